@@ -1,0 +1,58 @@
+// The key-value preference store: one JSON object in the file
+// shared_preferences.json, read once and written through atomically.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+namespace kaltor {
+
+class PreferenceStore {
+ public:
+  using Json = nlohmann::ordered_json;
+
+  // Opens the store kept in `filePath` and reads it once. A missing file is an
+  // empty store. A file that cannot be read or parsed is moved aside (renamed
+  // with a ".corrupt-<timestamp>" suffix, logged) and the store starts empty;
+  // it is never silently overwritten.
+  explicit PreferenceStore(QString filePath);
+
+  // <AppData>/com.vestrin/Kaltor/shared_preferences.json for this user.
+  static QString defaultFilePath();
+
+  const QString& filePath() const { return filePath_; }
+
+  // Typed reads: none when the key is absent or holds another type. An
+  // integer is not read as a double nor the other way round; use value() to
+  // look at the stored JSON where a caller accepts several types.
+  std::optional<QString> getString(const QString& key) const;
+  std::optional<bool> getBool(const QString& key) const;
+  std::optional<qint64> getInt(const QString& key) const;
+  std::optional<double> getDouble(const QString& key) const;
+  std::optional<QStringList> getStringList(const QString& key) const;
+  const Json* value(const QString& key) const;  // nullptr when absent
+  bool contains(const QString& key) const;
+  QStringList keys() const;
+
+  // Writes go to disk before they return. On failure (logged) they return
+  // false and the store keeps its previous value, so memory and file agree.
+  bool setString(const QString& key, const QString& value);
+  bool setBool(const QString& key, bool value);
+  bool setInt(const QString& key, qint64 value);
+  bool setDouble(const QString& key, double value);
+  bool setStringList(const QString& key, const QStringList& value);
+  bool remove(const QString& key);
+
+ private:
+  bool put(const QString& key, Json value);
+  bool writeFile(const Json& data);
+
+  QString filePath_;
+  Json data_ = Json::object();
+};
+
+}  // namespace kaltor
