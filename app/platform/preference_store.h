@@ -11,6 +11,8 @@
 
 namespace kaltor {
 
+class Clock;
+
 class PreferenceStore {
  public:
   using Json = nlohmann::ordered_json;
@@ -19,10 +21,19 @@ class PreferenceStore {
   // empty store. A file that cannot be read or parsed is moved aside (renamed
   // with a ".corrupt-<timestamp>" suffix, logged) and the store starts empty;
   // it is never silently overwritten.
+  // If the file cannot be moved aside either, it is left as it is and the store
+  // is read-only for this run: every write fails (logged).
   explicit PreferenceStore(QString filePath);
+  // As above; `clock` gives the timestamp of a moved-aside file.
+  PreferenceStore(QString filePath, const Clock& clock);
 
   // <AppData>/com.vestrin/Kaltor/shared_preferences.json for this user.
   static QString defaultFilePath();
+  // <dataDir>/<company>/<product>/shared_preferences.json
+  static QString filePathIn(const QString& dataDir, const QString& company, const QString& product);
+
+  // True when a damaged file could not be moved aside; writes then fail.
+  bool isReadOnly() const { return readOnly_; }
 
   const QString& filePath() const { return filePath_; }
 
@@ -48,11 +59,14 @@ class PreferenceStore {
   bool remove(const QString& key);
 
  private:
+  void load(const Clock& clock);
+  void moveAside(const QString& reason, const Clock& clock);
   bool put(const QString& key, Json value);
   bool writeFile(const Json& data);
 
   QString filePath_;
   Json data_ = Json::object();
+  bool readOnly_ = false;
 };
 
 }  // namespace kaltor

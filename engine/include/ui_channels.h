@@ -21,7 +21,7 @@ class QWindow;
 namespace ui {
 
 // The answer to one method call.
-struct MethodResponse {
+struct UI_ENGINE_EXPORT MethodResponse {
   enum class Kind { Success, Error, NotImplemented };
   Kind kind = Kind::NotImplemented;
   QVariant value;        // Success
@@ -67,13 +67,17 @@ class UI_ENGINE_EXPORT Messenger : public QObject {
   void setHandler(const QString& channel, MethodHandler handler);
   bool hasHandler(const QString& channel) const;
 
-  // Calls a method. The reply comes later on the UI thread, never inside this
-  // call; an unknown channel answers NotImplemented. When `context` is given
-  // and destroyed before the answer, the reply is dropped.
+  // Calls a method. The handler runs from the event loop, in call order, so a
+  // call made while the engine starts reaches plug-ins registered right
+  // after; the reply comes later still, never inside this call. An unknown
+  // channel answers NotImplemented. When `context` is given and destroyed
+  // before the answer, the reply is dropped.
   void invoke(const QString& channel, const QString& method, const QVariant& arguments,
               ReplyCallback reply, QObject* context = nullptr);
 
  private:
+  void dispatch(const QString& channel, const QString& method, const QVariant& arguments,
+                std::function<void(MethodResponse)> deliver);
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

@@ -1,0 +1,7 @@
+#include "platform/clock.h"
+
+namespace kaltor {
+
+QDateTime SystemClock::now() const { return QDateTime::currentDateTime(); }
+
+}  // namespace kaltor

@@ -1,0 +1,93 @@
+#include "display_info.h"
+
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtGlobal>
+
+#include <cmath>
+#include <utility>
+
+#include "ui_channels.h"
+
+namespace kaltor {
+namespace {
+
+const QString kChannel = QStringLiteral("kaltor/display_info");
+
+std::optional<double> number(const QVariantMap& map, const char* key) {
+  const auto it = map.constFind(QLatin1String(key));
+  if (it == map.constEnd()) return std::nullopt;
+  switch (it->typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float: {
+      const double v = it->toDouble();
+      if (!std::isfinite(v) || std::fabs(v) > 1e9) return std::nullopt;
+      return v;
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<ScreenInfo> parseScreen(const QVariant& value) {
+  if (value.typeId() != QMetaType::QVariantMap) return std::nullopt;
+  const QVariantMap map = value.toMap();
+  const auto name = map.value(QStringLiteral("name"));
+  const auto primary = map.value(QStringLiteral("primary"));
+  const auto x = number(map, "x");
+  const auto y = number(map, "y");
+  const auto w = number(map, "width");
+  const auto h = number(map, "height");
+  const auto scale = number(map, "scaleFactor");
+  const auto refresh = number(map, "refreshRate");
+  if (name.typeId() != QMetaType::QString || primary.typeId() != QMetaType::Bool || !x || !y || !w || !h ||
+      !scale || !refresh || *w < 0 || *h < 0 || *scale <= 0 || *refresh < 0)
+    return std::nullopt;
+  ScreenInfo screen;
+  screen.name = name.toString();
+  screen.geometry = QRect(static_cast<int>(std::lround(*x)), static_cast<int>(std::lround(*y)),
+                          static_cast<int>(std::lround(*w)), static_cast<int>(std::lround(*h)));
+  screen.scaleFactor = *scale;
+  screen.refreshRate = *refresh;
+  screen.primary = primary.toBool();
+  return screen;
+}
+
+}  // namespace
+
+DisplayInfo::DisplayInfo(ui::Messenger* messenger) : messenger_(messenger) {}
+
+std::optional<QList<ScreenInfo>> DisplayInfo::parseScreens(const QVariant& value) {
+  if (value.typeId() != QMetaType::QVariantList) return std::nullopt;
+  QList<ScreenInfo> screens;
+  for (const QVariant& entry : value.toList()) {
+    auto screen = parseScreen(entry);
+    if (!screen) return std::nullopt;
+    screens.append(std::move(*screen));
+  }
+  return screens;
+}
+
+void DisplayInfo::getScreens(ScreensReply reply, QObject* context) {
+  Q_ASSERT(messenger_);
+  messenger_->invoke(
+      kChannel, QStringLiteral("getScreens"), {},
+      [reply = std::move(reply)](const ui::MethodResponse& response) {
+        if (!response.ok()) {
+          qWarning("display info: getScreens failed: %s %s", qPrintable(response.errorCode),
+                   qPrintable(response.errorMessage));
+          if (reply) reply(std::nullopt);
+          return;
+        }
+        auto screens = parseScreens(response.value);
+        if (!screens) qWarning("display info: getScreens answered an unreadable list");
+        if (reply) reply(std::move(screens));
+      },
+      context);
+}
+
+}  // namespace kaltor

@@ -1,0 +1,7 @@
+#include "platform/haptics.h"
+
+namespace kaltor {
+
+void DesktopHaptics::pulse(Pulse) {}
+
+}  // namespace kaltor

@@ -1,0 +1,24 @@
+// Shared helpers of the asset tests.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <ostream>
+
+// Readable QString output in test failures.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace kaltor::test {
+
+// The repository's assets root (the folder that holds assets/).
+QString sourceAssetsRoot();
+// A file of the repository under assets/, e.g. "assets/txt/001_al_faatiha.txt".
+QString sourceAsset(const QString& assetPath);
+// The whole file, or an empty array (and a test failure) when it cannot be read.
+QByteArray readBytes(const QString& path);
+// Fonts and QRawFont need a QGuiApplication (offscreen under CTest).
+void ensureGuiApplication();
+
+}  // namespace kaltor::test

@@ -1,0 +1,10 @@
+import QtQuick
+import QtQuick.Controls
+
+Page {
+    objectName: "fixtureRoot"
+    Label {
+        anchors.centerIn: parent
+        text: "fixture"
+    }
+}

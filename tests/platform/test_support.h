@@ -1,0 +1,29 @@
+// Helpers shared by the platform tests.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace kaltor::test {
+
+QByteArray readBytes(const QString& path);
+void writeBytes(const QString& path, const QByteArray& bytes);
+// The permission bits of a file or folder, as in `ls -l` (e.g. 0600).
+unsigned modeOf(const QString& path);
+// Makes sure a QGuiApplication exists for the rest of the process.
+void ensureGuiApplication();
+
+// Collects what is logged in the "kaltor" category while it lives.
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  const QStringList& lines() const;
+  bool any(const QString& fragment) const;
+};
+
+}  // namespace kaltor::test
