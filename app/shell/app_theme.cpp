@@ -1,0 +1,152 @@
+#include "app_theme.h"
+
+#include "app_root.h"
+#include "platform_appearance.h"
+
+#include <QJSEngine>
+#include <QQmlEngine>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kaltor {
+
+namespace {
+struct RoleSpec {
+  const char* name;
+  int weight;
+  double size;
+  double spacing;
+  double lineHeight;
+};
+constexpr RoleSpec kRoles[] = {
+    {"displayLarge", 400, 57, -0.25, 0},
+    {"displayMedium", 400, 45, 0, 0},
+    {"displaySmall", 400, 36, 0, 0},
+    {"headlineLarge", 400, 32, 0, 0},
+    {"headlineMedium", 400, 28, 0, 0},
+    {"headlineSmall", 400, 24, 0, 0},
+    {"titleLarge", 500, 22, 0, 0},
+    {"titleMedium", 500, 16, 0.15, 0},
+    {"titleSmall", 500, 14, 0.1, 0},
+    {"bodyLarge", 400, 16, 0.5, 1.5},
+    {"bodyMedium", 400, 14, 0.25, 1.43},
+    {"bodySmall", 400, 12, 0.4, 1.33},
+    {"labelLarge", 500, 14, 0.1, 0},
+    {"labelMedium", 500, 12, 0.5, 0},
+    {"labelSmall", 500, 11, 0.5, 0},
+};
+const RoleSpec* findRole(const QString& name) {
+  for (const RoleSpec& r : kRoles) {
+    if (name == QLatin1String(r.name)) return &r;
+  }
+  return nullptr;
+}
+}  // namespace
+
+AppTheme::AppTheme(QObject* parent) : QObject(parent) {}
+
+AppTheme* AppTheme::create(QQmlEngine* qml, QJSEngine*) {
+  if (AppRoot* root = AppRoot::forEngine(qml)) {
+    QJSEngine::setObjectOwnership(root->theme(), QJSEngine::CppOwnership);
+    return root->theme();
+  }
+  return new AppTheme(nullptr);
+}
+
+bool AppTheme::dark() const { return themeMode_ == 2 || (themeMode_ == 0 && systemDark_); }
+
+void AppTheme::setThemeMode(int mode) {
+  if (mode < 0 || mode > 2 || mode == themeMode_) return;
+  themeMode_ = mode;
+  emit darkChanged();
+}
+
+void AppTheme::setSystemDark(bool dark) {
+  if (dark == systemDark_) return;
+  systemDark_ = dark;
+  emit darkChanged();
+}
+
+void AppTheme::setTextScale(double scale) {
+  const double clamped = clampTextScale(scale);
+  if (clamped == textScale_) return;
+  textScale_ = clamped;
+  emit textScaleChanged();
+}
+
+QFont AppTheme::textStyle(int weight, double size, double letterSpacing) const {
+  QFont f(fontFamily());
+  f.setPixelSize(std::max(1, static_cast<int>(std::lround(size * textScale_))));
+  f.setWeight(static_cast<QFont::Weight>(std::clamp(weight, 100, 900)));
+  if (letterSpacing != 0) f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing * textScale_);
+  return f;
+}
+
+QFont AppTheme::roleFont(const QString& role) const {
+  const RoleSpec* r = findRole(role);
+  if (!r) r = findRole(QStringLiteral("bodyMedium"));
+  return textStyle(r->weight, r->size, r->spacing);
+}
+
+double AppTheme::roleLineHeight(const QString& role) const {
+  const RoleSpec* r = findRole(role);
+  return r ? r->lineHeight : 0;
+}
+
+QColor AppTheme::pick(const char* light, const char* dark) const {
+  return QColor(QString::fromLatin1(this->dark() ? dark : light));
+}
+
+QColor AppTheme::primary() const { return pick("#2196F3", "#64B5F6"); }
+QColor AppTheme::onPrimary() const { return pick("#FFFFFF", "#212121"); }
+QColor AppTheme::secondary() const { return pick("#03A9F4", "#4FC3F7"); }
+QColor AppTheme::onSecondary() const { return pick("#FFFFFF", "#FFFFFF"); }
+QColor AppTheme::tertiary() const { return pick("#00BCD4", "#00BCD4"); }
+QColor AppTheme::onTertiary() const { return pick("#FFFFFF", "#212121"); }
+QColor AppTheme::error() const { return pick("#F44336", "#F44336"); }
+QColor AppTheme::onError() const { return pick("#FFFFFF", "#FFFFFF"); }
+QColor AppTheme::surface() const { return pick("#FFFFFF", "#121212"); }
+QColor AppTheme::onSurface() const { return pick("#212121", "#E1E1E1"); }
+QColor AppTheme::surfaceContainerHighest() const { return pick("#F5F5F5", "#1E1E1E"); }
+QColor AppTheme::onSurfaceVariant() const { return pick("#757575", "#B0B0B0"); }
+QColor AppTheme::outline() const { return pick("#BDBDBD", "#8C8C8C"); }
+QColor AppTheme::shadow() const { return pick("#1A000000", "#4D000000"); }
+QColor AppTheme::scrim() const { return pick("#33000000", "#4D000000"); }
+QColor AppTheme::inverseSurface() const { return pick("#424242", "#EEEEEE"); }
+QColor AppTheme::onInverseSurface() const { return pick("#FFFFFF", "#212121"); }
+QColor AppTheme::inversePrimary() const { return pick("#64B5F6", "#2196F3"); }
+QColor AppTheme::background() const { return pick("#FFFFFF", "#121212"); }
+QColor AppTheme::onBackground() const { return pick("#000000", "#FFFFFF"); }
+QColor AppTheme::accent() const { return pick("#2196F3", "#64B5F6"); }
+QColor AppTheme::muted() const { return pick("#757575", "#B0B0B0"); }
+QColor AppTheme::textColor() const { return pick("#212121", "#E1E1E1"); }
+QColor AppTheme::appBarBackground() const { return pick("#2196F3", "#121212"); }
+QColor AppTheme::appBarForeground() const { return pick("#FFFFFF", "#E1E1E1"); }
+QColor AppTheme::cardColor() const { return pick("#FFFFFF", "#1E1E1E"); }
+QColor AppTheme::inputFill() const { return pick("#FAFAFA", "#1E1E1E"); }
+QColor AppTheme::inputBorder() const { return pick("#E0E0E0", "#8C8C8C"); }
+QColor AppTheme::inputLabel() const { return pick("#757575", "#B0B0B0"); }
+QColor AppTheme::inputHint() const { return pick("#BDBDBD", "#666666"); }
+QColor AppTheme::divider() const { return pick("#E0E0E0", "#8C8C8C"); }
+QColor AppTheme::iconColor() const { return pick("#212121", "#E1E1E1"); }
+QColor AppTheme::gradientStart() const { return pick("#2196F3", "#0D47A1"); }
+QColor AppTheme::gradientMiddle() const { return pick("#21CBF3", "#1976D2"); }
+QColor AppTheme::gradientEnd() const { return pick("#00BCD4", "#2196F3"); }
+QFont AppTheme::displayLarge() const { return roleFont(QStringLiteral("displayLarge")); }
+QFont AppTheme::displayMedium() const { return roleFont(QStringLiteral("displayMedium")); }
+QFont AppTheme::displaySmall() const { return roleFont(QStringLiteral("displaySmall")); }
+QFont AppTheme::headlineLarge() const { return roleFont(QStringLiteral("headlineLarge")); }
+QFont AppTheme::headlineMedium() const { return roleFont(QStringLiteral("headlineMedium")); }
+QFont AppTheme::headlineSmall() const { return roleFont(QStringLiteral("headlineSmall")); }
+QFont AppTheme::titleLarge() const { return roleFont(QStringLiteral("titleLarge")); }
+QFont AppTheme::titleMedium() const { return roleFont(QStringLiteral("titleMedium")); }
+QFont AppTheme::titleSmall() const { return roleFont(QStringLiteral("titleSmall")); }
+QFont AppTheme::bodyLarge() const { return roleFont(QStringLiteral("bodyLarge")); }
+QFont AppTheme::bodyMedium() const { return roleFont(QStringLiteral("bodyMedium")); }
+QFont AppTheme::bodySmall() const { return roleFont(QStringLiteral("bodySmall")); }
+QFont AppTheme::labelLarge() const { return roleFont(QStringLiteral("labelLarge")); }
+QFont AppTheme::labelMedium() const { return roleFont(QStringLiteral("labelMedium")); }
+QFont AppTheme::labelSmall() const { return roleFont(QStringLiteral("labelSmall")); }
+
+}  // namespace kaltor

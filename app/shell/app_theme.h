@@ -1,0 +1,165 @@
+// The light and dark themes: the colour scheme, the component colours and the
+// Inter type scale. `dark` follows the theme mode and the platform scheme.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace kaltor {
+
+class AppTheme : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+  Q_PROPERTY(bool dark READ dark NOTIFY darkChanged)
+  Q_PROPERTY(int themeMode READ themeMode WRITE setThemeMode NOTIFY darkChanged)
+  Q_PROPERTY(bool systemDark READ systemDark WRITE setSystemDark NOTIFY darkChanged)
+  Q_PROPERTY(double textScale READ textScale WRITE setTextScale NOTIFY textScaleChanged)
+  Q_PROPERTY(QString fontFamily READ fontFamily NOTIFY textScaleChanged)
+  Q_PROPERTY(double bodyLargeLineHeight READ bodyLargeLineHeight CONSTANT)
+  Q_PROPERTY(double bodyMediumLineHeight READ bodyMediumLineHeight CONSTANT)
+  Q_PROPERTY(double bodySmallLineHeight READ bodySmallLineHeight CONSTANT)
+  Q_PROPERTY(QColor primary READ primary NOTIFY darkChanged)
+  Q_PROPERTY(QColor onPrimary READ onPrimary NOTIFY darkChanged)
+  Q_PROPERTY(QColor secondary READ secondary NOTIFY darkChanged)
+  Q_PROPERTY(QColor onSecondary READ onSecondary NOTIFY darkChanged)
+  Q_PROPERTY(QColor tertiary READ tertiary NOTIFY darkChanged)
+  Q_PROPERTY(QColor onTertiary READ onTertiary NOTIFY darkChanged)
+  Q_PROPERTY(QColor error READ error NOTIFY darkChanged)
+  Q_PROPERTY(QColor onError READ onError NOTIFY darkChanged)
+  Q_PROPERTY(QColor surface READ surface NOTIFY darkChanged)
+  Q_PROPERTY(QColor onSurface READ onSurface NOTIFY darkChanged)
+  Q_PROPERTY(QColor surfaceContainerHighest READ surfaceContainerHighest NOTIFY darkChanged)
+  Q_PROPERTY(QColor onSurfaceVariant READ onSurfaceVariant NOTIFY darkChanged)
+  Q_PROPERTY(QColor outline READ outline NOTIFY darkChanged)
+  Q_PROPERTY(QColor shadow READ shadow NOTIFY darkChanged)
+  Q_PROPERTY(QColor scrim READ scrim NOTIFY darkChanged)
+  Q_PROPERTY(QColor inverseSurface READ inverseSurface NOTIFY darkChanged)
+  Q_PROPERTY(QColor onInverseSurface READ onInverseSurface NOTIFY darkChanged)
+  Q_PROPERTY(QColor inversePrimary READ inversePrimary NOTIFY darkChanged)
+  Q_PROPERTY(QColor background READ background NOTIFY darkChanged)
+  Q_PROPERTY(QColor onBackground READ onBackground NOTIFY darkChanged)
+  Q_PROPERTY(QColor accent READ accent NOTIFY darkChanged)
+  Q_PROPERTY(QColor muted READ muted NOTIFY darkChanged)
+  Q_PROPERTY(QColor textColor READ textColor NOTIFY darkChanged)
+  Q_PROPERTY(QColor appBarBackground READ appBarBackground NOTIFY darkChanged)
+  Q_PROPERTY(QColor appBarForeground READ appBarForeground NOTIFY darkChanged)
+  Q_PROPERTY(QColor cardColor READ cardColor NOTIFY darkChanged)
+  Q_PROPERTY(QColor inputFill READ inputFill NOTIFY darkChanged)
+  Q_PROPERTY(QColor inputBorder READ inputBorder NOTIFY darkChanged)
+  Q_PROPERTY(QColor inputLabel READ inputLabel NOTIFY darkChanged)
+  Q_PROPERTY(QColor inputHint READ inputHint NOTIFY darkChanged)
+  Q_PROPERTY(QColor divider READ divider NOTIFY darkChanged)
+  Q_PROPERTY(QColor iconColor READ iconColor NOTIFY darkChanged)
+  Q_PROPERTY(QColor gradientStart READ gradientStart NOTIFY darkChanged)
+  Q_PROPERTY(QColor gradientMiddle READ gradientMiddle NOTIFY darkChanged)
+  Q_PROPERTY(QColor gradientEnd READ gradientEnd NOTIFY darkChanged)
+  Q_PROPERTY(QFont displayLarge READ displayLarge NOTIFY textScaleChanged)
+  Q_PROPERTY(QFont displayMedium READ displayMedium NOTIFY textScaleChanged)
+  Q_PROPERTY(QFont displaySmall READ displaySmall NOTIFY textScaleChanged)
+  Q_PROPERTY(QFont headlineLarge READ headlineLarge NOTIFY textScaleChanged)
+  Q_PROPERTY(QFont headlineMedium READ headlineMedium NOTIFY textScaleChanged)
+  Q_PROPERTY(QFont headlineSmall READ headlineSmall NOTIFY textScaleChanged)
+  Q_PROPERTY(QFont titleLarge READ titleLarge NOTIFY textScaleChanged)
+  Q_PROPERTY(QFont titleMedium READ titleMedium NOTIFY textScaleChanged)
+  Q_PROPERTY(QFont titleSmall READ titleSmall NOTIFY textScaleChanged)
+  Q_PROPERTY(QFont bodyLarge READ bodyLarge NOTIFY textScaleChanged)
+  Q_PROPERTY(QFont bodyMedium READ bodyMedium NOTIFY textScaleChanged)
+  Q_PROPERTY(QFont bodySmall READ bodySmall NOTIFY textScaleChanged)
+  Q_PROPERTY(QFont labelLarge READ labelLarge NOTIFY textScaleChanged)
+  Q_PROPERTY(QFont labelMedium READ labelMedium NOTIFY textScaleChanged)
+  Q_PROPERTY(QFont labelSmall READ labelSmall NOTIFY textScaleChanged)
+ public:
+  explicit AppTheme(QObject* parent);
+  static AppTheme* create(QQmlEngine* qml, QJSEngine* js);
+
+  static constexpr const char* kFontFamily = "Inter";
+
+  bool dark() const;
+  int themeMode() const { return themeMode_; }
+  void setThemeMode(int mode);  // 0 system, 1 light, 2 dark
+  bool systemDark() const { return systemDark_; }
+  void setSystemDark(bool dark);
+  double textScale() const { return textScale_; }
+  void setTextScale(double scale);  // clamped to 0.8..1.2
+  QString fontFamily() const { return QString::fromLatin1(kFontFamily); }
+
+  // The interface text style: Inter with this weight (100..900), size and
+  // letter spacing, scaled by the text scale.
+  Q_INVOKABLE QFont textStyle(int weight, double size, double letterSpacing = 0) const;
+  // A type-scale role by name ("bodyMedium", ...); bodyMedium for an unknown name.
+  Q_INVOKABLE QFont roleFont(const QString& role) const;
+  // Line-height factor of a role (0 when the role sets none).
+  Q_INVOKABLE double roleLineHeight(const QString& role) const;
+
+  double bodyLargeLineHeight() const { return 1.5; }
+  double bodyMediumLineHeight() const { return 1.43; }
+  double bodySmallLineHeight() const { return 1.33; }
+
+  QColor primary() const;
+  QColor onPrimary() const;
+  QColor secondary() const;
+  QColor onSecondary() const;
+  QColor tertiary() const;
+  QColor onTertiary() const;
+  QColor error() const;
+  QColor onError() const;
+  QColor surface() const;
+  QColor onSurface() const;
+  QColor surfaceContainerHighest() const;
+  QColor onSurfaceVariant() const;
+  QColor outline() const;
+  QColor shadow() const;
+  QColor scrim() const;
+  QColor inverseSurface() const;
+  QColor onInverseSurface() const;
+  QColor inversePrimary() const;
+  QColor background() const;
+  QColor onBackground() const;
+  QColor accent() const;
+  QColor muted() const;
+  QColor textColor() const;
+  QColor appBarBackground() const;
+  QColor appBarForeground() const;
+  QColor cardColor() const;
+  QColor inputFill() const;
+  QColor inputBorder() const;
+  QColor inputLabel() const;
+  QColor inputHint() const;
+  QColor divider() const;
+  QColor iconColor() const;
+  QColor gradientStart() const;
+  QColor gradientMiddle() const;
+  QColor gradientEnd() const;
+  QFont displayLarge() const;
+  QFont displayMedium() const;
+  QFont displaySmall() const;
+  QFont headlineLarge() const;
+  QFont headlineMedium() const;
+  QFont headlineSmall() const;
+  QFont titleLarge() const;
+  QFont titleMedium() const;
+  QFont titleSmall() const;
+  QFont bodyLarge() const;
+  QFont bodyMedium() const;
+  QFont bodySmall() const;
+  QFont labelLarge() const;
+  QFont labelMedium() const;
+  QFont labelSmall() const;
+ signals:
+  void darkChanged();
+  void textScaleChanged();
+
+ private:
+  QColor pick(const char* light, const char* dark) const;
+  int themeMode_ = 0;
+  bool systemDark_ = false;
+  double textScale_ = 1.0;
+};
+
+}  // namespace kaltor

@@ -1,0 +1,107 @@
+#include "arabic_fonts.h"
+
+#include "app_root.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QJSEngine>
+#include <QQmlEngine>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kaltor {
+
+namespace {
+struct Option {
+  const char* id;
+  const char* label;
+  const char* family;
+};
+constexpr Option kOptions[] = {
+    {"me_quran", "Me Quran", "MeQuran"},
+    {"amiri_quran", "Amiri Quran", "Amiri Quran"},
+    {"cairo", "Cairo", "Cairo"},
+    {"amiri", "Amiri", "Amiri"},
+};
+}  // namespace
+
+ArabicFonts::ArabicFonts(QObject* parent) : QObject(parent) {
+  for (const Option& o : kOptions) families_.insert(QString::fromLatin1(o.id), QString::fromLatin1(o.family));
+}
+
+ArabicFonts* ArabicFonts::create(QQmlEngine* qml, QJSEngine*) {
+  if (AppRoot* root = AppRoot::forEngine(qml)) {
+    QJSEngine::setObjectOwnership(root->arabicFonts(), QJSEngine::CppOwnership);
+    return root->arabicFonts();
+  }
+  return new ArabicFonts(nullptr);
+}
+
+QStringList ArabicFonts::optionIds() {
+  QStringList out;
+  for (const Option& o : kOptions) out << QString::fromLatin1(o.id);
+  return out;
+}
+
+bool ArabicFonts::loadManifest(const QString& manifestPath) {
+  QFile file(manifestPath);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray bytes = file.readAll();
+  const auto json = nlohmann::ordered_json::parse(bytes.begin(), bytes.end(), nullptr, false);
+  if (json.is_discarded() || !json.is_array()) {
+    qWarning() << "ArabicFonts: the font manifest is not a list:" << manifestPath;
+    return false;
+  }
+  const QStringList known = {QStringLiteral("Inter"), QStringLiteral("Amiri"), QStringLiteral("Amiri Quran"),
+                             QStringLiteral("Cairo"), QStringLiteral("Material Icons")};
+  for (const auto& entry : json) {
+    if (!entry.is_object()) continue;
+    auto it = entry.find("family");
+    if (it == entry.end() || !it->is_string()) continue;
+    const QString family = QString::fromStdString(it->get<std::string>());
+    if (family.isEmpty()) continue;
+    if (family == QLatin1String("Amiri Quran")) families_[QStringLiteral("amiri_quran")] = family;
+    else if (family == QLatin1String("Amiri")) families_[QStringLiteral("amiri")] = family;
+    else if (family == QLatin1String("Cairo")) families_[QStringLiteral("cairo")] = family;
+    else if (!known.contains(family)) families_[QStringLiteral("me_quran")] = family;
+  }
+  return true;
+}
+
+void ArabicFonts::setFamily(const QString& id, const QString& family) {
+  if (optionIds().contains(id) && !family.isEmpty()) families_[id] = family;
+}
+
+QVariantList ArabicFonts::options() const {
+  QVariantList out;
+  for (const Option& o : kOptions) {
+    out << QVariantMap{{QStringLiteral("id"), QString::fromLatin1(o.id)},
+                       {QStringLiteral("label"), QString::fromLatin1(o.label)}};
+  }
+  return out;
+}
+
+QString ArabicFonts::family(const QString& id) const {
+  auto it = families_.constFind(id);
+  if (it != families_.constEnd()) return *it;
+  return families_.value(QStringLiteral("me_quran"));
+}
+
+QString ArabicFonts::label(const QString& id) const {
+  for (const Option& o : kOptions) {
+    if (id == QLatin1String(o.id)) return QString::fromLatin1(o.label);
+  }
+  return QString::fromLatin1(kOptions[0].label);
+}
+
+QFont ArabicFonts::font(const QString& id, double pixelSize, int weight) const {
+  QFont f(family(id));
+  f.setPixelSize(std::max(1, static_cast<int>(std::lround(pixelSize))));
+  f.setWeight(static_cast<QFont::Weight>(std::clamp(weight, 100, 900)));
+  return f;
+}
+
+}  // namespace kaltor

@@ -1,0 +1,56 @@
+// The four Arabic font choices and the Arabic text style by font id.
+#pragma once
+
+#include <QFont>
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace kaltor {
+
+class ArabicFonts : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+  Q_PROPERTY(QVariantList options READ options CONSTANT)
+  Q_PROPERTY(QStringList ids READ ids CONSTANT)
+  Q_PROPERTY(int defaultWeight READ defaultWeight CONSTANT)
+  Q_PROPERTY(double defaultLineHeight READ defaultLineHeight CONSTANT)
+  Q_PROPERTY(QString defaultId READ defaultId CONSTANT)
+ public:
+  explicit ArabicFonts(QObject* parent);
+  static ArabicFonts* create(QQmlEngine* qml, QJSEngine* js);
+
+  static QStringList optionIds();
+  static constexpr int kDefaultWeight = 500;
+  static constexpr double kDefaultLineHeight = 1.9;
+
+  // Reads the families of the bundled faces from the font manifest
+  // ([{file, family, ...}]). The face that is none of the known families is
+  // the one that stands in for MeQuran. Returns false when unreadable.
+  bool loadManifest(const QString& manifestPath);
+  // Sets the family used for one id (tests, or a loader that knows better).
+  void setFamily(const QString& id, const QString& family);
+
+  QVariantList options() const;
+  QStringList ids() const { return optionIds(); }
+  int defaultWeight() const { return kDefaultWeight; }
+  double defaultLineHeight() const { return kDefaultLineHeight; }
+  QString defaultId() const { return QStringLiteral("me_quran"); }
+
+  // The family of a font id; "me_quran" and any unknown id give MeQuran's.
+  Q_INVOKABLE QString family(const QString& id) const;
+  Q_INVOKABLE QString label(const QString& id) const;
+  Q_INVOKABLE QFont font(const QString& id, double pixelSize, int weight = kDefaultWeight) const;
+  Q_INVOKABLE bool isKnownId(const QString& id) const { return optionIds().contains(id); }
+
+ private:
+  QHash<QString, QString> families_;
+};
+
+}  // namespace kaltor

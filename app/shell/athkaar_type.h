@@ -1,0 +1,85 @@
+// Home sections and athkaar categories, with their stored keys, labels and
+// icon names. Header-only so every subsystem can use it without linking the
+// shell library.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <optional>
+
+namespace kaltor {
+
+enum class AthkaarType {
+  athkaar,
+  morning,
+  evening,
+  readQuran,
+  afterZohr,
+  afterAsr,
+  afterEsha,
+  duas,
+  kibla,
+  prayerTimes,
+};
+
+inline constexpr std::array<AthkaarType, 10> kAllAthkaarTypes = {
+    AthkaarType::athkaar,   AthkaarType::morning,  AthkaarType::evening,  AthkaarType::readQuran,
+    AthkaarType::afterZohr, AthkaarType::afterAsr, AthkaarType::afterEsha, AthkaarType::duas,
+    AthkaarType::kibla,     AthkaarType::prayerTimes,
+};
+
+// The four destinations of the home screen, in display order.
+inline constexpr std::array<AthkaarType, 4> kHomeDestinations = {
+    AthkaarType::athkaar, AthkaarType::readQuran, AthkaarType::duas, AthkaarType::prayerTimes};
+
+namespace detail {
+struct AthkaarTypeInfo {
+  const char* key;
+  const char* label;
+  const char* icon;  // Material Icons ligature name
+};
+inline constexpr std::array<AthkaarTypeInfo, 10> kAthkaarTypeInfo = {{
+    {"athkaar", "Athkaar", "self_improvement"},
+    {"morning", "Morning", "wb_sunny"},
+    {"evening", "Evening", "nights_stay"},
+    {"read_quran", "Read Quran", "menu_book"},
+    {"after_zohr", "After Zohr", "light_mode"},
+    {"after_asr", "After Asr", "light_mode"},
+    {"after_esha", "After Esha", "bedtime"},
+    {"duas", "Duas", "volunteer_activism"},
+    {"kibla", "Kibla", "explore"},
+    {"prayer_times", "Prayer Times", "mosque"},
+}};
+}  // namespace detail
+
+inline QString athkaarTypeKey(AthkaarType t) {
+  return QString::fromLatin1(detail::kAthkaarTypeInfo[static_cast<size_t>(t)].key);
+}
+inline QString athkaarTypeLabel(AthkaarType t) {
+  return QString::fromLatin1(detail::kAthkaarTypeInfo[static_cast<size_t>(t)].label);
+}
+inline QString athkaarTypeIconName(AthkaarType t) {
+  return QString::fromLatin1(detail::kAthkaarTypeInfo[static_cast<size_t>(t)].icon);
+}
+
+// The value whose key equals `key` exactly (first in index order); none otherwise.
+inline std::optional<AthkaarType> athkaarTypeFromKey(QStringView key) {
+  for (AthkaarType t : kAllAthkaarTypes) {
+    if (key == QLatin1String(detail::kAthkaarTypeInfo[static_cast<size_t>(t)].key)) return t;
+  }
+  return std::nullopt;
+}
+
+inline std::optional<AthkaarType> athkaarTypeFromIndex(int index) {
+  if (index < 0 || index >= static_cast<int>(kAllAthkaarTypes.size())) return std::nullopt;
+  return kAllAthkaarTypes[static_cast<size_t>(index)];
+}
+
+inline bool isHomeDestination(AthkaarType t) {
+  return t == AthkaarType::athkaar || t == AthkaarType::readQuran || t == AthkaarType::duas ||
+         t == AthkaarType::prayerTimes;
+}
+
+}  // namespace kaltor

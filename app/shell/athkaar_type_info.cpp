@@ -1,0 +1,42 @@
+#include "athkaar_type_info.h"
+
+#include "athkaar_type.h"
+
+namespace kaltor {
+
+QString AthkaarTypeInfo::key(int value) const {
+  auto t = athkaarTypeFromIndex(value);
+  return t ? athkaarTypeKey(*t) : QString();
+}
+
+QString AthkaarTypeInfo::label(int value) const {
+  auto t = athkaarTypeFromIndex(value);
+  return t ? athkaarTypeLabel(*t) : QString();
+}
+
+QString AthkaarTypeInfo::iconName(int value) const {
+  auto t = athkaarTypeFromIndex(value);
+  return t ? athkaarTypeIconName(*t) : QString();
+}
+
+int AthkaarTypeInfo::fromKey(const QString& key) const {
+  auto t = athkaarTypeFromKey(key);
+  return t ? static_cast<int>(*t) : -1;
+}
+
+bool AthkaarTypeInfo::isDestination(int value) const {
+  auto t = athkaarTypeFromIndex(value);
+  return t && isHomeDestination(*t);
+}
+
+QVariantList AthkaarTypeInfo::destinations() const {
+  QVariantList out;
+  for (AthkaarType t : kHomeDestinations) out << static_cast<int>(t);
+  return out;
+}
+
+QVariantList AthkaarTypeInfo::categories() const {
+  return {Morning, Evening, AfterZohr, AfterAsr, AfterEsha};
+}
+
+}  // namespace kaltor

@@ -1,0 +1,45 @@
+import QtQuick
+import QtQuick.Controls
+import Kaltor.Shell
+
+// The top app bar: centred title, optional back button, trailing actions.
+Rectangle {
+    id: bar
+    property string title
+    property bool showBack: true
+    default property alias actions: trailing.data
+    signal backClicked()
+
+    implicitHeight: 56
+    color: AppTheme.appBarBackground
+
+    ToolButton {
+        id: back
+        objectName: "backButton"
+        visible: bar.showBack
+        anchors.left: parent.left
+        anchors.leftMargin: 4
+        anchors.verticalCenter: parent.verticalCenter
+        focusPolicy: Qt.NoFocus
+        contentItem: Icon { name: "arrow_back"; color: AppTheme.appBarForeground }
+        onClicked: bar.backClicked()
+        ToolTip.visible: hovered
+        ToolTip.text: "Back"
+    }
+    Text {
+        anchors.centerIn: parent
+        width: parent.width - 2 * 64
+        horizontalAlignment: Text.AlignHCenter
+        elide: Text.ElideRight
+        text: bar.title
+        textFormat: Text.PlainText
+        font: AppTheme.textStyle(500, 22, 0)
+        color: AppTheme.appBarForeground
+    }
+    Row {
+        id: trailing
+        anchors.right: parent.right
+        anchors.rightMargin: 4
+        anchors.verticalCenter: parent.verticalCenter
+    }
+}

@@ -1,0 +1,66 @@
+import QtQuick
+import QtQuick.Controls
+import Qt5Compat.GraphicalEffects
+import Kaltor.Shell
+
+// The bottom navigation of narrow windows: the four destinations and settings.
+Item {
+    id: bar
+    property var destinations: []
+    property int selected: AthkaarType.Athkaar
+
+    signal select(int destination)
+    signal openSettings()
+
+    implicitHeight: 76
+
+    RectangularGlow {
+        anchors.fill: background
+        anchors.topMargin: -2
+        glowRadius: 8
+        cornerRadius: 24 + glowRadius
+        color: AppTheme.dark ? Qt.rgba(0, 0, 0, 0.4) : Qt.rgba(0, 0, 0, 0.08)
+    }
+    Rectangle {
+        id: background
+        anchors.fill: parent
+        radius: 24
+        color: AppTheme.dark ? "#121212" : "#FFFFFF"
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: 24
+            color: parent.color
+        }
+    }
+
+    Row {
+        id: row
+        anchors.fill: parent
+        anchors.topMargin: 8
+        anchors.bottomMargin: 8
+        Repeater {
+            model: bar.destinations
+            delegate: BottomNavItem {
+                required property var modelData
+                objectName: "barEntry_" + AthkaarType.key(modelData)
+                width: row.width / (bar.destinations.length + 1)
+                height: row.height
+                iconName: AthkaarType.iconName(modelData)
+                label: AthkaarType.label(modelData)
+                selected: bar.selected === modelData
+                onClicked: bar.select(modelData)
+            }
+        }
+        BottomNavItem {
+            objectName: "barEntry_settings"
+            width: row.width / (bar.destinations.length + 1)
+            height: row.height
+            iconName: "settings"
+            label: "Settings"
+            selected: false
+            onClicked: bar.openSettings()
+        }
+    }
+}

@@ -1,0 +1,128 @@
+import QtQuick
+import QtQuick.Controls
+import Kaltor.Shell
+
+// A modal sheet at the bottom edge of the window. Its grab bar drags the
+// height between minFraction and maxFraction of the window. Closing it any
+// way other than apply() (outside tap, Esc, closeTop) is a dismissal.
+Popup {
+    id: sheet
+    property string title
+    property real heightFraction: 0.5
+    property real minFraction: 0.25
+    property real maxFraction: 0.9
+    property bool draggable: true
+    property real currentFraction: heightFraction
+    property bool _applied: false
+    default property alias content: body.data
+    readonly property real parentHeight: parent ? Math.max(parent.height, parent.Window.height) : 0
+
+    signal applied()
+    signal dismissed()
+
+    function apply() {
+        _applied = true
+        applied()
+        close()
+    }
+    function dismiss() {
+        if (opened || visible) close()
+    }
+    function clampFraction(f) {
+        return Math.max(minFraction, Math.min(maxFraction, f))
+    }
+
+    parent: Overlay.overlay
+    modal: true
+    dim: true
+    focus: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    padding: 0
+    x: 0
+    width: parent ? Math.max(parent.width, parent.Window.width) : 0
+    height: Math.round(parentHeight * currentFraction)
+    y: parentHeight - height
+
+    onAboutToShow: {
+        _applied = false
+        currentFraction = clampFraction(heightFraction)
+        SheetStack.push(sheet)
+    }
+    onClosed: {
+        SheetStack.remove(sheet)
+        if (!_applied) dismissed()
+    }
+
+    Overlay.modal: Rectangle { color: AppTheme.scrim }
+
+    enter: Transition {
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150 }
+    }
+    exit: Transition {
+        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: 120 }
+    }
+
+    background: Item {
+        Rectangle {
+            anchors.fill: parent
+            radius: 24
+            color: AppTheme.surface
+        }
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: 24
+            color: AppTheme.surface
+        }
+    }
+
+    contentItem: Item {
+        Item {
+            id: handleArea
+            objectName: "sheetHandle"
+            anchors.top: parent.top
+            anchors.left: parent.left
+            anchors.right: parent.right
+            height: 28
+            Rectangle {
+                anchors.centerIn: parent
+                width: 40
+                height: 4
+                radius: 2
+                color: AppTheme.outline
+            }
+            DragHandler {
+                id: drag
+                enabled: sheet.draggable
+                target: null
+                xAxis.enabled: false
+                property real startFraction: 0
+                onActiveChanged: if (active) startFraction = sheet.currentFraction
+                onTranslationChanged: {
+                    if (active && sheet.parentHeight > 0)
+                        sheet.currentFraction = sheet.clampFraction(startFraction - translation.y / sheet.parentHeight)
+                }
+            }
+        }
+        AppText {
+            id: titleText
+            anchors.top: handleArea.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.leftMargin: 24
+            anchors.rightMargin: 24
+            visible: sheet.title.length > 0
+            height: visible ? implicitHeight + 8 : 0
+            role: "titleLarge"
+            text: sheet.title
+        }
+        Item {
+            id: body
+            anchors.top: titleText.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+        }
+    }
+}

@@ -1,0 +1,36 @@
+import QtQuick
+import QtQuick.Layouts
+import Kaltor.Shell
+
+// Placeholder of a section without content.
+Item {
+    id: view
+    property int type: AthkaarType.Athkaar
+
+    ColumnLayout {
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 480)
+        spacing: 0
+        Icon {
+            Layout.alignment: Qt.AlignHCenter
+            name: AthkaarType.iconName(view.type)
+            size: 64
+            color: Qt.rgba(AppTheme.onSurface.r, AppTheme.onSurface.g, AppTheme.onSurface.b, 0.4)
+        }
+        AppText {
+            Layout.topMargin: 16
+            Layout.fillWidth: true
+            role: "titleLarge"
+            horizontalAlignment: Text.AlignHCenter
+            text: AthkaarType.label(view.type)
+        }
+        AppText {
+            Layout.topMargin: 8
+            Layout.fillWidth: true
+            role: "bodyMedium"
+            horizontalAlignment: Text.AlignHCenter
+            color: AppTheme.dark ? "#C4C4C4" : "#757575"
+            text: "No athkaar added yet for this category."
+        }
+    }
+}

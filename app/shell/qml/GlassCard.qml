@@ -1,0 +1,53 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Kaltor.Shell
+
+// The frosted card: a translucent diagonal gradient with a thin border and a
+// soft shadow; fades and rises into place when first shown.
+Item {
+    id: card
+    default property alias content: inner.data
+    property real padding: 16
+    property real radius: 16
+    property bool animateEntrance: true
+
+    implicitWidth: inner.childrenRect.width + 2 * padding
+    implicitHeight: inner.childrenRect.height + 2 * padding
+
+    RectangularGlow {
+        x: 0
+        y: 10
+        width: card.width
+        height: card.height
+        glowRadius: 10
+        spread: 0
+        cornerRadius: card.radius + glowRadius
+        color: AppTheme.dark ? Qt.rgba(0, 0, 0, 0.3) : Qt.rgba(0, 0, 0, 0.1)
+    }
+    GradientRect {
+        anchors.fill: parent
+        radius: card.radius
+        colors: AppTheme.dark ? [Qt.rgba(0, 0, 0, 26 / 255), Qt.rgba(0, 0, 0, 0.5)]
+                              : [Qt.rgba(1, 1, 1, 26 / 255), Qt.rgba(1, 1, 1, 0.5)]
+    }
+    Rectangle {
+        anchors.fill: parent
+        radius: card.radius
+        color: AppTheme.dark ? Qt.rgba(0, 0, 0, 0.1) : Qt.rgba(1, 1, 1, 0.1)
+        border.width: 1
+        border.color: AppTheme.dark ? Qt.rgba(1, 1, 1, 0.2) : Qt.rgba(0, 0, 0, 0.1)
+    }
+    Item {
+        id: inner
+        anchors.fill: parent
+        anchors.margins: card.padding
+    }
+
+    transform: Translate { id: rise; y: 0 }
+    ParallelAnimation {
+        id: entrance
+        NumberAnimation { target: card; property: "opacity"; from: 0; to: 1; duration: 600 }
+        NumberAnimation { target: rise; property: "y"; from: card.height * 0.1; to: 0; duration: 600 }
+    }
+    Component.onCompleted: if (animateEntrance) entrance.start()
+}

@@ -1,0 +1,54 @@
+import QtQuick
+import QtQuick.Controls
+import Kaltor.Shell
+
+// The frame of the privacy-policy and terms screens. Back pops when it can,
+// otherwise goes to the sign-in screen.
+Rectangle {
+    id: screen
+    property string title
+    property var sections: []   // [{title, body}]
+    color: AppTheme.background
+
+    function back() { Router.popOrGo("/login") }
+
+    Shortcut {
+        sequences: [StandardKey.Back]
+        enabled: screen.StackView.status === StackView.Active
+        onActivated: screen.back()
+    }
+
+    AppBar {
+        id: bar
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        title: screen.title
+        onBackClicked: screen.back()
+    }
+    ScrollView {
+        id: scroll
+        anchors.top: bar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        contentWidth: availableWidth
+        clip: true
+
+        Column {
+            x: 16
+            y: 16
+            width: Math.min(scroll.availableWidth - 32, 900)
+            Repeater {
+                model: screen.sections
+                LegalSection {
+                    required property var modelData
+                    width: parent.width
+                    title: modelData.title
+                    body: modelData.body
+                }
+            }
+            Item { width: 1; height: 24 }
+        }
+    }
+}

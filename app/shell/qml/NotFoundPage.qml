@@ -1,0 +1,42 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kaltor.Shell
+
+// The page of a location that matches no route.
+Rectangle {
+    id: page
+    property string location
+    color: AppTheme.background
+
+    ColumnLayout {
+        anchors.centerIn: parent
+        spacing: 0
+        Icon {
+            Layout.alignment: Qt.AlignHCenter
+            name: "error_outline"
+            size: 64
+            color: "#F44336"
+        }
+        AppText {
+            Layout.topMargin: 16
+            Layout.alignment: Qt.AlignHCenter
+            role: "headlineMedium"
+            text: "Page not found"
+        }
+        AppText {
+            Layout.topMargin: 8
+            Layout.alignment: Qt.AlignHCenter
+            role: "bodyMedium"
+            text: "The page you are looking for does not exist."
+        }
+        Button {
+            objectName: "goHomeButton"
+            Layout.topMargin: 24
+            Layout.alignment: Qt.AlignHCenter
+            text: "Go Home"
+            highlighted: true
+            onClicked: Router.go("/athkaar")
+        }
+    }
+}

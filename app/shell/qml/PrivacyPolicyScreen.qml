@@ -1,0 +1,17 @@
+import QtQuick
+import Kaltor.Shell
+
+LegalScreen {
+    objectName: "privacyPolicyScreen"
+    title: "Privacy Policy"
+    sections: [
+        { title: "1. Introduction", body: "Kaltor (\"the App\") is your daily companion for weight tracking, athkaar and Quran reading, prayer times, deadlines, notes, and file management. This Privacy Policy explains how we collect, use, and protect your information when you use the App." },
+        { title: "2. Information We Collect", body: "We collect and process the following data to provide and improve the App:\n\n• Account information: email address and name when you register.\n\n• Weight data: weight entries, dates, units, and optional notes you log.\n\n• Notes and folders: note content, folder structure, and organization you create.\n\n• Deadlines: titles, due dates, priorities, and completion status.\n\n• File manager: metadata and files you upload or organize within the App. When you add files, the App may request access to your device storage, photo library, or media (images, video, audio) so you can select files to upload; we only access files you explicitly choose. The App may also request camera access so you can capture photos to add to your file collection; the camera is used only when you tap to take a photo, and we do not access it otherwise.\n\n• Athkaar preferences: Quran bookmarks, reader settings (font, size, color), and athkaar font preferences, synced when you are signed in.\n\n• Location: approximate location may be used (with your permission) to calculate prayer times and qibla direction. Location is not stored on our servers beyond what is needed for these features." },
+        { title: "3. How We Use Your Information", body: "We use the information above to:\n\n• Provide the App's features (tracking, notes, deadlines, file storage, athkaar, prayer times).\n\n• Sync your data across devices when you are signed in.\n\n• Send you password-reset or account-related emails when you request them.\n\n• Improve the App and fix issues.\n\nWe do not sell your personal data to third parties." },
+        { title: "4. Data Storage and Security", body: "Your data is stored on our servers and, where applicable, on your device. We use industry-standard measures to protect your data in transit and at rest. You are responsible for keeping your account credentials secure." },
+        { title: "5. Data Retention", body: "We retain your account and app data for as long as your account is active. If you delete your account or request deletion, we will delete or anonymize your personal data in line with our retention and legal obligations." },
+        { title: "6. Your Rights", body: "Depending on your region, you may have the right to access, correct, or delete your personal data, or to object to or restrict certain processing. You can update account details in the App and contact us (see Section 8) for other requests." },
+        { title: "7. Children", body: "The App is not directed at children under 13. We do not knowingly collect personal data from children under 13. If you believe we have collected such data, please contact us so we can delete it." },
+        { title: "8. Changes and Contact", body: "We may update this Privacy Policy from time to time. We will notify you of material changes via the App or your email. Continued use of the App after changes constitutes acceptance.\n\nIf you have questions about this Privacy Policy or your data, please contact us at the support or contact details provided in the App or on our website." }
+    ]
+}

@@ -1,0 +1,154 @@
+import QtQuick
+import QtQuick.Controls
+import Kaltor.Shell
+
+// The side navigation of wide windows: 260 px expanded, 64 px collapsed.
+Rectangle {
+    id: rail
+    property var destinations: []
+    property int selected: AthkaarType.Athkaar
+    property bool collapsed: false
+
+    signal select(int destination)
+    signal toggle()
+    signal openSettings()
+
+    width: collapsed ? 64 : 260
+    Behavior on width { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+    clip: true
+    color: AppTheme.dark ? Qt.rgba(0x12 / 255, 0x12 / 255, 0x12 / 255, 0.95) : Qt.rgba(1, 1, 1, 0.95)
+
+    Rectangle {
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        width: 1
+        color: AppTheme.muted
+        opacity: 0.3
+    }
+
+    Item {
+        id: header
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        height: 64
+
+        Text {
+            visible: !rail.collapsed
+            anchors.left: parent.left
+            anchors.leftMargin: 20
+            anchors.right: toggleButton.left
+            anchors.verticalCenter: parent.verticalCenter
+            text: "Athkaar"
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            font: AppTheme.textStyle(700, 20, 0)
+            color: AppTheme.accent
+        }
+        ToolButton {
+            id: toggleButton
+            objectName: "railToggle"
+            anchors.verticalCenter: parent.verticalCenter
+            x: rail.collapsed ? (rail.width - width) / 2 : rail.width - width - 8
+            focusPolicy: Qt.TabFocus
+            contentItem: Icon { name: rail.collapsed ? "menu" : "menu_open"; color: AppTheme.muted }
+            ToolTip.visible: hovered
+            ToolTip.text: rail.collapsed ? "Expand menu" : "Collapse menu"
+            Accessible.name: ToolTip.text
+            onClicked: rail.toggle()
+        }
+    }
+
+    Flickable {
+        anchors.top: header.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        contentHeight: entries.height + 16
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        Column {
+            id: entries
+            x: rail.collapsed ? 8 : 12
+            width: rail.width - 2 * x
+            spacing: 4
+
+            Repeater {
+                model: rail.destinations
+                delegate: RailEntry {
+                    required property var modelData
+                    objectName: "railEntry_" + AthkaarType.key(modelData)
+                    width: entries.width
+                    iconName: AthkaarType.iconName(modelData)
+                    label: AthkaarType.label(modelData)
+                    isSelected: rail.selected === modelData
+                    collapsed: rail.collapsed
+                    onClicked: rail.select(modelData)
+                }
+            }
+            Item { width: 1; height: rail.collapsed ? 4 : 12 }
+            RailEntry {
+                objectName: "railEntry_settings"
+                width: entries.width
+                iconName: "settings"
+                label: "Settings"
+                isSelected: false
+                collapsed: rail.collapsed
+                onClicked: rail.openSettings()
+            }
+        }
+    }
+
+    component RailEntry: AbstractButton {
+        id: entry
+        property string iconName
+        property string label
+        property bool isSelected: false
+        property bool collapsed: false
+
+        height: 48
+        focusPolicy: Qt.TabFocus
+        hoverEnabled: true
+        Accessible.name: label
+        ToolTip.visible: collapsed && hovered
+        ToolTip.text: label
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+        Keys.onUpPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
+        Keys.onDownPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+
+        background: Rectangle {
+            radius: 12
+            color: entry.isSelected ? Qt.rgba(AppTheme.accent.r, AppTheme.accent.g, AppTheme.accent.b, 0.15)
+                 : (entry.hovered || entry.visualFocus ? Qt.rgba(AppTheme.muted.r, AppTheme.muted.g, AppTheme.muted.b, 0.1) : "transparent")
+            Behavior on color { ColorAnimation { duration: 200 } }
+            border.width: entry.visualFocus ? 1 : 0
+            border.color: AppTheme.accent
+        }
+        contentItem: Item {
+            Icon {
+                id: entryIcon
+                x: entry.collapsed ? (parent.width - width) / 2 : 12
+                anchors.verticalCenter: parent.verticalCenter
+                name: entry.iconName
+                color: entry.isSelected ? AppTheme.accent : AppTheme.muted
+            }
+            Text {
+                visible: !entry.collapsed
+                anchors.left: entryIcon.right
+                anchors.leftMargin: 16
+                anchors.right: parent.right
+                anchors.rightMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
+                text: entry.label
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                font: AppTheme.textStyle(entry.isSelected ? 600 : 500, 15, 0.1)
+                color: entry.isSelected ? AppTheme.accent : AppTheme.onSurface
+            }
+        }
+    }
+}

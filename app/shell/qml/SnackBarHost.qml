@@ -1,0 +1,52 @@
+import QtQuick
+import QtQuick.Controls
+import Kaltor.Shell
+
+// Shows the app-wide SnackBar above everything, sheets included.
+// It moves itself into the window's overlay layer once it is in a window.
+Item {
+    id: host
+    readonly property var hostWindow: Window.window
+    x: 0
+    y: 0
+    width: hostWindow ? hostWindow.width : 0
+    height: hostWindow ? hostWindow.height : 0
+    z: 10000
+
+    function moveToOverlay() {
+        if (hostWindow && Overlay.overlay && parent !== Overlay.overlay)
+            parent = Overlay.overlay
+    }
+    onHostWindowChanged: moveToOverlay()
+    Component.onCompleted: moveToOverlay()
+
+    Rectangle {
+        id: bar
+        objectName: "snackBar"
+        readonly property bool floating: SnackBar.floating
+        visible: opacity > 0
+        opacity: SnackBar.visible ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 150 } }
+        color: SnackBar.hasColor ? SnackBar.color : AppTheme.inverseSurface
+        radius: floating ? 8 : 0
+        width: floating ? Math.min(host.width - 32, 600) : host.width
+        height: Math.max(48, message.implicitHeight + 28)
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: floating ? 16 : 0
+
+        Text {
+            id: message
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.leftMargin: 16
+            anchors.rightMargin: 16
+            text: SnackBar.text
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: AppTheme.bodyMedium
+            color: SnackBar.hasColor ? "white" : AppTheme.onInverseSurface
+        }
+    }
+}

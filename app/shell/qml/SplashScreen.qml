@@ -1,0 +1,185 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Shapes
+import Qt5Compat.GraphicalEffects as GE
+import Kaltor.Shell
+
+// The start screen: mark, title and tagline animate in, the loading dots
+// pulse, then the root restores the sign-in and goes home.
+Item {
+    id: splash
+    objectName: "splashScreen"
+
+    property real logoValue: 0
+    property real titleValue: 0
+    property real dotsValue: 0
+    readonly property real w: width
+
+    function sized(regular, compact, tablet) {
+        return Breakpoints.responsiveValue(w, regular, compact, tablet)
+    }
+
+    GradientRect {
+        anchors.fill: parent
+        colors: AppTheme.dark ? ["#0D47A1", "#1976D2", "#2196F3"] : ["#2196F3", "#21CBF3", "#00BCD4"]
+    }
+
+    Item {
+        id: page
+        anchors.fill: parent
+        opacity: 0
+        transform: Translate { id: pageRise; y: 0 }
+
+        Item {
+            id: upper
+            anchors.top: parent.top
+            anchors.left: parent.left
+            anchors.right: parent.right
+            height: parent.height * 0.75
+
+            Column {
+                anchors.centerIn: parent
+                spacing: 0
+
+                Item {
+                    id: mark
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: splash.sized(180, 120, 150)
+                    height: width
+                    scale: splash.logoValue
+                    rotation: splash.logoValue * 0.1 * 180 / Math.PI
+
+                    GE.RectangularGlow {
+                        x: 0
+                        y: 10
+                        width: mark.width
+                        height: mark.height
+                        glowRadius: 15
+                        cornerRadius: mark.width / 2 + glowRadius
+                        color: "#4D000000"
+                    }
+                    Shape {
+                        anchors.fill: parent
+                        layer.enabled: true
+                        layer.samples: 4
+                        ShapePath {
+                            strokeWidth: -1
+                            strokeColor: "transparent"
+                            fillGradient: RadialGradient {
+                                centerX: mark.width / 2
+                                centerY: mark.height / 2
+                                centerRadius: mark.width / 2
+                                focalX: centerX
+                                focalY: centerY
+                                GradientStop { position: 0; color: Qt.rgba(1, 1, 1, 0.9) }
+                                GradientStop { position: 0.5; color: Qt.rgba(1, 1, 1, 0.7) }
+                                GradientStop { position: 1; color: Qt.rgba(1, 1, 1, 0.3) }
+                            }
+                            startX: mark.width / 2
+                            startY: 0
+                            PathArc { x: mark.width / 2; y: mark.height; radiusX: mark.width / 2; radiusY: mark.height / 2 }
+                            PathArc { x: mark.width / 2; y: 0; radiusX: mark.width / 2; radiusY: mark.height / 2 }
+                        }
+                    }
+                    Icon {
+                        anchors.centerIn: parent
+                        name: "auto_awesome"
+                        size: splash.sized(90, 60, 75)
+                        color: "#2196F3"
+                    }
+                }
+                Item { width: 1; height: 32 }
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: "Kaltor"
+                    textFormat: Text.PlainText
+                    color: "white"
+                    font: AppTheme.textStyle(700, splash.sized(48, 32, 40), -0.5)
+                    opacity: splash.titleValue
+                    transform: Translate { y: (1 - splash.titleValue) * 30 }
+                }
+                Item { width: 1; height: 12 }
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: Math.min(splash.width - 48, implicitWidth)
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: "Your companion for daily tasks"
+                    textFormat: Text.PlainText
+                    color: Qt.rgba(1, 1, 1, 0.9)
+                    font: AppTheme.textStyle(400, splash.sized(20, 16, 18), 0.5)
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: Math.round(font.pixelSize * 1.5)
+                    opacity: splash.titleValue
+                    transform: Translate { y: (1 - splash.titleValue) * 20 }
+                }
+            }
+        }
+
+        Column {
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 32
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 16
+
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 8
+                Repeater {
+                    model: 3
+                    Rectangle {
+                        objectName: "loadingDot" + index
+                        readonly property real t: {
+                            let m = (splash.dotsValue - 0.2 * index) % 1
+                            if (m < 0) m += 1
+                            return Math.max(0, Math.min(1, m * 2))
+                        }
+                        width: 12
+                        height: 12
+                        radius: 6
+                        color: "white"
+                        opacity: 1 - t
+                        scale: 0.8 + 0.4 * (1 - t)
+                    }
+                }
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                visible: AppRoot.version.length > 0
+                text: "Version " + AppRoot.version
+                textFormat: Text.PlainText
+                color: Qt.rgba(1, 1, 1, 0.7)
+                font: AppTheme.textStyle(400, 12, 0.4)
+            }
+        }
+    }
+
+    ParallelAnimation {
+        id: pageEntrance
+        NumberAnimation { target: page; property: "opacity"; from: 0; to: 1; duration: 500 }
+        NumberAnimation { target: pageRise; property: "y"; from: splash.height * 0.1; to: 0; duration: 500; easing.type: Easing.OutCubic }
+    }
+
+    SequentialAnimation {
+        id: startSequence
+        NumberAnimation { target: splash; property: "logoValue"; from: 0; to: 1; duration: 200 }
+        NumberAnimation { target: splash; property: "titleValue"; from: 0; to: 1; duration: 200 }
+        ScriptAction { script: dots.start() }
+        PauseAnimation { duration: 200 }
+        ScriptAction { script: AppRoot.finishSplash(splash) }
+    }
+    NumberAnimation {
+        id: dots
+        target: splash
+        property: "dotsValue"
+        from: 0
+        to: 1
+        duration: 200
+        loops: Animation.Infinite
+    }
+
+    Component.onCompleted: {
+        pageEntrance.start()
+        startSequence.start()
+    }
+}

@@ -1,0 +1,174 @@
+#include "router.h"
+
+#include "app_root.h"
+#include "auth_notifier.h"
+
+#include <QJSEngine>
+#include <QQmlEngine>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace kaltor {
+
+namespace {
+
+QString normalisedPath(const QString& location) {
+  QString path = QUrl(location).path();
+  if (path.size() >= 2 && path.endsWith(QLatin1Char('/'))) path.chop(1);
+  return path;
+}
+
+QString queryText(const QUrlQuery& query, const QString& key) {
+  return query.hasQueryItem(key) ? query.queryItemValue(key, QUrl::FullyDecoded) : QString();
+}
+
+// A decimal integer, or none when empty or not a number.
+QVariant queryInt(const QUrlQuery& query, const QString& key) {
+  if (!query.hasQueryItem(key)) return {};
+  bool ok = false;
+  const int n = query.queryItemValue(key, QUrl::FullyDecoded).toInt(&ok, 10);
+  return ok ? QVariant(n) : QVariant();
+}
+
+}  // namespace
+
+QVariantMap RoutePage::toVariant() const {
+  return {{QStringLiteral("location"), location},
+          {QStringLiteral("name"), name},
+          {QStringLiteral("args"), args},
+          {QStringLiteral("error"), error}};
+}
+
+Router::Router(AuthNotifier* auth, QObject* parent) : QObject(parent), auth_(auth) {
+  redirect_ = [this](const QString& location) {
+    return redirectUnknownPaths(location, auth_ && auth_->isAuthenticated());
+  };
+}
+
+Router* Router::create(QQmlEngine* qml, QJSEngine*) {
+  if (AppRoot* root = AppRoot::forEngine(qml)) {
+    QJSEngine::setObjectOwnership(root->router(), QJSEngine::CppOwnership);
+    return root->router();
+  }
+  return new Router(nullptr);
+}
+
+const QList<QPair<QString, QString>>& Router::routeTable() {
+  static const QList<QPair<QString, QString>> table = {
+      {QStringLiteral("/"), QStringLiteral("splash")},
+      {QStringLiteral("/login"), QStringLiteral("login")},
+      {QStringLiteral("/signup"), QStringLiteral("signup")},
+      {QStringLiteral("/email-verification"), QStringLiteral("email-verification")},
+      {QStringLiteral("/email-verification-success"), QStringLiteral("email-verification-success")},
+      {QStringLiteral("/forgot-password"), QStringLiteral("forgot-password")},
+      {QStringLiteral("/reset-password"), QStringLiteral("reset-password")},
+      {QStringLiteral("/athkaar"), QStringLiteral("athkaar-only")},
+      {QStringLiteral("/privacy-policy"), QStringLiteral("privacy-policy")},
+      {QStringLiteral("/terms-and-conditions"), QStringLiteral("terms-and-conditions")},
+      {QStringLiteral("/request-account-deletion"), QStringLiteral("request-account-deletion")},
+      {QStringLiteral("/confirm-account-deletion"), QStringLiteral("confirm-account-deletion")},
+      {QStringLiteral("/settings"), QStringLiteral("settings")},
+  };
+  return table;
+}
+
+std::optional<QString> Router::redirectUnknownPaths(const QString& location, bool signedIn) {
+  const QString path = normalisedPath(location);
+  if (path.isEmpty() || path == QLatin1String("/") || signedIn) return std::nullopt;
+  for (const auto& route : routeTable()) {
+    if (route.first == path) return std::nullopt;
+  }
+  return QString::fromLatin1(kHome);
+}
+
+RoutePage Router::match(const QString& location, const QVariant& extra) {
+  RoutePage page;
+  page.location = location;
+  const QString path = normalisedPath(location);
+  const QUrlQuery query(QUrl(location).query(QUrl::FullyEncoded));
+  for (const auto& route : routeTable()) {
+    if (route.first == path) {
+      page.name = route.second;
+      break;
+    }
+  }
+  if (page.name.isEmpty()) {
+    page.name = QString::fromLatin1(kNotFound);
+    return page;
+  }
+  const QString& n = page.name;
+  if (n == QLatin1String("email-verification")) {
+    const QVariantMap map = extra.toMap();
+    const QVariant email = map.value(QStringLiteral("email"));
+    page.args.insert(QStringLiteral("email"), email.typeId() == QMetaType::QString ? email.toString() : QString());
+  } else if (n == QLatin1String("email-verification-success")) {
+    page.args.insert(QStringLiteral("userId"), queryText(query, QStringLiteral("userId")));
+    page.args.insert(QStringLiteral("hash"), queryText(query, QStringLiteral("hash")));
+  } else if (n == QLatin1String("reset-password") || n == QLatin1String("confirm-account-deletion")) {
+    page.args.insert(QStringLiteral("email"), queryText(query, QStringLiteral("email")));
+    page.args.insert(QStringLiteral("token"), queryText(query, QStringLiteral("token")));
+  } else if (n == QLatin1String("athkaar-only")) {
+    for (const char* key : {"tab", "tutorial"}) {
+      const QString k = QString::fromLatin1(key);
+      if (query.hasQueryItem(k)) page.args.insert(k, query.queryItemValue(k, QUrl::FullyDecoded));
+    }
+    for (const char* key : {"surah", "verse"}) {
+      const QVariant v = queryInt(query, QString::fromLatin1(key));
+      if (v.isValid()) page.args.insert(QString::fromLatin1(key), v);
+    }
+  }
+  return page;
+}
+
+RoutePage Router::resolve(const QString& location, const QVariant& extra) const {
+  QString current = location;
+  for (int redirects = 0;; ++redirects) {
+    const std::optional<QString> next = redirect_ ? redirect_(current) : std::nullopt;
+    if (!next || *next == current) break;
+    if (redirects >= kRedirectLimit) {
+      RoutePage page;
+      page.location = current;
+      page.name = QString::fromLatin1(kNotFound);
+      page.error = QStringLiteral("Too many redirects");
+      return page;
+    }
+    current = *next;
+  }
+  return match(current, extra);
+}
+
+void Router::go(const QString& location, const QVariant& extra) {
+  const RoutePage page = resolve(location, extra);
+  stack_ = {page};
+  emit stackChanged();
+  emit navigated(Replace, page.toVariant());
+}
+
+void Router::push(const QString& location, const QVariant& extra) {
+  const RoutePage page = resolve(location, extra);
+  stack_.append(page);
+  emit stackChanged();
+  emit navigated(Push, page.toVariant());
+}
+
+bool Router::pop() {
+  if (!canPop()) return false;
+  stack_.removeLast();
+  emit stackChanged();
+  emit navigated(Pop, stack_.last().toVariant());
+  return true;
+}
+
+void Router::popOrPush(const QString& location) {
+  if (!pop()) push(location);
+}
+
+void Router::popOrGo(const QString& location) {
+  if (!pop()) go(location);
+}
+
+QVariantMap Router::currentPage() const {
+  return stack_.isEmpty() ? QVariantMap() : stack_.last().toVariant();
+}
+
+}  // namespace kaltor

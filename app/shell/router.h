@@ -1,0 +1,90 @@
+// The application's router: the 13-route table, query and extra values,
+// the redirect of unknown paths for signed-out users (at most 5 redirects in
+// a row), the not-found page, and a page stack driven by go/push/pop.
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace kaltor {
+
+class AuthNotifier;
+
+// One page of the stack.
+struct RoutePage {
+  QString location;   // the location as asked for (after redirects)
+  QString name;       // the route name, or "not-found"
+  QVariantMap args;   // what the page receives
+  QString error;      // why the not-found page shows ("" for an unknown path)
+
+  QVariantMap toVariant() const;
+};
+
+class Router : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+  Q_PROPERTY(QString location READ location NOTIFY stackChanged)
+  Q_PROPERTY(int depth READ depth NOTIFY stackChanged)
+ public:
+  static constexpr int kRedirectLimit = 5;
+  static constexpr const char* kHome = "/athkaar";
+  static constexpr const char* kNotFound = "not-found";
+
+  // Gives a location to go to instead, or none.
+  using RedirectHook = std::function<std::optional<QString>(const QString& location)>;
+
+  enum Operation { Replace, Push, Pop };
+  Q_ENUM(Operation)
+
+  explicit Router(AuthNotifier* auth, QObject* parent = nullptr);
+  static Router* create(QQmlEngine* qml, QJSEngine* js);
+
+  // The 13 route paths with their names, in table order.
+  static const QList<QPair<QString, QString>>& routeTable();
+  // The top-level redirect: unknown paths go to "/athkaar" for signed-out users.
+  static std::optional<QString> redirectUnknownPaths(const QString& location, bool signedIn);
+  // The page a location (with an extra value) opens, without redirects.
+  static RoutePage match(const QString& location, const QVariant& extra = {});
+
+  void setRedirectHook(RedirectHook hook) { redirect_ = std::move(hook); }
+  // Applies the redirect hook (at most kRedirectLimit times) and matches.
+  RoutePage resolve(const QString& location, const QVariant& extra = {}) const;
+
+  Q_INVOKABLE void go(const QString& location, const QVariant& extra = {});
+  Q_INVOKABLE void push(const QString& location, const QVariant& extra = {});
+  Q_INVOKABLE bool pop();
+  Q_INVOKABLE bool canPop() const { return stack_.size() > 1; }
+  // Back rules of pages that do not let the router close them.
+  Q_INVOKABLE void popOrPush(const QString& location);
+  Q_INVOKABLE void popOrGo(const QString& location);
+
+  QString location() const { return stack_.isEmpty() ? QString() : stack_.last().location; }
+  int depth() const { return static_cast<int>(stack_.size()); }
+  const QList<RoutePage>& stack() const { return stack_; }
+  Q_INVOKABLE QVariantMap currentPage() const;
+
+ signals:
+  // The view follows these: Replace clears the view and shows `page`, Push
+  // puts it on top, Pop removes the top page (`page` is the one now shown).
+  void navigated(int operation, const QVariantMap& page);
+  void stackChanged();
+
+ private:
+  QPointer<AuthNotifier> auth_;
+  RedirectHook redirect_;
+  QList<RoutePage> stack_;
+};
+
+}  // namespace kaltor

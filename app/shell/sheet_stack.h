@@ -1,0 +1,36 @@
+// The open bottom sheets, most recent last, so "close the top sheet" works.
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+namespace kaltor {
+
+class SheetStack : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+  Q_PROPERTY(int count READ count NOTIFY countChanged)
+  Q_PROPERTY(QObject* top READ top NOTIFY countChanged)
+ public:
+  explicit SheetStack(QObject* parent = nullptr) : QObject(parent) {}
+
+  Q_INVOKABLE void push(QObject* sheet);
+  Q_INVOKABLE void remove(QObject* sheet);
+  // Dismisses the top sheet (calls its dismiss()). False when none is open.
+  Q_INVOKABLE bool closeTop();
+
+  int count();
+  QObject* top();
+
+ signals:
+  void countChanged();
+
+ private:
+  void prune();
+  QList<QPointer<QObject>> sheets_;
+};
+
+}  // namespace kaltor

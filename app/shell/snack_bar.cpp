@@ -1,0 +1,49 @@
+#include "snack_bar.h"
+
+#include <algorithm>
+
+namespace kaltor {
+
+SnackBar::SnackBar(QObject* parent) : QObject(parent) {
+  timer_.setSingleShot(true);
+  connect(&timer_, &QTimer::timeout, this, &SnackBar::dismiss);
+}
+
+void SnackBar::show(const QString& text, const QColor& color, int durationMs, bool floating) {
+  queue_.enqueue(Message{text, color, std::max(durationMs, 1), floating});
+  if (!visible_) {
+    presentNext();
+  } else {
+    emit currentChanged();  // pending changed
+  }
+}
+
+void SnackBar::dismiss() {
+  timer_.stop();
+  if (!visible_) return;
+  visible_ = false;
+  current_ = Message{};
+  presentNext();
+}
+
+void SnackBar::clear() {
+  queue_.clear();
+  timer_.stop();
+  visible_ = false;
+  current_ = Message{};
+  emit currentChanged();
+}
+
+void SnackBar::presentNext() {
+  if (queue_.isEmpty()) {
+    emit currentChanged();
+    return;
+  }
+  current_ = queue_.dequeue();
+  visible_ = true;
+  ++serial_;
+  timer_.start(current_.durationMs);
+  emit currentChanged();
+}
+
+}  // namespace kaltor

@@ -1,0 +1,160 @@
+import QtQuick
+import QtTest
+import Kaltor.Shell
+
+// The home screen's navigation: rail or bottom bar by width, the rail
+// collapse, and switching sections by click and by keyboard.
+Item {
+    id: window
+    width: 1280
+    height: 800
+
+    Component {
+        id: screenComponent
+        MainScreen {
+            width: window.width
+            height: window.height
+        }
+    }
+
+    TestCase {
+        name: "MainScreen"
+        when: windowShown
+
+        function findNamed(item, name) {
+            if (!item)
+                return null
+            if (item.objectName === name)
+                return item
+            const kids = item.children
+            for (let i = 0; i < kids.length; ++i) {
+                const found = findNamed(kids[i], name)
+                if (found)
+                    return found
+            }
+            return null
+        }
+
+        function createScreen(w) {
+            window.width = w
+            const screen = createTemporaryObject(screenComponent, window)
+            verify(screen !== null)
+            waitForRendering(screen)
+            return screen
+        }
+
+        function test_railOrBar_data() {
+            return [
+                { tag: "1099 bottom bar", width: 1099, rail: false },
+                { tag: "1100 side rail", width: 1100, rail: true },
+                { tag: "800 bottom bar", width: 800, rail: false },
+                { tag: "1440 side rail", width: 1440, rail: true },
+            ]
+        }
+        function test_railOrBar(data) {
+            const screen = createScreen(data.width)
+            const rail = findNamed(screen, "sideRail")
+            const bar = findNamed(screen, "bottomBar")
+            compare(rail.visible, data.rail)
+            compare(bar.visible, !data.rail)
+            const area = findNamed(screen, "sectionArea")
+            if (data.rail) {
+                compare(area.x, rail.width)
+                compare(area.height, screen.height)
+            } else {
+                compare(area.x, 0)
+                compare(area.height, screen.height - bar.height)
+            }
+        }
+
+        function test_crossingTheWidthKeepsTheSection() {
+            const screen = createScreen(1280)
+            mouseClick(findNamed(screen, "railEntry_duas"))
+            compare(screen.controller.section, AthkaarType.Duas)
+            window.width = 1099
+            compare(findNamed(screen, "bottomBar").visible, true)
+            compare(findNamed(screen, "sideRail").visible, false)
+            compare(screen.controller.section, AthkaarType.Duas)
+            window.width = 1100
+            compare(findNamed(screen, "sideRail").visible, true)
+            compare(screen.controller.section, AthkaarType.Duas)
+        }
+
+        function test_railCollapse() {
+            const screen = createScreen(1280)
+            const rail = findNamed(screen, "sideRail")
+            tryCompare(rail, "width", 260)
+            const label = findNamed(screen, "railEntry_duas")
+            mouseClick(findNamed(screen, "railToggle"))
+            compare(screen.controller.railCollapsed, true)
+            tryCompare(rail, "width", 64)
+            // Collapsed: destinations still work, the section area widens.
+            mouseClick(findNamed(screen, "railEntry_prayer_times"))
+            compare(screen.controller.section, AthkaarType.PrayerTimes)
+            compare(findNamed(screen, "sectionArea").x, 64)
+            mouseClick(findNamed(screen, "railToggle"))
+            tryCompare(rail, "width", 260)
+            verify(label.visible)
+        }
+
+        function test_clickSwitchesSections_data() {
+            return [
+                { tag: "rail", width: 1280, prefix: "railEntry_" },
+                { tag: "bar", width: 900, prefix: "barEntry_" },
+            ]
+        }
+        function test_clickSwitchesSections(data) {
+            const screen = createScreen(data.width)
+            const rows = [
+                { key: "read_quran", value: AthkaarType.ReadQuran, placeholder: "placeholderReadQuran" },
+                { key: "duas", value: AthkaarType.Duas, placeholder: "placeholderDuas" },
+                { key: "prayer_times", value: AthkaarType.PrayerTimes, placeholder: "placeholderPrayerTimes" },
+                { key: "athkaar", value: AthkaarType.Athkaar, placeholder: "placeholderAthkaar" },
+            ]
+            for (const row of rows) {
+                mouseClick(findNamed(screen, data.prefix + row.key))
+                compare(screen.controller.section, row.value, row.key)
+                compare(screen.sectionItem.objectName, row.placeholder, row.key)
+            }
+            const settings = signalSpy.createObject(screen, { target: screen, signalName: "openSettings" })
+            mouseClick(findNamed(screen, data.prefix + "settings"))
+            compare(settings.count, 1)
+            compare(screen.controller.section, AthkaarType.Athkaar)
+        }
+
+        function test_keyboardSwitchesSections_data() {
+            return [
+                { tag: "rail Return", width: 1280, prefix: "railEntry_", key: Qt.Key_Return },
+                { tag: "rail Space", width: 1280, prefix: "railEntry_", key: Qt.Key_Space },
+                { tag: "bar Enter", width: 900, prefix: "barEntry_", key: Qt.Key_Enter },
+                { tag: "bar Space", width: 900, prefix: "barEntry_", key: Qt.Key_Space },
+            ]
+        }
+        function test_keyboardSwitchesSections(data) {
+            const screen = createScreen(data.width)
+            const quran = findNamed(screen, data.prefix + "read_quran")
+            quran.forceActiveFocus(Qt.TabFocusReason)
+            verify(quran.activeFocus)
+            keyClick(data.key)
+            compare(screen.controller.section, AthkaarType.ReadQuran)
+            // Arrow keys move along the entries; the next one is Duas.
+            keyClick(data.prefix === "railEntry_" ? Qt.Key_Down : Qt.Key_Right)
+            compare(window.Window.activeFocusItem ? window.Window.activeFocusItem.objectName : "none", data.prefix + "duas")
+            keyClick(data.key)
+            compare(screen.controller.section, AthkaarType.Duas)
+            compare(screen.sectionItem.objectName, "placeholderDuas")
+        }
+
+        function test_tabQueryOpensItsSection() {
+            const screen = createTemporaryObject(screenComponent, window, { tab: "prayer_times" })
+            compare(screen.controller.section, AthkaarType.PrayerTimes)
+            const ignored = createTemporaryObject(screenComponent, window, { tab: "morning" })
+            compare(ignored.controller.section, AthkaarType.Athkaar)
+        }
+    }
+
+    Component {
+        id: signalSpy
+        SignalSpy {}
+    }
+}

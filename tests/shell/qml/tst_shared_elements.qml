@@ -1,0 +1,131 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Kaltor.Shell
+
+// Bottom sheet results, the sheet stack, the snack bar host and the
+// disabled gradient button.
+Item {
+    id: window
+    width: 900
+    height: 700
+
+    BottomSheet {
+        id: sheet
+        title: "Font Settings"
+        heightFraction: 0.5
+        minFraction: 0.3
+        maxFraction: 0.8
+        Item { width: 10; height: 10 }
+    }
+    BottomSheet {
+        id: second
+        heightFraction: 0.4
+    }
+    SignalSpy { id: appliedSpy; target: sheet; signalName: "applied" }
+    SignalSpy { id: dismissedSpy; target: sheet; signalName: "dismissed" }
+    SignalSpy { id: clickedSpy; target: button; signalName: "clicked" }
+
+    GradientButton {
+        id: button
+        x: 20
+        y: 20
+        width: 200
+        text: "Sign In"
+        enabled: false
+    }
+    SnackBarHost { id: host }
+
+    TestCase {
+        name: "SharedElements"
+        when: windowShown
+
+        function init() {
+            appliedSpy.clear()
+            dismissedSpy.clear()
+            SnackBar.clear()
+        }
+
+        function openSheet() {
+            sheet.open()
+            tryCompare(sheet, "opened", true)
+            compare(SheetStack.count, 1)
+            compare(sheet.height, Math.round(window.height * 0.5))
+        }
+
+        function test_closingWays_data() {
+            return [
+                { tag: "apply", how: "apply", applied: 1, dismissed: 0 },
+                { tag: "escape", how: "escape", applied: 0, dismissed: 1 },
+                { tag: "outside tap", how: "outside", applied: 0, dismissed: 1 },
+                { tag: "close top", how: "closeTop", applied: 0, dismissed: 1 },
+            ]
+        }
+        function test_closingWays(data) {
+            openSheet()
+            if (data.how === "apply")
+                sheet.apply()
+            else if (data.how === "escape")
+                keyClick(Qt.Key_Escape)
+            else if (data.how === "outside")
+                mouseClick(window, window.width / 2, 20)
+            else
+                verify(SheetStack.closeTop())
+            tryCompare(sheet, "visible", false)
+            compare(appliedSpy.count, data.applied)
+            compare(dismissedSpy.count, data.dismissed)
+            compare(SheetStack.count, 0)
+        }
+
+        function test_closeTopClosesTheLastOpened() {
+            openSheet()
+            second.open()
+            tryCompare(second, "opened", true)
+            compare(SheetStack.count, 2)
+            verify(SheetStack.closeTop())
+            tryCompare(second, "visible", false)
+            verify(sheet.visible)
+            verify(SheetStack.closeTop())
+            tryCompare(sheet, "visible", false)
+            compare(dismissedSpy.count, 1)
+        }
+
+        function test_dragClampsTheHeight() {
+            openSheet()
+            const handle = findChild(sheet.contentItem, "sheetHandle")
+            verify(handle !== null)
+            const center = handle.mapToItem(window, handle.width / 2, handle.height / 2)
+            mouseDrag(window, center.x, center.y, 0, -600)   // far up: clamped at 0.8
+            tryCompare(sheet, "currentFraction", 0.8)
+            const c2 = handle.mapToItem(window, handle.width / 2, handle.height / 2)
+            mouseDrag(window, c2.x, c2.y, 0, 650)            // far down: clamped at 0.3
+            tryCompare(sheet, "currentFraction", 0.3)
+            verify(sheet.visible)
+            sheet.dismiss()
+            tryCompare(sheet, "visible", false)
+        }
+
+        function test_snackBarHostShowsTheQueue() {
+            const bar = findChild(host, "snackBar")
+            SnackBar.show("Bookmark added", "#4CAF50", 60000, true)
+            SnackBar.show("Second", "", 60000, false)
+            tryCompare(bar, "opacity", 1)
+            compare(bar.color, "#4caf50")
+            SnackBar.dismiss()
+            compare(SnackBar.text, "Second")
+            compare(bar.color, AppTheme.inverseSurface)
+            compare(bar.width, window.width)
+            SnackBar.dismiss()
+            tryCompare(bar, "visible", false)
+        }
+
+        function test_disabledGradientButtonIgnoresTaps() {
+            mouseClick(button)
+            compare(clickedSpy.count, 0)
+            button.enabled = true
+            mouseClick(button)
+            compare(clickedSpy.count, 1)
+            button.enabled = false
+        }
+    }
+}

@@ -1,0 +1,395 @@
+// The shell's small tables: sections, widths, theme mode, text scale,
+// version, fonts, icons, the snack-bar queue and the sheet stack.
+#include "shell/app_theme.h"
+#include "shell/arabic_fonts.h"
+#include "shell/athkaar_type.h"
+#include "shell/breakpoints.h"
+#include "shell/icons.h"
+#include "shell/platform_appearance.h"
+#include "shell/sheet_stack.h"
+#include "shell/snack_bar.h"
+#include "shell/theme_mode_notifier.h"
+#include "shell/version.h"
+
+#include "platform/preference_store.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace kaltor {
+namespace {
+
+int& argcHolder() {
+  static int argc = 1;
+  return argc;
+}
+char* argvHolder[] = {const_cast<char*>("shell_logic_test"), nullptr};
+QCoreApplication* ensureApp() {
+  if (!QCoreApplication::instance()) new QCoreApplication(argcHolder(), argvHolder);
+  return QCoreApplication::instance();
+}
+
+// ---- AthkaarType ---------------------------------------------------------
+
+TEST(AthkaarTypeTest, KeysLabelsAndOrder) {
+  struct Row {
+    AthkaarType type;
+    const char* key;
+    const char* label;
+  };
+  const Row rows[] = {
+      {AthkaarType::athkaar, "athkaar", "Athkaar"},       {AthkaarType::morning, "morning", "Morning"},
+      {AthkaarType::evening, "evening", "Evening"},       {AthkaarType::readQuran, "read_quran", "Read Quran"},
+      {AthkaarType::afterZohr, "after_zohr", "After Zohr"}, {AthkaarType::afterAsr, "after_asr", "After Asr"},
+      {AthkaarType::afterEsha, "after_esha", "After Esha"}, {AthkaarType::duas, "duas", "Duas"},
+      {AthkaarType::kibla, "kibla", "Kibla"},             {AthkaarType::prayerTimes, "prayer_times", "Prayer Times"},
+  };
+  ASSERT_EQ(std::size(rows), kAllAthkaarTypes.size());
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE(rows[i].key);
+    EXPECT_EQ(kAllAthkaarTypes[i], rows[i].type);
+    EXPECT_EQ(static_cast<size_t>(rows[i].type), i);
+    EXPECT_EQ(athkaarTypeKey(rows[i].type), QLatin1String(rows[i].key));
+    EXPECT_EQ(athkaarTypeLabel(rows[i].type), QLatin1String(rows[i].label));
+    EXPECT_EQ(athkaarTypeFromKey(QString::fromLatin1(rows[i].key)), rows[i].type);
+  }
+  EXPECT_EQ(athkaarTypeIconName(AthkaarType::afterZohr), athkaarTypeIconName(AthkaarType::afterAsr));
+}
+
+TEST(AthkaarTypeTest, FromKeyMatchesExactKeysOnly) {
+  for (const char* text : {"", "Duas", "Read Quran", "readQuran", "read_quran ", "DUAS", "settings", "AthkaarType.duas"}) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(athkaarTypeFromKey(QString::fromLatin1(text)).has_value());
+  }
+}
+
+// ---- Breakpoints -----------------------------------------------------------
+
+TEST(BreakpointsTest, WidthTestsAtTheLimits) {
+  struct Row {
+    double width;
+    bool narrow, desktop, large;
+    const char* responsive;  // with no large-desktop value given
+    const char* responsiveWithLarge;
+  };
+  const Row rows[] = {
+      {375, true, false, false, "compact", "compact"},    {1023, true, false, false, "compact", "compact"},
+      {1023.5, true, false, false, "compact", "compact"}, {1024, true, true, false, "regular", "regular"},
+      {1050, true, true, false, "regular", "regular"},    {1099, true, true, false, "regular", "regular"},
+      {1099.5, true, true, false, "regular", "regular"},  {1100, false, true, false, "regular", "regular"},
+      {1439, false, true, false, "regular", "regular"},   {1440, false, false, true, "regular", "large"},
+      {2560, false, false, true, "regular", "large"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.width);
+    EXPECT_EQ(Breakpoints::narrow(r.width), r.narrow);
+    EXPECT_EQ(Breakpoints::wideLayout(r.width), !r.narrow);
+    EXPECT_EQ(Breakpoints::desktop(r.width), r.desktop);
+    EXPECT_EQ(Breakpoints::largeDesktopWidth(r.width), r.large);
+    EXPECT_FALSE(Breakpoints::tablet(r.width));
+    EXPECT_EQ(Breakpoints::responsive(r.width, "regular", "compact", "tablet").toString(),
+              QLatin1String(r.responsive));
+    EXPECT_EQ(Breakpoints::responsive(r.width, "regular", "compact", "tablet", "large").toString(),
+              QLatin1String(r.responsiveWithLarge));
+  }
+}
+
+// ---- Theme mode ------------------------------------------------------------
+
+class ThemeModeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ensureApp();
+    ASSERT_TRUE(dir_.isValid());
+    path_ = dir_.filePath(QStringLiteral("shared_preferences.json"));
+  }
+  std::unique_ptr<PreferenceStore> openStore() { return std::make_unique<PreferenceStore>(path_); }
+  QTemporaryDir dir_;
+  QString path_;
+};
+
+TEST_F(ThemeModeTest, LoadReadsTheStoredMode) {
+  struct Row {
+    const char* stored;  // nullptr: nothing stored
+    ThemeModeNotifier::Mode expected;
+    int announcements;
+  };
+  const Row rows[] = {
+      {nullptr, ThemeModeNotifier::System, 0}, {"light", ThemeModeNotifier::Light, 1},
+      {"dark", ThemeModeNotifier::Dark, 1},    {"system", ThemeModeNotifier::System, 1},
+      {"Dark", ThemeModeNotifier::System, 1},  {"night", ThemeModeNotifier::System, 1},
+      {"", ThemeModeNotifier::System, 1},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.stored ? r.stored : "(none)");
+    QFile::remove(path_);
+    {
+      auto seed = openStore();
+      if (r.stored) {
+      ASSERT_TRUE(seed->setString(QStringLiteral("theme_mode"), QString::fromLatin1(r.stored)));
+    }
+    }
+    auto store = openStore();
+    ThemeModeNotifier notifier([&] { return store.get(); });
+    EXPECT_EQ(notifier.themeMode(), ThemeModeNotifier::System);  // before the load
+    QSignalSpy spy(&notifier, &ThemeModeNotifier::themeModeChanged);
+    notifier.load();
+    EXPECT_EQ(notifier.themeMode(), r.expected);
+    EXPECT_EQ(spy.count(), r.announcements);
+  }
+}
+
+TEST_F(ThemeModeTest, AStoredValueOfAnotherTypeCountsAsNone) {
+  {
+    auto seed = openStore();
+    ASSERT_TRUE(seed->setInt(QStringLiteral("theme_mode"), 2));
+  }
+  auto store = openStore();
+  ThemeModeNotifier notifier([&] { return store.get(); });
+  QSignalSpy spy(&notifier, &ThemeModeNotifier::themeModeChanged);
+  notifier.load();
+  EXPECT_EQ(notifier.themeMode(), ThemeModeNotifier::System);
+  EXPECT_EQ(spy.count(), 0);
+}
+
+TEST_F(ThemeModeTest, SetThemeModeAnnouncesAndWritesThrough) {
+  struct Row {
+    ThemeModeNotifier::Mode mode;
+    const char* written;
+  };
+  const Row rows[] = {{ThemeModeNotifier::Light, "light"},
+                      {ThemeModeNotifier::Dark, "dark"},
+                      {ThemeModeNotifier::System, "system"}};
+  auto store = openStore();
+  ThemeModeNotifier notifier([&] { return store.get(); });
+  notifier.load();
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.written);
+    QSignalSpy spy(&notifier, &ThemeModeNotifier::themeModeChanged);
+    EXPECT_TRUE(notifier.setMode(r.mode));
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(notifier.themeMode(), r.mode);
+    // The file on disk holds it: a fresh store reads it back.
+    EXPECT_EQ(openStore()->getString(QStringLiteral("theme_mode")), QString::fromLatin1(r.written));
+  }
+}
+
+TEST_F(ThemeModeTest, BeforeTheLoadOrWithAFailingStoreTheModeHoldsForThisRunOnly) {
+  auto store = openStore();
+  ThemeModeNotifier early([&] { return store.get(); });
+  EXPECT_FALSE(early.setMode(ThemeModeNotifier::Dark));  // the store was not obtained yet
+  EXPECT_EQ(early.themeMode(), ThemeModeNotifier::Dark);
+  EXPECT_FALSE(openStore()->contains(QStringLiteral("theme_mode")));
+
+  ThemeModeNotifier noStore([] { return static_cast<PreferenceStore*>(nullptr); });
+  QSignalSpy spy(&noStore, &ThemeModeNotifier::themeModeChanged);
+  noStore.load();
+  EXPECT_EQ(noStore.themeMode(), ThemeModeNotifier::System);
+  EXPECT_EQ(spy.count(), 0);
+  EXPECT_FALSE(noStore.setMode(ThemeModeNotifier::Light));
+  EXPECT_EQ(noStore.themeMode(), ThemeModeNotifier::Light);
+
+  // A store whose file cannot be written: the mode is in force, nothing is kept.
+  PreferenceStore unwritable(QStringLiteral("/proc/kaltor-no-such-dir/shared_preferences.json"));
+  ThemeModeNotifier failing([&] { return &unwritable; });
+  failing.load();
+  EXPECT_FALSE(failing.setMode(ThemeModeNotifier::Dark));
+  EXPECT_EQ(failing.themeMode(), ThemeModeNotifier::Dark);
+}
+
+TEST(AppThemeTest, DarkFollowsModeAndPlatformScheme) {
+  struct Row {
+    int mode;
+    bool systemDark;
+    bool dark;
+    const char* onSurface;
+  };
+  const Row rows[] = {{0, false, false, "#212121"}, {0, true, true, "#e1e1e1"}, {1, true, false, "#212121"},
+                      {2, false, true, "#e1e1e1"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.mode);
+    AppTheme theme(nullptr);
+    theme.setSystemDark(r.systemDark);
+    theme.setThemeMode(r.mode);
+    EXPECT_EQ(theme.dark(), r.dark);
+    EXPECT_EQ(theme.onSurface().name(), QLatin1String(r.onSurface));
+    EXPECT_EQ(theme.appBarBackground().name(), QLatin1String(r.dark ? "#121212" : "#2196f3"));
+  }
+}
+
+TEST(AppThemeTest, TypeScaleFollowsTheTextScale) {
+  AppTheme theme(nullptr);
+  EXPECT_EQ(theme.displayLarge().pixelSize(), 57);
+  EXPECT_EQ(theme.displayLarge().weight(), QFont::Normal);
+  EXPECT_DOUBLE_EQ(theme.displayLarge().letterSpacing(), -0.25);
+  EXPECT_EQ(theme.titleMedium().weight(), QFont::Medium);
+  EXPECT_EQ(theme.labelSmall().pixelSize(), 11);
+  EXPECT_EQ(theme.titleLarge().family(), QLatin1String("Inter"));
+  theme.setTextScale(1.5);  // clamped to 1.2
+  EXPECT_DOUBLE_EQ(theme.textScale(), 1.2);
+  EXPECT_EQ(theme.bodyLarge().pixelSize(), 19);  // 16 x 1.2 = 19.2
+}
+
+TEST(TextScaleTest, ClampsThePlatformFactor) {
+  struct Row {
+    double platform;
+    double expected;
+  };
+  const Row rows[] = {{1.5, 1.2},  {0.5, 0.8}, {1.1, 1.1}, {1.0, 1.0}, {0.8, 0.8}, {1.2, 1.2},
+                      {0.0, 1.0},  {-2, 1.0},  {std::numeric_limits<double>::quiet_NaN(), 1.0},
+                      {std::numeric_limits<double>::infinity(), 1.0}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.platform);
+    EXPECT_DOUBLE_EQ(clampTextScale(r.platform), r.expected);
+  }
+}
+
+// ---- Version --------------------------------------------------------------
+
+TEST(VersionTest, ProductVersionUpToThePlus) {
+  struct Row {
+    std::optional<QString> product;
+    const char* expected;
+  };
+  const Row rows[] = {
+      {QStringLiteral("1.3.3+20"), "1.3.3"}, {QStringLiteral("1.3.3"), "1.3.3"},
+      {QStringLiteral("2.0.0+1+2"), "2.0.0"}, {QStringLiteral("+20"), ""},
+      {QString(), ""},                        {std::nullopt, ""},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.product.value_or(QStringLiteral("(absent)")).toStdString());
+    EXPECT_EQ(versionFromProductVersion(r.product), QLatin1String(r.expected));
+  }
+  EXPECT_EQ(versionFromProductVersion(buildProductVersion()), QLatin1String("1.3.3"));
+}
+
+// ---- Arabic fonts ---------------------------------------------------------
+
+TEST(ArabicFontsTest, OptionsAndFamilies) {
+  ArabicFonts fonts(nullptr);
+  EXPECT_EQ(ArabicFonts::optionIds(), (QStringList{"me_quran", "amiri_quran", "cairo", "amiri"}));
+  const QVariantList options = fonts.options();
+  ASSERT_EQ(options.size(), 4);
+  EXPECT_EQ(options[1].toMap().value("label").toString(), QLatin1String("Amiri Quran"));
+
+  QTemporaryDir dir;
+  const QString manifest = dir.filePath("manifest.json");
+  QFile f(manifest);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(R"([{"file":"Inter.ttf","family":"Inter"},{"file":"q.ttf","family":"Scheherazade New"},
+              {"file":"aq.ttf","family":"Amiri Quran"},{"file":"c.ttf","family":"Cairo"},
+              {"file":"a.ttf","family":"Amiri"},{"file":"m.woff2","family":"Material Icons"},
+              {"file":"bad.ttf","family":7}])");
+  f.close();
+  ASSERT_TRUE(fonts.loadManifest(manifest));
+  struct Row {
+    const char* id;
+    const char* family;
+  };
+  const Row rows[] = {{"me_quran", "Scheherazade New"}, {"amiri_quran", "Amiri Quran"}, {"cairo", "Cairo"},
+                      {"amiri", "Amiri"},               {"unknown", "Scheherazade New"}, {"", "Scheherazade New"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.id);
+    EXPECT_EQ(fonts.family(QString::fromLatin1(r.id)), QLatin1String(r.family));
+  }
+  const QFont unknown = fonts.font("unknown", 26);
+  EXPECT_EQ(unknown.family(), QLatin1String("Scheherazade New"));
+  EXPECT_EQ(unknown.weight(), QFont::Medium);
+  EXPECT_DOUBLE_EQ(fonts.defaultLineHeight(), 1.9);
+  EXPECT_FALSE(fonts.loadManifest(dir.filePath("missing.json")));
+}
+
+// ---- Icons ----------------------------------------------------------------
+
+TEST(IconsTest, TableGlyphsAndDirection) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("icons.json");
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(R"({"settings": 59576, "search": "e8b6", "refresh": "0xE5D5", "huge": "U+F0636",
+              "bad": "zz", "zero": 0, "list": [1]})");
+  f.close();
+  Icons icons(nullptr);
+  EXPECT_EQ(icons.loadTable(path), 4);
+  struct Row {
+    const char* name;
+    char32_t codePoint;  // 0: drawn by ligature name
+  };
+  const Row rows[] = {{"settings", 0xE8B8}, {"search", 0xE8B6}, {"refresh", 0xE5D5},
+                      {"huge", 0xF0636},    {"bad", 0},         {"not_in_table", 0}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const QString expected = r.codePoint ? QString::fromUcs4(&r.codePoint, 1) : QString::fromLatin1(r.name);
+    EXPECT_EQ(icons.glyph(QString::fromLatin1(r.name)), expected);
+  }
+  EXPECT_TRUE(icons.isDirectional("arrow_back"));
+  EXPECT_TRUE(icons.isDirectional("menu_open"));
+  EXPECT_FALSE(icons.isDirectional("settings"));
+  EXPECT_EQ(Icons(nullptr).loadTable(dir.filePath("missing.json")), 0);
+}
+
+// ---- Snack bar and sheets ---------------------------------------------------
+
+TEST(SnackBarTest, QueuesMessagesOneAtATime) {
+  ensureApp();
+  SnackBar bar;
+  bar.show("first", QColor("#F44336"), 4000, true);
+  bar.show("second", QColor(), 3000, false);
+  bar.show("third");
+  EXPECT_TRUE(bar.isVisible());
+  EXPECT_EQ(bar.text(), QLatin1String("first"));
+  EXPECT_TRUE(bar.hasColor());
+  EXPECT_EQ(bar.pending(), 2);
+  const QStringList expected = {"second", "third"};
+  for (const QString& next : expected) {
+    bar.dismiss();
+    EXPECT_TRUE(bar.isVisible());
+    EXPECT_EQ(bar.text(), next);
+  }
+  EXPECT_FALSE(bar.floating() && bar.text() == QLatin1String("second"));
+  bar.dismiss();
+  EXPECT_FALSE(bar.isVisible());
+  EXPECT_EQ(bar.pending(), 0);
+  bar.dismiss();  // nothing shown: no effect
+  EXPECT_FALSE(bar.isVisible());
+}
+
+class FakeSheet : public QObject {
+  Q_OBJECT
+ public:
+  int dismissals = 0;
+  Q_INVOKABLE void dismiss() { ++dismissals; }
+};
+
+TEST(SheetStackTest, ClosesTheTopSheetFirst) {
+  ensureApp();
+  SheetStack stack;
+  FakeSheet a, b;
+  auto c = std::make_unique<FakeSheet>();
+  stack.push(&a);
+  stack.push(&b);
+  stack.push(c.get());
+  c.reset();  // a sheet destroyed while open is forgotten
+  EXPECT_EQ(stack.count(), 2);
+  EXPECT_TRUE(stack.closeTop());
+  EXPECT_EQ(b.dismissals, 1);
+  EXPECT_EQ(a.dismissals, 0);
+  stack.push(&a);  // pushing again moves it to the top, no duplicate
+  EXPECT_EQ(stack.count(), 1);
+  stack.remove(&a);
+  EXPECT_FALSE(stack.closeTop());
+  EXPECT_EQ(a.dismissals, 0);
+}
+
+}  // namespace
+}  // namespace kaltor
+
+#include "shell_logic_test.moc"

@@ -1,0 +1,16 @@
+// Qt Quick Tests of the shell's views, with the Kaltor.Shell module linked in.
+#include <QQmlEngine>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtQuickTest/quicktest.h>
+
+Q_IMPORT_QML_PLUGIN(Kaltor_ShellPlugin)
+
+class Setup : public QObject {
+  Q_OBJECT
+ public slots:
+  void qmlEngineAvailable(QQmlEngine* engine) { engine->addImportPath(QStringLiteral("qrc:/qt/qml")); }
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(shell_view, Setup)
+
+#include "shell_view_test.moc"
