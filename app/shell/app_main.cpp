@@ -7,10 +7,13 @@
 #include "window_preparation.h"
 
 #include "platform/font_loader.h"
+#include "platform/haptics.h"
+#include "platform/heading_source.h"
+#include "platform/location_service.h"
 #include "platform/preference_store.h"
 #include "platform/window_manager.h"
+#include "prayer/prayer_services.h"
 #include "ui_channels.h"
-
 
 #include <QDebug>
 #include <QFontDatabase>
@@ -28,10 +31,14 @@ class Application : public QObject {
   Application(const ui::AppContext& context, QObject* parent)
       : QObject(parent),
         prefs_(PreferenceStore::defaultFilePath()),
-        windowManager_(context.messenger) {}
+        windowManager_(context.messenger),
+        location_(context.messenger) {}
 
   PreferenceStore prefs_;
   WindowManager windowManager_;
+  ChannelLocationService location_;
+  DesktopHeadingSource heading_;
+  DesktopHaptics haptics_;
 };
 
 void loadFonts(const QString& assetsPath) {
@@ -56,6 +63,8 @@ extern "C" __attribute__((visibility("default"))) int ui_app_main(const ui::AppC
     preparation->run();
   }
   // Orientations and system bar colours have no meaning on the desktop.
+
+  PrayerServices::install({&app->location_, &app->heading_, &app->prefs_, &app->haptics_, nullptr});
 
   const QString version = versionFromProductVersion(buildProductVersion());
   AppRoot::Services services;

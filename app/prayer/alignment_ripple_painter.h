@@ -1,0 +1,26 @@
+// Three rings that spread from the dial while the device points at the qibla.
+#pragma once
+
+#include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
+
+namespace kaltor {
+
+class AlignmentRipplePainter : public QQuickPaintedItem {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(double phase MEMBER phase_ WRITE setPhase NOTIFY changed)
+  Q_PROPERTY(double baseRadius MEMBER baseRadius_ NOTIFY changed)
+ public:
+  explicit AlignmentRipplePainter(QQuickItem* parent = nullptr) : QQuickPaintedItem(parent) { setAntialiasing(true); }
+  void paint(QPainter* painter) override;
+  void setPhase(double v);
+ signals:
+  void changed();
+
+ private:
+  double phase_ = 0;
+  double baseRadius_ = 100;
+};
+
+}  // namespace kaltor

@@ -1,0 +1,48 @@
+// The location access flow that both prayer-screen views run: service check,
+// permission check, the explanatory dialog, the permission request and one
+// position fix. Each step's answer is dropped once the owner is destroyed.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+#include "platform/location_service.h"
+
+namespace kaltor {
+
+// The texts and dialog icon of one view.
+struct LocationFlowTexts {
+  QString dialogIcon;  // Material Icons name
+  QString dialogMessage;
+  QString servicesOff;
+  QString dialogDeclined;
+  QString permanentlyDenied;
+  QString stillDenied;
+  QString noPosition;
+
+  static LocationFlowTexts prayerTimes();
+  static LocationFlowTexts qibla();
+};
+
+class LocationAccessFlow {
+ public:
+  enum class Outcome { success, servicesOff, dialogDeclined, permanentlyDenied, stillDenied, noPosition };
+
+  // Shows the explanatory dialog and answers true for "Allow", false otherwise.
+  using DialogPresenter =
+      std::function<void(const QString& icon, const QString& message, std::function<void(bool allow)> answer)>;
+  using Done = std::function<void(Outcome outcome, std::optional<GeoPosition> position)>;
+
+  // Runs the flow for `owner`. Nothing is called after `owner` is gone.
+  static void run(LocationService* service, const DialogPresenter& presenter, const LocationFlowTexts& texts,
+                  QObject* owner, Done done);
+
+  // The view's text for a failure; empty for success.
+  static QString failureText(Outcome outcome, const LocationFlowTexts& texts);
+};
+
+}  // namespace kaltor

@@ -1,0 +1,162 @@
+#include "prayer/prayer_calculator.h"
+
+#include <QTime>
+
+#include <cmath>
+
+#include "prayer/solar_time.h"
+
+namespace kaltor {
+
+QString prayerEventName(PrayerEvent event) {
+  switch (event) {
+    case PrayerEvent::fajr: return QStringLiteral("Fajr");
+    case PrayerEvent::sunrise: return QStringLiteral("Sunrise");
+    case PrayerEvent::dhuhr: return QStringLiteral("Dhuhr");
+    case PrayerEvent::asr: return QStringLiteral("Asr");
+    case PrayerEvent::maghrib: return QStringLiteral("Maghrib");
+    case PrayerEvent::isha: return QStringLiteral("Isha");
+    case PrayerEvent::none: break;
+  }
+  return QString();
+}
+
+CalculationParameters CalculationParameters::muslimWorldLeague(AsrMadhab madhab) {
+  CalculationParameters p;
+  p.fajrAngle = 18.0;
+  p.ishaAngle = 17.0;
+  p.madhab = madhab;
+  p.dhuhrAdjustmentMinutes = 1;
+  return p;
+}
+
+QDateTime PrayerDayTimes::timeOf(PrayerEvent event) const {
+  switch (event) {
+    case PrayerEvent::fajr: return fajr;
+    case PrayerEvent::sunrise: return sunrise;
+    case PrayerEvent::dhuhr: return dhuhr;
+    case PrayerEvent::asr: return asr;
+    case PrayerEvent::maghrib: return maghrib;
+    case PrayerEvent::isha: return isha;
+    case PrayerEvent::none: break;
+  }
+  return QDateTime();
+}
+
+PrayerEvent PrayerDayTimes::currentEvent(const QDateTime& now) const {
+  const qint64 at = now.toMSecsSinceEpoch();
+  PrayerEvent current = PrayerEvent::none;
+  for (PrayerEvent e : kEvents) {
+    if (timeOf(e).toMSecsSinceEpoch() <= at) current = e;
+  }
+  return current;
+}
+
+PrayerEvent PrayerDayTimes::nextEvent(const QDateTime& now) const {
+  const qint64 at = now.toMSecsSinceEpoch();
+  for (PrayerEvent e : kEvents) {
+    if (timeOf(e).toMSecsSinceEpoch() > at) return e;
+  }
+  return PrayerEvent::none;
+}
+
+namespace {
+
+constexpr qint64 kMinuteMs = 60'000;
+
+// Hours after 0h UT of `date` as milliseconds since the epoch, truncated to
+// whole hours, minutes and seconds in turn. None for NaN or absurd values.
+std::optional<qint64> momentFromHours(QDate date, double hours) {
+  if (!std::isfinite(hours) || std::fabs(hours) > 72.0) return std::nullopt;
+  const double h = std::floor(hours);
+  const double minutesPart = (hours - h) * 60.0;
+  const double m = std::floor(minutesPart);
+  const double s = std::floor((minutesPart - m) * 60.0);
+  const qint64 seconds = static_cast<qint64>(h) * 3600 + static_cast<qint64>(m) * 60 + static_cast<qint64>(s);
+  const qint64 dayStart = QDateTime(date, QTime(0, 0), QTimeZone::utc()).toMSecsSinceEpoch();
+  return dayStart + seconds * 1000;
+}
+
+// To the nearest minute: 30 seconds and more round up; seconds and
+// milliseconds become zero.
+qint64 roundToMinute(qint64 ms) {
+  qint64 minuteStart = ms - (((ms % kMinuteMs) + kMinuteMs) % kMinuteMs);
+  const qint64 seconds = (ms - minuteStart) / 1000;
+  if (seconds >= 30) minuteStart += kMinuteMs;
+  return minuteStart;
+}
+
+bool validInput(const Coordinates& c, QDate date, const QTimeZone& zone) {
+  return std::isfinite(c.latitude) && std::isfinite(c.longitude) && c.latitude >= -90.0 && c.latitude <= 90.0 &&
+         c.longitude >= -180.0 && c.longitude <= 180.0 && date.isValid() && zone.isValid();
+}
+
+void setFailure(PrayerCalculator::Failure* out, PrayerCalculator::Failure value) {
+  if (out) *out = value;
+}
+
+}  // namespace
+
+std::optional<PrayerDayTimes> PrayerCalculator::timesForUtcDay(const Coordinates& coordinates, QDate utcDate,
+                                                               const CalculationParameters& parameters,
+                                                               const QTimeZone& zone, Failure* failure) {
+  setFailure(failure, Failure::none);
+  if (!validInput(coordinates, utcDate, zone) || !std::isfinite(parameters.fajrAngle) ||
+      !std::isfinite(parameters.ishaAngle)) {
+    setFailure(failure, Failure::invalidInput);
+    return std::nullopt;
+  }
+  const SolarTime today(utcDate, coordinates.latitude, coordinates.longitude);
+  const QDate nextDate = utcDate.addDays(1);
+  const SolarTime tomorrow(nextDate, coordinates.latitude, coordinates.longitude);
+
+  const auto transit = momentFromHours(utcDate, today.transit());
+  const auto sunrise = momentFromHours(utcDate, today.sunrise());
+  const auto sunset = momentFromHours(utcDate, today.sunset());
+  const auto asr = momentFromHours(utcDate, today.afternoon(parameters.asrShadowFactor()));
+  const auto tomorrowSunrise = momentFromHours(nextDate, tomorrow.sunrise());
+  const auto fajrByAngle = momentFromHours(utcDate, today.hourAngle(-parameters.fajrAngle, false));
+  const auto ishaByAngle = momentFromHours(utcDate, today.hourAngle(-parameters.ishaAngle, true));
+  if (!transit || !sunrise || !sunset || !asr || !tomorrowSunrise) {
+    setFailure(failure, Failure::sunNeverReachesAltitude);
+    return std::nullopt;
+  }
+
+  // Middle of the night: Fajr no earlier than half the night before sunrise,
+  // Isha no later than half the night after sunset.
+  const qint64 halfNight = (*tomorrowSunrise - *sunset) / 2;
+  const qint64 safeFajr = *sunrise - halfNight;
+  const qint64 safeIsha = *sunset + halfNight;
+  const qint64 fajr = (!fajrByAngle || safeFajr > *fajrByAngle) ? safeFajr : *fajrByAngle;
+  const qint64 isha = (!ishaByAngle || safeIsha < *ishaByAngle) ? safeIsha : *ishaByAngle;
+  const qint64 dhuhr = *transit + parameters.dhuhrAdjustmentMinutes * kMinuteMs;
+
+  const auto local = [&zone](qint64 ms) { return QDateTime::fromMSecsSinceEpoch(roundToMinute(ms), zone); };
+  PrayerDayTimes times;
+  times.fajr = local(fajr);
+  times.sunrise = local(*sunrise);
+  times.dhuhr = local(dhuhr);
+  times.asr = local(*asr);
+  times.maghrib = local(*sunset);
+  times.isha = local(isha);
+  return times;
+}
+
+std::optional<PrayerDayTimes> PrayerCalculator::timesFor(const Coordinates& coordinates, QDate date,
+                                                         const CalculationParameters& parameters,
+                                                         const QTimeZone& zone, Failure* failure) {
+  if (!validInput(coordinates, date, zone)) {
+    setFailure(failure, Failure::invalidInput);
+    return std::nullopt;
+  }
+  // The astronomical day is the one whose noon falls on the local date.
+  const SolarTime probe(date, coordinates.latitude, coordinates.longitude);
+  QDate utcDate = date;
+  if (const auto noon = momentFromHours(date, probe.transit())) {
+    const QDate noonDate = QDateTime::fromMSecsSinceEpoch(*noon, zone).date();
+    utcDate = date.addDays(noonDate.daysTo(date));
+  }
+  return timesForUtcDay(coordinates, utcDate, parameters, zone, failure);
+}
+
+}  // namespace kaltor

@@ -1,0 +1,26 @@
+// The prayer screen's icon and colour tables and its entrance curve, for QML.
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+namespace kaltor {
+
+class PrayerStyle : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+ public:
+  using QObject::QObject;
+  Q_INVOKABLE QString prayerIcon(const QString& name) const;
+  Q_INVOKABLE QColor prayerColor(const QString& name) const;
+  Q_INVOKABLE double staggeredEntrance(double value, int index, bool overshoot) const;
+  // The compass's entrance at controller value 0..1: scale 0.85 -> 1 with
+  // overshoot, and the fade 0 -> 1 easing out.
+  Q_INVOKABLE double qiblaEntranceScale(double value) const;
+  Q_INVOKABLE double qiblaEntranceFade(double value) const;
+};
+
+}  // namespace kaltor

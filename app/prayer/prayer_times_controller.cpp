@@ -1,0 +1,273 @@
+#include "prayer/prayer_times_controller.h"
+
+#include <QEasingCurve>
+#include <QLocale>
+#include <QPointF>
+
+#include <algorithm>
+#include <QVariantMap>
+
+#include <utility>
+
+#include "platform/clock.h"
+#include "platform/location_service.h"
+#include "prayer/madhab_store.h"
+#include "prayer/prayer_format.h"
+#include "prayer/prayer_services.h"
+
+namespace kaltor {
+
+namespace {
+
+const QString kCalculationFailed = QStringLiteral("Could not get your location for prayer times.");
+
+bool systemUses24Hour() {
+  const QString format = QLocale::system().timeFormat(QLocale::ShortFormat);
+  return !format.contains(QLatin1Char('a'), Qt::CaseInsensitive);
+}
+
+const SystemClock& systemClock() {
+  static const SystemClock clock;
+  return clock;
+}
+
+}  // namespace
+
+PrayerTimesController::PrayerTimesController(QObject* parent) : QObject(parent), use24Hour_(systemUses24Hour()) {
+  ticker_.setInterval(1000);
+  connect(&ticker_, &QTimer::timeout, this, &PrayerTimesController::ticked);
+}
+
+PrayerTimesController::~PrayerTimesController() = default;
+
+void PrayerTimesController::setServices(LocationService* location, PreferenceStore* prefs, const Clock* clock) {
+  location_ = location;
+  prefs_ = prefs;
+  clock_ = clock;
+  servicesSet_ = true;
+}
+
+QDateTime PrayerTimesController::now() const { return (clock_ ? *clock_ : systemClock()).now(); }
+
+void PrayerTimesController::setActive(bool active) {
+  if (active == active_) return;
+  active_ = active;
+  emit activeChanged();
+  if (active_ && notStarted_) {
+    notStarted_ = false;
+    QMetaObject::invokeMethod(this, &PrayerTimesController::start, Qt::QueuedConnection);
+  }
+}
+
+void PrayerTimesController::setUse24Hour(bool value) {
+  if (value == use24Hour_) return;
+  use24Hour_ = value;
+  emit use24HourChanged();
+  emit ticked();
+}
+
+QString PrayerTimesController::madhabKey() const { return MadhabStore::keyOf(madhab_); }
+QString PrayerTimesController::madhabLabel() const { return MadhabStore::labelOf(madhab_); }
+
+double PrayerTimesController::staggeredEntrance(double value, int index, bool overshoot) {
+  const double start = std::clamp(0.06 * index, 0.0, 0.6);
+  const double end = std::clamp(start + 0.45, 0.0, 1.0);
+  const double progress = end > start ? std::clamp((value - start) / (end - start), 0.0, 1.0) : 1.0;
+  QEasingCurve curve(QEasingCurve::BezierSpline);
+  if (overshoot)
+    curve.addCubicBezierSegment(QPointF(0.175, 0.885), QPointF(0.32, 1.275), QPointF(1, 1));
+  else
+    curve.addCubicBezierSegment(QPointF(0.215, 0.61), QPointF(0.355, 1.0), QPointF(1, 1));
+  return curve.valueForProgress(progress);
+}
+
+void PrayerTimesController::start() {
+  if (!servicesSet_) {
+    const PrayerServices& installed = PrayerServices::installed();
+    setServices(installed.location, installed.prefs, installed.clock);
+  }
+  if (MadhabStore(prefs_).load() == AsrMadhab::shafi && madhab_ != AsrMadhab::shafi) {
+    madhab_ = AsrMadhab::shafi;
+    emit madhabChanged();
+  }
+  loadPrayerTimes();
+}
+
+void PrayerTimesController::loadPrayerTimes() {
+  const quint64 generation = ++generation_;
+  const LocationAccessFlow::DialogPresenter presenter =
+      [this](const QString& icon, const QString& message, std::function<void(bool)> answer) {
+        // A newer dialog replaces an unanswered one, which counts as "Not now".
+        if (auto previous = std::exchange(pendingDialogAnswer_, nullptr)) previous(false);
+        pendingDialogAnswer_ = std::move(answer);
+        emit locationDialogRequested(icon, message);
+      };
+  LocationAccessFlow::run(location_, presenter, LocationFlowTexts::prayerTimes(), this,
+                          [this, generation](LocationAccessFlow::Outcome outcome, std::optional<GeoPosition> position) {
+                            // Only the latest load may change what is shown.
+                            if (generation != generation_) return;
+                            if (outcome != LocationAccessFlow::Outcome::success || !position) {
+                              applyFailure(LocationAccessFlow::failureText(outcome, LocationFlowTexts::prayerTimes()));
+                              return;
+                            }
+                            applyPosition(*position);
+                          });
+}
+
+void PrayerTimesController::answerLocationDialog(bool allow) {
+  if (auto answer = std::exchange(pendingDialogAnswer_, nullptr)) answer(allow);
+}
+
+void PrayerTimesController::applyFailure(const QString& text) {
+  loading_ = false;
+  errorText_ = text.isEmpty() ? kCalculationFailed : text;
+  emit stateChanged();
+}
+
+void PrayerTimesController::applyPosition(const GeoPosition& position) {
+  const auto parameters = CalculationParameters::muslimWorldLeague(madhab_);
+  const Coordinates coordinates{position.latitude, position.longitude};
+  // "Tomorrow" is the next local calendar date: now + 24 h would skip or
+  // repeat a date on the days the clocks change.
+  const QDate today = now().toTimeZone(zone_).date();
+  auto todayTimes = PrayerCalculator::timesFor(coordinates, today, parameters, zone_);
+  auto tomorrowTimes = PrayerCalculator::timesFor(coordinates, today.addDays(1), parameters, zone_);
+  if (!todayTimes || !tomorrowTimes) {
+    applyFailure(kCalculationFailed);
+    return;
+  }
+  schedule_.emplace(std::move(*todayTimes), std::move(*tomorrowTimes));
+  loading_ = false;
+  errorText_.clear();
+  emit stateChanged();
+  emit timesLoaded();
+  ticker_.start();
+  emit ticked();
+}
+
+void PrayerTimesController::chooseMadhab(const QString& key) {
+  AsrMadhab chosen;
+  if (key == QLatin1String("shafi"))
+    chosen = AsrMadhab::shafi;
+  else if (key == QLatin1String("hanafi"))
+    chosen = AsrMadhab::hanafi;
+  else
+    return;  // closed without a choice
+  if (chosen == madhab_) return;
+  MadhabStore(prefs_).save(chosen);
+  madhab_ = chosen;
+  emit madhabChanged();
+  loadPrayerTimes();
+}
+
+// ---- values of the moment ----
+
+bool PrayerTimesController::hasNextPrayer() const {
+  return schedule_ && schedule_->nextPrayerTime(now()).has_value();
+}
+
+bool PrayerTimesController::countdownVisible() const {
+  if (!schedule_) return false;
+  const QDateTime at = now();
+  const auto next = schedule_->nextPrayerTime(at);
+  return next && at.toMSecsSinceEpoch() < next->toMSecsSinceEpoch();
+}
+
+QString PrayerTimesController::countdownText() const {
+  if (!schedule_) return QString();
+  const QDateTime at = now();
+  const auto next = schedule_->nextPrayerTime(at);
+  if (!next) return QString();
+  return formatCountdown(next->toMSecsSinceEpoch() - at.toMSecsSinceEpoch());
+}
+
+QString PrayerTimesController::countdownPrayerName() const {
+  return schedule_ ? schedule_->countdownPrayerName(now()) : QStringLiteral("Fajr");
+}
+
+double PrayerTimesController::countdownProgress() const {
+  return schedule_ ? schedule_->countdownProgress(now()) : 0.0;
+}
+
+QString PrayerTimesController::nextPrayerLabel() const {
+  return schedule_ ? schedule_->nextPrayerLabel(now()) : QString();
+}
+
+QString PrayerTimesController::nextPrayerTimeText() const {
+  if (!schedule_) return QString();
+  const auto next = schedule_->nextPrayerTime(now());
+  return next ? formatPrayerTime(*next, use24Hour_) : QString();
+}
+
+bool PrayerTimesController::forbiddenActive() const {
+  if (!schedule_) return false;
+  const QDateTime at = now();
+  const auto window = schedule_->forbiddenWindow(at);
+  // The card is empty once its end has passed, even before the next tick.
+  return window && at.toMSecsSinceEpoch() < window->endsAt.toMSecsSinceEpoch();
+}
+
+QString PrayerTimesController::forbiddenLabel() const {
+  if (!schedule_) return QString();
+  const auto window = schedule_->forbiddenWindow(now());
+  return window ? window->label : QString();
+}
+
+QString PrayerTimesController::forbiddenRemainingText() const {
+  if (!schedule_) return QString();
+  const QDateTime at = now();
+  const auto window = schedule_->forbiddenWindow(at);
+  return window ? formatForbiddenRemaining(window->endsAt.toMSecsSinceEpoch() - at.toMSecsSinceEpoch()) : QString();
+}
+
+QString PrayerTimesController::forbiddenEndText() const {
+  if (!schedule_) return QString();
+  const auto window = schedule_->forbiddenWindow(now());
+  return window ? QStringLiteral("Ends at ") + formatPrayerTime(window->endsAt, use24Hour_) : QString();
+}
+
+QVariantList PrayerTimesController::rows() const {
+  QVariantList out;
+  if (!schedule_) return out;
+  const QDateTime at = now();
+  const PrayerDayTimes& today = schedule_->today();
+  const QString current = prayerEventName(today.currentEvent(at));
+  const QString next = prayerEventName(today.nextEvent(at));
+  int index = 0;
+  for (PrayerEvent event : PrayerDayTimes::kEvents) {
+    const QString name = prayerEventName(event);
+    const QDateTime time = today.timeOf(event);
+    const bool isCurrent = name == current;
+    out.append(QVariantMap{
+        {QStringLiteral("name"), name},
+        {QStringLiteral("time"), formatPrayerTime(time, use24Hour_)},
+        {QStringLiteral("isCurrent"), isCurrent},
+        {QStringLiteral("isNext"), name == next},
+        {QStringLiteral("isPassed"), time.toMSecsSinceEpoch() < at.toMSecsSinceEpoch() && !isCurrent},
+        {QStringLiteral("isFirst"), index == 0},
+        {QStringLiteral("isLast"), index == 5},
+        {QStringLiteral("icon"), prayerIconName(name)},
+        {QStringLiteral("color"), prayerColor(name)},
+    });
+    ++index;
+  }
+  return out;
+}
+
+QVariantList PrayerTimesController::forbiddenTimes() const {
+  QVariantList out;
+  if (!schedule_) return out;
+  const PrayerDayTimes& today = schedule_->today();
+  const auto tile = [this](const QString& title, const QDateTime& time, const QString& note) {
+    return QVariantMap{{QStringLiteral("title"), title},
+                       {QStringLiteral("time"), formatPrayerTime(time, use24Hour_)},
+                       {QStringLiteral("note"), note},
+                       {QStringLiteral("icon"), forbiddenTileIconName(title)}};
+  };
+  out.append(tile(QStringLiteral("Sunrise"), today.sunrise, QStringLiteral("Prayer allowed 15 min after")));
+  out.append(tile(QStringLiteral("Summit (solar noon)"), schedule_->solarNoon(), QStringLiteral("±5 min")));
+  out.append(tile(QStringLiteral("Sunset"), today.maghrib, QStringLiteral("Same as Maghrib")));
+  return out;
+}
+
+}  // namespace kaltor

@@ -1,0 +1,140 @@
+// The state of the prayer times view: the start rule, the location flow, the
+// calculation of today's and tomorrow's times, the madhab choice and every
+// value the view shows at the current moment (refreshed once a second).
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QTimeZone>
+#include <QTimer>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+#include "prayer/location_access_flow.h"
+#include "prayer/prayer_calculator.h"
+#include "prayer/prayer_schedule.h"
+
+namespace kaltor {
+
+class Clock;
+class LocationService;
+class PreferenceStore;
+
+class PrayerTimesController : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
+  Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
+  Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
+  Q_PROPERTY(bool hasTimes READ hasTimes NOTIFY stateChanged)
+  Q_PROPERTY(QString madhab READ madhabKey NOTIFY madhabChanged)
+  Q_PROPERTY(QString madhabLabel READ madhabLabel NOTIFY madhabChanged)
+  Q_PROPERTY(bool use24Hour READ use24Hour WRITE setUse24Hour NOTIFY use24HourChanged)
+  // Values of the moment, refreshed on every tick.
+  Q_PROPERTY(bool hasNextPrayer READ hasNextPrayer NOTIFY ticked)
+  Q_PROPERTY(bool countdownVisible READ countdownVisible NOTIFY ticked)
+  Q_PROPERTY(QString countdownText READ countdownText NOTIFY ticked)
+  Q_PROPERTY(QString countdownPrayerName READ countdownPrayerName NOTIFY ticked)
+  Q_PROPERTY(double countdownProgress READ countdownProgress NOTIFY ticked)
+  Q_PROPERTY(QString nextPrayerLabel READ nextPrayerLabel NOTIFY ticked)
+  Q_PROPERTY(QString nextPrayerTimeText READ nextPrayerTimeText NOTIFY ticked)
+  Q_PROPERTY(bool forbiddenActive READ forbiddenActive NOTIFY ticked)
+  Q_PROPERTY(QString forbiddenLabel READ forbiddenLabel NOTIFY ticked)
+  Q_PROPERTY(QString forbiddenRemainingText READ forbiddenRemainingText NOTIFY ticked)
+  Q_PROPERTY(QString forbiddenEndText READ forbiddenEndText NOTIFY ticked)
+  Q_PROPERTY(QVariantList rows READ rows NOTIFY ticked)
+  Q_PROPERTY(QVariantList forbiddenTimes READ forbiddenTimes NOTIFY ticked)
+
+ public:
+  explicit PrayerTimesController(QObject* parent = nullptr);
+  ~PrayerTimesController() override;
+
+  // The services; without a clock the system clock is used, without a zone
+  // the system's. Without a call the installed services are used at start.
+  void setServices(LocationService* location, PreferenceStore* prefs, const Clock* clock = nullptr);
+  void setTimeZone(const QTimeZone& zone) { zone_ = zone; }
+
+  bool active() const { return active_; }
+  void setActive(bool active);
+
+  bool loading() const { return loading_; }
+  QString errorText() const { return errorText_; }
+  bool hasTimes() const { return schedule_.has_value(); }
+  AsrMadhab madhab() const { return madhab_; }
+  QString madhabKey() const;
+  QString madhabLabel() const;
+  bool use24Hour() const { return use24Hour_; }
+  void setUse24Hour(bool value);
+
+  const std::optional<PrayerSchedule>& schedule() const { return schedule_; }
+  // How many loads have started; only the latest one may apply its result.
+  quint64 generation() const { return generation_; }
+  bool tickerRunning() const { return ticker_.isActive(); }
+
+  bool hasNextPrayer() const;
+  bool countdownVisible() const;
+  QString countdownText() const;
+  QString countdownPrayerName() const;
+  double countdownProgress() const;
+  QString nextPrayerLabel() const;
+  QString nextPrayerTimeText() const;
+  bool forbiddenActive() const;
+  QString forbiddenLabel() const;
+  QString forbiddenRemainingText() const;
+  QString forbiddenEndText() const;
+  QVariantList rows() const;
+  QVariantList forbiddenTimes() const;
+
+  // Entrance of block `index` at controller value `value` (0..1): the
+  // block's own interval, eased (with overshoot for the countdown block).
+  Q_INVOKABLE static double staggeredEntrance(double value, int index, bool overshoot);
+
+  // Start: reads the stored madhab, then loads.
+  Q_INVOKABLE void start();
+  // The location flow and the calculation; also "Retry".
+  Q_INVOKABLE void loadPrayerTimes();
+  // The madhab dialog's answer ("hanafi" or "shafi"); an empty text is a
+  // dialog closed without a choice. The same choice writes nothing.
+  Q_INVOKABLE void chooseMadhab(const QString& key);
+  // The location dialog's answer.
+  Q_INVOKABLE void answerLocationDialog(bool allow);
+
+ signals:
+  void activeChanged();
+  void stateChanged();
+  void madhabChanged();
+  void use24HourChanged();
+  void ticked();
+  // A load applied new times: the view plays its entrance.
+  void timesLoaded();
+  // The flow asks the user through the explanatory dialog.
+  void locationDialogRequested(const QString& icon, const QString& message);
+
+ private:
+  QDateTime now() const;
+  void applyFailure(const QString& text);
+  void applyPosition(const GeoPosition& position);
+
+  bool servicesSet_ = false;
+  LocationService* location_ = nullptr;
+  PreferenceStore* prefs_ = nullptr;
+  const Clock* clock_ = nullptr;
+  QTimeZone zone_ = QTimeZone::systemTimeZone();
+
+  bool active_ = false;
+  bool notStarted_ = true;
+  bool loading_ = true;
+  QString errorText_;
+  AsrMadhab madhab_ = AsrMadhab::hanafi;
+  bool use24Hour_ = false;
+  std::optional<PrayerSchedule> schedule_;
+  quint64 generation_ = 0;
+  QTimer ticker_;
+  std::function<void(bool)> pendingDialogAnswer_;
+};
+
+}  // namespace kaltor

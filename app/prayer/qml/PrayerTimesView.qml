@@ -1,0 +1,366 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kaltor.Shell
+import Kaltor.Prayer
+
+// The "Prayer Times" tab: loading, error or the day's times with the
+// countdown, the forbidden-window warning and the forbidden-times card.
+Item {
+    id: view
+    property bool isActive: false
+    readonly property bool dark: AppTheme.dark
+    readonly property color grey: dark ? "#C4C4C4" : "#757575"
+    readonly property color primaryText: dark ? "#E1E1E1" : "#212121"
+    readonly property color blue: dark ? "#64B5F6" : "#2196F3"
+    property real pulse: 0
+    property real entrance: 0
+    property alias controller: ctl
+
+    PrayerTimesController {
+        id: ctl
+        active: view.isActive
+        onLocationDialogRequested: (icon, message) => locationDialog.ask(icon, message)
+        onTimesLoaded: { entranceAnimation.stop(); view.entrance = 0; entranceAnimation.start() }
+    }
+
+    NumberAnimation on pulse { from: 0; to: 1; duration: 2000; loops: Animation.Infinite; running: true }
+    NumberAnimation { id: entranceAnimation; target: view; property: "entrance"; from: 0; to: 1; duration: 1200 }
+
+    LocationAccessDialog {
+        id: locationDialog
+        parent: Overlay.overlay
+        onAnswered: allow => ctl.answerLocationDialog(allow)
+    }
+
+    // Loading
+    Column {
+        objectName: "prayerLoading"
+        visible: ctl.loading
+        anchors.centerIn: parent
+        spacing: 16
+        BusyIndicator { anchors.horizontalCenter: parent.horizontalCenter; running: parent.visible }
+        Text {
+            text: "Loading prayer times…"
+            textFormat: Text.PlainText
+            font: AppTheme.textStyle(400, 14, 0)
+            color: view.grey
+        }
+    }
+
+    // Error
+    ColumnLayout {
+        objectName: "prayerError"
+        visible: !ctl.loading && ctl.errorText !== ""
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 480)
+        spacing: 16
+        Icon {
+            Layout.alignment: Qt.AlignHCenter
+            name: "mosque"
+            size: 64
+            color: view.dark ? "#E1E1E1" : "#757575"
+            opacity: 0.6
+        }
+        Text {
+            objectName: "prayerErrorText"
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: ctl.errorText
+            textFormat: Text.PlainText
+            font: AppTheme.textStyle(400, 16, 0)
+            color: view.primaryText
+        }
+        Button {
+            objectName: "prayerRetry"
+            Layout.alignment: Qt.AlignHCenter
+            highlighted: true
+            icon.width: 0
+            contentItem: Row {
+                spacing: 8
+                Icon { name: "refresh"; size: 18; color: "white"; anchors.verticalCenter: parent.verticalCenter }
+                Text {
+                    text: "Retry"
+                    textFormat: Text.PlainText
+                    font: AppTheme.textStyle(500, 14, 0.1)
+                    color: "white"
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+            }
+            background: Rectangle { radius: 20; color: view.blue }
+            onClicked: ctl.loadPrayerTimes()
+        }
+    }
+
+    // Loaded
+    Flickable {
+        id: page
+        objectName: "prayerPage"
+        visible: !ctl.loading && ctl.errorText === "" && ctl.hasTimes
+        anchors.fill: parent
+        contentHeight: blocks.implicitHeight + 32
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: blocks
+            x: 16
+            y: 16
+            width: page.width - 32
+            spacing: 0
+
+            // Block 0: header
+            ColumnLayout {
+                id: header
+                Layout.fillWidth: true
+                spacing: 0
+                readonly property real t: PrayerStyle.staggeredEntrance(view.entrance, 0, false)
+                opacity: t
+                transform: Translate { y: (1 - header.t) * 24 }
+                Text {
+                    text: "Today's prayer times"
+                    textFormat: Text.PlainText
+                    font: AppTheme.textStyle(600, 16, 0)
+                    color: view.primaryText
+                }
+                Text {
+                    Layout.topMargin: 12
+                    text: "Based on your location · Muslim World League"
+                    textFormat: Text.PlainText
+                    font: AppTheme.textStyle(400, 12, 0)
+                    color: view.grey
+                }
+                Item {
+                    Layout.topMargin: 8
+                    implicitWidth: madhabRow.implicitWidth
+                    implicitHeight: madhabRow.implicitHeight + 8
+                    Row {
+                        id: madhabRow
+                        objectName: "madhabRow"
+                        y: 4
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: "Rule (Asr): "
+                            textFormat: Text.PlainText
+                            font: AppTheme.textStyle(400, 12, 0)
+                            color: view.grey
+                        }
+                        Text {
+                            objectName: "madhabLabel"
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: ctl.madhabLabel
+                            textFormat: Text.PlainText
+                            font: AppTheme.textStyle(600, 12, 0)
+                            color: view.blue
+                            rightPadding: 4
+                        }
+                        Icon { name: "arrow_drop_down"; size: 20; color: view.blue }
+                    }
+                    TapHandler { onTapped: madhabDialog.open() }
+                }
+            }
+
+            // Countdown
+            Item {
+                id: countdownBlock
+                objectName: "countdownBlock"
+                Layout.topMargin: 24
+                Layout.fillWidth: true
+                visible: ctl.hasNextPrayer
+                readonly property real t: PrayerStyle.staggeredEntrance(view.entrance, 1, true)
+                implicitHeight: ctl.countdownVisible ? 200 + 12 + atText.implicitHeight : 0
+                opacity: Math.max(0, Math.min(1, t))
+                scale: 0.85 + 0.15 * t
+                Item {
+                    visible: ctl.countdownVisible
+                    width: 200
+                    height: 200
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    CountdownRingPainter {
+                        anchors.fill: parent
+                        progress: ctl.countdownProgress
+                        glowPhase: view.pulse
+                        accentColor: PrayerStyle.prayerColor(ctl.countdownPrayerName)
+                        dark: view.dark
+                    }
+                    Column {
+                        anchors.centerIn: parent
+                        spacing: 0
+                        Icon {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            name: PrayerStyle.prayerIcon(ctl.countdownPrayerName)
+                            size: 28
+                            color: PrayerStyle.prayerColor(ctl.countdownPrayerName)
+                        }
+                        Text {
+                            objectName: "countdownText"
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            topPadding: 8
+                            text: ctl.countdownText
+                            textFormat: Text.PlainText
+                            font: AppTheme.textStyle(700, 28, 2)
+                            color: view.primaryText
+                        }
+                        Text {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            topPadding: 4
+                            text: "until " + ctl.nextPrayerLabel
+                            textFormat: Text.PlainText
+                            font: AppTheme.textStyle(400, 12, 0)
+                            color: view.grey
+                        }
+                    }
+                }
+                Text {
+                    id: atText
+                    visible: ctl.countdownVisible
+                    y: 212
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: ctl.nextPrayerLabel + " at " + ctl.nextPrayerTimeText
+                    textFormat: Text.PlainText
+                    font: AppTheme.textStyle(400, 14, 0)
+                    color: view.grey
+                }
+            }
+
+            ForbiddenWindowCard {
+                id: warning
+                Layout.topMargin: 24
+                Layout.fillWidth: true
+                visible: ctl.forbiddenActive
+                readonly property real t: PrayerStyle.staggeredEntrance(view.entrance, ctl.hasNextPrayer ? 2 : 1, false)
+                opacity: t
+                transform: Translate { y: (1 - warning.t) * 24 }
+                label: ctl.forbiddenLabel
+                remainingText: ctl.forbiddenRemainingText
+                endText: ctl.forbiddenEndText
+                dark: view.dark
+            }
+
+            // Day list
+            Rectangle {
+                id: dayList
+                objectName: "dayList"
+                readonly property int index: (ctl.hasNextPrayer ? 2 : 1) + (ctl.forbiddenActive ? 1 : 0)
+                readonly property real t: PrayerStyle.staggeredEntrance(view.entrance, index, false)
+                Layout.topMargin: ctl.forbiddenActive ? 16 : 24
+                Layout.fillWidth: true
+                implicitHeight: dayColumn.implicitHeight + 16
+                radius: 12
+                color: AppTheme.cardColor
+                border.width: view.dark ? 0 : 1
+                border.color: Qt.rgba(0, 0, 0, 0.06)
+                opacity: t
+                transform: Translate { y: (1 - dayList.t) * 24 }
+                Column {
+                    id: dayColumn
+                    y: 8
+                    width: parent.width
+                    Repeater {
+                        model: ctl.rows
+                        delegate: PrayerRow {
+                            required property var modelData
+                            width: dayColumn.width
+                            entry: modelData
+                            dark: view.dark
+                            pulse: view.pulse
+                        }
+                    }
+                }
+            }
+
+            // Forbidden times
+            ColumnLayout {
+                id: forbiddenSection
+                readonly property real t: PrayerStyle.staggeredEntrance(view.entrance, dayList.index + 1, false)
+                Layout.topMargin: 24
+                Layout.fillWidth: true
+                spacing: 8
+                opacity: t
+                transform: Translate { y: (1 - forbiddenSection.t) * 24 }
+                Text {
+                    Layout.fillWidth: true
+                    wrapMode: Text.Wrap
+                    text: "When prayer is not allowed (Sunrise, Summit, Sunset)"
+                    textFormat: Text.PlainText
+                    font: AppTheme.textStyle(600, 14, 0)
+                    color: view.grey
+                }
+                Rectangle {
+                    Layout.fillWidth: true
+                    implicitHeight: tiles.implicitHeight + 16
+                    radius: 12
+                    color: AppTheme.cardColor
+                    border.width: view.dark ? 0 : 1
+                    border.color: Qt.rgba(0, 0, 0, 0.06)
+                    Column {
+                        id: tiles
+                        y: 8
+                        width: parent.width
+                        Repeater {
+                            model: ctl.forbiddenTimes
+                            delegate: ForbiddenTimeTile {
+                                required property var modelData
+                                width: tiles.width
+                                entry: modelData
+                                dark: view.dark
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Dialog {
+        id: madhabDialog
+        objectName: "madhabDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: Overlay.overlay
+        width: Math.min(view.width - 48, 400)
+        modal: true
+        title: "Prayer times rule (Asr)"
+        property string chosen: ""
+        onAboutToShow: chosen = ""
+        onClosed: ctl.chooseMadhab(chosen)
+        contentItem: ColumnLayout {
+            spacing: 0
+            Text {
+                Layout.fillWidth: true
+                Layout.bottomMargin: 16
+                wrapMode: Text.Wrap
+                text: "Choose the madhab for calculating Asr time."
+                textFormat: Text.PlainText
+                font: AppTheme.textStyle(400, 14, 0)
+                color: view.grey
+            }
+            Repeater {
+                model: [
+                    { key: "hanafi", title: "Hanafi", subtitle: "Later Asr time" },
+                    { key: "shafi", title: "Shafi", subtitle: "Earlier Asr time" }
+                ]
+                delegate: ItemDelegate {
+                    required property var modelData
+                    Layout.fillWidth: true
+                    objectName: "madhabOption_" + modelData.key
+                    contentItem: RowLayout {
+                        spacing: 16
+                        Icon {
+                            name: "check_circle"
+                            size: 24
+                            color: ctl.madhab === modelData.key ? "#2196F3" : view.grey
+                        }
+                        ColumnLayout {
+                            spacing: 2
+                            Text { text: modelData.title; textFormat: Text.PlainText; font: AppTheme.textStyle(500, 16, 0); color: view.primaryText }
+                            Text { text: modelData.subtitle; textFormat: Text.PlainText; font: AppTheme.textStyle(400, 14, 0); color: view.grey }
+                        }
+                    }
+                    onClicked: { madhabDialog.chosen = modelData.key; madhabDialog.close() }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,271 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kaltor.Shell
+import Kaltor.Prayer
+
+// The "Qibla" tab: the compass with the dial turned against the heading and
+// the needle at the bearing to the Kaaba.
+Item {
+    id: view
+    property bool isActive: false
+    readonly property bool dark: AppTheme.dark
+    readonly property color grey: dark ? "#C4C4C4" : "#757575"
+    readonly property color primaryText: dark ? "#E1E1E1" : "#212121"
+    readonly property color accent: dark ? "#64B5F6" : "#90CAF9"
+    readonly property color amber: dark ? "#FFD54F" : "#FFA000"
+    property alias controller: ctl
+    property real glow: 0
+    property real ripple: 0
+    property real calibration: 0
+    property real entrance: 0
+    readonly property real entranceScale: PrayerStyle.qiblaEntranceScale(entrance)
+    readonly property real entranceFade: PrayerStyle.qiblaEntranceFade(entrance)
+
+    QiblaFinderController {
+        id: ctl
+        active: view.isActive
+        onLocationDialogRequested: (icon, message) => locationDialog.ask(icon, message)
+        onEntranceRequested: entranceAnimation.restart()
+    }
+
+    NumberAnimation on glow { from: 0; to: 1; duration: 2000; loops: Animation.Infinite; running: true }
+    NumberAnimation on ripple {
+        from: 0; to: 1; duration: 2500; loops: Animation.Infinite
+        running: ctl.rippleRunning
+        onRunningChanged: if (!running) view.ripple = 0
+    }
+    NumberAnimation on calibration { from: 0; to: 1; duration: 3000; loops: Animation.Infinite; running: ctl.calibrationRunning }
+    NumberAnimation { id: entranceAnimation; target: view; property: "entrance"; from: 0; to: 1; duration: 800 }
+
+    LocationAccessDialog {
+        id: locationDialog
+        parent: Overlay.overlay
+        onAnswered: allow => ctl.answerLocationDialog(allow)
+    }
+
+    Column {
+        objectName: "qiblaLoading"
+        visible: ctl.loading
+        anchors.centerIn: parent
+        spacing: 16
+        BusyIndicator {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 48
+            height: 48
+            running: parent.visible
+        }
+        Text {
+            text: "Finding Qibla direction…"
+            textFormat: Text.PlainText
+            font: AppTheme.textStyle(400, 14, 0)
+            color: view.grey
+        }
+    }
+
+    ColumnLayout {
+        objectName: "qiblaError"
+        visible: !ctl.loading && ctl.errorText !== ""
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 480)
+        spacing: 16
+        Icon {
+            Layout.alignment: Qt.AlignHCenter
+            name: "explore_off"
+            size: 64
+            color: view.dark ? "#E1E1E1" : "#757575"
+            opacity: 0.6
+        }
+        Text {
+            objectName: "qiblaErrorText"
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: ctl.errorText
+            textFormat: Text.PlainText
+            font: AppTheme.textStyle(400, 16, 0)
+            color: view.primaryText
+        }
+        Button {
+            objectName: "qiblaTryAgain"
+            Layout.alignment: Qt.AlignHCenter
+            contentItem: Row {
+                spacing: 8
+                Icon { name: "refresh"; size: 18; color: "white"; anchors.verticalCenter: parent.verticalCenter }
+                Text {
+                    text: "Try again"
+                    textFormat: Text.PlainText
+                    font: AppTheme.textStyle(500, 14, 0.1)
+                    color: "white"
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+            }
+            background: Rectangle { radius: 20; color: view.dark ? "#64B5F6" : "#2196F3" }
+            onClicked: ctl.tryAgain()
+        }
+    }
+
+    Item {
+        id: compassLayout
+        objectName: "qiblaCompass"
+        visible: !ctl.loading && ctl.errorText === ""
+        anchors.fill: parent
+        readonly property real dialSize: 0.72 * Math.min(width, height - 140)
+        readonly property real outerSize: dialSize + 24
+
+        Column {
+            anchors.centerIn: parent
+            spacing: 0
+
+            Item {
+                width: compassLayout.width
+                height: 24
+                Text {
+                    objectName: "qiblaStatus"
+                    anchors.centerIn: parent
+                    horizontalAlignment: Text.AlignHCenter
+                    text: ctl.aligned ? "Aligned!" : "Point your device toward the Qibla"
+                    textFormat: Text.PlainText
+                    font: AppTheme.textStyle(ctl.aligned ? 600 : 400, ctl.aligned ? 16 : 14, 0)
+                    color: ctl.aligned ? "#66BB6A" : view.grey
+                    Behavior on text {
+                        SequentialAnimation {
+                            NumberAnimation { target: statusScale; property: "s"; to: 0.8; duration: 150 }
+                            PropertyAction {}
+                            NumberAnimation { target: statusScale; property: "s"; to: 1; duration: 150; easing.type: Easing.OutBack }
+                        }
+                    }
+                    QtObject { id: statusScale; property real s: 1 }
+                    scale: statusScale.s
+                    opacity: (statusScale.s - 0.8) / 0.2
+                }
+            }
+
+            Rectangle {
+                objectName: "calibrationCard"
+                visible: ctl.needsCalibration
+                x: 24
+                width: compassLayout.width - 48
+                height: visible ? calibrationColumn.implicitHeight + 24 : 0
+                radius: 12
+                color: view.dark ? Qt.rgba(1, 0.435, 0, 0.35) : Qt.rgba(1, 0.973, 0.882, 0.9)
+                border.width: 1
+                border.color: Qt.rgba(view.amber.r, view.amber.g, view.amber.b, 0.3)
+                ColumnLayout {
+                    id: calibrationColumn
+                    anchors.fill: parent
+                    anchors.margins: 12
+                    spacing: 10
+                    RowLayout {
+                        spacing: 8
+                        Icon { name: "compass_calibration"; size: 20; color: view.amber }
+                        Text {
+                            Layout.fillWidth: true
+                            text: "Compass calibration needed"
+                            textFormat: Text.PlainText
+                            font: AppTheme.textStyle(600, 14, 0)
+                            color: view.amber
+                        }
+                        Icon {
+                            name: "close"
+                            size: 18
+                            color: view.grey
+                            TapHandler { onTapped: ctl.dismissCalibration() }
+                        }
+                    }
+                    RowLayout {
+                        spacing: 12
+                        FigureEightPainter {
+                            Layout.preferredWidth: 48
+                            Layout.preferredHeight: 48
+                            progress: view.calibration
+                            color: view.amber
+                        }
+                        Text {
+                            Layout.fillWidth: true
+                            wrapMode: Text.Wrap
+                            text: "Move your device in a figure-8 pattern to calibrate the compass sensor."
+                            textFormat: Text.PlainText
+                            font: AppTheme.textStyle(400, 12, 0)
+                            color: view.grey
+                        }
+                    }
+                }
+            }
+
+            Item { width: 1; height: 24 }
+
+            Item {
+                width: compassLayout.width
+                height: compassLayout.outerSize
+                Item {
+                    anchors.centerIn: parent
+                    width: compassLayout.outerSize
+                    height: compassLayout.outerSize
+                    opacity: view.entranceFade
+                    scale: view.entranceScale
+                    clip: true
+                    StarryDiscPainter {
+                        anchors.fill: parent
+                        aligned: ctl.aligned
+                        glowPhase: view.glow
+                    }
+                    AlignmentRipplePainter {
+                        anchors.fill: parent
+                        visible: ctl.aligned
+                        phase: view.ripple
+                        baseRadius: compassLayout.dialSize / 2 - 4
+                    }
+                    CompassDialPainter {
+                        objectName: "compassDial"
+                        anchors.centerIn: parent
+                        width: compassLayout.dialSize
+                        height: compassLayout.dialSize
+                        rotation: -ctl.heading
+                        accentColor: ctl.aligned ? "#66BB6A" : view.accent
+                        tickColor: view.dark ? "#BDBDBD" : "#E0E0E0"
+                        northColor: view.dark ? "#FFCC80" : "#FFB74D"
+                        cardinalLabelColor: Qt.rgba(1, 1, 1, (view.dark ? 204 : 222) / 255)
+                        intercardinalLabelColor: Qt.rgba(1, 1, 1, (view.dark ? 115 : 140) / 255)
+                        glowPhase: view.glow
+                        aligned: ctl.aligned
+                    }
+                    QiblaNeedlePainter {
+                        objectName: "qiblaNeedle"
+                        anchors.centerIn: parent
+                        width: compassLayout.dialSize
+                        height: compassLayout.dialSize
+                        rotation: ctl.relativeAngle
+                        glowPhase: view.glow
+                        aligned: ctl.aligned
+                    }
+                }
+            }
+
+            Item { width: 1; height: 24 }
+
+            Column {
+                width: compassLayout.width
+                opacity: view.entranceFade
+                spacing: 4
+                Text {
+                    objectName: "headingText"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: ctl.headingText
+                    textFormat: Text.PlainText
+                    font: AppTheme.textStyle(300, 24, 0)
+                    lineHeight: 1.0
+                    color: view.primaryText
+                }
+                Text {
+                    objectName: "bearingText"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: ctl.bearingText
+                    textFormat: Text.PlainText
+                    font: AppTheme.textStyle(400, 12, 0)
+                    color: view.grey
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,46 @@
+#include "prayer/starry_disc_painter.h"
+
+#include <QPainter>
+#include <QRadialGradient>
+
+#include "prayer/paint_helpers.h"
+#include "prayer/painter_geometry.h"
+
+namespace kaltor {
+
+void StarryDiscPainter::setAligned(bool v) {
+  if (v == aligned_) return;
+  aligned_ = v;
+  emit changed();
+  update();
+}
+
+void StarryDiscPainter::setGlowPhase(double v) {
+  if (v == glowPhase_) return;
+  glowPhase_ = v;
+  emit changed();
+  update();
+}
+
+void StarryDiscPainter::paint(QPainter* p) {
+  p->setRenderHint(QPainter::Antialiasing);
+  const QPointF c(width() / 2, height() / 2);
+  const double r = std::min(std::abs(width()), std::abs(height())) / 2;
+  const double s = geometry::pulse(glowPhase_);
+  if (aligned_)
+    paint::softCircle(*p, c, r + 4, paint::withOpacity(QColor(0x66, 0xBB, 0x6A), 0.15 + 0.1 * s), 16);
+  else
+    paint::softCircle(*p, c, r, paint::withOpacity(Qt::black, 0.25), 12);
+  QRadialGradient sky(c, r);
+  sky.setColorAt(0, QColor(0x1A, 0x2A, 0x4A));
+  sky.setColorAt(1, QColor(0x0D, 0x11, 0x17));
+  p->setPen(Qt::NoPen);
+  p->setBrush(sky);
+  p->drawEllipse(c, r, r);
+  for (const geometry::DiscStar& star : geometry::discStars()) {
+    p->setBrush(paint::withOpacity(Qt::white, star.alpha));
+    p->drawEllipse(QPointF(c.x() + star.x * r * 0.88, c.y() + star.y * r * 0.88), star.radius, star.radius);
+  }
+}
+
+}  // namespace kaltor

@@ -1,0 +1,11 @@
+#include "location_plugin.h"
+
+#include "location_channel.h"
+#include "ui_channels.h"
+
+void LocationPluginRegisterWithRegistrar(UiPluginRegistrarRef registrar) {
+  ui::Messenger* messenger = ui::RegistrarMessenger(registrar);
+  if (!messenger) return;
+  // Lives as long as the messenger.
+  new kaltor::LocationChannel(messenger, &kaltor::LocationChannel::createPlatformSource, messenger);
+}

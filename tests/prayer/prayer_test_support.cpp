@@ -1,0 +1,80 @@
+#include "prayer_test_support.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QThread>
+#include <QTimer>
+
+#include <utility>
+
+namespace kaltor::test {
+
+void ensureApp() {
+  if (QCoreApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "prayer_tests";
+  static char* argv[] = {name, nullptr};
+  new QGuiApplication(argc, argv);
+}
+
+bool waitUntil(const std::function<bool()>& done, int maxMs) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done() && timer.elapsed() < maxMs) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (!done()) QThread::msleep(1);
+  }
+  return done();
+}
+
+void drainEvents() {
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+QDateTime localTime(const char* text, const QTimeZone& zone) {
+  const QDateTime plain = QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-ddTHH:mm"));
+  return QDateTime(plain.date(), plain.time(), zone);
+}
+
+namespace {
+template <typename F>
+void later(QObject* context, F f) {
+  QTimer::singleShot(0, context ? context : QCoreApplication::instance(), std::move(f));
+}
+}  // namespace
+
+void FakeLocationService::isLocationServiceEnabled(EnabledReply reply, QObject* context) {
+  calls << QStringLiteral("enabled");
+  later(context, [reply = std::move(reply), value = enabled] { reply(value); });
+}
+
+void FakeLocationService::checkPermission(PermissionReply reply, QObject* context) {
+  calls << QStringLiteral("check");
+  later(context, [reply = std::move(reply), value = checkResult] { reply(value); });
+}
+
+void FakeLocationService::requestPermission(PermissionReply reply, QObject* context) {
+  calls << QStringLiteral("request");
+  later(context, [reply = std::move(reply), value = requestResult] { reply(value); });
+}
+
+void FakeLocationService::getCurrentPosition(PositionReply reply, QObject* context) {
+  calls << QStringLiteral("position");
+  if (holdPositions) {
+    held_.push_back({std::move(reply), context, false});
+    return;
+  }
+  later(context, [reply = std::move(reply), value = position] {
+    reply(value, value ? QString() : QStringLiteral("POSITION_UNAVAILABLE"));
+  });
+}
+
+void FakeLocationService::release(int index, std::optional<GeoPosition> value) {
+  Held& h = held_.at(static_cast<size_t>(index));
+  if (h.answered || h.context.isNull()) return;
+  h.answered = true;
+  h.reply(value, value ? QString() : QStringLiteral("POSITION_UNAVAILABLE"));
+}
+
+}  // namespace kaltor::test

@@ -1,0 +1,59 @@
+// Helpers shared by the prayer tests: an application object for the event
+// loop, waiting for asynchronous answers, and a scripted location service.
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QTimeZone>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/location_service.h"
+
+namespace kaltor::test {
+
+// Makes sure a QGuiApplication exists for the rest of the process.
+void ensureApp();
+// Runs the event loop until `done` holds or `maxMs` passed; returns `done()`.
+bool waitUntil(const std::function<bool()>& done, int maxMs = 10'000);
+// Lets every queued event run.
+void drainEvents();
+
+// A local date-time in a zone from "yyyy-MM-ddTHH:mm".
+QDateTime localTime(const char* text, const QTimeZone& zone);
+
+// Answers each call from its script, asynchronously, and records the calls.
+// With `holdPositions`, position requests wait until released one by one.
+class FakeLocationService final : public LocationService {
+ public:
+  std::optional<bool> enabled = true;
+  std::optional<LocationPermission> checkResult = LocationPermission::whileInUse;
+  std::optional<LocationPermission> requestResult = LocationPermission::whileInUse;
+  std::optional<GeoPosition> position = GeoPosition{51.5074, -0.1278};
+  bool holdPositions = false;
+
+  QStringList calls;
+
+  void isLocationServiceEnabled(EnabledReply reply, QObject* context) override;
+  void checkPermission(PermissionReply reply, QObject* context) override;
+  void requestPermission(PermissionReply reply, QObject* context) override;
+  void getCurrentPosition(PositionReply reply, QObject* context) override;
+
+  int heldCount() const { return static_cast<int>(held_.size()); }
+  // Answers the held request at `index` (in the order they were made) with `value`.
+  void release(int index, std::optional<GeoPosition> value);
+
+ private:
+  struct Held {
+    PositionReply reply;
+    QPointer<QObject> context;
+    bool answered = false;
+  };
+  std::vector<Held> held_;
+};
+
+}  // namespace kaltor::test

@@ -1,0 +1,377 @@
+// The prayer view's state over a scripted location service, a fixed clock and
+// a real preference file: the location flow, the madhab choice, the local
+// "tomorrow" and the rule that only the latest load applies.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+#include <memory>
+
+#include "platform/clock.h"
+#include "platform/preference_store.h"
+#include "prayer/location_access_flow.h"
+#include "prayer/madhab_store.h"
+#include "prayer/prayer_format.h"
+#include "prayer/prayer_times_controller.h"
+#include "prayer_test_support.h"
+
+namespace kaltor {
+namespace {
+
+using test::FakeLocationService;
+
+const QTimeZone kLondon("Europe/London");
+
+class PrayerTimesControllerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::ensureApp();
+    ASSERT_TRUE(dir.isValid());
+    prefs = std::make_unique<PreferenceStore>(dir.filePath(QStringLiteral("shared_preferences.json")));
+    clock.set(QDateTime(QDate(2024, 6, 21), QTime(10, 0), kLondon));
+    controller = std::make_unique<PrayerTimesController>();
+    controller->setServices(&location, prefs.get(), &clock);
+    controller->setTimeZone(kLondon);
+    QObject::connect(controller.get(), &PrayerTimesController::locationDialogRequested, controller.get(),
+                     [this](const QString& icon, const QString& message) {
+                       dialogs << icon + QLatin1Char('|') + message;
+                       if (dialogAnswer) controller->answerLocationDialog(*dialogAnswer);
+                     });
+  }
+
+  // Runs the start and waits until the load has ended.
+  void startAndWait() {
+    controller->start();
+    ASSERT_TRUE(test::waitUntil([this] { return !controller->loading() || !controller->errorText().isEmpty(); }));
+    test::drainEvents();
+  }
+
+  QTemporaryDir dir;
+  std::unique_ptr<PreferenceStore> prefs;
+  FakeClock clock;
+  FakeLocationService location;
+  std::unique_ptr<PrayerTimesController> controller;
+  QStringList dialogs;
+  std::optional<bool> dialogAnswer;
+};
+
+struct FlowCase {
+  const char* name;
+  std::optional<bool> enabled;
+  std::optional<LocationPermission> check;
+  std::optional<bool> dialogAnswer;  // none: the dialog must not be shown
+  std::optional<LocationPermission> request;
+  bool positionFails;
+  const char* errorText;  // empty: times shown
+  const char* calls;
+};
+
+void PrintTo(const FlowCase& c, std::ostream* os) { *os << c.name; }
+
+
+class LocationFlow : public PrayerTimesControllerTest, public ::testing::WithParamInterface<FlowCase> {};
+
+TEST_P(LocationFlow, EndsWithTheViewsText) {
+  const FlowCase& c = GetParam();
+  location.enabled = c.enabled;
+  location.checkResult = c.check;
+  location.requestResult = c.request;
+  if (c.positionFails) location.position = std::nullopt;
+  dialogAnswer = c.dialogAnswer;
+
+  startAndWait();
+
+  EXPECT_FALSE(controller->loading());
+  EXPECT_EQ(controller->errorText().toStdString(), c.errorText);
+  EXPECT_EQ(controller->hasTimes(), std::string(c.errorText).empty());
+  EXPECT_EQ(location.calls.join(QLatin1Char(',')).toStdString(), c.calls);
+  if (c.dialogAnswer) {
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_TRUE(dialogs[0].startsWith(QStringLiteral("location_on|Prayer times are calculated for your location.")));
+  } else {
+    EXPECT_TRUE(dialogs.isEmpty());
+  }
+}
+
+using LP = LocationPermission;
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, LocationFlow,
+    ::testing::Values(
+        FlowCase{"ServicesOff", false, LP::whileInUse, std::nullopt, LP::whileInUse, false,
+                 "Location services are disabled.", "enabled"},
+        FlowCase{"DeniedForEver", true, LP::deniedForever, std::nullopt, LP::whileInUse, false,
+                 "Location permission was permanently denied.", "enabled,check"},
+        FlowCase{"NotNow", true, LP::denied, false, LP::whileInUse, false,
+                 "Location permission is required for prayer times.", "enabled,check"},
+        FlowCase{"AllowThenRefused", true, LP::denied, true, LP::denied, false,
+                 "Location permission is required for prayer times.", "enabled,check,request"},
+        FlowCase{"AllowThenDeniedForEver", true, LP::denied, true, LP::deniedForever, false,
+                 "Location permission was permanently denied.", "enabled,check,request"},
+        FlowCase{"PositionError", true, LP::whileInUse, std::nullopt, LP::whileInUse, true,
+                 "Could not get your location for prayer times.", "enabled,check,position"},
+        FlowCase{"ServiceCheckFails", std::nullopt, LP::whileInUse, std::nullopt, LP::whileInUse, false,
+                 "Could not get your location for prayer times.", "enabled"},
+        FlowCase{"AlreadyGranted", true, LP::always, std::nullopt, LP::whileInUse, false, "",
+                 "enabled,check,position"},
+        FlowCase{"AllowThenGranted", true, LP::denied, true, LP::whileInUse, false, "",
+                 "enabled,check,request,position"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LocationAccessFlowTexts, QiblaFlowUsesItsOwnTexts) {
+  test::ensureApp();
+  struct Case {
+    LocationPermission check;
+    bool allow;
+    LocationPermission request;
+    const char* text;
+  };
+  const Case cases[] = {
+      {LocationPermission::denied, false, LocationPermission::whileInUse, "Location permission is required."},
+      {LocationPermission::denied, true, LocationPermission::denied, "Location permission is required."},
+      {LocationPermission::deniedForever, false, LocationPermission::whileInUse,
+       "Location permission was permanently denied."},
+  };
+  for (const Case& c : cases) {
+    FakeLocationService service;
+    service.checkResult = c.check;
+    service.requestResult = c.request;
+    QObject owner;
+    QString shownIcon;
+    std::optional<LocationAccessFlow::Outcome> outcome;
+    LocationAccessFlow::run(
+        &service,
+        [&](const QString& icon, const QString&, std::function<void(bool)> answer) {
+          shownIcon = icon;
+          answer(c.allow);
+        },
+        LocationFlowTexts::qibla(), &owner,
+        [&](LocationAccessFlow::Outcome o, std::optional<GeoPosition>) { outcome = o; });
+    ASSERT_TRUE(test::waitUntil([&] { return outcome.has_value(); }));
+    EXPECT_EQ(LocationAccessFlow::failureText(*outcome, LocationFlowTexts::qibla()).toStdString(), c.text);
+    if (c.check == LocationPermission::denied) {
+      EXPECT_EQ(shownIcon, QStringLiteral("explore"));
+    }
+  }
+}
+
+TEST(LocationAccessFlowLifetime, NothingHappensAfterTheOwnerIsGone) {
+  test::ensureApp();
+  FakeLocationService service;
+  bool called = false;
+  auto owner = std::make_unique<QObject>();
+  LocationAccessFlow::run(&service, {}, LocationFlowTexts::prayerTimes(), owner.get(),
+                          [&](LocationAccessFlow::Outcome, std::optional<GeoPosition>) { called = true; });
+  owner.reset();
+  test::drainEvents();
+  EXPECT_FALSE(called);
+  EXPECT_EQ(service.calls, QStringList{QStringLiteral("enabled")});
+}
+
+TEST_F(PrayerTimesControllerTest, LoadedTimesAndValuesOfTheMoment) {
+  startAndWait();
+  ASSERT_TRUE(controller->hasTimes());
+  const PrayerDayTimes& today = controller->schedule()->today();
+  EXPECT_EQ(today.asr, QDateTime(QDate(2024, 6, 21), QTime(18, 40), kLondon));  // Hanafi by default
+  EXPECT_TRUE(controller->tickerRunning());
+
+  controller->setUse24Hour(true);
+  // 10:00 lies between sunrise (04:43) and Dhuhr (13:03).
+  EXPECT_EQ(controller->nextPrayerLabel(), QStringLiteral("Dhuhr"));
+  EXPECT_EQ(controller->nextPrayerTimeText(), QStringLiteral("13:03"));
+  EXPECT_EQ(controller->countdownText(), QStringLiteral("03:03:00"));
+  const QVariantList rows = controller->rows();
+  ASSERT_EQ(rows.size(), 6);
+  const auto row = [&](int i) { return rows[i].toMap(); };
+  EXPECT_TRUE(row(0).value(QStringLiteral("isPassed")).toBool());
+  EXPECT_TRUE(row(1).value(QStringLiteral("isCurrent")).toBool());
+  EXPECT_FALSE(row(1).value(QStringLiteral("isPassed")).toBool());  // current is never drawn as passed
+  EXPECT_TRUE(row(2).value(QStringLiteral("isNext")).toBool());
+  EXPECT_FALSE(row(3).value(QStringLiteral("isPassed")).toBool());
+  EXPECT_EQ(row(5).value(QStringLiteral("time")).toString(), QStringLiteral("01:03"));
+
+  // Just after sunrise the window card counts down to sunrise + 15 min.
+  clock.set(QDateTime(QDate(2024, 6, 21), QTime(4, 44), kLondon));
+  EXPECT_TRUE(controller->forbiddenActive());
+  EXPECT_EQ(controller->forbiddenRemainingText(), QStringLiteral("14 min 00 s left until prayer allowed"));
+  EXPECT_EQ(controller->forbiddenEndText(), QStringLiteral("Ends at 04:58"));
+
+}
+
+TEST_F(PrayerTimesControllerTest, AfterIshaCountsDownToTomorrowsFajr) {
+  clock.set(QDateTime(QDate(2024, 12, 21), QTime(10, 0), kLondon));
+  startAndWait();
+  ASSERT_TRUE(controller->hasTimes());
+  const QDateTime tomorrowFajr = controller->schedule()->tomorrow()->fajr;
+  EXPECT_EQ(tomorrowFajr.date(), QDate(2024, 12, 22));
+  clock.set(QDateTime(QDate(2024, 12, 21), QTime(22, 0), kLondon));
+  EXPECT_EQ(controller->nextPrayerLabel(), QStringLiteral("Fajr (tomorrow)"));
+  EXPECT_EQ(controller->countdownPrayerName(), QStringLiteral("Fajr"));
+  EXPECT_TRUE(controller->countdownVisible());
+  EXPECT_EQ(controller->countdownText(), formatCountdown(clock.now().msecsTo(tomorrowFajr)));
+  const QVariantList rows = controller->rows();
+  EXPECT_TRUE(rows[5].toMap().value(QStringLiteral("isCurrent")).toBool());
+  for (const QVariant& row : rows) EXPECT_FALSE(row.toMap().value(QStringLiteral("isNext")).toBool());
+  // The day is not recalculated at midnight; once tomorrow's Fajr has passed
+  // the countdown is empty until a reload.
+  clock.set(tomorrowFajr);
+  EXPECT_FALSE(controller->countdownVisible());
+  EXPECT_EQ(controller->schedule()->today().dhuhr.date(), QDate(2024, 12, 21));
+}
+
+TEST_F(PrayerTimesControllerTest, PolarDayShowsTheFailureText) {
+  location.position = GeoPosition{69.6492, 18.9553};
+  startAndWait();
+  EXPECT_FALSE(controller->hasTimes());
+  EXPECT_EQ(controller->errorText(), QStringLiteral("Could not get your location for prayer times."));
+}
+
+struct TomorrowCase {
+  const char* name;
+  QDateTime now;
+  QDate today;
+  QDate tomorrow;
+};
+
+void PrintTo(const TomorrowCase& c, std::ostream* os) { *os << c.name; }
+
+
+class Tomorrow : public PrayerTimesControllerTest, public ::testing::WithParamInterface<TomorrowCase> {};
+
+TEST_P(Tomorrow, IsTheNextLocalDate) {
+  const TomorrowCase& c = GetParam();
+  clock.set(c.now);
+  startAndWait();
+  ASSERT_TRUE(controller->hasTimes());
+  EXPECT_EQ(controller->schedule()->today().dhuhr.date(), c.today);
+  EXPECT_EQ(controller->schedule()->tomorrow()->dhuhr.date(), c.tomorrow);
+  const auto expected = PrayerCalculator::timesFor({51.5074, -0.1278}, c.tomorrow,
+                                                   CalculationParameters::muslimWorldLeague(AsrMadhab::hanafi), kLondon);
+  ASSERT_TRUE(expected);
+  EXPECT_EQ(controller->schedule()->tomorrow()->fajr, expected->fajr);
+  // Adding 24 hours would have picked another date on these days.
+  EXPECT_NE(c.now.addSecs(86'400).toTimeZone(kLondon).date(), c.tomorrow);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ClockChanges, Tomorrow,
+    ::testing::Values(
+        // 23:30 before the spring-forward night: +24 h lands on 1 April 00:30.
+        TomorrowCase{"BeforeSpringForward", QDateTime(QDate(2024, 3, 30), QTime(23, 30), kLondon), QDate(2024, 3, 30),
+                     QDate(2024, 3, 31)},
+        // 00:30 summer time on the fall-back day: +24 h is still 27 October.
+        TomorrowCase{"FallBackDay", QDateTime::fromMSecsSinceEpoch(
+                                        QDateTime(QDate(2024, 10, 26), QTime(23, 30), QTimeZone::utc())
+                                            .toMSecsSinceEpoch(),
+                                        kLondon),
+                     QDate(2024, 10, 27), QDate(2024, 10, 28)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrayerTimesControllerTest, StoredMadhabIsReadAtStart) {
+  struct Case {
+    std::optional<QString> stored;
+    AsrMadhab madhab;
+  };
+  const Case cases[] = {{QStringLiteral("shafi"), AsrMadhab::shafi},
+                        {QStringLiteral("Shafi"), AsrMadhab::hanafi},
+                        {QStringLiteral("hanafi"), AsrMadhab::hanafi},
+                        {QStringLiteral(" shafi"), AsrMadhab::hanafi},
+                        {std::nullopt, AsrMadhab::hanafi}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(c.stored ? prefs->setString(MadhabStore::kKey, *c.stored) : prefs->remove(MadhabStore::kKey));
+    PrayerTimesController fresh;
+    fresh.setServices(&location, prefs.get(), &clock);
+    fresh.setTimeZone(kLondon);
+    fresh.start();
+    EXPECT_EQ(fresh.madhab(), c.madhab) << (c.stored ? c.stored->toStdString() : "(absent)");
+    ASSERT_TRUE(test::waitUntil([&] { return fresh.hasTimes(); }));
+    const QTime asr = fresh.schedule()->today().asr.time();
+    EXPECT_EQ(asr, c.madhab == AsrMadhab::shafi ? QTime(17, 25) : QTime(18, 40));
+  }
+  // A stored number is not a text: Hanafi.
+  ASSERT_TRUE(prefs->setInt(MadhabStore::kKey, 1));
+  EXPECT_EQ(MadhabStore(prefs.get()).load(), AsrMadhab::hanafi);
+}
+
+TEST_F(PrayerTimesControllerTest, ChoosingTheSameMadhabWritesNothingAndDoesNotReload) {
+  startAndWait();
+  const int callsBefore = location.calls.size();
+  QSignalSpy madhabChanged(controller.get(), &PrayerTimesController::madhabChanged);
+  controller->chooseMadhab(QStringLiteral("hanafi"));
+  controller->chooseMadhab(QString());  // dialog closed without a choice
+  test::drainEvents();
+  EXPECT_FALSE(prefs->contains(MadhabStore::kKey));
+  EXPECT_FALSE(QFile::exists(prefs->filePath()));
+  EXPECT_EQ(location.calls.size(), callsBefore);
+  EXPECT_EQ(madhabChanged.count(), 0);
+
+  controller->chooseMadhab(QStringLiteral("shafi"));
+  EXPECT_EQ(prefs->getString(MadhabStore::kKey), QStringLiteral("shafi"));
+  EXPECT_EQ(controller->madhabLabel(), QStringLiteral("Shafi"));
+  ASSERT_TRUE(test::waitUntil([&] { return controller->schedule()->today().asr.time() == QTime(17, 25); }));
+  EXPECT_GT(location.calls.size(), callsBefore);
+  // A fresh store reads the choice back from the file.
+  PreferenceStore reread(prefs->filePath());
+  EXPECT_EQ(MadhabStore(&reread).load(), AsrMadhab::shafi);
+}
+
+TEST_F(PrayerTimesControllerTest, OnlyTheLatestLoadApplies) {
+  struct Case {
+    const char* name;
+    bool newerFirst;
+  };
+  for (const Case& c : {Case{"newer answers first", true}, Case{"older answers first", false}}) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(prefs->remove(MadhabStore::kKey));
+    FakeLocationService held;
+    held.holdPositions = true;
+    PrayerTimesController view;
+    view.setServices(&held, prefs.get(), &clock);
+    view.setTimeZone(kLondon);
+    view.start();  // Hanafi load
+    ASSERT_TRUE(test::waitUntil([&] { return held.heldCount() == 1; }));
+    view.chooseMadhab(QStringLiteral("shafi"));  // Shafi load, while the first is still running
+    ASSERT_TRUE(test::waitUntil([&] { return held.heldCount() == 2; }));
+    EXPECT_EQ(view.generation(), 2u);
+
+    const GeoPosition london{51.5074, -0.1278};
+    const GeoPosition oslo{59.9139, 10.7522};
+    if (c.newerFirst) {
+      held.release(1, london);
+      held.release(0, oslo);
+    } else {
+      held.release(0, oslo);
+      EXPECT_FALSE(view.hasTimes());
+      EXPECT_TRUE(view.loading());
+      held.release(1, london);
+    }
+    test::drainEvents();
+    ASSERT_TRUE(view.hasTimes());
+    EXPECT_EQ(view.madhabLabel(), QStringLiteral("Shafi"));
+    EXPECT_EQ(view.schedule()->today().asr, QDateTime(QDate(2024, 6, 21), QTime(17, 25), kLondon));
+  }
+}
+
+TEST_F(PrayerTimesControllerTest, StartsOnceWhenFirstActive) {
+  controller->setActive(true);
+  controller->setActive(false);
+  controller->setActive(true);
+  EXPECT_TRUE(location.calls.isEmpty());  // queued until the event loop runs
+  ASSERT_TRUE(test::waitUntil([&] { return controller->hasTimes(); }));
+  test::drainEvents();
+  EXPECT_EQ(location.calls.count(QStringLiteral("enabled")), 1);
+}
+
+TEST_F(PrayerTimesControllerTest, ResultAfterTheViewIsGoneIsDropped) {
+  location.holdPositions = true;
+  controller->start();
+  ASSERT_TRUE(test::waitUntil([&] { return location.heldCount() == 1; }));
+  controller.reset();
+  location.release(0, GeoPosition{51.5074, -0.1278});  // must not touch the destroyed view
+  test::drainEvents();
+  SUCCEED();
+}
+
+}  // namespace
+}  // namespace kaltor

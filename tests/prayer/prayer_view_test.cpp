@@ -1,0 +1,146 @@
+// The prayer screen's views in a real offscreen window with a scripted
+// location service: asking, refused, times shown, and the qibla tab.
+#include <gtest/gtest.h>
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <memory>
+
+#include "platform/clock.h"
+#include "platform/haptics.h"
+#include "platform/heading_source.h"
+#include "prayer/prayer_services.h"
+#include "prayer_test_support.h"
+
+Q_IMPORT_QML_PLUGIN(Kaltor_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Kaltor_PrayerPlugin)
+
+namespace kaltor {
+namespace {
+
+using test::FakeLocationService;
+
+class PrayerViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::ensureApp();
+    clock.set(QDateTime(QDate(2024, 6, 21), QTime(10, 0), QTimeZone::systemTimeZone()));
+  }
+  void TearDown() override {
+    window.reset();
+    engine.reset();
+    PrayerServices::install({});
+  }
+
+  void show(HeadingSource* heading = nullptr) {
+    PrayerServices services;
+    services.location = &location;
+    services.heading = heading;
+    services.haptics = &haptics;
+    services.clock = &clock;
+    PrayerServices::install(services);
+    engine = std::make_unique<QQmlEngine>();
+    engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(engine.get());
+    component.setData(R"(
+      import QtQuick
+      import Kaltor.Prayer
+      Window {
+        width: 420; height: 820; visible: true
+        SalahScreen { objectName: "salah"; anchors.fill: parent }
+      })",
+                      QUrl::fromLocalFile(QStringLiteral(KALTOR_BIN_DIR "/PrayerViewTest.qml")));
+    window.reset(qobject_cast<QQuickWindow*>(component.create()));
+    ASSERT_TRUE(window) << component.errorString().toStdString();
+  }
+
+  template <typename T = QObject>
+  T* find(const char* name) {
+    return window->findChild<T*>(QString::fromLatin1(name));
+  }
+  bool visibleItem(const char* name) {
+    auto* item = find<QQuickItem>(name);
+    return item && item->isVisible();
+  }
+  QString textOf(const char* name) {
+    QObject* o = find(name);
+    return o ? o->property("text").toString() : QString();
+  }
+
+  FakeLocationService location;
+  RecordingHaptics haptics;
+  FakeClock clock;
+  std::unique_ptr<QQmlEngine> engine;
+  std::unique_ptr<QQuickWindow> window;
+};
+
+TEST_F(PrayerViewTest, AsksThroughTheDialogWhilePermissionIsDenied) {
+  location.checkResult = LocationPermission::denied;
+  show();
+  ASSERT_TRUE(test::waitUntil([&] { return find("locationAccessDialog") &&
+                                           find("locationAccessDialog")->property("visible").toBool(); }));
+  EXPECT_TRUE(textOf("locationAccessMessage").startsWith(QStringLiteral("Prayer times are calculated")));
+  EXPECT_TRUE(visibleItem("prayerLoading"));
+  EXPECT_FALSE(location.calls.contains(QStringLiteral("request")));
+}
+
+TEST_F(PrayerViewTest, NotNowShowsTheErrorWithRetry) {
+  location.checkResult = LocationPermission::denied;
+  show();
+  QObject* dialog = nullptr;
+  ASSERT_TRUE(test::waitUntil([&] {
+    dialog = find("locationAccessDialog");
+    return dialog && dialog->property("visible").toBool();
+  }));
+  QMetaObject::invokeMethod(dialog, "finish", Q_ARG(QVariant, false));
+  ASSERT_TRUE(test::waitUntil([&] { return visibleItem("prayerError"); }));
+  EXPECT_EQ(textOf("prayerErrorText"), QStringLiteral("Location permission is required for prayer times."));
+  EXPECT_TRUE(visibleItem("prayerRetry"));
+  EXPECT_FALSE(visibleItem("prayerPage"));
+}
+
+TEST_F(PrayerViewTest, ShowsTheDaysTimes) {
+  show();
+  ASSERT_TRUE(test::waitUntil([&] { return visibleItem("prayerPage"); }));
+  EXPECT_FALSE(visibleItem("prayerLoading"));
+  EXPECT_EQ(textOf("madhabLabel"), QStringLiteral("Hanafi"));
+  auto* list = find<QQuickItem>("dayList");
+  ASSERT_TRUE(list);
+  EXPECT_GT(list->height(), 6 * 40);
+  EXPECT_TRUE(textOf("countdownText").contains(QLatin1Char(':')));
+  // The qibla view has not started: its tab was never shown.
+  EXPECT_EQ(location.calls.count(QStringLiteral("enabled")), 1);
+}
+
+TEST_F(PrayerViewTest, QiblaTabStartsOnceAndShowsTheBearing) {
+  DesktopHeadingSource heading;
+  show(&heading);
+  ASSERT_TRUE(test::waitUntil([&] { return visibleItem("prayerPage"); }));
+  auto* salah = find("salah");
+  ASSERT_TRUE(salah);
+  salah->setProperty("selectedTab", 1);
+  ASSERT_TRUE(test::waitUntil([&] { return visibleItem("qiblaCompass"); }));
+  EXPECT_EQ(textOf("bearingText"), QStringLiteral("Qibla: 119.0\u00B0"));
+  EXPECT_EQ(textOf("headingText"), QStringLiteral("N 0\u00B0"));  // the desktop compass never reports
+  EXPECT_EQ(textOf("qiblaStatus"), QStringLiteral("Point your device toward the Qibla"));
+  salah->setProperty("selectedTab", 0);
+  salah->setProperty("selectedTab", 1);
+  test::drainEvents();
+  EXPECT_EQ(location.calls.count(QStringLiteral("enabled")), 2);  // one per view
+}
+
+TEST_F(PrayerViewTest, QiblaWithoutACompassStreamSaysSo) {
+  show(nullptr);
+  auto* salah = find("salah");
+  ASSERT_TRUE(salah);
+  salah->setProperty("selectedTab", 1);
+  ASSERT_TRUE(test::waitUntil([&] { return visibleItem("qiblaError"); }));
+  EXPECT_EQ(textOf("qiblaErrorText"), QStringLiteral("Kibla finder is only available on Android and iOS."));
+}
+
+}  // namespace
+}  // namespace kaltor
