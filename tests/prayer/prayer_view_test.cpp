@@ -110,7 +110,8 @@ TEST_F(PrayerViewTest, ShowsTheDaysTimes) {
   EXPECT_EQ(textOf("madhabLabel"), QStringLiteral("Hanafi"));
   auto* list = find<QQuickItem>("dayList");
   ASSERT_TRUE(list);
-  EXPECT_GT(list->height(), 6 * 40);
+  // The six rows, once the layout has settled.
+  EXPECT_TRUE(test::waitUntil([&] { return list->height() > 6 * 40; })) << list->height();
   EXPECT_TRUE(textOf("countdownText").contains(QLatin1Char(':')));
   // The qibla view has not started: its tab was never shown.
   EXPECT_EQ(location.calls.count(QStringLiteral("enabled")), 1);

@@ -7,6 +7,7 @@ import Kaltor.Prayer
 // and the qibla finder, which both live for the whole life of the screen.
 Item {
     id: root
+    objectName: "salahScreen"
     // 0: Prayer Times, 1: Qibla. Not stored; a new screen starts on Prayer Times.
     property int selectedTab: 0
 

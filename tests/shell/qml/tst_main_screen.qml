@@ -105,16 +105,19 @@ Item {
         }
         function test_clickSwitchesSections(data) {
             const screen = createScreen(data.width)
+            // Each section shows its own view, or its placeholder where the
+            // section's module is not part of this build.
             const rows = [
-                { key: "read_quran", value: AthkaarType.ReadQuran, placeholder: "placeholderReadQuran" },
-                { key: "duas", value: AthkaarType.Duas, placeholder: "placeholderDuas" },
-                { key: "prayer_times", value: AthkaarType.PrayerTimes, placeholder: "placeholderPrayerTimes" },
-                { key: "athkaar", value: AthkaarType.Athkaar, placeholder: "placeholderAthkaar" },
+                { key: "read_quran", value: AthkaarType.ReadQuran, names: ["placeholderReadQuran", "quranScreen"] },
+                { key: "duas", value: AthkaarType.Duas, names: ["placeholderDuas"] },
+                { key: "prayer_times", value: AthkaarType.PrayerTimes, names: ["placeholderPrayerTimes", "salahScreen"] },
+                { key: "athkaar", value: AthkaarType.Athkaar, names: ["placeholderAthkaar", "athkaarSectionView"] },
             ]
             for (const row of rows) {
                 mouseClick(findNamed(screen, data.prefix + row.key))
                 compare(screen.controller.section, row.value, row.key)
-                compare(screen.sectionItem.objectName, row.placeholder, row.key)
+                verify(row.names.indexOf(screen.sectionItem.objectName) >= 0,
+                       row.key + ": " + screen.sectionItem.objectName)
             }
             const settings = signalSpy.createObject(screen, { target: screen, signalName: "openSettings" })
             mouseClick(findNamed(screen, data.prefix + "settings"))

@@ -1,15 +1,18 @@
 // The application library's entry point, called by the engine once its QML
 // engine and view exist.
-#include "app_root.h"
-#include "surah_files.h"
-#include "platform_appearance.h"
-#include "version.h"
-#include "window_preparation.h"
+#include "shell/app_root.h"
+#include "shell/surah_files.h"
+#include "shell/platform_appearance.h"
+#include "shell/version.h"
+#include "shell/window_preparation.h"
 
+#include "athkaar/athkaar_services.h"
+#include "platform/asset_store.h"
 #include "platform/font_loader.h"
 #include "platform/haptics.h"
 #include "platform/heading_source.h"
 #include "platform/location_service.h"
+#include "platform/preference_upload_hook.h"
 #include "platform/preference_store.h"
 #include "platform/window_manager.h"
 #include "prayer/prayer_services.h"
@@ -31,10 +34,13 @@ class Application : public QObject {
   Application(const ui::AppContext& context, QObject* parent)
       : QObject(parent),
         prefs_(PreferenceStore::defaultFilePath()),
+        assets_(context.assetsPath),
         windowManager_(context.messenger),
         location_(context.messenger) {}
 
   PreferenceStore prefs_;
+  AssetStore assets_;
+  NoPreferenceUpload upload_;
   WindowManager windowManager_;
   ChannelLocationService location_;
   DesktopHeadingSource heading_;
@@ -64,6 +70,7 @@ extern "C" __attribute__((visibility("default"))) int ui_app_main(const ui::AppC
   }
   // Orientations and system bar colours have no meaning on the desktop.
 
+  AthkaarServices::install(context->qmlEngine, {&app->prefs_, &app->assets_, &app->haptics_, &app->upload_});
   PrayerServices::install({&app->location_, &app->heading_, &app->prefs_, &app->haptics_, nullptr});
 
   const QString version = versionFromProductVersion(buildProductVersion());

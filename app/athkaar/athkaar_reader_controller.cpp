@@ -1,0 +1,174 @@
+#include "athkaar/athkaar_reader_controller.h"
+
+#include "athkaar/athkaar_counter.h"
+#include "athkaar/athkaar_surah_entries.h"
+#include "platform/haptics.h"
+
+#include <QVariantMap>
+
+#include <algorithm>
+
+namespace kaltor {
+
+AthkaarReaderController::AthkaarReaderController(AthkaarPreferences* prefs, Haptics* haptics,
+                                                 QObject* parent)
+    : QObject(parent), prefs_(prefs), haptics_(haptics) {}
+
+void AthkaarReaderController::start(AthkaarType type, AthkaarContentPtr content) {
+  setContent(type, std::move(content));
+  restorePageIndex();
+  restoreFont();
+}
+
+void AthkaarReaderController::update(AthkaarType type, AthkaarContentPtr content) {
+  if (!content) content = emptyAthkaarContent();
+  if (type == type_ && content == content_) return;
+  setContent(type, std::move(content));
+}
+
+void AthkaarReaderController::setContent(AthkaarType type, AthkaarContentPtr content) {
+  type_ = type;
+  content_ = content ? std::move(content) : emptyAthkaarContent();
+  const QList<AthkaarCounter*> old = counters_;
+  counters_.clear();
+  for (const AthkaarItem& item : content_->items) {
+    counters_.append(new AthkaarCounter(item.repeat, haptics_.data(), this));
+  }
+  // The page is set before the model changes, so the pager's report of its
+  // reset to index 0 is no page change and saves nothing.
+  setCurrentPage(0);
+  emit contentChanged();
+  emit countersChanged();
+  emit positionTextChanged();
+  for (AthkaarCounter* counter : old) counter->deleteLater();
+}
+
+QVariantList AthkaarReaderController::items() const {
+  QVariantList list;
+  list.reserve(content_->items.size());
+  for (const AthkaarItem& item : content_->items) {
+    list.append(QVariantMap{{QStringLiteral("text"), item.text},
+                            {QStringLiteral("translation"), item.translation},
+                            {QStringLiteral("repeat"), item.repeat}});
+  }
+  return list;
+}
+
+QList<QObject*> AthkaarReaderController::counters() const {
+  QList<QObject*> list;
+  list.reserve(counters_.size());
+  for (AthkaarCounter* counter : counters_) list.append(counter);
+  return list;
+}
+
+AthkaarCounter* AthkaarReaderController::counterAt(int page) const {
+  return page >= 0 && page < counters_.size() ? counters_[page] : nullptr;
+}
+
+QString AthkaarReaderController::positionText() const {
+  return QStringLiteral("%1 / %2").arg(currentPage_ + 1).arg(itemCount());
+}
+
+QVariantList AthkaarReaderController::surahEntries() const {
+  QVariantList list;
+  for (const AthkaarSurahEntry& entry : resolveAthkaarSurahEntries(content_->surahs)) {
+    list.append(QVariantMap{{QStringLiteral("entry"), entry.entry},
+                            {QStringLiteral("label"), entry.label()}});
+  }
+  return list;
+}
+
+void AthkaarReaderController::restorePageIndex() {
+  const int n = itemCount();
+  qint64 page = prefs_ ? prefs_->loadPageIndex(type_).value_or(0) : 0;
+  page = n > 0 ? std::clamp<qint64>(page, 0, n - 1) : 0;
+  if (page != currentPage_) {
+    // A jump is a page change like any other, so the clamped page is saved.
+    setCurrentPage(static_cast<int>(page));
+    prefs_->savePageIndex(type_, currentPage_);
+    emit moveRequested(currentPage_, 0);
+  }
+}
+
+void AthkaarReaderController::restoreFont() {
+  if (!prefs_) return;
+  const AthkaarFont font = prefs_->loadFont();
+  if (font.id == font_.id && font.size == font_.size) return;
+  font_ = font;
+  emit fontChanged();
+}
+
+void AthkaarReaderController::setCurrentPage(int page) {
+  if (page == currentPage_) return;
+  currentPage_ = page;
+  emit currentPageChanged();
+  emit positionTextChanged();
+}
+
+void AthkaarReaderController::pageChanged(int page) {
+  if (page < 0 || page >= itemCount() || page == currentPage_) return;
+  // The page that is left gets a fresh card when it is shown again.
+  if (AthkaarCounter* left = counterAt(currentPage_)) {
+    counters_[currentPage_] = new AthkaarCounter(left->repeat(), haptics_.data(), this);
+    emit countersChanged();
+    left->deleteLater();
+  }
+  setCurrentPage(page);
+  if (prefs_) prefs_->savePageIndex(type_, page);
+}
+
+void AthkaarReaderController::requestMove(int page, int durationMs) {
+  emit moveRequested(page, durationMs);
+}
+
+bool AthkaarReaderController::handleKey(int key, bool autoRepeat) {
+  const int n = itemCount();
+  if (autoRepeat || n == 0) return false;
+  const int last = n - 1;
+  switch (key) {
+    case Qt::Key_Left:
+      if (currentPage_ <= 0) return false;
+      requestMove(currentPage_ - 1, kMoveMs);
+      return true;
+    case Qt::Key_Right:
+      if (currentPage_ >= last) return false;
+      requestMove(currentPage_ + 1, kMoveMs);
+      return true;
+    case Qt::Key_Home:
+      if (currentPage_ == 0) return false;
+      requestMove(0, kMoveMs);
+      return true;
+    case Qt::Key_End:
+      if (currentPage_ >= last) return false;
+      requestMove(last, kMoveMs);
+      return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+      AthkaarCounter* card = counterAt(currentPage_);
+      if (card && card->countStep()) return true;
+      if (currentPage_ < last) requestMove(currentPage_ + 1, kMoveMs);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void AthkaarReaderController::goToFirst() {
+  if (currentPage_ > 0) requestMove(0, kMoveMs);
+}
+
+void AthkaarReaderController::animateToItem(int index) {
+  const int n = itemCount();
+  if (n == 0) return;
+  requestMove(std::clamp(index, 0, n - 1), kGuideMoveMs);
+}
+
+bool AthkaarReaderController::applyFont(const QString& id, double size) {
+  if (!prefs_ || !prefs_->saveFont(id, size)) return false;
+  font_ = AthkaarFont{id, size};
+  emit fontChanged();
+  return true;
+}
+
+}  // namespace kaltor

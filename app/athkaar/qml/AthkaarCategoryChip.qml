@@ -1,0 +1,49 @@
+import QtQuick
+import Kaltor.Shell
+
+// One category of the chip bar: icon and label in a rounded box, drawn in
+// the accent colour when chosen. Taps never take the keyboard focus.
+Rectangle {
+    id: chip
+    property int type
+    property string label
+    property string icon
+    property bool chosen: false
+    signal tapped()
+
+    readonly property color accent: AppTheme.accent
+    readonly property color muted: AppTheme.dark ? "#C4C4C4" : "#757575"
+    readonly property color tint: chosen ? accent : muted
+
+    implicitWidth: row.implicitWidth + 32
+    implicitHeight: row.implicitHeight + 20
+    radius: 20
+    color: Qt.rgba(tint.r, tint.g, tint.b, chosen ? (AppTheme.dark ? 0.2 : 0.12) : (AppTheme.dark ? 0.1 : 0.06))
+    border.width: 1.5
+    border.color: chosen ? Qt.rgba(accent.r, accent.g, accent.b, 0.4) : "transparent"
+    Behavior on color { ColorAnimation { duration: 250; easing.type: Easing.InOutQuad } }
+    Behavior on border.color { ColorAnimation { duration: 250; easing.type: Easing.InOutQuad } }
+
+    Row {
+        id: row
+        anchors.centerIn: parent
+        spacing: 6
+        Icon {
+            anchors.verticalCenter: parent.verticalCenter
+            name: chip.icon
+            size: 16
+            color: chip.tint
+            mirror: false
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: chip.label
+            textFormat: Text.PlainText
+            color: chip.tint
+            font: AppTheme.textStyle(chip.chosen ? 600 : 500, 12, 0.4)
+            lineHeightMode: Text.FixedHeight
+            lineHeight: Math.round(12 * 1.33)
+        }
+    }
+    TapHandler { onTapped: chip.tapped() }
+}

@@ -1,0 +1,126 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kaltor.Shell
+
+// The font settings of the athkaar cards. The edited values reach the reader
+// and the store only through "Apply"; any other way of closing drops them.
+BottomSheet {
+    id: sheet
+    property var reader            // AthkaarReaderController
+    property string editedId: "me_quran"
+    property real editedSize: 26
+
+    readonly property color labelColor: AppTheme.dark ? "#B0B0B0" : "#757575"
+    readonly property color surfaceText: AppTheme.dark ? "#E1E1E1" : AppTheme.onSurface
+
+    title: "Font settings"
+    heightFraction: 0.5
+    minFraction: 0.35
+    maxFraction: 0.85
+
+    onAboutToShow: {
+        editedId = reader.fontId
+        editedSize = reader.fontSize
+    }
+
+    // Stores the edited pair; the sheet closes only when it was stored.
+    function applyChoice() {
+        if (reader.applyFont(editedId, editedSize))
+            sheet.apply()
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        anchors.topMargin: 12
+        anchors.bottomMargin: 24
+        spacing: 0
+
+        Flickable {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            contentWidth: width
+            contentHeight: options.implicitHeight
+            boundsBehavior: Flickable.StopAtBounds
+
+            ColumnLayout {
+                id: options
+                width: parent.width
+                spacing: 0
+                Text {
+                    text: "Font"
+                    textFormat: Text.PlainText
+                    font: AppTheme.labelLarge
+                    color: sheet.labelColor
+                }
+                Flow {
+                    Layout.fillWidth: true
+                    Layout.topMargin: 4
+                    spacing: 8
+                    Repeater {
+                        model: ArabicFonts.options
+                        delegate: Rectangle {
+                            required property var modelData
+                            readonly property bool selected: modelData.id === sheet.editedId
+                            objectName: "fontChip_" + modelData.id
+                            width: chipText.implicitWidth + 24
+                            height: 32
+                            radius: 8
+                            color: selected ? Qt.rgba(AppTheme.accent.r, AppTheme.accent.g, AppTheme.accent.b, 0.25)
+                                            : Qt.rgba(sheet.labelColor.r, sheet.labelColor.g, sheet.labelColor.b, 0.1)
+                            Text {
+                                id: chipText
+                                anchors.centerIn: parent
+                                text: modelData.label
+                                textFormat: Text.PlainText
+                                font: AppTheme.labelLarge
+                                color: sheet.surfaceText
+                            }
+                            TapHandler { onTapped: sheet.editedId = modelData.id }
+                        }
+                    }
+                }
+                Text {
+                    Layout.topMargin: 16
+                    text: "Font size"
+                    textFormat: Text.PlainText
+                    font: AppTheme.labelLarge
+                    color: sheet.labelColor
+                }
+                RowLayout {
+                    Layout.fillWidth: true
+                    Layout.topMargin: 4
+                    spacing: 12
+                    Text {
+                        objectName: "fontSizeValue"
+                        text: Math.round(sheet.editedSize)
+                        textFormat: Text.PlainText
+                        font: AppTheme.titleMedium
+                        color: sheet.surfaceText
+                    }
+                    Slider {
+                        objectName: "fontSizeSlider"
+                        Layout.fillWidth: true
+                        focusPolicy: Qt.NoFocus
+                        from: 16
+                        to: 42
+                        stepSize: 1
+                        snapMode: Slider.SnapAlways
+                        value: sheet.editedSize
+                        onMoved: sheet.editedSize = value
+                    }
+                }
+            }
+        }
+        GradientButton {
+            objectName: "applyButton"
+            Layout.fillWidth: true
+            Layout.topMargin: 12
+            text: "Apply"
+            onClicked: sheet.applyChoice()
+        }
+    }
+}

@@ -1,0 +1,195 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kaltor.Shell
+
+// One dhikr: the Arabic text in the reader's font, the translation, how
+// often it is said and, for items said more than once, the counter bar.
+GlassCard {
+    id: card
+    property string text
+    property string translation
+    property var counter          // the page's AthkaarCounter
+    property string fontId: "me_quran"
+    property real fontSize: 26
+    property bool narrow: false
+    property bool current: false
+
+    readonly property color surfaceText: AppTheme.dark ? "#E1E1E1" : AppTheme.onSurface
+    readonly property color muted: AppTheme.dark ? "#C4C4C4" : "#757575"
+    readonly property bool hasBar: counter ? counter.hasCounterBar : false
+
+    padding: 0
+    animateEntrance: false
+
+    Flickable {
+        id: scroller
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: bar.visible ? bar.top : parent.bottom
+        clip: true
+        contentWidth: width
+        contentHeight: column.implicitHeight + 32
+        boundsBehavior: Flickable.StopAtBounds
+        flickableDirection: Flickable.VerticalFlick
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: column
+            x: 16
+            y: 16
+            width: scroller.width - 32
+            spacing: 0
+
+            Text {
+                objectName: "arabicText"
+                Layout.fillWidth: true
+                text: card.text
+                textFormat: Text.PlainText
+                wrapMode: Text.WordWrap
+                horizontalAlignment: Text.AlignRight
+                LayoutMirroring.enabled: false
+                font: ArabicFonts.font(card.fontId, card.fontSize)
+                lineHeightMode: Text.FixedHeight
+                lineHeight: card.fontSize * ArabicFonts.defaultLineHeight
+                color: card.surfaceText
+            }
+            Rectangle {
+                objectName: "translationBox"
+                visible: card.translation.length > 0
+                Layout.fillWidth: true
+                Layout.topMargin: 16
+                implicitHeight: translationText.implicitHeight + 24
+                radius: 8
+                color: Qt.rgba(card.surfaceText.r, card.surfaceText.g, card.surfaceText.b, 0.06)
+                Text {
+                    id: translationText
+                    x: 12
+                    y: 12
+                    width: parent.width - 24
+                    text: card.translation
+                    textFormat: Text.PlainText
+                    wrapMode: Text.WordWrap
+                    font: AppTheme.bodyMedium
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: AppTheme.bodyMedium.pixelSize * 1.5
+                    color: card.muted
+                }
+            }
+            Text {
+                objectName: "repeatText"
+                Layout.fillWidth: true
+                Layout.topMargin: 12
+                text: card.counter ? card.counter.repeatText : ""
+                textFormat: Text.PlainText
+                font: AppTheme.bodySmall
+                color: card.muted
+            }
+        }
+    }
+
+    Rectangle {
+        id: bar
+        objectName: "counterBar"
+        visible: card.hasBar
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: visible ? barRow.implicitHeight + 24 : 0
+        radius: 16
+        color: AppTheme.dark ? Qt.rgba(0x12 / 255, 0x12 / 255, 0x12 / 255, 0.8)
+                             : Qt.rgba(AppTheme.surface.r, AppTheme.surface.g, AppTheme.surface.b, 0.8)
+        // Square the bar's top corners; only the card's bottom corners are round.
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            height: parent.radius
+            color: parent.color
+        }
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            height: 1
+            color: AppTheme.dark ? Qt.rgba(0x8C / 255, 0x8C / 255, 0x8C / 255, 0.3) : "#EEEEEE"
+        }
+
+        RowLayout {
+            id: barRow
+            anchors.verticalCenter: parent.verticalCenter
+            x: card.narrow ? 16 : Math.max(16, (parent.width - width) / 2)
+            width: card.narrow ? parent.width - 32 : implicitWidth
+            spacing: 0
+
+            Text {
+                objectName: "countText"
+                text: card.counter ? card.counter.countText : ""
+                textFormat: Text.PlainText
+                font.family: AppTheme.titleMedium.family
+                font.pixelSize: AppTheme.titleMedium.pixelSize
+                font.weight: Font.Bold
+                color: card.surfaceText
+            }
+            Item { implicitWidth: 12 }
+            Rectangle {
+                id: countButton
+                objectName: "countButton"
+                readonly property bool done: card.counter ? card.counter.done : false
+                Layout.fillWidth: card.narrow
+                implicitWidth: countRow.implicitWidth + 32
+                implicitHeight: 40
+                radius: 20
+                opacity: done ? 0.6 : 1
+                color: done ? Qt.rgba(card.muted.r, card.muted.g, card.muted.b, 0.15) : AppTheme.accent
+                Row {
+                    id: countRow
+                    anchors.centerIn: parent
+                    spacing: 8
+                    Icon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: countButton.done ? "check_circle" : "touch_app"
+                        size: 20
+                        color: countButton.done ? card.muted : "white"
+                    }
+                    Text {
+                        objectName: "countLabel"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: countButton.done ? "Done" : "Tap to count"
+                        textFormat: Text.PlainText
+                        font: AppTheme.labelLarge
+                        color: countButton.done ? card.muted : "white"
+                    }
+                }
+                TapHandler {
+                    enabled: !countButton.done
+                    onTapped: card.counter.increment()
+                }
+            }
+            Item {
+                visible: countButton.done
+                implicitWidth: 8
+            }
+            Rectangle {
+                id: resetButton
+                objectName: "resetButton"
+                visible: countButton.done
+                implicitWidth: 40
+                implicitHeight: 40
+                radius: 20
+                color: AppTheme.accent
+                Icon {
+                    anchors.centerIn: parent
+                    name: "refresh"
+                    size: 20
+                    color: "white"
+                }
+                HoverHandler { id: resetHover }
+                ToolTip.visible: resetHover.hovered
+                ToolTip.text: "Reset"
+                TapHandler { onTapped: card.counter.reset() }
+            }
+        }
+    }
+}

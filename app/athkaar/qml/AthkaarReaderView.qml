@@ -1,0 +1,279 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kaltor.Shell
+
+// The reader of one athkaar category: a horizontal pager of item cards, the
+// position pill, the font button and the recommended surahs (a side panel on
+// wide windows, chips under the pager on narrow ones). Keys go to the
+// reader's controller, which decides what they do.
+FocusScope {
+    id: view
+    objectName: "athkaarReader"
+    property var reader             // AthkaarReaderController
+    property bool narrow: false
+    signal surahTapped(string entry)
+
+    readonly property color surfaceText: AppTheme.dark ? "#E1E1E1" : AppTheme.onSurface
+    readonly property color muted: AppTheme.dark ? "#C4C4C4" : "#757575"
+    readonly property bool hasItems: reader ? reader.itemCount > 0 : false
+    readonly property alias pager: pager
+
+    Keys.onPressed: (event) => { event.accepted = view.reader.handleKey(event.key, event.isAutoRepeat) }
+    Component.onCompleted: forceActiveFocus()
+    onVisibleChanged: if (visible) forceActiveFocus()
+
+    Connections {
+        target: view.reader
+        function onMoveRequested(page, durationMs) { view.moveTo(page, durationMs) }
+        function onContentChanged() { pager.positionViewAtIndex(0, ListView.Beginning) }
+    }
+
+    // Animated over `durationMs`, or a jump when it is 0. The pager reports
+    // the new index to the controller through currentIndex.
+    function moveTo(page, durationMs) {
+        if (durationMs > 0) {
+            pager.highlightMoveDuration = durationMs
+            pager.currentIndex = page
+        } else {
+            pager.highlightMoveDuration = 0
+            pager.currentIndex = page
+            pager.positionViewAtIndex(page, ListView.Beginning)
+        }
+    }
+
+    function openFontSettings() { fontSheet.open() }
+
+    AthkaarFontSheet {
+        id: fontSheet
+        objectName: "athkaarFontSheet"
+        reader: view.reader
+        onClosed: view.forceActiveFocus()
+    }
+
+    Component {
+        id: fontButton
+        ToolButton {
+            focusPolicy: Qt.NoFocus
+            icon.width: 24
+            contentItem: Icon {
+                name: "text_fields"
+                size: 24
+                color: view.surfaceText
+            }
+            ToolTip.visible: hovered
+            ToolTip.text: "Font settings"
+            onClicked: view.openFontSettings()
+        }
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            spacing: 0
+
+            // Wide: the category's label and the font button.
+            RowLayout {
+                visible: !view.narrow
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                Layout.topMargin: 12
+                Layout.bottomMargin: 8
+                Text {
+                    Layout.fillWidth: true
+                    text: view.reader ? view.reader.label : ""
+                    textFormat: Text.PlainText
+                    font.family: AppTheme.titleMedium.family
+                    font.pixelSize: AppTheme.titleMedium.pixelSize
+                    font.weight: Font.DemiBold
+                    color: view.surfaceText
+                }
+                Loader {
+                    objectName: "fontButtonWide"
+                    sourceComponent: fontButton
+                }
+            }
+            // Narrow: the font button alone at the right, when there are items.
+            Item {
+                visible: view.narrow && view.hasItems
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                Layout.topMargin: 8
+                implicitHeight: narrowFontButton.implicitHeight
+                Loader {
+                    id: narrowFontButton
+                    objectName: "athkaarFontButton"
+                    anchors.right: parent.right
+                    sourceComponent: fontButton
+                }
+            }
+
+            Item {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+
+                ListView {
+                    id: pager
+                    objectName: "athkaarPager"
+                    anchors.fill: parent
+                    visible: view.hasItems
+                    clip: true
+                    orientation: ListView.Horizontal
+                    snapMode: ListView.SnapOneItem
+                    highlightRangeMode: ListView.StrictlyEnforceRange
+                    preferredHighlightBegin: 0
+                    preferredHighlightEnd: width
+                    highlightMoveDuration: 300
+                    highlightMoveVelocity: -1
+                    boundsBehavior: Flickable.StopAtBounds
+                    LayoutMirroring.enabled: false
+                    LayoutMirroring.childrenInherit: false
+                    keyNavigationEnabled: false
+                    focus: false
+                    model: view.reader ? view.reader.items : []
+                    onCurrentIndexChanged: if (view.reader) view.reader.pageChanged(currentIndex)
+                    Component.onCompleted: if (view.reader) view.moveTo(view.reader.currentPage, 0)
+
+                    delegate: Item {
+                        id: page
+                        required property int index
+                        required property var modelData
+                        width: pager.width
+                        height: pager.height
+
+                        AthkaarItemCard {
+                            objectName: "athkaarCard_" + page.index
+                            x: Math.max(16, (parent.width - width) / 2)
+                            y: 12
+                            width: view.narrow ? parent.width - 32 : Math.min(560, parent.width - 32)
+                            height: parent.height - 24
+                            text: page.modelData.text
+                            translation: page.modelData.translation
+                            counter: view.reader.counters[page.index]
+                            fontId: view.reader.fontId
+                            fontSize: view.reader.fontSize
+                            narrow: view.narrow
+                            current: page.ListView.isCurrentItem
+                        }
+                    }
+                }
+
+                Text {
+                    anchors.centerIn: parent
+                    visible: !view.hasItems
+                    padding: 16
+                    text: "No athkaar items"
+                    textFormat: Text.PlainText
+                    font: AppTheme.bodyMedium
+                    color: view.muted
+                }
+            }
+
+            // Narrow: the recommended surahs as chips under the pager.
+            ColumnLayout {
+                objectName: "athkaarSurahs"
+                visible: view.narrow && view.reader && view.reader.hasSurahs
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                Layout.topMargin: 12
+                Layout.bottomMargin: 16
+                spacing: 8
+                Text {
+                    text: "Surahs"
+                    textFormat: Text.PlainText
+                    font.family: AppTheme.titleSmall.family
+                    font.pixelSize: AppTheme.titleSmall.pixelSize
+                    font.weight: Font.DemiBold
+                    color: view.surfaceText
+                }
+                Flow {
+                    Layout.fillWidth: true
+                    spacing: 8
+                    Repeater {
+                        model: view.narrow && view.reader ? view.reader.surahEntries : []
+                        delegate: SurahChip {
+                            required property var modelData
+                            label: modelData.label
+                            entry: modelData.entry
+                            onTapped: (entry) => view.surahTapped(entry)
+                        }
+                    }
+                }
+            }
+
+            Item {
+                visible: view.hasItems
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                Layout.bottomMargin: 16
+                implicitHeight: pill.implicitHeight
+                PositionPill {
+                    id: pill
+                    objectName: "athkaarPosition"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    page: view.reader ? view.reader.currentPage : 0
+                    text: view.reader ? view.reader.positionText : ""
+                    onTapped: view.reader.goToFirst()
+                }
+            }
+        }
+
+        // Wide: the surahs panel at the right.
+        Rectangle {
+            objectName: "athkaarSurahsPanel"
+            visible: !view.narrow && view.reader && view.reader.hasSurahs
+            Layout.preferredWidth: 260
+            Layout.fillHeight: true
+            Layout.topMargin: 12
+            Layout.rightMargin: 16
+            Layout.bottomMargin: 16
+            radius: 12
+            color: "transparent"
+            border.width: 1
+            border.color: Qt.rgba(view.muted.r, view.muted.g, view.muted.b, 0.2)
+
+            ColumnLayout {
+                anchors.fill: parent
+                spacing: 0
+                Text {
+                    Layout.fillWidth: true
+                    padding: 12
+                    text: "Surahs"
+                    textFormat: Text.PlainText
+                    font.family: AppTheme.titleSmall.family
+                    font.pixelSize: AppTheme.titleSmall.pixelSize
+                    font.weight: Font.DemiBold
+                    color: view.surfaceText
+                }
+                Rectangle {
+                    Layout.fillWidth: true
+                    implicitHeight: 1
+                    color: Qt.rgba(view.muted.r, view.muted.g, view.muted.b, 0.2)
+                }
+                ListView {
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    Layout.margins: 8
+                    clip: true
+                    spacing: 4
+                    model: !view.narrow && view.reader ? view.reader.surahEntries : []
+                    delegate: SurahChip {
+                        required property var modelData
+                        width: ListView.view.width
+                        label: modelData.label
+                        entry: modelData.entry
+                        onTapped: (entry) => view.surahTapped(entry)
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,77 @@
+import QtQuick
+import QtQuick.Layouts
+import Kaltor.Shell
+import Kaltor.Athkaar
+
+// The athkaar section of the home screen: a bar of category chips above the
+// reader of the chosen category. With no content at all it shows the empty
+// view for the morning category.
+FocusScope {
+    id: root
+    objectName: "athkaarSectionView"
+    signal openSurahRequested(string request)
+
+    readonly property bool narrow: Breakpoints.isNarrow(Window.width > 0 ? Window.width : width)
+    readonly property alias section: section
+    readonly property alias readerView: readerView
+
+    AthkaarSection {
+        id: section
+        onOpenSurahRequested: (request) => root.openSurahRequested(request)
+    }
+
+    EmptySectionView {
+        anchors.fill: parent
+        visible: !section.hasContent
+        type: AthkaarType.Morning
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        visible: section.hasContent
+        spacing: 0
+
+        Flickable {
+            id: chipBar
+            objectName: "athkaarSubTypeBar"
+            Layout.fillWidth: true
+            implicitHeight: chipRow.implicitHeight + 16
+            contentWidth: chipRow.implicitWidth + 32
+            contentHeight: height
+            flickableDirection: Flickable.HorizontalFlick
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            Row {
+                id: chipRow
+                x: 16
+                y: 8
+                spacing: 8
+                Repeater {
+                    model: section.categories
+                    delegate: AthkaarCategoryChip {
+                        required property var modelData
+                        objectName: "chip_" + modelData.key
+                        type: modelData.type
+                        label: modelData.label
+                        icon: modelData.icon
+                        chosen: section.selected === modelData.type
+                        onTapped: {
+                            section.select(type)
+                            readerView.forceActiveFocus()
+                        }
+                    }
+                }
+            }
+        }
+
+        AthkaarReaderView {
+            id: readerView
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            focus: true
+            reader: section.reader
+            narrow: root.narrow
+            onSurahTapped: (entry) => section.openSurah(entry)
+        }
+    }
+}
