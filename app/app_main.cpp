@@ -16,10 +16,12 @@
 #include "platform/preference_store.h"
 #include "platform/window_manager.h"
 #include "prayer/prayer_services.h"
+#include "quran/quran_screen_controller.h"
 #include "ui_channels.h"
 
 #include <QDebug>
 #include <QFontDatabase>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickStyle>
 #include <QQuickView>
@@ -70,6 +72,11 @@ extern "C" __attribute__((visibility("default"))) int ui_app_main(const ui::AppC
   }
   // Orientations and system bar colours have no meaning on the desktop.
 
+  QuranScreenController::setServiceLocator([app = QPointer<Application>(app)](QQmlEngine*) {
+    QuranScreenController::Services services;
+    if (app) services = {&app->prefs_, &app->assets_, &app->upload_};
+    return services;
+  });
   AthkaarServices::install(context->qmlEngine, {&app->prefs_, &app->assets_, &app->haptics_, &app->upload_});
   PrayerServices::install({&app->location_, &app->heading_, &app->prefs_, &app->haptics_, nullptr});
 

@@ -1,0 +1,63 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Kaltor.Shell
+import Kaltor.Quran
+
+// The Read Quran section: the surah index and bookmarks, or the reader of
+// the open surah or juz. A surah request ("036_yaseen.txt;12") handed in by
+// the home screen opens that surah at once; Back then leaves the section.
+Item {
+    id: screen
+    Material.accent: AppTheme.accent
+    objectName: "quranScreen"
+    property string surahRequest: ""
+    property bool hasExit: false
+    signal exitRequested()
+    readonly property alias controller: ctl
+    readonly property Item reader: contentLoader.item && contentLoader.item.objectName === "quranReaderView"
+                                   ? contentLoader.item : null
+    property string openedRequest: ""
+
+    QuranScreenController { id: ctl }
+
+    function openRequest() {
+        if (surahRequest.length === 0 || surahRequest === openedRequest) return
+        openedRequest = surahRequest
+        ctl.openRequest(surahRequest)
+    }
+    onSurahRequestChanged: openRequest()
+    Component.onCompleted: openRequest()
+
+    function openReaderSettings() {
+        const sheet = settingsSheet.createObject(Overlay.overlay, { controller: ctl })
+        sheet.closed.connect(function() { sheet.destroy() })
+        sheet.open()
+    }
+
+    Component { id: settingsSheet; ReaderSettingsSheet {} }
+
+    Loader {
+        id: contentLoader
+        anchors.fill: parent
+        sourceComponent: ctl.selectedSurah > 0 ? readerComponent : homeComponent
+    }
+
+    Component {
+        id: homeComponent
+        QuranHome { controller: ctl }
+    }
+
+    Component {
+        id: readerComponent
+        QuranReaderView {
+            controller: ctl
+            focus: true
+            onBackRequested: {
+                if (screen.hasExit) screen.exitRequested()
+                else ctl.closeSurah()
+            }
+            onOpenReaderSettings: screen.openReaderSettings()
+        }
+    }
+}

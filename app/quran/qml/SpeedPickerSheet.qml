@@ -1,0 +1,73 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Kaltor.Shell
+import Kaltor.Quran
+
+// Picks the autoscroll speed: four presets or a custom speed, then "Start".
+BottomSheet {
+    id: sheet
+    Material.accent: AppTheme.accent
+    objectName: "speedPickerSheet"
+    property real initialSpeed: 6
+    property real speed: initialSpeed
+    property bool customSpeed: !QuranTables.isPresetSpeed(initialSpeed)
+    signal picked(real speed)
+
+    heightFraction: 0.45
+    minFraction: 0.3
+    maxFraction: 0.8
+
+    Column {
+        x: 16
+        width: parent.width - 32
+        spacing: 12
+        AppText { role: "titleMedium"; font.weight: Font.DemiBold; text: "Autoscroll speed" }
+        Flow {
+            width: parent.width
+            spacing: 8
+            Repeater {
+                model: QuranTables.speedPresets
+                ChoiceChip {
+                    required property var modelData
+                    text: modelData.label
+                    selected: !sheet.customSpeed && sheet.speed === modelData.speed
+                    onClicked: {
+                        sheet.speed = modelData.speed
+                        sheet.customSpeed = false
+                    }
+                }
+            }
+            ChoiceChip {
+                text: "Custom"
+                selected: sheet.customSpeed
+                onClicked: sheet.customSpeed = true
+            }
+        }
+        RowLayout {
+            visible: sheet.customSpeed
+            width: parent.width
+            AppText { text: Math.round(sheet.speed) + " px/s" }
+            Slider {
+                Layout.fillWidth: true
+                from: 1
+                to: 50
+                stepSize: 1
+                snapMode: Slider.SnapAlways
+                focusPolicy: Qt.NoFocus
+                value: QuranTables.clampSpeed(sheet.speed)
+                onMoved: sheet.speed = value
+            }
+        }
+        GradientButton {
+            objectName: "startAutoscrollButton"
+            width: parent.width
+            text: "Start"
+            onClicked: {
+                sheet.picked(sheet.speed)
+                sheet.apply()
+            }
+        }
+    }
+}

@@ -1,0 +1,34 @@
+#include "reading_time.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kaltor {
+
+std::optional<qint64> estimateTimeRemaining(const ReadingProgress& p) {
+  if (!p.tracked || !p.hasPosition || p.maxExtent <= 0) return std::nullopt;
+  const double remaining = p.maxExtent - p.offset;
+  if (remaining <= 0) return std::nullopt;
+  const double elapsed = static_cast<double>(p.elapsedMs) / 1000.0;
+  if (elapsed < 3) return std::nullopt;
+  const double scrolled = p.offset - p.startOffset;
+  if (scrolled < 1) return std::nullopt;
+  const double seconds = elapsed / scrolled * remaining;
+  if (!std::isfinite(seconds) || seconds > 36000) return std::nullopt;
+  return static_cast<qint64>(std::llround(seconds));
+}
+
+QString formatRemaining(qint64 seconds) {
+  const qint64 h = seconds / 3600;
+  const qint64 m = seconds / 60;
+  if (h > 0) return QStringLiteral("%1h %2m").arg(h).arg(m % 60);
+  if (m < 1) return QStringLiteral("%1s").arg(seconds);
+  return QStringLiteral("%1m %2s").arg(m).arg(seconds % 60);
+}
+
+double readingProgress(bool hasPosition, double offset, double maxExtent) {
+  if (!hasPosition || maxExtent <= 0) return 0;
+  return std::clamp(offset / maxExtent, 0.0, 1.0);
+}
+
+}  // namespace kaltor

@@ -1,0 +1,352 @@
+#include "verse_text_item.h"
+
+#include <QPainter>
+#include <QScopeGuard>
+#include <QQuickWindow>
+#include <QSGSimpleTextureNode>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kaltor {
+namespace {
+
+// The root of the tile nodes; remembers which node shows which tile.
+class TileRootNode : public QSGNode {
+ public:
+  QHash<int, QSGSimpleTextureNode*> nodes;
+};
+
+constexpr qreal kPrefetch = 256;
+constexpr int kLinesPerStep = 24;
+
+}  // namespace
+
+VerseTextItem::VerseTextItem(QQuickItem* parent) : QQuickItem(parent) {
+  setFlag(ItemHasContents, true);
+  style_.font.setPixelSize(26);
+  style_.markerFont.setPixelSize(12);
+  style_.markerFont.setWeight(QFont::Bold);
+  stepTimer_.setSingleShot(true);
+  stepTimer_.setInterval(0);
+  connect(&stepTimer_, &QTimer::timeout, this, &VerseTextItem::continueLayout);
+}
+
+VerseTextItem::~VerseTextItem() = default;
+
+void VerseTextItem::invalidate() {
+  dirty_ = true;
+  dropTiles();
+}
+
+void VerseTextItem::dropTiles() {
+  tiles_.clear();
+  dropAllNodes_ = true;
+  polish();
+  update();
+}
+
+void VerseTextItem::setSurahNumber(int n) {
+  if (surahNumber_ == n) return;
+  surahNumber_ = n;
+  emit surahNumberChanged();
+}
+
+void VerseTextItem::setVerses(const QStringList& verses) {
+  if (verses_ == verses) return;
+  verses_ = verses;
+  invalidate();
+  emit versesChanged();
+}
+
+void VerseTextItem::setVerseNumberOffset(int offset) {
+  if (verseNumberOffset_ == offset) return;
+  verseNumberOffset_ = offset;
+  invalidate();
+  emit verseNumberOffsetChanged();
+}
+
+void VerseTextItem::setFont(const QFont& font) {
+  if (style_.font == font) return;
+  style_.font = font;
+  invalidate();
+  emit fontChanged();
+}
+
+void VerseTextItem::setMarkerFont(const QFont& font) {
+  if (style_.markerFont == font) return;
+  style_.markerFont = font;
+  invalidate();
+  emit markerFontChanged();
+}
+
+void VerseTextItem::setTextColor(const QColor& c) {
+  if (style_.textColor == c) return;
+  style_.textColor = c;
+  invalidate();
+  emit colorsChanged();
+}
+
+void VerseTextItem::setMarkerColor(const QColor& c) {
+  if (style_.markerColor == c) return;
+  style_.markerColor = c;
+  invalidate();
+  emit colorsChanged();
+}
+
+void VerseTextItem::setBookmarkColor(const QColor& c) {
+  if (style_.bookmarkColor == c) return;
+  style_.bookmarkColor = c;
+  invalidate();
+  emit colorsChanged();
+}
+
+void VerseTextItem::setBookmarkedVerses(const QList<int>& verses) {
+  const QSet<int> set(verses.begin(), verses.end());
+  if (set == bookmarked_) return;
+  bookmarked_ = set;
+  invalidate();
+  emit bookmarkedVersesChanged();
+}
+
+void VerseTextItem::setWaqfColorsEnabled(bool enabled) {
+  if (waqfEnabled_ == enabled) return;
+  waqfEnabled_ = enabled;
+  invalidate();
+  emit waqfChanged();
+}
+
+void VerseTextItem::setWaqfSignColors(const QVariantMap& colors) {
+  WaqfColorMap map;
+  for (auto it = colors.constBegin(); it != colors.constEnd(); ++it) {
+    bool ok = false;
+    const qint64 v = it.value().toLongLong(&ok);
+    if (ok && v >= 0 && v <= 0xFFFFFFFFLL) map.insert(it.key(), static_cast<quint32>(v));
+  }
+  waqfColorsVariant_ = colors;
+  if (map == waqfColors_) return;
+  waqfColors_ = map;
+  invalidate();
+  emit waqfChanged();
+}
+
+void VerseTextItem::setLineHeightFactor(qreal f) {
+  if (qFuzzyCompare(style_.lineHeightFactor, f)) return;
+  style_.lineHeightFactor = f;
+  invalidate();
+  emit fontChanged();
+}
+
+void VerseTextItem::setViewportY(qreal y) {
+  if (qFuzzyCompare(viewportY_ + 1, y + 1)) return;
+  const auto before = wantedTiles();
+  viewportY_ = y;
+  emit viewportChanged();
+  if (wantedTiles() != before) scheduleTiles();
+}
+
+void VerseTextItem::setViewportHeight(qreal h) {
+  if (qFuzzyCompare(viewportHeight_ + 1, h + 1)) return;
+  const auto before = wantedTiles();
+  viewportHeight_ = h;
+  emit viewportChanged();
+  if (wantedTiles() != before) scheduleTiles();
+}
+
+void VerseTextItem::scheduleTiles() {
+  polish();
+}
+
+void VerseTextItem::componentComplete() {
+  QQuickItem::componentComplete();
+  ensureLayout();
+}
+
+void VerseTextItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+  QQuickItem::geometryChange(newGeometry, oldGeometry);
+  if (!qFuzzyCompare(newGeometry.width(), oldGeometry.width())) invalidate();
+}
+
+void VerseTextItem::itemChange(ItemChange change, const ItemChangeData& value) {
+  QQuickItem::itemChange(change, value);
+  if (change == ItemSceneChange) dropTiles();
+}
+
+void VerseTextItem::ensureLayout() {
+  // Nothing to lay out before the item has its width.
+  if (!dirty_ || !isComponentComplete() || width() <= 0) return;
+  dirty_ = false;
+  const VerseParagraph paragraph = VerseParagraph::compose(verses_, verseNumberOffset_, waqfEnabled_, waqfColors_);
+  layout_.begin(paragraph, style_, bookmarked_, width());
+  ++layoutCount_;
+  const qreal bandBottom = viewportHeight_ >= 0 ? viewportY_ + viewportHeight_ + kPrefetch : 2 * kTileHeight;
+  layout_.extendToY(bandBottom);
+  emit laidOut();
+  linesAdded();
+}
+
+void VerseTextItem::continueLayout() {
+  if (dirty_ || layout_.isComplete()) return;
+  layout_.extendBy(kLinesPerStep);
+  linesAdded();
+}
+
+void VerseTextItem::finishLayout() {
+  ensureLayout();
+  if (layout_.isComplete()) return;
+  layout_.finish();
+  linesAdded();
+}
+
+void VerseTextItem::linesAdded() {
+  setImplicitHeight(verses_.isEmpty() ? 0 : layout_.estimatedHeight());
+  if (!inPolish_) polish();  // the visible band may hold new lines
+  if (layout_.isComplete()) {
+    stepTimer_.stop();
+    emit layoutCompleted();
+  } else {
+    stepTimer_.start();
+  }
+}
+
+int VerseTextItem::markerAt(qreal x, qreal y) {
+  ensureLayout();
+  if (!layout_.isComplete()) {
+    layout_.extendToY(y);
+    linesAdded();
+  }
+  return layout_.markerAt(x, y).value_or(0);
+}
+
+qreal VerseTextItem::verseTop(int position) {
+  ensureLayout();
+  const auto& starts = layout_.paragraph().verseStarts;
+  if (position < 1 || position >= starts.size()) return 0;
+  if (!layout_.isComplete()) {
+    layout_.extendToPosition(starts[position - 1]);
+    linesAdded();
+  }
+  return layout_.lineTopOf(starts[position - 1]);
+}
+
+int VerseTextItem::verseAtY(qreal y) {
+  ensureLayout();
+  if (!layout_.isComplete()) {
+    layout_.extendToY(y);
+    linesAdded();
+  }
+  return layout_.verseAtY(y);
+}
+
+bool VerseTextItem::tapAt(qreal x, qreal y) {
+  const int verse = markerAt(x, y);
+  if (verse <= 0) return false;
+  emit markerTapped(surahNumber_, verse);
+  return true;
+}
+
+QPair<int, int> VerseTextItem::wantedTiles() const {
+  const qreal total = layout_.estimatedHeight();
+  if (total <= 0) return {0, -1};
+  qreal top = 0, bottom = 2 * kTileHeight;
+  if (viewportHeight_ >= 0) {
+    top = viewportY_ - kPrefetch;
+    bottom = viewportY_ + viewportHeight_ + kPrefetch;
+  }
+  top = std::max<qreal>(top, 0);
+  bottom = std::min(bottom, total);
+  if (bottom <= top) return {0, -1};
+  return {static_cast<int>(top / kTileHeight), static_cast<int>(std::ceil(bottom / kTileHeight)) - 1};
+}
+
+void VerseTextItem::updatePolish() {
+  inPolish_ = true;
+  const auto done = qScopeGuard([this] { inPolish_ = false; });
+  ensureLayout();
+  auto [first, last] = wantedTiles();
+  if (!layout_.isComplete() && last >= 0) {
+    layout_.extendToY((last + 1) * kTileHeight);
+    linesAdded();
+    std::tie(first, last) = wantedTiles();
+  }
+  bool changed = false;
+  for (auto it = tiles_.begin(); it != tiles_.end();) {
+    if (it.key() < first - 1 || it.key() > last + 1) {
+      it = tiles_.erase(it);
+      changed = true;
+    } else {
+      ++it;
+    }
+  }
+  const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+  const qreal w = std::ceil(width());
+  for (int index = first; index <= last && w > 0; ++index) {
+    if (tiles_.contains(index)) continue;
+    const qreal tileTop = index * kTileHeight;
+    const qreal h = std::min<qreal>(kTileHeight, layout_.height() - tileTop);
+    if (h <= 0) continue;
+    QImage image(QSize(static_cast<int>(w * dpr), static_cast<int>(std::ceil(h * dpr))),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    {
+      QPainter painter(&image);
+      painter.translate(0, -tileTop);
+      layout_.paint(&painter, QRectF(0, tileTop, w, h));
+    }
+    tiles_.insert(index, Tile{image, false});
+    ++tilePaintCount_;
+    changed = true;
+  }
+  if (changed) {
+    emit tilesPainted();
+    update();
+  }
+}
+
+QSGNode* VerseTextItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) {
+  auto* root = static_cast<TileRootNode*>(oldNode);
+  if (!root) root = new TileRootNode;
+  if (dropAllNodes_) {
+    for (QSGSimpleTextureNode* node : std::as_const(root->nodes)) {
+      root->removeChildNode(node);
+      delete node;
+    }
+    root->nodes.clear();
+    dropAllNodes_ = false;
+  }
+  for (auto it = root->nodes.begin(); it != root->nodes.end();) {
+    if (!tiles_.contains(it.key())) {
+      root->removeChildNode(it.value());
+      delete it.value();
+      it = root->nodes.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = tiles_.begin(); it != tiles_.end(); ++it) {
+    Tile& tile = it.value();
+    if (tile.uploaded && root->nodes.contains(it.key())) continue;
+    if (tile.image.isNull() || !window()) continue;
+    QSGTexture* texture = window()->createTextureFromImage(tile.image);
+    const QSizeF logical = tile.image.deviceIndependentSize();
+    QSGSimpleTextureNode* node = root->nodes.value(it.key());
+    const bool added = !node;
+    if (added) {
+      node = new QSGSimpleTextureNode;
+      node->setOwnsTexture(true);
+      node->setFiltering(QSGTexture::Linear);
+    }
+    node->setTexture(texture);
+    node->setRect(QRectF(0, it.key() * kTileHeight, logical.width(), logical.height()));
+    if (added) {
+      root->appendChildNode(node);
+      root->nodes.insert(it.key(), node);
+    }
+    tile.uploaded = true;
+    tile.image = QImage();
+  }
+  return root;
+}
+
+}  // namespace kaltor

@@ -1,0 +1,158 @@
+// The verse paragraph on the page: one justified right-to-left paragraph of
+// verses with tappable number markers. It lays out when its text, width,
+// font, size, colours, bookmarks or waqf settings change, never on scroll,
+// and paints only the tiles around the visible band (viewportY,
+// viewportHeight), since the whole paragraph exceeds any texture size.
+// A layout makes the lines of the visible band at once and the rest in short
+// steps between frames; a query below the lines made so far makes them first.
+// Until the last line exists the height is an estimate.
+#pragma once
+
+#include "verse_layout.h"
+
+#include <QFont>
+#include <QHash>
+#include <QImage>
+#include <QQuickItem>
+#include <QStringList>
+#include <QTimer>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+namespace kaltor {
+
+class VerseTextItem : public QQuickItem {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(int surahNumber READ surahNumber WRITE setSurahNumber NOTIFY surahNumberChanged)
+  Q_PROPERTY(QStringList verses READ verses WRITE setVerses NOTIFY versesChanged)
+  Q_PROPERTY(int verseNumberOffset READ verseNumberOffset WRITE setVerseNumberOffset NOTIFY verseNumberOffsetChanged)
+  Q_PROPERTY(QFont font READ font WRITE setFont NOTIFY fontChanged)
+  Q_PROPERTY(QFont markerFont READ markerFont WRITE setMarkerFont NOTIFY markerFontChanged)
+  Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor NOTIFY colorsChanged)
+  Q_PROPERTY(QColor markerColor READ markerColor WRITE setMarkerColor NOTIFY colorsChanged)
+  Q_PROPERTY(QColor bookmarkColor READ bookmarkColor WRITE setBookmarkColor NOTIFY colorsChanged)
+  Q_PROPERTY(QList<int> bookmarkedVerses READ bookmarkedVerses WRITE setBookmarkedVerses NOTIFY bookmarkedVersesChanged)
+  Q_PROPERTY(bool waqfColorsEnabled READ waqfColorsEnabled WRITE setWaqfColorsEnabled NOTIFY waqfChanged)
+  Q_PROPERTY(QVariantMap waqfSignColors READ waqfSignColors WRITE setWaqfSignColors NOTIFY waqfChanged)
+  Q_PROPERTY(qreal lineHeightFactor READ lineHeightFactor WRITE setLineHeightFactor NOTIFY fontChanged)
+  Q_PROPERTY(qreal viewportY READ viewportY WRITE setViewportY NOTIFY viewportChanged)
+  Q_PROPERTY(qreal viewportHeight READ viewportHeight WRITE setViewportHeight NOTIFY viewportChanged)
+  Q_PROPERTY(int verseCount READ verseCount NOTIFY versesChanged)
+  Q_PROPERTY(int layoutCount READ layoutCount NOTIFY laidOut)
+  Q_PROPERTY(bool layoutComplete READ layoutComplete NOTIFY layoutCompleted)
+  Q_PROPERTY(int tilePaintCount READ tilePaintCount NOTIFY tilesPainted)
+
+ public:
+  static constexpr int kTileHeight = 512;
+
+  explicit VerseTextItem(QQuickItem* parent = nullptr);
+  ~VerseTextItem() override;
+
+  int surahNumber() const { return surahNumber_; }
+  void setSurahNumber(int n);
+  QStringList verses() const { return verses_; }
+  void setVerses(const QStringList& verses);
+  int verseNumberOffset() const { return verseNumberOffset_; }
+  void setVerseNumberOffset(int offset);
+  QFont font() const { return style_.font; }
+  void setFont(const QFont& font);
+  QFont markerFont() const { return style_.markerFont; }
+  void setMarkerFont(const QFont& font);
+  QColor textColor() const { return style_.textColor; }
+  void setTextColor(const QColor& c);
+  QColor markerColor() const { return style_.markerColor; }
+  void setMarkerColor(const QColor& c);
+  QColor bookmarkColor() const { return style_.bookmarkColor; }
+  void setBookmarkColor(const QColor& c);
+  QList<int> bookmarkedVerses() const { return bookmarked_.values(); }
+  void setBookmarkedVerses(const QList<int>& verses);
+  bool waqfColorsEnabled() const { return waqfEnabled_; }
+  void setWaqfColorsEnabled(bool enabled);
+  QVariantMap waqfSignColors() const { return waqfColorsVariant_; }
+  void setWaqfSignColors(const QVariantMap& colors);
+  qreal lineHeightFactor() const { return style_.lineHeightFactor; }
+  void setLineHeightFactor(qreal f);
+  qreal viewportY() const { return viewportY_; }
+  void setViewportY(qreal y);
+  qreal viewportHeight() const { return viewportHeight_; }
+  void setViewportHeight(qreal h);
+  int verseCount() const { return static_cast<int>(verses_.size()); }
+  int layoutCount() const { return layoutCount_; }
+  bool layoutComplete() const { return !dirty_ && layout_.isComplete(); }
+  // Makes every remaining line now.
+  Q_INVOKABLE void finishLayout();
+  bool isReady() const { return isComponentComplete(); }
+  int tilePaintCount() const { return tilePaintCount_; }
+
+  // Lays out now when anything changed since the last layout.
+  Q_INVOKABLE void ensureLayout();
+  // The number printed in the marker under the point, or 0.
+  Q_INVOKABLE int markerAt(qreal x, qreal y);
+  // The top of the line that holds the first character of the verse at
+  // `position` (1-based within `verses`).
+  Q_INVOKABLE qreal verseTop(int position);
+  // The 1-based position within `verses` of the verse at height y.
+  Q_INVOKABLE int verseAtY(qreal y);
+  // Taps on a marker run this; the page connects it to the bookmark toggle.
+  Q_INVOKABLE bool tapAt(qreal x, qreal y);
+
+  const VerseLayout& verseLayout() const { return layout_; }
+
+ signals:
+  void surahNumberChanged();
+  void versesChanged();
+  void verseNumberOffsetChanged();
+  void fontChanged();
+  void markerFontChanged();
+  void colorsChanged();
+  void bookmarkedVersesChanged();
+  void waqfChanged();
+  void viewportChanged();
+  void laidOut();
+  void layoutCompleted();
+  void tilesPainted();
+  void markerTapped(int surahNumber, int verseNumber);
+
+ protected:
+  void componentComplete() override;
+  void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+  void updatePolish() override;
+  QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) override;
+  void itemChange(ItemChange change, const ItemChangeData& value) override;
+
+ private:
+  void invalidate();
+  void dropTiles();
+  void scheduleTiles();
+  void continueLayout();
+  void linesAdded();
+  QPair<int, int> wantedTiles() const;
+
+  int surahNumber_ = 0;
+  QStringList verses_;
+  int verseNumberOffset_ = 0;
+  VerseStyle style_;
+  QSet<int> bookmarked_;
+  bool waqfEnabled_ = true;
+  WaqfColorMap waqfColors_;
+  QVariantMap waqfColorsVariant_;
+  qreal viewportY_ = 0;
+  qreal viewportHeight_ = -1;  // unknown: paint the first tiles
+
+  VerseLayout layout_;
+  bool dirty_ = true;
+  bool inPolish_ = false;
+  QTimer stepTimer_;
+  int layoutCount_ = 0;
+  int tilePaintCount_ = 0;
+
+  struct Tile {
+    QImage image;
+    bool uploaded = false;
+  };
+  QHash<int, Tile> tiles_;
+  bool dropAllNodes_ = false;
+};
+
+}  // namespace kaltor

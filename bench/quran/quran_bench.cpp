@@ -1,0 +1,151 @@
+// Parse and layout of the longest paragraphs (surah 2, juz 1) and the paint
+// of one viewport, with the stand-in MeQuran face at the reader's sizes.
+#include "quran/surah_catalog.h"
+#include "quran/verse_layout.h"
+
+#include "platform/asset_store.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+namespace {
+
+using namespace kaltor;
+
+QGuiApplication& app() {
+  static int argc = 1;
+  static char name[] = "quran_bench";
+  static char* argv[] = {name, nullptr};
+  static QGuiApplication* instance = [] {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    auto* a = new QGuiApplication(argc, argv);
+    QFontDatabase::addApplicationFont(QStringLiteral(KALTOR_SOURCE_DIR "/assets/fonts/ScheherazadeNew-Regular.woff2"));
+    return a;
+  }();
+  return *instance;
+}
+
+AssetStore& assets() {
+  static AssetStore store(QStringLiteral(KALTOR_SOURCE_DIR));
+  return store;
+}
+
+QString surahText(int number) {
+  return assets().loadText(SurahCatalog::byNumber(number)->assetPath).value_or(QString());
+}
+
+VerseStyle styleAt(int px) {
+  VerseStyle s;
+  s.font = QFont(QStringLiteral("Scheherazade New"));
+  s.font.setPixelSize(px);
+  s.font.setWeight(QFont::Medium);
+  s.markerFont = QFont(QStringLiteral("Inter"));
+  s.markerFont.setPixelSize(12);
+  s.markerFont.setBold(true);
+  return s;
+}
+
+// Parse + compose + layout of surah 2; args: font px, column width.
+void BM_OpenSurah2(benchmark::State& state) {
+  app();
+  const QString text = surahText(2);
+  if (text.isEmpty()) {
+    state.SkipWithError("assets/txt missing");
+    return;
+  }
+  const VerseStyle style = styleAt(static_cast<int>(state.range(0)));
+  int lines = 0;
+  for (auto _ : state) {
+    const QStringList verses = parseVerses(text);
+    const auto paragraph = VerseParagraph::compose(verses, 0, true, {});
+    VerseLayout layout;
+    layout.layout(paragraph, style, {255}, static_cast<qreal>(state.range(1)));
+    lines = layout.lineCount();
+    benchmark::DoNotOptimize(lines);
+  }
+  state.counters["lines"] = lines;
+}
+BENCHMARK(BM_OpenSurah2)->Args({26, 688})->Args({42, 343})->Args({16, 1000})->Unit(benchmark::kMillisecond);
+
+// What opening surah 2 costs before the first frame: parse, compose and the
+// lines of the first screen (the rest is made in steps between frames).
+void BM_OpenSurah2FirstScreen(benchmark::State& state) {
+  app();
+  const QString text = surahText(2);
+  if (text.isEmpty()) {
+    state.SkipWithError("assets/txt missing");
+    return;
+  }
+  const VerseStyle style = styleAt(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    VerseLayout layout;
+    layout.begin(VerseParagraph::compose(parseVerses(text), 0, true, {}), style, {255},
+                 static_cast<qreal>(state.range(1)));
+    layout.extendToY(800 + 256);
+    benchmark::DoNotOptimize(layout.estimatedHeight());
+  }
+}
+BENCHMARK(BM_OpenSurah2FirstScreen)->Args({26, 688})->Args({42, 343})->Unit(benchmark::kMillisecond);
+
+// Parse + layout of every section of juz 1 (surah 1 and surah 2 up to 141).
+void BM_OpenJuz1(benchmark::State& state) {
+  app();
+  const auto sections = SurahCatalog::loadJuzSections(assets(), 1);
+  if (!sections) {
+    state.SkipWithError("assets/txt missing");
+    return;
+  }
+  const VerseStyle style = styleAt(26);
+  for (auto _ : state) {
+    for (const JuzSection& s : *sections) {
+      const QStringList all = parseVerses(s.text);
+      const QStringList verses = all.mid(s.fromVerse - 1, s.toVerse - s.fromVerse + 1);
+      VerseLayout layout;
+      layout.layout(VerseParagraph::compose(verses, s.fromVerse - 1, true, {}), style, {}, 688);
+      benchmark::DoNotOptimize(layout.height());
+    }
+  }
+}
+BENCHMARK(BM_OpenJuz1)->Unit(benchmark::kMillisecond);
+
+// One paint of a 688 x 800 viewport in the middle of surah 2.
+void BM_PaintViewport(benchmark::State& state) {
+  app();
+  const QString text = surahText(2);
+  if (text.isEmpty()) {
+    state.SkipWithError("assets/txt missing");
+    return;
+  }
+  VerseLayout layout;
+  layout.layout(VerseParagraph::compose(parseVerses(text), 0, true, {}), styleAt(26), {5, 6, 7}, 688);
+  QImage image(688, 800, QImage::Format_ARGB32_Premultiplied);
+  const qreal top = layout.height() / 2;
+  for (auto _ : state) {
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.translate(0, -top);
+    layout.paint(&painter, QRectF(0, top, 688, 800));
+  }
+}
+BENCHMARK(BM_PaintViewport)->Unit(benchmark::kMillisecond);
+
+// One tap: marker hit test in the middle of surah 2.
+void BM_MarkerHitTest(benchmark::State& state) {
+  app();
+  const QString text = surahText(2);
+  if (text.isEmpty()) {
+    state.SkipWithError("assets/txt missing");
+    return;
+  }
+  VerseLayout layout;
+  layout.layout(VerseParagraph::compose(parseVerses(text), 0, true, {}), styleAt(26), {}, 688);
+  const qreal y = layout.height() / 2;
+  for (auto _ : state) benchmark::DoNotOptimize(layout.markerAt(344, y));
+}
+BENCHMARK(BM_MarkerHitTest)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,307 @@
+// The Quran screen in a real offscreen window: opening surah 2 at a verse
+// and toggling a bookmark by tapping a verse marker.
+#include "quran/quran_screen_controller.h"
+#include "quran/verse_text_item.h"
+
+#include "platform/asset_store.h"
+#include "test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QFontDatabase>
+#include <QGlyphRun>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickView>
+#include <QTest>
+#include <QTextLine>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Kaltor_QuranPlugin)
+Q_IMPORT_QML_PLUGIN(Kaltor_ShellPlugin)
+
+namespace kaltor {
+namespace {
+
+class ReaderViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!test::realAssetsPresent()) GTEST_SKIP() << "assets/txt not generated yet";
+    test::app();
+    static const bool styled = [] {
+      QQuickStyle::setStyle(QStringLiteral("Material"));
+      return true;
+    }();
+    Q_UNUSED(styled);
+    store_ = &prefs_.open();
+    assets_ = std::make_unique<AssetStore>(test::sourceDir());
+    static const bool fonts = [] {
+      for (const char* file : {"MaterialIcons-Regular.woff2", "ScheherazadeNew-Regular.woff2", "Inter-Regular.otf"}) {
+        QFontDatabase::addApplicationFont(test::sourceDir() + QStringLiteral("/assets/fonts/") + QLatin1String(file));
+      }
+      return true;
+    }();
+    Q_UNUSED(fonts);
+    QuranScreenController::setServiceLocator([this](QQmlEngine*) {
+      return QuranScreenController::Services{store_, assets_.get(), nullptr};
+    });
+  }
+  void TearDown() override {
+    view_.reset();
+    QuranScreenController::setServiceLocator({});
+  }
+
+  QQuickItem* open(const QString& request, int width = 800, int height = 900) {
+    view_ = std::make_unique<QQuickView>();
+    view_->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    view_->setResizeMode(QQuickView::SizeRootObjectToView);
+    view_->resize(width, height);
+    view_->setInitialProperties({{QStringLiteral("surahRequest"), request}});
+    view_->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Kaltor/Quran/qml/QuranScreen.qml")));
+    for (const auto& e : view_->errors()) ADD_FAILURE() << e.toString().toStdString();
+    view_->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(view_.get()));
+    settle();
+    return view_->rootObject();
+  }
+  void settle() {
+    for (int i = 0; i < 20; ++i) {
+      QCoreApplication::processEvents();
+      QTest::qWait(5);
+    }
+  }
+  static QQuickItem* findItem(QQuickItem* item, const QString& name) {
+    if (item->objectName() == name) return item;
+    for (QQuickItem* child : item->childItems()) {
+      if (QQuickItem* found = findItem(child, name)) return found;
+    }
+    return nullptr;
+  }
+  template <typename T = QQuickItem>
+  T* find(const char* name) {
+    return qobject_cast<T*>(findItem(view_->rootObject(), QString::fromLatin1(name)));
+  }
+
+  test::TempPrefs prefs_;
+  PreferenceStore* store_ = nullptr;
+  std::unique_ptr<AssetStore> assets_;
+  std::unique_ptr<QQuickView> view_;
+};
+
+TEST_F(ReaderViewTest, OpensSurah2AtVerse200SixteenPixelsBelowTheTop) {
+  QQuickItem* root = open(QStringLiteral("002_al_baqara.txt;200"));
+  ASSERT_TRUE(root);
+  auto* ctl = root->property("controller").value<QuranScreenController*>();
+  ASSERT_TRUE(ctl);
+  EXPECT_EQ(ctl->selectedSurah(), 2);
+  auto* flick = find("pageFlickable");
+  auto* para = find<VerseTextItem>("verseParagraph0");
+  ASSERT_TRUE(flick && para);
+  const qreal lineTop = para->verseTop(200);
+  const QPointF inView = para->mapToItem(flick, QPointF(0, lineTop));
+  EXPECT_NEAR(inView.y(), 16.0, 1.0);
+  EXPECT_GT(flick->property("contentY").toReal(), 1000);
+  EXPECT_FALSE(ctl->initialVerse());  // reported as shown
+  // The current verse follows the middle of the view: a little below 200.
+  auto* label = find("currentVerseLabel");
+  ASSERT_TRUE(label);
+  const int shown = label->property("text").toString().mid(2).toInt();
+  EXPECT_GE(shown, 200);
+  EXPECT_LE(shown, 215);
+  // Scrolling never lays the paragraph out again.
+  const int layouts = para->layoutCount();
+  for (int i = 0; i < 20; ++i) flick->setProperty("contentY", 200.0 * i);
+  settle();
+  EXPECT_EQ(para->layoutCount(), layouts);
+  EXPECT_GT(para->tilePaintCount(), 0);
+}
+
+TEST_F(ReaderViewTest, TappingAVerseMarkerTogglesItsBookmark) {
+  QQuickItem* root = open(QStringLiteral("002_al_baqara.txt"));
+  ASSERT_TRUE(root);
+  auto* ctl = root->property("controller").value<QuranScreenController*>();
+  auto* para = find<VerseTextItem>("verseParagraph0");
+  ASSERT_TRUE(ctl && para);
+  const VerseLayout& layout = para->verseLayout();
+  const VerseMarker& marker = layout.paragraph().markers.at(1);  // verse 2, near the top
+  const QTextLine line = layout.textLayout()->lineForTextPosition(marker.start + 5);
+  QRectF digit;
+  for (const QGlyphRun& run : line.glyphRuns(marker.start + 5, 1)) digit |= run.boundingRect();
+  const QPointF local(digit.center().x(), line.lineNumber() * layout.linePitch() + layout.linePitch() / 2);
+  const QPoint inWindow = para->mapToScene(local).toPoint();
+
+  QTest::mouseClick(view_.get(), Qt::LeftButton, {}, inWindow);
+  settle();
+  EXPECT_TRUE(ctl->isBookmarked(2, 2));
+  EXPECT_EQ(para->bookmarkedVerses(), QList<int>{2});
+  EXPECT_TRUE(prefs_.fileText().contains(R"(\"verseNumber\":2)"));
+
+  QTest::mouseClick(view_.get(), Qt::LeftButton, {}, inWindow);
+  settle();
+  EXPECT_FALSE(ctl->isBookmarked(2, 2));
+  EXPECT_TRUE(para->bookmarkedVerses().isEmpty());
+}
+
+TEST_F(ReaderViewTest, SpaceStartsAndStopsAutoscrollOnWideWindowsOnly) {
+  struct Case {
+    int width;
+    bool handled;
+  };
+  const Case cases[] = {{1200, true}, {800, false}};
+  for (const auto& c : cases) {
+    store_->setDouble(QStringLiteral("quran_reader_autoscroll_speed"), 15.0);
+    QQuickItem* root = open(QStringLiteral("002_al_baqara.txt"), c.width, 800);
+    ASSERT_TRUE(root);
+    auto* reader = root->property("reader").value<QQuickItem*>();
+    ASSERT_TRUE(reader);
+    auto* autoscroll = reader->property("autoscroll").value<QObject*>();
+    QTest::keyClick(view_.get(), Qt::Key_Space);
+    settle();
+    EXPECT_EQ(autoscroll->property("statusName").toString(),
+              c.handled ? QStringLiteral("running") : QStringLiteral("off")) << c.width;
+    QTest::keyClick(view_.get(), Qt::Key_Space);
+    settle();
+    EXPECT_EQ(autoscroll->property("statusName").toString(), QStringLiteral("off")) << c.width;
+  }
+}
+
+TEST_F(ReaderViewTest, AutoscrollMovesThePageAndStopShowsTheTopBar) {
+  store_->setDouble(QStringLiteral("quran_reader_autoscroll_speed"), 50.0);
+  QQuickItem* root = open(QStringLiteral("002_al_baqara.txt"), 800, 800);
+  auto* reader = root->property("reader").value<QQuickItem*>();
+  auto* flick = find("pageFlickable");
+  ASSERT_TRUE(reader && flick);
+  flick->setProperty("contentY", 200.0);  // past 80 px on a narrow window
+  flick->setProperty("contentY", 300.0);
+  auto* state = reader->property("viewState").value<QObject*>();
+  EXPECT_TRUE(state->property("chromeHidden").toBool());
+  QMetaObject::invokeMethod(reader, "startAutoscroll");
+  const qreal start = flick->property("contentY").toReal();
+  QTRY_VERIFY_WITH_TIMEOUT(flick->property("contentY").toReal() > start + 2, 10000);
+  auto* stop = find("stopAutoscrollButton");
+  ASSERT_TRUE(stop);
+  EXPECT_TRUE(stop->isVisible());
+  QMetaObject::invokeMethod(reader, "stopAutoscroll");
+  settle();
+  EXPECT_FALSE(state->property("chromeHidden").toBool());
+  EXPECT_FALSE(stop->isVisible());
+}
+
+TEST_F(ReaderViewTest, JuzPageBringsTheVerseOfTheTargetSectionIntoView) {
+  store_->setBool(QStringLiteral("quran_reader_juz_mode"), true);
+  QQuickItem* root = open(QString());
+  auto* ctl = root->property("controller").value<QuranScreenController*>();
+  ASSERT_TRUE(ctl);
+  ctl->openSurah(2, 200);  // as from a bookmark: juz 2 from verse 142
+  settle();
+  EXPECT_EQ(ctl->juzNumber(), 2);
+  auto* flick = find("pageFlickable");
+  auto* para = find<VerseTextItem>("verseParagraph0");
+  ASSERT_TRUE(flick && para);
+  EXPECT_EQ(para->verseNumberOffset(), 141);
+  const QPointF inView = para->mapToItem(flick, QPointF(0, para->verseTop(200 - 141)));
+  EXPECT_NEAR(inView.y(), 16.0, 1.0);
+  auto* label = find("currentVerseLabel");
+  const int shown = label->property("text").toString().mid(2).toInt();
+  EXPECT_GE(shown, 200);
+  EXPECT_LE(shown, 215);
+}
+
+TEST_F(ReaderViewTest, HomeSearchAndBookmarksTab) {
+  store_->setString(QStringLiteral("quran_bookmarks"),
+                    QStringLiteral(R"([{"surahNumber":36,"verseNumber":12,"surahDisplayName":"Yaseen"}])"));
+  QQuickItem* root = open(QString());
+  auto* index = find("surahIndex");
+  ASSERT_TRUE(index);
+  EXPECT_EQ(index->property("count").toInt(), 142);  // 114 surahs and 28 juz headers
+  auto* search = find("surahSearch");
+  search->forceActiveFocus();
+  for (char ch : std::string(" BAQ")) QTest::keyClick(view_.get(), ch);
+  settle();
+  EXPECT_EQ(index->property("count").toInt(), 1);
+  auto* pill = find("bookmarkCount");
+  ASSERT_TRUE(pill);
+  EXPECT_TRUE(pill->isVisible());
+  auto* ctl = root->property("controller").value<QuranScreenController*>();
+  ctl->openSurah(36, 12);  // a bookmark card's tap
+  settle();
+  EXPECT_EQ(ctl->selectedSurah(), 36);
+  auto* para = find<VerseTextItem>("verseParagraph0");
+  ASSERT_TRUE(para);
+  EXPECT_EQ(para->bookmarkedVerses(), QList<int>{12});
+}
+
+QObject* findObject(QObject* root, const QString& name) {
+  if (root->objectName() == name) return root;
+  for (QObject* child : root->children()) {
+    if (QObject* found = findObject(child, name)) return found;
+  }
+  return nullptr;
+}
+
+TEST_F(ReaderViewTest, ReaderSettingsSheetChangesNothingUntilApply) {
+  QQuickItem* root = open(QStringLiteral("002_al_baqara.txt"));
+  auto* ctl = root->property("controller").value<QuranScreenController*>();
+  struct Case {
+    const char* name;
+    bool apply;
+    QString fontAfter;
+    double speedAfter;
+  };
+  const Case cases[] = {{"dismissed", false, QStringLiteral("me_quran"), 0}, {"applied", true, QStringLiteral("amiri"), 6}};
+  for (const auto& c : cases) {
+    QMetaObject::invokeMethod(root, "openReaderSettings");
+    settle();
+    QObject* sheet = findObject(view_->contentItem(), QStringLiteral("readerSettingsSheet"));
+    ASSERT_TRUE(sheet) << c.name;
+    EXPECT_EQ(sheet->property("autoscrollSpeed").toDouble(), 6.0);  // "Slow" without a saved speed
+    EXPECT_FALSE(sheet->property("customSpeed").toBool());
+    sheet->setProperty("fontId", QStringLiteral("amiri"));
+    QMetaObject::invokeMethod(sheet, c.apply ? "applySettings" : "dismiss");
+    settle();
+    EXPECT_EQ(ctl->fontId(), c.fontAfter) << c.name;
+    EXPECT_EQ(store_->getString(QStringLiteral("quran_reader_font_id")).value_or(QStringLiteral("me_quran")),
+              c.fontAfter)
+        << c.name;
+    EXPECT_EQ(store_->getDouble(QStringLiteral("quran_reader_autoscroll_speed")).value_or(0), c.speedAfter) << c.name;
+    QTRY_VERIFY_WITH_TIMEOUT(!findObject(view_->contentItem(), QStringLiteral("readerSettingsSheet")), 5000);
+  }
+}
+
+TEST_F(ReaderViewTest, PickedSpeedStartsAutoscrollAtOnceAndIsSaved) {
+  store_->setDouble(QStringLiteral("quran_reader_autoscroll_speed"), 20.0);
+  QQuickItem* root = open(QStringLiteral("002_al_baqara.txt"));
+  auto* reader = root->property("reader").value<QQuickItem*>();
+  QMetaObject::invokeMethod(reader, "pickAutoscrollSpeed");
+  settle();
+  QObject* sheet = findObject(view_->contentItem(), QStringLiteral("speedPickerSheet"));
+  ASSERT_TRUE(sheet);
+  EXPECT_TRUE(sheet->property("customSpeed").toBool());  // 20 is no preset
+  EXPECT_EQ(sheet->property("speed").toDouble(), 20.0);
+  QMetaObject::invokeMethod(sheet, "picked", Q_ARG(double, 35.0));
+  auto* autoscroll = reader->property("autoscroll").value<QObject*>();
+  EXPECT_EQ(autoscroll->property("statusName").toString(), QStringLiteral("running"));
+  EXPECT_EQ(autoscroll->property("speed").toDouble(), 35.0);
+  EXPECT_EQ(store_->getDouble(QStringLiteral("quran_reader_autoscroll_speed")), 35.0);
+}
+
+TEST_F(ReaderViewTest, WaqfSheetAppliesEveryChangeAtOnce) {
+  QQuickItem* root = open(QStringLiteral("002_al_baqara.txt"));
+  auto* ctl = root->property("controller").value<QuranScreenController*>();
+  auto* reader = root->property("reader").value<QQuickItem*>();
+  auto* para = find<VerseTextItem>("verseParagraph0");
+  QMetaObject::invokeMethod(reader, "openWaqfSheet");
+  settle();
+  QObject* sheet = findObject(view_->contentItem(), QStringLiteral("waqfSignsSheet"));
+  ASSERT_TRUE(sheet);
+  sheet->setProperty("enabledColours", false);
+  QMetaObject::invokeMethod(sheet, "applyChange");
+  settle();
+  EXPECT_FALSE(ctl->waqfColorsEnabled());
+  EXPECT_FALSE(para->waqfColorsEnabled());
+  EXPECT_EQ(store_->getBool(QStringLiteral("quran_reader_waqf_colors_enabled")), false);
+}
+
+}  // namespace
+}  // namespace kaltor

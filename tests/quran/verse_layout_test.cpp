@@ -1,0 +1,250 @@
+#include "quran/surah_catalog.h"
+#include "quran/verse_layout.h"
+#include "quran/verse_text_item.h"
+
+#include "platform/asset_store.h"
+#include "test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QFontDatabase>
+#include <QGlyphRun>
+#include <QImage>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTextLine>
+
+namespace kaltor {
+namespace {
+
+QFont arabicFont(int px) {
+  test::app();
+  static const bool loaded = [] {
+    QFontDatabase::addApplicationFont(test::sourceDir() + QStringLiteral("/assets/fonts/Amiri-Regular.ttf"));
+    return true;
+  }();
+  Q_UNUSED(loaded);
+  QFont f(QStringLiteral("Amiri"));
+  f.setPixelSize(px);
+  return f;
+}
+
+// Real verses when the generated files exist, else words of placeholder
+// letters with waqf signs in them.
+QStringList sampleVerses() {
+  if (test::realAssetsPresent()) {
+    AssetStore assets(test::sourceDir());
+    if (auto text = assets.loadText(QStringLiteral("assets/txt/002_al_baqara.txt"))) {
+      return parseVerses(*text).mid(0, 40);
+    }
+  }
+  QStringList verses;
+  const QString word = QString(QChar(0x0628)) + QChar(0x0633) + QChar(0x0645);
+  for (int i = 0; i < 40; ++i) {
+    QStringList words;
+    for (int w = 0; w < 3 + (i * 7) % 23; ++w) words.append(w % 5 == 4 ? word + QChar(0x06D6) : word);
+    verses.append(words.join(QLatin1Char(' ')));
+  }
+  return verses;
+}
+
+VerseStyle style(int px) {
+  VerseStyle s;
+  s.font = arabicFont(px);
+  s.markerFont = QFont(QStringLiteral("Inter"));
+  s.markerFont.setPixelSize(12);
+  s.markerFont.setBold(true);
+  return s;
+}
+
+// Where the first digit of a marker is drawn.
+QPointF digitCentre(const VerseLayout& layout, const VerseMarker& m) {
+  const QTextLine line = layout.textLayout()->lineForTextPosition(m.start + 5);
+  QRectF box;
+  for (const QGlyphRun& run : line.glyphRuns(m.start + 5, 1)) box |= run.boundingRect();
+  return {box.center().x(), line.lineNumber() * layout.linePitch() + layout.linePitch() / 2};
+}
+
+struct LayoutCase {
+  int pixelSize;
+  qreal width;
+};
+
+class VerseLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(VerseLayoutTest, LinesMarkersAndPositions) {
+  const auto [px, width] = GetParam();
+  const QStringList verses = sampleVerses();
+  const auto paragraph = VerseParagraph::compose(verses, 0, true, {});
+  VerseLayout layout;
+  layout.layout(paragraph, style(px), {3}, width);
+
+  ASSERT_GT(layout.lineCount(), 1);
+  EXPECT_DOUBLE_EQ(layout.linePitch(), 1.9 * px);
+  EXPECT_DOUBLE_EQ(layout.height(), layout.lineCount() * 1.9 * px);
+  const QTextLayout* text = layout.textLayout();
+  for (int i = 0; i < layout.lineCount(); ++i) {
+    EXPECT_LE(text->lineAt(i).naturalTextWidth(), width + 1) << "line " << i;
+  }
+  // Right to left: the first verse starts at the right edge.
+  EXPECT_GT(text->lineAt(0).cursorToX(0), width * 0.9);
+
+  // Every marker is found under the middle of its digits, with its number.
+  for (const VerseMarker& m : paragraph.markers) {
+    const QPointF centre = digitCentre(layout, m);
+    EXPECT_EQ(layout.markerAt(centre.x(), centre.y()), m.verseNumber) << "marker " << m.verseNumber;
+    // The first line of each verse holds the verse's first character.
+    EXPECT_EQ(layout.lineTopOf(paragraph.verseStarts[m.verseNumber - 1]),
+              text->lineForTextPosition(paragraph.verseStarts[m.verseNumber - 1]).lineNumber() * layout.linePitch());
+  }
+  // The middle of a verse's first character is text, not a marker.
+  const QTextLine first = text->lineAt(0);
+  EXPECT_EQ(layout.markerAt((first.cursorToX(0) + first.cursorToX(1)) / 2, layout.linePitch() / 2), std::nullopt);
+  EXPECT_EQ(layout.markerAt(width / 2, -1), std::nullopt);
+  EXPECT_EQ(layout.markerAt(width / 2, layout.height() + 1), std::nullopt);
+
+  // The verse at a height never goes back as y grows, and spans 1..count.
+  EXPECT_EQ(layout.verseAtY(-10), 1);
+  EXPECT_EQ(layout.verseAtY(layout.height() + 10), verses.size());
+  int previous = 1;
+  for (qreal y = 0; y < layout.height(); y += layout.linePitch() / 3) {
+    const int v = layout.verseAtY(y);
+    EXPECT_GE(v, previous) << y;
+    previous = v;
+  }
+  EXPECT_GE(previous, verses.size() - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, VerseLayoutTest,
+                         ::testing::Values(LayoutCase{26, 688}, LayoutCase{16, 343}, LayoutCase{42, 343},
+                                           LayoutCase{42, 1000}));
+
+TEST(VerseLayoutStepsTest, LinesMadeInStepsEqualTheOneShotLayout) {
+  const auto paragraph = VerseParagraph::compose(sampleVerses(), 0, true, {});
+  VerseLayout whole;
+  whole.layout(paragraph, style(26), {}, 688);
+  ASSERT_TRUE(whole.isComplete());
+  for (int step : {1, 7, 24}) {
+    VerseLayout stepped;
+    stepped.begin(paragraph, style(26), {}, 688);
+    EXPECT_EQ(stepped.lineCount(), 0);
+    stepped.extendToY(300);
+    EXPECT_GE(stepped.height(), 300);
+    EXPECT_FALSE(stepped.isComplete());
+    EXPECT_NEAR(stepped.estimatedHeight(), whole.height(), whole.height() * 0.25);
+    stepped.extendToPosition(paragraph.verseStarts[20]);
+    EXPECT_LE(stepped.textLayout()->lineForTextPosition(paragraph.verseStarts[20]).lineNumber(),
+              stepped.lineCount() - 1);
+    while (!stepped.isComplete()) stepped.extendBy(step);
+    ASSERT_EQ(stepped.lineCount(), whole.lineCount()) << step;
+    for (int i = 0; i < whole.lineCount(); ++i) {
+      EXPECT_EQ(stepped.textLayout()->lineAt(i).textStart(), whole.textLayout()->lineAt(i).textStart()) << i;
+    }
+    EXPECT_DOUBLE_EQ(stepped.estimatedHeight(), whole.height());
+  }
+}
+
+TEST(VerseLayoutPaintTest, PaintsOnlyTheBandAndUsesMarkerColours) {
+  const QStringList verses = sampleVerses().mid(0, 6);
+  const auto paragraph = VerseParagraph::compose(verses, 0, false, {});
+  VerseStyle s = style(26);
+  s.markerColor = QColor(0, 200, 0);
+  s.bookmarkColor = QColor(0, 0, 220);
+  VerseLayout layout;
+  layout.layout(paragraph, s, {1}, 600);
+  QImage image(600, static_cast<int>(layout.height()), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  const qreal pitch = layout.linePitch();
+  layout.paint(&painter, QRectF(0, 0, 600, pitch - 1));  // the first line only
+  painter.end();
+  auto inked = [&](int from, int to) {
+    for (int y = from; y < to; ++y)
+      for (int x = 0; x < 600; ++x)
+        if (image.pixel(x, y) != qRgb(255, 255, 255)) return true;
+    return false;
+  };
+  EXPECT_TRUE(inked(0, static_cast<int>(pitch)));
+  EXPECT_FALSE(inked(static_cast<int>(pitch * 2), static_cast<int>(layout.height())));
+  // The marker of verse 1 (bookmarked) is drawn in the bookmark colour.
+  bool blue = false;
+  for (int y = 0; y < static_cast<int>(layout.height()) && !blue; ++y)
+    for (int x = 0; x < 600; ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.blue() > 150 && c.red() < 80 && c.green() < 80) {
+        blue = true;
+        break;
+      }
+    }
+  EXPECT_TRUE(blue);
+}
+
+TEST(VerseTextItemTest, LaysOutOnlyWhenItsInputsChange) {
+  test::app();
+  VerseTextItem item;
+  item.setWidth(688);
+  item.setFont(arabicFont(26));
+  item.setVerses(sampleVerses());
+  item.setSurahNumber(2);
+  item.ensureLayout();
+  EXPECT_EQ(item.layoutCount(), 1);
+  EXPECT_GT(item.implicitHeight(), 0);
+  item.finishLayout();
+  EXPECT_TRUE(item.layoutComplete());
+  EXPECT_DOUBLE_EQ(item.implicitHeight(), item.verseLayout().height());
+
+  for (int i = 0; i < 50; ++i) {  // scrolling
+    item.setViewportY(i * 123.0);
+    item.setViewportHeight(700);
+  }
+  item.ensureLayout();
+  EXPECT_EQ(item.layoutCount(), 1);
+
+  struct Change {
+    const char* name;
+    std::function<void()> apply;
+    bool relayout;
+  };
+  const Change changes[] = {
+      {"same bookmarks", [&] { item.setBookmarkedVerses({}); }, false},
+      {"bookmarks", [&] { item.setBookmarkedVerses({5}); }, true},
+      {"same width", [&] { item.setWidth(688); }, false},
+      {"width", [&] { item.setWidth(500); }, true},
+      {"font size", [&] { item.setFont(arabicFont(30)); }, true},
+      {"marker colour", [&] { item.setMarkerColor(Qt::red); }, true},
+      {"waqf off", [&] { item.setWaqfColorsEnabled(false); }, true},
+      {"waqf colours", [&] { item.setWaqfSignColors({{QString(QChar(0x06D6)), 0xFF112233u}}); }, true},
+      {"same waqf colours", [&] { item.setWaqfSignColors({{QString(QChar(0x06D6)), 0xFF112233u}}); }, false},
+      {"verse offset", [&] { item.setVerseNumberOffset(141); }, true},
+      {"surah number", [&] { item.setSurahNumber(3); }, false},
+  };
+  for (const auto& c : changes) {
+    const int before = item.layoutCount();
+    c.apply();
+    item.verseAtY(10);  // any query lays out when needed
+    EXPECT_EQ(item.layoutCount(), before + (c.relayout ? 1 : 0)) << c.name;
+  }
+}
+
+TEST(VerseTextItemTest, TapOnMarkerReportsSurahAndPrintedNumber) {
+  test::app();
+  VerseTextItem item;
+  item.setWidth(600);
+  item.setFont(arabicFont(26));
+  item.setVerses(sampleVerses().mid(0, 5));
+  item.setSurahNumber(3);
+  item.setVerseNumberOffset(141);
+  item.ensureLayout();
+  QSignalSpy spy(&item, &VerseTextItem::markerTapped);
+  const auto& paragraph = item.verseLayout().paragraph();
+  const QPointF centre = digitCentre(item.verseLayout(), paragraph.markers[2]);
+  EXPECT_TRUE(item.tapAt(centre.x(), centre.y()));
+  ASSERT_EQ(spy.count(), 1);
+  EXPECT_EQ(spy.at(0).at(0).toInt(), 3);
+  EXPECT_EQ(spy.at(0).at(1).toInt(), 144);
+  EXPECT_FALSE(item.tapAt(item.width() - 2, item.verseLayout().linePitch() / 2));
+  EXPECT_EQ(spy.count(), 1);
+}
+
+}  // namespace
+}  // namespace kaltor
