@@ -7,6 +7,7 @@
 #include <cmath>
 #include <utility>
 
+#include "channel_number.h"
 #include "ui_channels.h"
 
 namespace kaltor {
@@ -15,22 +16,7 @@ namespace {
 const QString kChannel = QStringLiteral("kaltor/display_info");
 
 std::optional<double> number(const QVariantMap& map, const char* key) {
-  const auto it = map.constFind(QLatin1String(key));
-  if (it == map.constEnd()) return std::nullopt;
-  switch (it->typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float: {
-      const double v = it->toDouble();
-      if (!std::isfinite(v) || std::fabs(v) > 1e9) return std::nullopt;
-      return v;
-    }
-    default:
-      return std::nullopt;
-  }
+  return channelNumber(map.value(QLatin1String(key)), kReplyNumberLimit);
 }
 
 std::optional<ScreenInfo> parseScreen(const QVariant& value) {

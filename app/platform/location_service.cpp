@@ -5,28 +5,12 @@
 #include <cmath>
 #include <utility>
 
+#include "channel_number.h"
 #include "ui_channels.h"
 
 namespace kaltor {
 
 namespace {
-
-std::optional<double> finiteNumber(const QVariant& v) {
-  switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float: {
-      const double d = v.toDouble();
-      if (!std::isfinite(d)) return std::nullopt;
-      return d;
-    }
-    default:
-      return std::nullopt;
-  }
-}
 
 void logFailure(const char* method, const ui::MethodResponse& response) {
   qWarning("location: %s failed: %s %s", method, qPrintable(response.errorCode), qPrintable(response.errorMessage));
@@ -59,8 +43,8 @@ QString ChannelLocationService::permissionName(LocationPermission permission) {
 std::optional<GeoPosition> ChannelLocationService::parsePosition(const QVariant& value) {
   if (value.typeId() != QMetaType::QVariantMap) return std::nullopt;
   const QVariantMap map = value.toMap();
-  const auto lat = finiteNumber(map.value(QStringLiteral("latitude")));
-  const auto lon = finiteNumber(map.value(QStringLiteral("longitude")));
+  const auto lat = channelNumber(map.value(QStringLiteral("latitude")));
+  const auto lon = channelNumber(map.value(QStringLiteral("longitude")));
   if (!lat || !lon || std::fabs(*lat) > 90.0 || std::fabs(*lon) > 180.0) return std::nullopt;
   return GeoPosition{*lat, *lon};
 }

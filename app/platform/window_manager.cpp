@@ -6,6 +6,7 @@
 #include <cmath>
 #include <utility>
 
+#include "channel_number.h"
 #include "ui_channels.h"
 
 namespace kaltor {
@@ -23,22 +24,9 @@ void logFailure(const QString& method, const ui::MethodResponse& response) {
 
 // An integer member of a reply map; none for a missing or non-numeric one.
 std::optional<int> intMember(const QVariantMap& map, const QString& key) {
-  const auto it = map.constFind(key);
-  if (it == map.constEnd()) return std::nullopt;
-  switch (it->typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float: {
-      const double v = it->toDouble();
-      if (!std::isfinite(v) || std::fabs(v) > 1e9) return std::nullopt;
-      return static_cast<int>(std::lround(v));
-    }
-    default:
-      return std::nullopt;
-  }
+  const auto v = channelNumber(map.value(key), kReplyNumberLimit);
+  if (!v) return std::nullopt;
+  return static_cast<int>(std::lround(*v));
 }
 
 std::optional<QSize> readSize(const QVariant& value) {

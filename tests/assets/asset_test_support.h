@@ -7,6 +7,8 @@
 
 #include <ostream>
 
+#include "common_test_support.h"
+
 // Readable QString output in test failures.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
@@ -16,8 +18,6 @@ namespace kaltor::test {
 QString sourceAssetsRoot();
 // A file of the repository under assets/, e.g. "assets/txt/001_al_faatiha.txt".
 QString sourceAsset(const QString& assetPath);
-// The whole file, or an empty array (and a test failure) when it cannot be read.
-QByteArray readBytes(const QString& path);
 // Fonts and QRawFont need a QGuiApplication (offscreen under CTest).
 void ensureGuiApplication();
 

@@ -13,19 +13,14 @@
 #include <stdexcept>
 #include <vector>
 
+#include "common_test_support.h"
 #include "ui_channels.h"
 
 namespace {
 
 using Kind = ui::MethodResponse::Kind;
 
-void ensureApp() {
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "messenger_test";
-  static char* argv[] = {name, nullptr};
-  new QGuiApplication(argc, argv);
-}
+void ensureApp() { kaltor::test::ensureGuiApplication("messenger_test"); }
 
 void drain() {
   for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();

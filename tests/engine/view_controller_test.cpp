@@ -18,18 +18,13 @@
 #include <string>
 #include <vector>
 
+#include "common_test_support.h"
 #include "ui_channels.h"
 #include "ui_engine.h"
 
 namespace {
 
-void ensureApp() {
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "view_controller_test";
-  static char* argv[] = {name, nullptr};
-  new QGuiApplication(argc, argv);
-}
+void ensureApp() { kaltor::test::ensureGuiApplication("view_controller_test"); }
 
 template <class Predicate>
 bool waitFor(Predicate done) {

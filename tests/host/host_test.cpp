@@ -12,6 +12,8 @@
 
 #include <ostream>
 
+#include "common_test_support.h"
+
 namespace {
 
 struct ProcessRun {
@@ -22,13 +24,7 @@ struct ProcessRun {
 
 class HostTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (QCoreApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "host_test";
-    static char* argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { kaltor::test::ensureGuiApplication("host_test"); }
 
   // kaltor and every shared library beside it; data/app.so as asked.
   enum class App { None, Fixture, NotALibrary };

@@ -1,7 +1,6 @@
 #include "test_support.h"
 
 #include <QFile>
-#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
@@ -25,15 +24,6 @@ void captureMessage(QtMsgType type, const QMessageLogContext& context, const QSt
 
 }  // namespace
 
-QByteArray readBytes(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    ADD_FAILURE() << "cannot read " << path.toStdString();
-    return {};
-  }
-  return file.readAll();
-}
-
 void writeBytes(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
@@ -49,15 +39,7 @@ unsigned modeOf(const QString& path) {
   return info.st_mode & 07777;
 }
 
-void ensureGuiApplication() {
-  if (QCoreApplication::instance() != nullptr) {
-    return;
-  }
-  static int argc = 1;
-  static char name[] = "platform_tests";
-  static char* argv[] = {name, nullptr};
-  static QGuiApplication app(argc, argv);
-}
+void ensureGuiApplication() { ensureGuiApplication("platform_tests"); }
 
 LogCapture::LogCapture() {
   capturedLines = new QStringList;

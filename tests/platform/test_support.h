@@ -5,13 +5,14 @@
 #include <QString>
 #include <QStringList>
 
+#include "common_test_support.h"
+
 namespace kaltor::test {
 
-QByteArray readBytes(const QString& path);
 void writeBytes(const QString& path, const QByteArray& bytes);
 // The permission bits of a file or folder, as in `ls -l` (e.g. 0600).
 unsigned modeOf(const QString& path);
-// Makes sure a QGuiApplication exists for the rest of the process.
+// Makes sure the QGuiApplication of the platform tests exists for the rest of the process.
 void ensureGuiApplication();
 
 // Collects what is logged in the "kaltor" category while it lives.

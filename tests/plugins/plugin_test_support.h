@@ -11,6 +11,7 @@
 
 #include <optional>
 
+#include "common_test_support.h"
 #include "display_info_plugin.h"
 #include "ui_channels.h"
 #include "ui_engine.h"
@@ -26,13 +27,7 @@ bool await(const std::optional<T>& value) {
   return value.has_value();
 }
 
-inline void ensureApp() {
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "plugins_test";
-  static char* argv[] = {name, nullptr};
-  new QGuiApplication(argc, argv);
-}
+inline void ensureApp() { kaltor::test::ensureGuiApplication("plugins_test"); }
 
 class EngineFixture : public ::testing::Test {
  protected:

@@ -2,21 +2,16 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QThread>
 #include <QTimer>
 
 #include <utility>
 
+#include "common_test_support.h"
+
 namespace kaltor::test {
 
-void ensureApp() {
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "prayer_tests";
-  static char* argv[] = {name, nullptr};
-  new QGuiApplication(argc, argv);
-}
+void ensureApp() { ensureGuiApplication("prayer_tests"); }
 
 bool waitUntil(const std::function<bool()>& done, int maxMs) {
   QElapsedTimer timer;
