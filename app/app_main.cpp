@@ -74,7 +74,7 @@ extern "C" __attribute__((visibility("default"))) int ui_app_main(const ui::AppC
 
   QuranScreenController::setServiceLocator([app = QPointer<Application>(app)](QQmlEngine*) {
     QuranScreenController::Services services;
-    if (app) services = {&app->prefs_, &app->assets_, &app->upload_};
+    if (app) services = {&app->prefs_, &app->assets_, &app->upload_, &app->haptics_};
     return services;
   });
   AthkaarServices::install(context->qmlEngine, {&app->prefs_, &app->assets_, &app->haptics_, &app->upload_});

@@ -30,6 +30,21 @@ void logWriteError(const QString& error) { logOperationError(QStringLiteral("Pre
 
 std::string keyOf(const QString& key) { return key.toStdString(); }
 
+// True when `value` or anything nested in it is a NaN or an infinity.
+bool holdsNonFinite(const nlohmann::ordered_json& value) {
+  if (value.is_number_float()) {
+    return !std::isfinite(value.get<double>());
+  }
+  if (value.is_structured()) {
+    for (const auto& item : value) {
+      if (holdsNonFinite(item)) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 // Creates `folder` and each missing parent, owner-only.
 bool makeFolder(const QString& folder) {
   QStringList missing;
@@ -247,6 +262,29 @@ bool PreferenceStore::remove(const QString& key) {
   }
   Json next = data_;
   next.erase(keyOf(key));
+  if (!writeFile(next)) {
+    return false;
+  }
+  data_ = std::move(next);
+  return true;
+}
+
+bool PreferenceStore::setValues(const std::vector<std::pair<QString, Json>>& values, const QStringList& removals) {
+  Json next = data_;
+  for (const auto& [key, value] : values) {
+    if (holdsNonFinite(value)) {
+      logWriteError(QStringLiteral("refused a non-finite number for ") + key);
+      return false;
+    }
+    if (removals.contains(key)) {
+      logWriteError(QStringLiteral("refused a batch that both sets and removes ") + key);
+      return false;
+    }
+    next[keyOf(key)] = value;
+  }
+  for (const QString& key : removals) {
+    next.erase(keyOf(key));
+  }
   if (!writeFile(next)) {
     return false;
   }

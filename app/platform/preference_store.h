@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace kaltor {
 
@@ -57,6 +59,13 @@ class PreferenceStore {
   bool setDouble(const QString& key, double value);
   bool setStringList(const QString& key, const QStringList& value);
   bool remove(const QString& key);
+
+  // Sets every key in `values` (in order; a later pair for the same key wins)
+  // and removes every key in `removals`, in one write of the file. All or
+  // nothing: on failure (logged) it returns false and every key keeps its
+  // previous value, in memory and on disk. A batch is refused whole when a
+  // value holds a non-finite number or a key is both set and removed.
+  bool setValues(const std::vector<std::pair<QString, Json>>& values, const QStringList& removals = {});
 
  private:
   void load(const Clock& clock);

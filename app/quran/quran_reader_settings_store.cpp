@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace kaltor {
 
@@ -44,27 +46,26 @@ QuranReaderSettings QuranReaderSettingsStore::load() {
 }
 
 bool QuranReaderSettingsStore::save(const QuranReaderSettings& s) {
-  auto fail = [](const char* key) {
-    logOperationError(QStringLiteral("QuranReaderSettingsStore.save"),
-                      QStringLiteral("write of %1 failed").arg(QLatin1String(key)));
-    return false;
+  auto key = [](const char* k) { return QString::fromLatin1(k); };
+  std::vector<std::pair<QString, Json>> values{
+      {key(kFontIdKey), s.fontId.toStdString()},
+      {key(kFontSizeKey), QuranReaderSettings::clampFontSize(s.fontSize)},
+      {key(kColorPresetKey), s.colorPresetId.toStdString()},
   };
-  if (!prefs_.setString(QString::fromLatin1(kFontIdKey), s.fontId)) return fail(kFontIdKey);
-  if (!prefs_.setDouble(QString::fromLatin1(kFontSizeKey), QuranReaderSettings::clampFontSize(s.fontSize))) {
-    return fail(kFontSizeKey);
-  }
-  if (!prefs_.setString(QString::fromLatin1(kColorPresetKey), s.colorPresetId)) return fail(kColorPresetKey);
-  if (s.autoscrollSpeed && !prefs_.setDouble(QString::fromLatin1(kAutoscrollSpeedKey), *s.autoscrollSpeed)) {
-    return fail(kAutoscrollSpeedKey);
-  }
-  if (!prefs_.setBool(QString::fromLatin1(kWaqfEnabledKey), s.waqfColorsEnabled)) return fail(kWaqfEnabledKey);
-  const QString colorsKey = QString::fromLatin1(kWaqfColorsKey);
+  if (s.autoscrollSpeed) values.emplace_back(key(kAutoscrollSpeedKey), *s.autoscrollSpeed);
+  values.emplace_back(key(kWaqfEnabledKey), s.waqfColorsEnabled);
+  QStringList removals;
   if (!s.waqfSignColors.isEmpty()) {
-    if (!prefs_.setString(colorsKey, encodeWaqfColors(s.waqfSignColors))) return fail(kWaqfColorsKey);
-  } else if (prefs_.contains(colorsKey) && !prefs_.remove(colorsKey)) {
-    return fail(kWaqfColorsKey);
+    values.emplace_back(key(kWaqfColorsKey), encodeWaqfColors(s.waqfSignColors).toStdString());
+  } else {
+    removals.append(key(kWaqfColorsKey));
   }
-  if (!prefs_.setBool(QString::fromLatin1(kJuzModeKey), s.juzMode)) return fail(kJuzModeKey);
+  values.emplace_back(key(kJuzModeKey), s.juzMode);
+  // One write for every key: a failed save leaves all of them as they were.
+  if (!prefs_.setValues(values, removals)) {
+    logOperationError(QStringLiteral("QuranReaderSettingsStore.save"), QStringLiteral("the settings were not saved"));
+    return false;
+  }
   if (upload_) upload_->localPreferencesSaved();
   return true;
 }

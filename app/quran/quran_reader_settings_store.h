@@ -28,8 +28,9 @@ class QuranReaderSettingsStore {
   // stored preset "cream" is rewritten as "ocean".
   QuranReaderSettings load();
 
-  // Writes every key in order and stops at the first failed write (logged);
-  // returns whether all writes succeeded. After success the upload hook runs.
+  // Writes every key in one write of the store, all or nothing; a failed
+  // save (logged) leaves every stored key as it was. After success the upload
+  // hook runs.
   bool save(const QuranReaderSettings& settings);
 
   // The colour map from its stored JSON text; empty for anything unusable.

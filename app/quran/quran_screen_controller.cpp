@@ -1,5 +1,6 @@
 #include "quran_screen_controller.h"
 
+#include "platform/haptics.h"
 #include "platform/log.h"
 #include "reader_color_presets.h"
 #include "surah_index.h"
@@ -158,6 +159,7 @@ void QuranScreenController::toggleBookmark(int surah, int verse) {
 QString QuranScreenController::toggleCurrentVerseBookmark(int surah, int verse) {
   const bool wasBookmarked = isBookmarked(surah, verse);
   toggleBookmark(surah, verse);
+  if (services_.haptics) services_.haptics->tapPulse();
   return wasBookmarked ? QStringLiteral("Removed bookmark (v.%1)").arg(verse)
                        : QStringLiteral("Bookmarked verse %1").arg(verse);
 }

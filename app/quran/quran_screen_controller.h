@@ -23,6 +23,7 @@ class QQmlEngine;
 namespace kaltor {
 
 class AssetStore;
+class Haptics;
 class PreferenceStore;
 class PreferenceUploadHook;
 
@@ -69,6 +70,7 @@ class QuranScreenController : public QObject, public QQmlParserStatus {
     PreferenceStore* prefs = nullptr;
     AssetStore* assets = nullptr;
     PreferenceUploadHook* upload = nullptr;
+    Haptics* haptics = nullptr;  // none: no pulses
   };
   // How a controller made in QML finds the application's services.
   using ServiceLocator = std::function<Services(QQmlEngine*)>;

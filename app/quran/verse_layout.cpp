@@ -36,6 +36,27 @@ void VerseLayout::layout(const VerseParagraph& paragraph, const VerseStyle& styl
   finish();
 }
 
+namespace {
+
+// The laid-out text: the paragraph with the spaces that lead up to each
+// verse number (the separator's and the marker's own) made non-breaking, so
+// a number always ends the line of its verse instead of starting the next
+// line, where its pill would sit against the next verse's first word. Same
+// length, so every offset stays valid.
+QString withNumbersKeptOnTheirVerse(const VerseParagraph& paragraph) {
+  QString text = paragraph.text;
+  const auto keep = [&text](int i) {
+    if (i >= 0 && i < text.size() && text[i] == QLatin1Char(' ')) text[i] = QChar::Nbsp;
+  };
+  for (const VerseMarker& m : paragraph.markers) {
+    for (int i = m.start - 5; i < m.start; ++i) keep(i);  // separator before the number
+    for (int i = m.start; i < m.start + 4; ++i) keep(i);  // the marker's leading spaces
+  }
+  return text;
+}
+
+}  // namespace
+
 void VerseLayout::begin(const VerseParagraph& paragraph, const VerseStyle& style, const QSet<int>& bookmarkedVerses,
                         qreal width) {
   paragraph_ = paragraph;
@@ -43,7 +64,7 @@ void VerseLayout::begin(const VerseParagraph& paragraph, const VerseStyle& style
   bookmarked_ = bookmarkedVerses;
   width_ = std::max<qreal>(0, width);
   linePitch_ = style.lineHeightFactor * pixelSizeOf(style.font);
-  layout_ = std::make_unique<QTextLayout>(paragraph_.text, style_.font);
+  layout_ = std::make_unique<QTextLayout>(withNumbersKeptOnTheirVerse(paragraph_), style_.font);
   layout_->setCacheEnabled(true);
   QTextOption option;
   option.setTextDirection(Qt::RightToLeft);

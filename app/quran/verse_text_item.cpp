@@ -4,6 +4,7 @@
 #include <QScopeGuard>
 #include <QQuickWindow>
 #include <QSGSimpleTextureNode>
+#include <QSGTransformNode>
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +13,7 @@ namespace kaltor {
 namespace {
 
 // The root of the tile nodes; remembers which node shows which tile.
-class TileRootNode : public QSGNode {
+class TileRootNode : public QSGTransformNode {
  public:
   QHash<int, QSGSimpleTextureNode*> nodes;
 };

@@ -190,6 +190,71 @@ TEST_F(PreferenceStoreTest, NonFiniteDoublesAreRefusedAndChangeNothing) {
   }
 }
 
+// ---- Batch writes ----------------------------------------------------------
+
+TEST_F(PreferenceStoreTest, BatchSetsAndRemovesEveryKeyInOneWrite) {
+  PreferenceStore store(path());
+  ASSERT_TRUE(store.setString("keep", "k"));
+  ASSERT_TRUE(store.setInt("gone", 1));
+  ASSERT_TRUE(store.setString("font", "old"));
+  ASSERT_TRUE(store.setValues({{"font", "amiri"},
+                               {"size", 30.5},
+                               {"on", true},
+                               {"list", PreferenceStore::Json::array({"a", "b"})},
+                               {"size", 28.0}},  // a later pair wins
+                              {"gone", "never_set"}));
+
+  const PreferenceStore reopened(path());
+  const PreferenceStore* const instances[] = {&store, &reopened};
+  for (const PreferenceStore* check : instances) {
+    SCOPED_TRACE(check == &store ? "in memory" : "second instance");
+    EXPECT_EQ(check->getString("font"), QString("amiri"));
+    EXPECT_EQ(check->getDouble("size"), 28.0);
+    EXPECT_EQ(check->getBool("on"), true);
+    EXPECT_EQ(check->getStringList("list"), QStringList({"a", "b"}));
+    EXPECT_EQ(check->getString("keep"), QString("k"));
+    EXPECT_FALSE(check->contains("gone"));
+    EXPECT_EQ(check->keys(), QStringList({"keep", "font", "size", "on", "list"}));
+  }
+}
+
+struct RefusedBatchCase {
+  const char* name;
+  std::vector<std::pair<QString, PreferenceStore::Json>> values;
+  QStringList removals;
+};
+void PrintTo(const RefusedBatchCase& c, std::ostream* os) { *os << c.name; }
+
+class RefusedPreferenceBatch : public PreferenceStoreTest, public ::testing::WithParamInterface<RefusedBatchCase> {};
+
+TEST_P(RefusedPreferenceBatch, ChangesNoKeyInMemoryOrOnDisk) {
+  PreferenceStore store(path());
+  ASSERT_TRUE(store.setString("font", "old"));
+  ASSERT_TRUE(store.setDouble("size", 20.0));
+  const QByteArray before = readBytes(path());
+  LogCapture log;
+
+  EXPECT_FALSE(store.setValues(GetParam().values, GetParam().removals));
+
+  EXPECT_EQ(store.getString("font"), QString("old"));
+  EXPECT_EQ(store.getDouble("size"), 20.0);
+  EXPECT_EQ(store.keys(), QStringList({"font", "size"}));
+  EXPECT_EQ(readBytes(path()), before);
+  EXPECT_TRUE(log.any(QStringLiteral("PreferenceStore.write error: "))) << log.lines().join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batches, RefusedPreferenceBatch,
+    ::testing::Values(
+        RefusedBatchCase{"NaNAfterGoodValues", {{"font", "new"}, {"size", std::nan("")}}, {}},
+        RefusedBatchCase{"InfinityFirst", {{"size", std::numeric_limits<double>::infinity()}, {"font", "new"}}, {}},
+        RefusedBatchCase{"InfinityNestedInAList",
+                         {{"font", "new"},
+                          {"list", PreferenceStore::Json::array({1.0, -std::numeric_limits<double>::infinity()})}},
+                         {}},
+        RefusedBatchCase{"KeySetAndRemoved", {{"font", "new"}, {"size", 22.0}}, {"size"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- Damaged files ---------------------------------------------------------
 
 struct DamagedCase {
@@ -249,6 +314,7 @@ TEST_F(PreferenceStoreTest, DamagedFileThatCannotBeMovedAsideIsNeverWritten) {
   EXPECT_FALSE(store.setString("theme_mode", "dark"));
   EXPECT_FALSE(store.setBool("b", true));
   EXPECT_FALSE(store.remove("theme_mode"));
+  EXPECT_FALSE(store.setValues({{"theme_mode", "dark"}}));
   EXPECT_FALSE(store.contains("theme_mode"));
   EXPECT_TRUE(log.any(QStringLiteral("PreferenceStore.write error: ")));
   EXPECT_EQ(readBytes(path()), damaged);
@@ -288,6 +354,7 @@ TEST_P(FailedPreferenceWrite, IsReportedAndKeepsTheOldValues) {
   EXPECT_FALSE(store.setString("theme_mode", "light"));
   EXPECT_FALSE(store.setInt("new_key", 3));
   EXPECT_FALSE(store.remove("list"));
+  EXPECT_FALSE(store.setValues({{"theme_mode", "light"}, {"new_key", 3}}, {"list"}));
 
   EXPECT_EQ(store.getString("theme_mode"), QString("dark"));
   EXPECT_FALSE(store.contains("new_key"));

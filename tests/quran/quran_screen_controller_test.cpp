@@ -1,6 +1,7 @@
 #include "quran/quran_screen_controller.h"
 
 #include "platform/asset_store.h"
+#include "platform/haptics.h"
 #include "test_app.h"
 
 #include <gtest/gtest.h>
@@ -12,12 +13,13 @@ struct Screen {
   test::TempPrefs prefs;
   AssetStore assets;
   test::CountingUpload upload;
+  RecordingHaptics haptics;
   QuranScreenController c;
   PreferenceStore* store = nullptr;
   explicit Screen(const QString& root = test::sourceDir(), const QByteArray& stored = "{}") : assets(root) {
     prefs.write(stored);
     store = &prefs.open();
-    c.setServices({store, &assets, &upload});
+    c.setServices({store, &assets, &upload, &haptics});
   }
   QVariantMap section(int i) const { return c.sections().at(i).toMap(); }
 };
@@ -212,10 +214,18 @@ TEST(QuranScreenTest, CurrentVerseBookmarkButtonText) {
                         {2, 7, "Removed bookmark (v.7)", false},
                         {3, 7, "Bookmarked verse 7", true}};
   for (const auto& step : steps) {
+    s.haptics.clear();
     EXPECT_EQ(s.c.toggleCurrentVerseBookmark(step.surah, step.verse), QString::fromLatin1(step.text));
     EXPECT_EQ(s.c.isBookmarked(step.surah, step.verse), step.after);
+    // Each tap of the button gives one light pulse.
+    EXPECT_EQ(s.haptics.pulses(), QList<Haptics::Pulse>{Haptics::Pulse::tap}) << step.text;
   }
   EXPECT_FALSE(s.c.isBookmarked(2, 7));
+  // A verse marker in the text toggles without a pulse.
+  s.haptics.clear();
+  s.c.toggleBookmark(2, 9);
+  EXPECT_TRUE(s.c.isBookmarked(2, 9));
+  EXPECT_TRUE(s.haptics.pulses().isEmpty());
 }
 
 TEST(QuranScreenTest, SettingsChanges) {

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 namespace kaltor {
@@ -128,6 +132,44 @@ TEST(ReaderSettingsStoreTest, SaveWithoutSpeedKeepsStoredSpeedAndEmptyMapRemoves
   EXPECT_EQ(store.getDouble(QStringLiteral("quran_reader_autoscroll_speed")), 6.0);
   EXPECT_FALSE(store.contains(QStringLiteral("quran_reader_waqf_sign_colors")));
   EXPECT_EQ(settings.load().autoscrollSpeed, 6.0);
+}
+
+TEST(ReaderSettingsStoreTest, FailedSaveLeavesEveryStoredSettingAsItWas) {
+  const char* stored =
+      R"({"quran_reader_font_id":"amiri","quran_reader_font_size":30.0,"quran_reader_color_preset_id":"night",
+          "quran_reader_autoscroll_speed":6.0,"quran_reader_waqf_colors_enabled":false,
+          "quran_reader_waqf_sign_colors":"{\"\u06d6\":1}","quran_reader_juz_mode":true})";
+  // A speed the store refuses breaks the save after the font and colour keys;
+  // those must not be written either.
+  struct Case {
+    const char* name;
+    double speed;
+  };
+  const Case cases[] = {{"speed not a number", std::nan("")},
+                        {"speed infinite", std::numeric_limits<double>::infinity()},
+                        {"speed minus infinite", -std::numeric_limits<double>::infinity()}};
+  for (const auto& c : cases) {
+    test::TempPrefs prefs;
+    prefs.write(stored);
+    PreferenceStore& store = prefs.open();
+    test::CountingUpload upload;
+    QuranReaderSettingsStore settings(store, &upload);
+    const QuranReaderSettings before = settings.load();
+    const QByteArray fileBefore = prefs.fileText();
+
+    QuranReaderSettings changed;  // every field differs from the stored one
+    changed.fontId = "cairo";
+    changed.fontSize = 20;
+    changed.colorPresetId = "sepia";
+    changed.autoscrollSpeed = c.speed;
+    changed.waqfColorsEnabled = true;
+    changed.juzMode = false;
+
+    EXPECT_FALSE(settings.save(changed)) << c.name;
+    EXPECT_EQ(settings.load(), before) << c.name;
+    EXPECT_EQ(prefs.fileText(), fileBefore) << c.name;
+    EXPECT_EQ(upload.count, 0) << c.name;
+  }
 }
 
 TEST(ReaderSettingsStoreTest, FailedSaveStartsNoUpload) {

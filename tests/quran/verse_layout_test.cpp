@@ -97,6 +97,13 @@ TEST_P(VerseLayoutTest, LinesMarkersAndPositions) {
     EXPECT_EQ(layout.lineTopOf(paragraph.verseStarts[m.verseNumber - 1]),
               text->lineForTextPosition(paragraph.verseStarts[m.verseNumber - 1]).lineNumber() * layout.linePitch());
   }
+  // A number ends the line of its verse: it never starts the next line, where
+  // its pill would cover the next verse's first word.
+  for (const VerseMarker& m : paragraph.markers) {
+    const int lastLetter = m.start - 6;  // before the separator
+    EXPECT_EQ(text->lineForTextPosition(m.start + 5).lineNumber(), text->lineForTextPosition(lastLetter).lineNumber())
+        << "marker " << m.verseNumber;
+  }
   // The middle of a verse's first character is text, not a marker.
   const QTextLine first = text->lineAt(0);
   EXPECT_EQ(layout.markerAt((first.cursorToX(0) + first.cursorToX(1)) / 2, layout.linePitch() / 2), std::nullopt);

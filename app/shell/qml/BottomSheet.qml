@@ -105,21 +105,29 @@ Popup {
                 }
             }
         }
-        AppText {
-            id: titleText
+        // The title keeps its own height; the box below it adds the 8 px gap.
+        // (Sizing the wrapping text from its own implicit height loops.)
+        Item {
+            id: titleBox
             anchors.top: handleArea.bottom
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.leftMargin: 24
             anchors.rightMargin: 24
             visible: sheet.title.length > 0
-            height: visible ? implicitHeight + 8 : 0
-            role: "titleLarge"
-            text: sheet.title
+            height: visible ? titleText.implicitHeight + 8 : 0
+            AppText {
+                id: titleText
+                anchors.top: parent.top
+                anchors.left: parent.left
+                anchors.right: parent.right
+                role: "titleLarge"
+                text: sheet.title
+            }
         }
         Item {
             id: body
-            anchors.top: titleText.bottom
+            anchors.top: titleBox.bottom
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
