@@ -21,12 +21,16 @@ Item {
             Layout.fillWidth: true
             spacing: 2
             Text {
+                Layout.fillWidth: true
+                elide: Text.ElideRight
                 text: tile.entry.title || ""
                 textFormat: Text.PlainText
                 font: AppTheme.textStyle(400, 14, 0)
                 color: tile.dark ? "#E1E1E1" : "#212121"
             }
             Text {
+                Layout.fillWidth: true
+                elide: Text.ElideRight
                 text: tile.entry.note || ""
                 textFormat: Text.PlainText
                 font: AppTheme.textStyle(400, 12, 0)

@@ -21,7 +21,9 @@ Dialog {
     anchors.centerIn: Overlay.overlay
     width: Math.min(parent ? parent.width - 48 : 360, 400)
     padding: 24
-    background: Rectangle { radius: 12; color: AppTheme.surface }
+    // Raised off the page in the dark theme, where the page is the surface.
+    background: Rectangle { radius: 12; color: dialog.dark ? AppTheme.surfaceContainerHighest : AppTheme.surface }
+    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.54) }
 
     function ask(icon, text) {
         iconName = icon
@@ -71,25 +73,27 @@ Dialog {
                 objectName: "locationNotNow"
                 text: "Not now"
                 flat: true
+                leftPadding: 12
+                rightPadding: 12
+                topPadding: 8
+                bottomPadding: 8
+                topInset: 0
+                bottomInset: 0
+                implicitHeight: 40
                 contentItem: Text {
                     text: "Not now"
                     textFormat: Text.PlainText
                     font: AppTheme.textStyle(500, 14, 0.1)
                     color: dialog.dark ? "#C4C4C4" : "#757575"
+                    verticalAlignment: Text.AlignVCenter
                 }
                 onClicked: dialog.finish(false)
             }
-            Button {
+            FilledButton {
                 objectName: "locationAllow"
                 text: "Allow"
-                background: Rectangle { radius: 20; color: "#2196F3" }
-                contentItem: Text {
-                    text: "Allow"
-                    textFormat: Text.PlainText
-                    font: AppTheme.textStyle(500, 14, 0.1)
-                    color: "white"
-                    horizontalAlignment: Text.AlignHCenter
-                }
+                fillColor: "#2196F3"
+                labelColor: "white"
                 onClicked: dialog.finish(true)
             }
         }

@@ -72,23 +72,11 @@ Item {
             font: AppTheme.textStyle(400, 16, 0)
             color: view.primaryText
         }
-        Button {
+        FilledButton {
             objectName: "prayerRetry"
             Layout.alignment: Qt.AlignHCenter
-            highlighted: true
-            icon.width: 0
-            contentItem: Row {
-                spacing: 8
-                Icon { name: "refresh"; size: 18; color: "white"; anchors.verticalCenter: parent.verticalCenter }
-                Text {
-                    text: "Retry"
-                    textFormat: Text.PlainText
-                    font: AppTheme.textStyle(500, 14, 0.1)
-                    color: "white"
-                    anchors.verticalCenter: parent.verticalCenter
-                }
-            }
-            background: Rectangle { radius: 20; color: view.blue }
+            iconName: "refresh"
+            text: "Retry"
             onClicked: ctl.loadPrayerTimes()
         }
     }

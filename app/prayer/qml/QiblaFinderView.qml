@@ -86,21 +86,11 @@ Item {
             font: AppTheme.textStyle(400, 16, 0)
             color: view.primaryText
         }
-        Button {
+        FilledButton {
             objectName: "qiblaTryAgain"
             Layout.alignment: Qt.AlignHCenter
-            contentItem: Row {
-                spacing: 8
-                Icon { name: "refresh"; size: 18; color: "white"; anchors.verticalCenter: parent.verticalCenter }
-                Text {
-                    text: "Try again"
-                    textFormat: Text.PlainText
-                    font: AppTheme.textStyle(500, 14, 0.1)
-                    color: "white"
-                    anchors.verticalCenter: parent.verticalCenter
-                }
-            }
-            background: Rectangle { radius: 20; color: view.dark ? "#64B5F6" : "#2196F3" }
+            iconName: "refresh"
+            text: "Try again"
             onClicked: ctl.tryAgain()
         }
     }
@@ -110,7 +100,11 @@ Item {
         objectName: "qiblaCompass"
         visible: !ctl.loading && ctl.errorText === ""
         anchors.fill: parent
-        readonly property real dialSize: 0.72 * Math.min(width, height - 140)
+        // Everything in the column except the compass square.
+        readonly property real chrome: 24 + calibrationSlot.height + 24 + 24 + headingColumn.height
+        // 0.72 of the shorter side, made smaller only where the column would
+        // not fit the height otherwise.
+        readonly property real dialSize: Math.max(0, Math.min(0.72 * Math.min(width, height), height - chrome - 24))
         readonly property real outerSize: dialSize + 24
 
         Column {
@@ -141,10 +135,16 @@ Item {
                 }
             }
 
+            Item {
+                id: calibrationSlot
+                width: compassLayout.width
+                height: calibrationCard.visible ? calibrationCard.height + 12 : 0
             Rectangle {
+                id: calibrationCard
                 objectName: "calibrationCard"
                 visible: ctl.needsCalibration
                 x: 24
+                y: 12
                 width: compassLayout.width - 48
                 height: visible ? calibrationColumn.implicitHeight + 24 : 0
                 radius: 12
@@ -191,6 +191,7 @@ Item {
                         }
                     }
                 }
+            }
             }
 
             Item { width: 1; height: 24 }
@@ -245,6 +246,7 @@ Item {
             Item { width: 1; height: 24 }
 
             Column {
+                id: headingColumn
                 width: compassLayout.width
                 opacity: view.entranceFade
                 spacing: 4

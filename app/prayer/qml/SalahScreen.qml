@@ -15,7 +15,9 @@ Item {
         anchors.fill: parent
         spacing: 0
 
-        Row {
+        // One outlined bar with a divider; the selected half is tinted and
+        // only the bar's outer corners are rounded.
+        Item {
             id: selector
             objectName: "salahTabSelector"
             Layout.fillWidth: true
@@ -23,44 +25,74 @@ Item {
             Layout.rightMargin: 16
             Layout.topMargin: 8
             Layout.bottomMargin: 8
-            Layout.preferredHeight: 40
+            // The standard 40 px segment height at a compact density (-2 × 4 px).
+            Layout.preferredHeight: 32
             readonly property var segments: [
                 { label: "Prayer Times", icon: "mosque" },
                 { label: "Qibla", icon: "explore" }
             ]
-            Repeater {
-                model: selector.segments
-                delegate: Rectangle {
-                    id: segment
-                    required property var modelData
-                    required property int index
-                    readonly property bool selected: root.selectedTab === index
-                    objectName: "salahTab" + index
-                    width: selector.width / 2
-                    height: selector.height
+            readonly property real half: width / 2
+
+            Item {
+                x: root.selectedTab === 0 ? 0 : selector.half
+                width: selector.half
+                height: selector.height
+                clip: true
+                Rectangle {
+                    x: root.selectedTab === 0 ? 0 : -radius
+                    width: parent.width + radius
+                    height: parent.height
                     radius: 12
-                    color: selected ? Qt.rgba(AppTheme.accent.r, AppTheme.accent.g, AppTheme.accent.b, 0.18) : "transparent"
-                    border.width: 1
-                    border.color: AppTheme.outline
-                    Row {
-                        anchors.centerIn: parent
-                        spacing: 6
-                        Icon {
-                            anchors.verticalCenter: parent.verticalCenter
-                            name: segment.modelData.icon
-                            size: 18
-                            color: segment.selected ? AppTheme.accent : AppTheme.onSurface
+                    color: Qt.rgba(AppTheme.accent.r, AppTheme.accent.g, AppTheme.accent.b, 0.18)
+                }
+            }
+            Rectangle {
+                x: Math.round(selector.half)
+                width: 1
+                height: selector.height
+                color: AppTheme.outline
+            }
+            Rectangle {
+                anchors.fill: parent
+                radius: 12
+                color: "transparent"
+                border.width: 1
+                border.color: AppTheme.outline
+            }
+            Row {
+                anchors.fill: parent
+                Repeater {
+                    model: selector.segments
+                    delegate: Item {
+                        id: segment
+                        required property var modelData
+                        required property int index
+                        readonly property bool selected: root.selectedTab === index
+                        objectName: "salahTab" + index
+                        width: selector.half
+                        height: selector.height
+                        Row {
+                            anchors.centerIn: parent
+                            spacing: 8
+                            Icon {
+                                anchors.verticalCenter: parent.verticalCenter
+                                name: segment.modelData.icon
+                                size: 18
+                                color: segment.selected ? AppTheme.accent : AppTheme.onSurface
+                            }
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: segment.modelData.label
+                                textFormat: Text.PlainText
+                                font: AppTheme.textStyle(600, 12, 0.4)
+                                lineHeightMode: Text.FixedHeight
+                                lineHeight: 16
+                                verticalAlignment: Text.AlignVCenter
+                                color: segment.selected ? AppTheme.accent : AppTheme.onSurface
+                            }
                         }
-                        Text {
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: segment.modelData.label
-                            textFormat: Text.PlainText
-                            font: AppTheme.textStyle(600, 12, 0.4)
-                            lineHeight: 1.33
-                            color: segment.selected ? AppTheme.accent : AppTheme.onSurface
-                        }
+                        TapHandler { onTapped: root.selectedTab = segment.index }
                     }
-                    TapHandler { onTapped: root.selectedTab = segment.index }
                 }
             }
         }

@@ -30,12 +30,17 @@ Rectangle {
             role: "bodyMedium"
             text: "The page you are looking for does not exist."
         }
-        Button {
+        // The theme's raised button: at least 120 x 48, radius 12.
+        FilledButton {
             objectName: "goHomeButton"
             Layout.topMargin: 24
             Layout.alignment: Qt.AlignHCenter
+            implicitWidth: Math.max(120, implicitContentWidth + leftPadding + rightPadding)
+            implicitHeight: 48
+            leftPadding: 16
+            rightPadding: 16
+            cornerRadius: 12
             text: "Go Home"
-            highlighted: true
             onClicked: Router.go("/athkaar")
         }
     }

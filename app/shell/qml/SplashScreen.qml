@@ -47,7 +47,10 @@ Item {
                     width: splash.sized(180, 120, 150)
                     height: width
                     scale: splash.logoValue
-                    rotation: splash.logoValue * 0.1 * 180 / Math.PI
+                    // The mark turns by v × 0.1 rad; the disc is round and its
+                    // gradient centred, so only the glyph shows the turn (a
+                    // turned disc layer would lose its smooth edge).
+                    readonly property real turn: splash.logoValue * 0.1 * 180 / Math.PI
 
                     GE.RectangularGlow {
                         x: 0
@@ -84,6 +87,8 @@ Item {
                     Icon {
                         anchors.centerIn: parent
                         name: "auto_awesome"
+                        rotation: mark.turn
+                        antialiasing: true
                         size: splash.sized(90, 60, 75)
                         color: "#2196F3"
                     }

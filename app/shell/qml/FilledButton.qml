@@ -1,0 +1,63 @@
+import QtQuick
+import QtQuick.Controls
+import Kaltor.Shell
+
+// A filled button with an optional leading icon: the theme's primary colour
+// with its on-primary label unless other colours are given.
+Button {
+    id: control
+    property string iconName
+    property color fillColor: AppTheme.primary
+    property color labelColor: AppTheme.onPrimary
+    property real cornerRadius: 20
+
+    implicitWidth: Math.max(64, implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: 40
+    leftPadding: iconName !== "" ? 16 : 24
+    rightPadding: 24
+    topPadding: 0
+    bottomPadding: 0
+    topInset: 0
+    bottomInset: 0
+    leftInset: 0
+    rightInset: 0
+    hoverEnabled: true
+    font: AppTheme.textStyle(500, 14, 0.1)
+
+    contentItem: Item {
+        implicitWidth: row.implicitWidth
+        implicitHeight: row.implicitHeight
+        Row {
+            id: row
+            anchors.centerIn: parent
+            spacing: 8
+            Icon {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: control.iconName !== ""
+                name: control.iconName
+                size: 18
+                color: control.labelColor
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: control.text
+                textFormat: Text.PlainText
+                // The label as written: the control style's default font
+                // would set it in capitals.
+                font.family: control.font.family
+                font.pixelSize: control.font.pixelSize
+                font.weight: control.font.weight
+                font.letterSpacing: control.font.letterSpacing
+                font.capitalization: Font.MixedCase
+                color: control.labelColor
+            }
+        }
+    }
+    background: Rectangle {
+        radius: control.cornerRadius
+        color: control.down ? Qt.darker(control.fillColor, 1.12)
+             : control.hovered ? Qt.lighter(control.fillColor, 1.06) : control.fillColor
+        border.width: control.visualFocus ? 2 : 0
+        border.color: control.labelColor
+    }
+}
