@@ -38,6 +38,15 @@ QString surahText(int number) {
   return assets().loadText(SurahCatalog::byNumber(number)->assetPath).value_or(QString());
 }
 
+// Starts the app and reads surah 2; when the text is missing the run is
+// marked skipped and the text is empty.
+QString surah2(benchmark::State& state) {
+  app();
+  QString text = surahText(2);
+  if (text.isEmpty()) state.SkipWithError("assets/txt missing");
+  return text;
+}
+
 VerseStyle styleAt(int px) {
   VerseStyle s;
   s.font = QFont(QStringLiteral("Scheherazade New"));
@@ -49,14 +58,15 @@ VerseStyle styleAt(int px) {
   return s;
 }
 
+// The whole of surah 2 at 26 px in a 688 px column.
+void layoutSurah2(VerseLayout& layout, const QString& text, const QSet<int>& bookmarkedVerses) {
+  layout.layout(VerseParagraph::compose(parseVerses(text), 0, true, {}), styleAt(26), bookmarkedVerses, 688);
+}
+
 // Parse + compose + layout of surah 2; args: font px, column width.
 void BM_OpenSurah2(benchmark::State& state) {
-  app();
-  const QString text = surahText(2);
-  if (text.isEmpty()) {
-    state.SkipWithError("assets/txt missing");
-    return;
-  }
+  const QString text = surah2(state);
+  if (text.isEmpty()) return;
   const VerseStyle style = styleAt(static_cast<int>(state.range(0)));
   int lines = 0;
   for (auto _ : state) {
@@ -74,12 +84,8 @@ BENCHMARK(BM_OpenSurah2)->Args({26, 688})->Args({42, 343})->Args({16, 1000})->Un
 // What opening surah 2 costs before the first frame: parse, compose and the
 // lines of the first screen (the rest is made in steps between frames).
 void BM_OpenSurah2FirstScreen(benchmark::State& state) {
-  app();
-  const QString text = surahText(2);
-  if (text.isEmpty()) {
-    state.SkipWithError("assets/txt missing");
-    return;
-  }
+  const QString text = surah2(state);
+  if (text.isEmpty()) return;
   const VerseStyle style = styleAt(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     VerseLayout layout;
@@ -114,14 +120,10 @@ BENCHMARK(BM_OpenJuz1)->Unit(benchmark::kMillisecond);
 
 // One paint of a 688 x 800 viewport in the middle of surah 2.
 void BM_PaintViewport(benchmark::State& state) {
-  app();
-  const QString text = surahText(2);
-  if (text.isEmpty()) {
-    state.SkipWithError("assets/txt missing");
-    return;
-  }
+  const QString text = surah2(state);
+  if (text.isEmpty()) return;
   VerseLayout layout;
-  layout.layout(VerseParagraph::compose(parseVerses(text), 0, true, {}), styleAt(26), {5, 6, 7}, 688);
+  layoutSurah2(layout, text, {5, 6, 7});
   QImage image(688, 800, QImage::Format_ARGB32_Premultiplied);
   const qreal top = layout.height() / 2;
   for (auto _ : state) {
@@ -135,14 +137,10 @@ BENCHMARK(BM_PaintViewport)->Unit(benchmark::kMillisecond);
 
 // One tap: marker hit test in the middle of surah 2.
 void BM_MarkerHitTest(benchmark::State& state) {
-  app();
-  const QString text = surahText(2);
-  if (text.isEmpty()) {
-    state.SkipWithError("assets/txt missing");
-    return;
-  }
+  const QString text = surah2(state);
+  if (text.isEmpty()) return;
   VerseLayout layout;
-  layout.layout(VerseParagraph::compose(parseVerses(text), 0, true, {}), styleAt(26), {}, 688);
+  layoutSurah2(layout, text, {});
   const qreal y = layout.height() / 2;
   for (auto _ : state) benchmark::DoNotOptimize(layout.markerAt(344, y));
 }

@@ -84,33 +84,38 @@ TEST(ScrollToVerseTest, AttemptsAndClamps) {
   }
 }
 
+// A scripted page aimed at verse 3 of 10 that counts its done signals.
+struct AimedPage {
+  FakeScroll scroll;
+  int done = 0;
+
+  AimedPage() {
+    QObject::connect(&scroll, &ScrollToVerse::done, [this] { ++done; });
+    scroll.setHasTarget(true);
+    scroll.setTargetVerse(3);
+    scroll.setVerseCount(10);
+  }
+};
+
 TEST(ScrollToVerseTest, ResetTriesTheNewPage) {
   test::app();
-  FakeScroll s;
-  int done = 0;
-  QObject::connect(&s, &ScrollToVerse::done, [&] { ++done; });
-  s.setHasTarget(true);
-  s.setTargetVerse(3);
-  s.setVerseCount(10);
+  AimedPage page;
+  FakeScroll& s = page.scroll;
   s.setReady(true);
   settle();
   s.setTargetVerse(7);
   s.reset();
   settle();
-  EXPECT_EQ(done, 2);
+  EXPECT_EQ(page.done, 2);
   EXPECT_EQ(s.jumps, (QList<double>{284, 684}));
 }
 
 TEST(ScrollToVerseTest, NothingBeforeThePageIsReady) {
   test::app();
-  FakeScroll s;
-  int done = 0;
-  QObject::connect(&s, &ScrollToVerse::done, [&] { ++done; });
-  s.setHasTarget(true);
-  s.setTargetVerse(3);
-  s.setVerseCount(10);
+  AimedPage page;
+  FakeScroll& s = page.scroll;
   settle();
-  EXPECT_EQ(done, 0);
+  EXPECT_EQ(page.done, 0);
   EXPECT_TRUE(s.jumps.isEmpty());
 }
 
