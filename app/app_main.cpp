@@ -6,7 +6,7 @@
 #include "shell/version.h"
 #include "shell/window_preparation.h"
 
-#include "athkaar/athkaar_services.h"
+#include "platform/app_services.h"
 #include "platform/asset_store.h"
 #include "platform/font_loader.h"
 #include "platform/haptics.h"
@@ -15,13 +15,10 @@
 #include "platform/preference_upload_hook.h"
 #include "platform/preference_store.h"
 #include "platform/window_manager.h"
-#include "prayer/prayer_services.h"
-#include "quran/quran_screen_controller.h"
 #include "ui_channels.h"
 
 #include <QDebug>
 #include <QFontDatabase>
-#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickStyle>
 #include <QQuickView>
@@ -72,13 +69,15 @@ extern "C" __attribute__((visibility("default"))) int ui_app_main(const ui::AppC
   }
   // Orientations and system bar colours have no meaning on the desktop.
 
-  QuranScreenController::setServiceLocator([app = QPointer<Application>(app)](QQmlEngine*) {
-    QuranScreenController::Services services;
-    if (app) services = {&app->prefs_, &app->assets_, &app->upload_, &app->haptics_};
-    return services;
-  });
-  AthkaarServices::install(context->qmlEngine, {&app->prefs_, &app->assets_, &app->haptics_, &app->upload_});
-  PrayerServices::install({&app->location_, &app->heading_, &app->prefs_, &app->haptics_, nullptr});
+  // Every section's screens find their services through the QML engine.
+  AppServices sections;
+  sections.prefs = &app->prefs_;
+  sections.assets = &app->assets_;
+  sections.haptics = &app->haptics_;
+  sections.upload = &app->upload_;
+  sections.location = &app->location_;
+  sections.heading = &app->heading_;
+  AppServices::install(context->qmlEngine, sections);
 
   const QString version = versionFromProductVersion(buildProductVersion());
   AppRoot::Services services;

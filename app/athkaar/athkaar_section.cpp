@@ -31,13 +31,13 @@ AthkaarSection::AthkaarSection(QObject* parent)
 
 AthkaarSection::~AthkaarSection() = default;
 
-void AthkaarSection::setServices(AthkaarServices::Set services) {
+void AthkaarSection::setServices(AppServices services) {
   services_ = services;
   servicesGiven_ = true;
 }
 
 void AthkaarSection::componentComplete() {
-  if (!servicesGiven_) services_ = AthkaarServices::forEngine(qmlEngine(this));
+  if (!servicesGiven_) services_ = AppServices::forEngine(qmlEngine(this));
   start();
 }
 

@@ -5,7 +5,7 @@
 
 #include "athkaar/athkaar_content.h"
 #include "athkaar/athkaar_preferences.h"
-#include "athkaar/athkaar_services.h"
+#include "platform/app_services.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
@@ -34,7 +34,7 @@ class AthkaarSection : public QObject, public QQmlParserStatus {
   ~AthkaarSection() override;
 
   // Uses these services instead of the engine's; call before start().
-  void setServices(AthkaarServices::Set services);
+  void setServices(AppServices services);
   // Loads the content and restores the stored category, then starts the
   // reader with it. Done once; QML calls it when the element is complete.
   void start();
@@ -71,7 +71,7 @@ class AthkaarSection : public QObject, public QQmlParserStatus {
   void restoreSubType();
   AthkaarType effectiveSelection() const;
 
-  AthkaarServices::Set services_;
+  AppServices services_;
   bool servicesGiven_ = false;
   bool started_ = false;
   std::unique_ptr<AssetStore> ownAssets_;

@@ -1,5 +1,6 @@
 #include "prayer/prayer_times_controller.h"
 
+#include <QQmlEngine>
 #include <QEasingCurve>
 #include <QLocale>
 #include <QPointF>
@@ -10,10 +11,10 @@
 #include <utility>
 
 #include "platform/clock.h"
+#include "platform/app_services.h"
 #include "platform/location_service.h"
 #include "prayer/madhab_store.h"
 #include "prayer/prayer_format.h"
-#include "prayer/prayer_services.h"
 
 namespace kaltor {
 
@@ -83,7 +84,7 @@ double PrayerTimesController::staggeredEntrance(double value, int index, bool ov
 
 void PrayerTimesController::start() {
   if (!servicesSet_) {
-    const PrayerServices& installed = PrayerServices::installed();
+    const AppServices installed = AppServices::forEngine(qmlEngine(this));
     setServices(installed.location, installed.prefs, installed.clock);
   }
   if (MadhabStore(prefs_).load() == AsrMadhab::shafi && madhab_ != AsrMadhab::shafi) {

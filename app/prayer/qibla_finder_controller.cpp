@@ -1,5 +1,6 @@
 #include "prayer/qibla_finder_controller.h"
 
+#include <QQmlEngine>
 #include <QTimer>
 
 #include <cmath>
@@ -7,9 +8,9 @@
 
 #include "platform/haptics.h"
 #include "platform/heading_source.h"
+#include "platform/app_services.h"
 #include "platform/location_service.h"
 #include "prayer/location_access_flow.h"
-#include "prayer/prayer_services.h"
 #include "prayer/qibla.h"
 
 namespace kaltor {
@@ -29,7 +30,7 @@ void QiblaFinderController::setServices(LocationService* location, HeadingSource
 
 void QiblaFinderController::resolveServices() {
   if (servicesSet_) return;
-  const PrayerServices& s = PrayerServices::installed();
+  const AppServices s = AppServices::forEngine(qmlEngine(this));
   setServices(s.location, s.heading, s.haptics);
 }
 

@@ -1,5 +1,6 @@
 #include "quran_screen_controller.h"
 
+#include "platform/app_services.h"
 #include "platform/haptics.h"
 #include "platform/log.h"
 #include "reader_color_presets.h"
@@ -10,16 +11,6 @@
 #include <algorithm>
 
 namespace kaltor {
-namespace {
-
-QuranScreenController::ServiceLocator& locator() {
-  static QuranScreenController::ServiceLocator instance;
-  return instance;
-}
-
-}  // namespace
-
-void QuranScreenController::setServiceLocator(ServiceLocator l) { locator() = std::move(l); }
 
 QuranScreenController::QuranScreenController(QObject* parent) : QObject(parent) {}
 
@@ -27,7 +18,9 @@ QuranScreenController::~QuranScreenController() = default;
 
 void QuranScreenController::componentComplete() {
   if (services_.prefs || services_.assets) return;
-  setServices(locator() ? locator()(qmlEngine(this)) : defaultServices(qmlEngine(this)));
+  // Made in QML: the services installed for its engine.
+  const AppServices app = AppServices::forEngine(qmlEngine(this));
+  setServices({app.prefs, app.assets, app.upload, app.haptics});
 }
 
 void QuranScreenController::setServices(const Services& services) {

@@ -72,11 +72,6 @@ class QuranScreenController : public QObject, public QQmlParserStatus {
     PreferenceUploadHook* upload = nullptr;
     Haptics* haptics = nullptr;  // none: no pulses
   };
-  // How a controller made in QML finds the application's services.
-  using ServiceLocator = std::function<Services(QQmlEngine*)>;
-  static void setServiceLocator(ServiceLocator locator);
-  // The application root's services (used when no locator is set).
-  static Services defaultServices(QQmlEngine* engine);
 
   struct PageSection {
     SurahInfo surah;

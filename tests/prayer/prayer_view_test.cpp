@@ -13,7 +13,7 @@
 #include "platform/clock.h"
 #include "platform/haptics.h"
 #include "platform/heading_source.h"
-#include "prayer/prayer_services.h"
+#include "platform/app_services.h"
 #include "prayer_test_support.h"
 
 Q_IMPORT_QML_PLUGIN(Kaltor_ShellPlugin)
@@ -33,17 +33,16 @@ class PrayerViewTest : public ::testing::Test {
   void TearDown() override {
     window.reset();
     engine.reset();
-    PrayerServices::install({});
   }
 
   void show(HeadingSource* heading = nullptr) {
-    PrayerServices services;
+    AppServices services;
     services.location = &location;
     services.heading = heading;
     services.haptics = &haptics;
     services.clock = &clock;
-    PrayerServices::install(services);
     engine = std::make_unique<QQmlEngine>();
+    AppServices::install(engine.get(), services);
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQmlComponent component(engine.get());
     component.setData(R"(

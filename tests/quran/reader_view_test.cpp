@@ -1,5 +1,6 @@
 // The Quran screen in a real offscreen window: opening surah 2 at a verse
 // and toggling a bookmark by tapping a verse marker.
+#include "platform/app_services.h"
 #include "quran/quran_screen_controller.h"
 #include "quran/verse_text_item.h"
 
@@ -43,17 +44,18 @@ class ReaderViewTest : public ::testing::Test {
       return true;
     }();
     Q_UNUSED(fonts);
-    QuranScreenController::setServiceLocator([this](QQmlEngine*) {
-      return QuranScreenController::Services{store_, assets_.get(), nullptr};
-    });
+
   }
   void TearDown() override {
     view_.reset();
-    QuranScreenController::setServiceLocator({});
   }
 
   QQuickItem* open(const QString& request, int width = 800, int height = 900) {
     view_ = std::make_unique<QQuickView>();
+    AppServices services;
+    services.prefs = store_;
+    services.assets = assets_.get();
+    AppServices::install(view_->engine(), services);
     view_->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     view_->setResizeMode(QQuickView::SizeRootObjectToView);
     view_->resize(width, height);
