@@ -53,8 +53,12 @@ AthkaarFont AthkaarPreferences::loadFont() const {
 
 bool AthkaarPreferences::saveFont(const QString& id, double size) {
   if (!store_) return false;
-  if (!store_->setString(QString::fromLatin1(kFontIdKey), id)) return false;
-  if (!store_->setDouble(QString::fromLatin1(kFontSizeKey), clampFontSize(size))) return false;
+  // One write for both: a failure or a kill never leaves the new font with
+  // the old size.
+  if (!store_->setValues({{QString::fromLatin1(kFontIdKey), id.toStdString()},
+                          {QString::fromLatin1(kFontSizeKey), clampFontSize(size)}})) {
+    return false;
+  }
   if (upload_) upload_->localPreferencesSaved();
   return true;
 }

@@ -44,8 +44,9 @@ class AthkaarPreferences {
 
   // The stored font with its defaults, the size clamped into 16..42.
   AthkaarFont loadFont() const;
-  // Writes both values (the size clamped) and, when both writes succeeded,
-  // tells the upload hook. Returns false when a write failed.
+  // Writes both values (the size clamped) in one write of the store and, when
+  // it succeeded, tells the upload hook. Returns false when the write failed
+  // (then neither value changed).
   bool saveFont(const QString& id, double size);
 
   static double clampFontSize(double size);

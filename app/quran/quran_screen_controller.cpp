@@ -142,19 +142,28 @@ QList<int> QuranScreenController::bookmarkedVersesOf(int surah) const {
   return verses;
 }
 
-void QuranScreenController::toggleBookmark(int surah, int verse) {
-  if (!bookmarkStore_) return;
+std::optional<bool> QuranScreenController::toggleStoredBookmark(int surah, int verse) {
+  if (!bookmarkStore_) return std::nullopt;
   std::optional<QString> name;
   if (const auto info = SurahCatalog::byNumber(surah)) name = info->displayName;
-  if (bookmarkStore_->toggle(surah, verse, name)) reloadBookmarks();
+  const std::optional<bool> added = bookmarkStore_->toggle(surah, verse, name);
+  if (added) reloadBookmarks();
+  return added;
 }
+
+void QuranScreenController::toggleBookmark(int surah, int verse) { toggleStoredBookmark(surah, verse); }
 
 QString QuranScreenController::toggleCurrentVerseBookmark(int surah, int verse) {
   const bool wasBookmarked = isBookmarked(surah, verse);
-  toggleBookmark(surah, verse);
+  const std::optional<bool> added = toggleStoredBookmark(surah, verse);
   if (services_.haptics) services_.haptics->tapPulse();
-  return wasBookmarked ? QStringLiteral("Removed bookmark (v.%1)").arg(verse)
-                       : QStringLiteral("Bookmarked verse %1").arg(verse);
+  // The text follows what the store did, never the state before the tap.
+  if (!added) {
+    return wasBookmarked ? QStringLiteral("Could not remove bookmark (v.%1)").arg(verse)
+                         : QStringLiteral("Could not bookmark verse %1").arg(verse);
+  }
+  return *added ? QStringLiteral("Bookmarked verse %1").arg(verse)
+                : QStringLiteral("Removed bookmark (v.%1)").arg(verse);
 }
 
 void QuranScreenController::removeBookmark(int surah, int verse) {

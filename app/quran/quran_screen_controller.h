@@ -137,7 +137,8 @@ class QuranScreenController : public QObject, public QQmlParserStatus {
   Q_INVOKABLE void toggleBookmark(int surah, int verse);
   Q_INVOKABLE void removeBookmark(int surah, int verse);
   // The floating bookmark button: toggles the verse and returns the snack
-  // bar's text, decided from the bookmarks as they were before the toggle.
+  // bar's text, decided from what the store did: added, removed, or nothing
+  // saved (then the text says so).
   Q_INVOKABLE QString toggleCurrentVerseBookmark(int surah, int verse);
   Q_INVOKABLE void reloadBookmarks();
   // Adds a bookmark unless that verse has one (the reader guide's).
@@ -165,6 +166,8 @@ class QuranScreenController : public QObject, public QQmlParserStatus {
 
  private:
   bool saveSettings(const QuranReaderSettings& next);
+  // True when added, false when removed, none when nothing was saved.
+  std::optional<bool> toggleStoredBookmark(int surah, int verse);
   void setSelected(const SurahInfo& surah, std::optional<int> verse, bool juzContext);
   void rebuildPage();
 

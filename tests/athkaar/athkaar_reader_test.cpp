@@ -9,6 +9,7 @@
 #include "platform/haptics.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -419,6 +420,30 @@ INSTANTIATE_TEST_SUITE_P(
                     FontSaveCase{"unknownIdKept", false, "comic", 20, true, 20},
                     FontSaveCase{"failedWrite", true, "cairo", 30, false, 0}),
     [](const testing::TestParamInfo<FontSaveCase>& info) { return std::string(info.param.name); });
+
+// The font and its size go to the store in one write: when the store refuses
+// the change, neither value moves. Here the file sits just under the store's
+// size limit, so the new font alone would fit but not the font with the size.
+TEST(AthkaarFontOneWrite, ARefusedApplyChangesNeitherValue) {
+  PrefsFile prefsFile;
+  PreferenceStore& store = *prefsFile.store;
+  const QString pad = QStringLiteral("pad");
+  ASSERT_TRUE(store.setValues({{pad, std::string()}, {QStringLiteral("athkaar_font_id"), "amiri"}}));
+  const qint64 size = QFileInfo(store.filePath()).size();
+  const auto fill = static_cast<std::size_t>(PreferenceStore::kMaxFileSize - size - 10);
+  ASSERT_TRUE(store.setValues({{pad, std::string(fill, 'x')}}));
+  ASSERT_EQ(QFileInfo(store.filePath()).size(), PreferenceStore::kMaxFileSize - 10);
+  CountingUpload upload;
+  AthkaarPreferences prefs(&store, &upload);
+
+  EXPECT_FALSE(prefs.saveFont(QStringLiteral("cairo"), 30));
+
+  EXPECT_EQ(upload.calls, 0);
+  const auto stored = prefsFile.reopen();
+  EXPECT_EQ(stored->getString(QStringLiteral("athkaar_font_id")), QStringLiteral("amiri"));
+  EXPECT_FALSE(stored->contains(QStringLiteral("athkaar_font_size")));
+  EXPECT_EQ(store.getString(QStringLiteral("athkaar_font_id")), QStringLiteral("amiri"));
+}
 
 TEST(AthkaarPreferencesWithoutStore, DefaultsAndFailedWrites) {
   CountingUpload upload;

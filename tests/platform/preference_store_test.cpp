@@ -218,6 +218,12 @@ TEST_F(PreferenceStoreTest, BatchSetsAndRemovesEveryKeyInOneWrite) {
   }
 }
 
+// `depth` arrays, one inside the other.
+PreferenceStore::Json nestedArrays(int depth) {
+  const std::string text = std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']');
+  return PreferenceStore::Json::parse(text);
+}
+
 struct RefusedBatchCase {
   const char* name;
   std::vector<std::pair<QString, PreferenceStore::Json>> values;
@@ -252,8 +258,35 @@ INSTANTIATE_TEST_SUITE_P(
                          {{"font", "new"},
                           {"list", PreferenceStore::Json::array({1.0, -std::numeric_limits<double>::infinity()})}},
                          {}},
-        RefusedBatchCase{"KeySetAndRemoved", {{"font", "new"}, {"size", 22.0}}, {"size"}}),
+        RefusedBatchCase{"KeySetAndRemoved", {{"font", "new"}, {"size", 22.0}}, {"size"}},
+        // Nested deeper than a file the store would read back.
+        RefusedBatchCase{"ValueNestedTooDeep", {{"font", "new"}, {"deep", nestedArrays(PreferenceStore::kMaxDepth)}}, {}},
+        // A file larger than the store reads back.
+        RefusedBatchCase{"FileWouldExceedTheLimit",
+                         {{"font", std::string(static_cast<std::size_t>(PreferenceStore::kMaxFileSize), 'x')}},
+                         {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PreferenceStoreTest, ValuesAsDeepAsTheFileAllowsAreWrittenAndReadBack) {
+  PreferenceStore store(path());
+  // The top-level object is one level, so a value may hold one fewer.
+  ASSERT_TRUE(store.setValues({{"deep", nestedArrays(PreferenceStore::kMaxDepth - 1)}}));
+  const PreferenceStore reopened(path());
+  EXPECT_FALSE(reopened.isReadOnly());
+  ASSERT_NE(reopened.value("deep"), nullptr);
+  EXPECT_EQ(*reopened.value("deep"), nestedArrays(PreferenceStore::kMaxDepth - 1));
+}
+
+TEST_F(PreferenceStoreTest, AHostileDeepValueIsRefusedWithoutExhaustingTheStack) {
+  PreferenceStore store(path());
+  ASSERT_TRUE(store.setString("font", "old"));
+  std::vector<std::pair<QString, PreferenceStore::Json>> values;
+  values.emplace_back("deep", nestedArrays(100000));  // moved in: copying it would recurse
+  LogCapture log;
+  EXPECT_FALSE(store.setValues(values));
+  EXPECT_EQ(store.keys(), QStringList({"font"}));
+  EXPECT_TRUE(log.any(QStringLiteral("PreferenceStore.write error: ")));
+}
 
 // ---- Damaged files ---------------------------------------------------------
 
@@ -295,8 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"TopLevelNull", QByteArray("null")},
                       DamagedCase{"TopLevelText", QByteArray("\"dark\"")},
                       DamagedCase{"InvalidUtf8InText", QByteArray("{\"k\": \"\xc3\x28\"}")},
-                      DamagedCase{"TrailingText", QByteArray("{} {}")},
-                      DamagedCase{"NumberOutOfRange", QByteArray("{\"k\": 1e400}")}),
+                      DamagedCase{"TrailingText", QByteArray("{} {}")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreferenceStoreTest, DamagedFileThatCannotBeMovedAsideIsNeverWritten) {
@@ -319,6 +351,310 @@ TEST_F(PreferenceStoreTest, DamagedFileThatCannotBeMovedAsideIsNeverWritten) {
   EXPECT_TRUE(log.any(QStringLiteral("PreferenceStore.write error: ")));
   EXPECT_EQ(readBytes(path()), damaged);
   EXPECT_EQ(readBytes(aside), QByteArray("an earlier copy"));
+}
+
+// ---- Hostile and unreadable files ------------------------------------------
+
+// What a start must leave behind for each kind of file.
+enum class Outcome {
+  kept,        // read: the values are there and writes work
+  setAside,    // damaged: renamed aside byte for byte, the store starts empty and writable
+  leftUnread,  // unreadable: left in place untouched, the store starts empty and read-only
+};
+
+struct HostileFileCase {
+  const char* name;
+  // Puts the file at `path`; returns why this machine cannot, to skip.
+  std::function<QString(const QString& path)> make;
+  Outcome outcome;
+  // For `kept`: what must hold after the start, and again after a write and a
+  // second start.
+  std::function<void(const PreferenceStore&)> check;
+};
+void PrintTo(const HostileFileCase& c, std::ostream* os) { *os << c.name; }
+
+// {"athkaar_page_index_morning":1,"zz":[[[...]]]} with `depth` nested arrays.
+QByteArray nestedFile(int depth) {
+  return QByteArray("{\"athkaar_page_index_morning\":1,\"zz\":") + QByteArray(depth, '[') + QByteArray(depth, ']') +
+         QByteArray("}");
+}
+
+// {"theme_mode":"dark","pad":"xx..."} of exactly `size` bytes.
+QByteArray paddedFile(qint64 size) {
+  const QByteArray head("{\"theme_mode\":\"dark\",\"pad\":\"");
+  const QByteArray tail("\"}");
+  return head + QByteArray(size - head.size() - tail.size(), 'x') + tail;
+}
+
+std::function<QString(const QString&)> withBytes(QByteArray bytes) {
+  return [bytes](const QString& path) {
+    writeBytes(path, bytes);
+    return QString();
+  };
+}
+
+void expectDarkThemeAndPageIndex(const PreferenceStore& s) {
+  EXPECT_EQ(s.getString("theme_mode"), QString("dark"));
+  EXPECT_EQ(s.getInt("athkaar_page_index_morning"), 1);
+}
+
+// What a path was before the start, to compare after it.
+struct PathState {
+  bool exists = false, isDir = false, isLink = false;
+  QString linkTarget;
+  qint64 size = -1;
+  QByteArray bytes;  // for small regular files
+
+  static PathState of(const QString& path) {
+    const QFileInfo info(path);
+    PathState state;
+    state.exists = info.exists() || info.isSymLink();
+    state.isDir = info.isDir();
+    state.isLink = info.isSymLink();
+    state.linkTarget = info.symLinkTarget();
+    if (!state.isDir && !state.isLink) {
+      state.size = info.size();
+      QFile file(path);
+      if (state.size < 1024 * 1024 && file.open(QIODevice::ReadOnly)) {
+        state.bytes = file.readAll();
+      }
+    }
+    return state;
+  }
+  bool operator==(const PathState&) const = default;
+};
+
+class HostilePreferenceFile : public PreferenceStoreTest, public ::testing::WithParamInterface<HostileFileCase> {
+ protected:
+  void TearDown() override {
+    QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner);
+    PreferenceStoreTest::TearDown();
+  }
+};
+
+TEST_P(HostilePreferenceFile, TheStartSurvivesAndNothingIsLostOrFalselySaved) {
+  const HostileFileCase& c = GetParam();
+  if (const QString skip = c.make(path()); !skip.isEmpty()) {
+    GTEST_SKIP() << skip.toStdString();
+  }
+  const PathState before = PathState::of(path());
+  const FakeClock clock(QDateTime(QDate(2024, 6, 21), QTime(3, 4, 5)));
+  const QString aside = path() + QStringLiteral(".corrupt-20240621030405");
+  LogCapture log;
+
+  PreferenceStore store(path(), clock);
+  const auto loadErrors = [&log] {
+    return log.lines().filter(QStringLiteral("PreferenceStore.load error: ")).size();
+  };
+
+  switch (c.outcome) {
+    case Outcome::kept: {
+      EXPECT_FALSE(store.isReadOnly());
+      EXPECT_EQ(loadErrors(), 0) << log.lines().join('\n').toStdString();
+      EXPECT_FALSE(QFileInfo::exists(aside));
+      c.check(store);
+      // (Dropping the padding of the file at the size limit, so it can grow.)
+      ASSERT_TRUE(store.setValues({{"tutorial_seen_quran", true}}, {"pad"}));
+      const PreferenceStore reopened(path());
+      EXPECT_FALSE(reopened.isReadOnly());
+      EXPECT_EQ(reopened.getBool("tutorial_seen_quran"), true);
+      c.check(reopened);
+      break;
+    }
+    case Outcome::setAside: {
+      EXPECT_FALSE(store.isReadOnly());
+      EXPECT_TRUE(store.keys().isEmpty());
+      EXPECT_EQ(loadErrors(), 1) << log.lines().join('\n').toStdString();
+      EXPECT_FALSE(QFileInfo::exists(path()));
+      EXPECT_EQ(PathState::of(aside), before);  // the same bytes, kept aside
+      ASSERT_TRUE(store.setString("theme_mode", "light"));
+      EXPECT_EQ(PreferenceStore(path()).getString("theme_mode"), QString("light"));
+      EXPECT_EQ(PathState::of(aside), before);
+      break;
+    }
+    case Outcome::leftUnread: {
+      EXPECT_TRUE(store.isReadOnly());
+      EXPECT_TRUE(store.keys().isEmpty());
+      EXPECT_EQ(loadErrors(), 1) << log.lines().join('\n').toStdString();
+      // Every write is refused and reported so; nothing changes in memory.
+      EXPECT_FALSE(store.setString("theme_mode", "light"));
+      EXPECT_FALSE(store.setInt("athkaar_page_index_morning", 2));
+      EXPECT_FALSE(store.setValues({{"athkaar_font_id", "cairo"}, {"athkaar_font_size", 30.0}}));
+      EXPECT_FALSE(store.remove("theme_mode"));
+      EXPECT_TRUE(store.keys().isEmpty());
+      EXPECT_TRUE(log.any(QStringLiteral("PreferenceStore.write error: ")));
+      EXPECT_EQ(loadErrors(), 1);
+      // The file is where and what it was, and nothing was set aside.
+      EXPECT_EQ(PathState::of(path()), before);
+      EXPECT_FALSE(QFileInfo::exists(aside));
+      break;
+    }
+  }
+}
+
+QString symlinkToUnreadableFile(const QString& path) {
+  // Reading /proc/self/mem at offset 0 fails with EIO for every user, root
+  // included (address 0 is never mapped): a real read error after a
+  // successful open, through an ordinary regular-file path.
+  if (!QFileInfo(QStringLiteral("/proc/self/mem")).isFile()) {
+    return QStringLiteral("no /proc/self/mem here");
+  }
+  if (!QFile::link(QStringLiteral("/proc/self/mem"), path)) {
+    return QStringLiteral("cannot make a symbolic link here");
+  }
+  return {};
+}
+
+QString fileWithoutReadPermission(const QString& path) {
+  writeBytes(path, "{\"theme_mode\":\"dark\"}");
+  QFile::setPermissions(path, QFileDevice::Permissions());
+  QFile probe(path);
+  if (probe.open(QIODevice::ReadOnly)) {
+    return QStringLiteral("permission bits do not bind for root; the /proc/self/mem case covers a read error");
+  }
+  return {};
+}
+
+QString folderInPlaceOfTheFile(const QString& path) {
+  return QDir().mkdir(path) ? QString() : QStringLiteral("cannot make a folder");
+}
+
+QString sparseGigabyte(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || !file.resize(qint64(1) << 30)) {
+    return QStringLiteral("cannot make a sparse file here");
+  }
+  return {};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HostilePreferenceFile,
+    ::testing::Values(
+        // A document nested far deeper than any of the store's values: once it
+        // parsed and the first write overflowed the stack.
+        HostileFileCase{"DeepNesting", withBytes(nestedFile(100000)), Outcome::setAside, nullptr},
+        HostileFileCase{"OneLevelTooDeep", withBytes(nestedFile(PreferenceStore::kMaxDepth)), Outcome::setAside,
+                        nullptr},
+        HostileFileCase{"AsDeepAsAllowed", withBytes(nestedFile(PreferenceStore::kMaxDepth - 1)), Outcome::kept,
+                        [](const PreferenceStore& s) {
+                          EXPECT_EQ(s.getInt("athkaar_page_index_morning"), 1);
+                          EXPECT_EQ(*s.value("zz"), nestedArrays(PreferenceStore::kMaxDepth - 1));
+                        }},
+        HostileFileCase{"OneByteOverTheLimit", withBytes(paddedFile(PreferenceStore::kMaxFileSize + 1)),
+                        Outcome::setAside, nullptr},
+        HostileFileCase{"AtTheLimit", withBytes(paddedFile(PreferenceStore::kMaxFileSize)), Outcome::kept,
+                        [](const PreferenceStore& s) { EXPECT_EQ(s.getString("theme_mode"), QString("dark")); }},
+        // Set aside by its size alone, without reading a gigabyte.
+        HostileFileCase{"Gigabyte", sparseGigabyte, Outcome::setAside, nullptr},
+        HostileFileCase{"ReadError", symlinkToUnreadableFile, Outcome::leftUnread, nullptr},
+        HostileFileCase{"NoReadPermission", fileWithoutReadPermission, Outcome::leftUnread, nullptr},
+        HostileFileCase{"FolderAtThePath", folderInPlaceOfTheFile, Outcome::leftUnread, nullptr},
+        // Numbers too large for a double: only those values are unusable.
+        HostileFileCase{"NumberTooLarge",
+                        withBytes(R"({"theme_mode":"dark","athkaar_font_size":1e400,"athkaar_page_index_morning":1})"),
+                        Outcome::kept,
+                        [](const PreferenceStore& s) {
+                          expectDarkThemeAndPageIndex(s);
+                          EXPECT_EQ(s.getDouble("athkaar_font_size"), std::nullopt);
+                          EXPECT_EQ(s.getInt("athkaar_font_size"), std::nullopt);
+                        }},
+        HostileFileCase{"NumbersTooLargeEverywhere",
+                        withBytes("\xEF\xBB\xBF{\"big\": -1E+999, \"text\": \"1e400 \\\"2e400\\\"\", \"list\": [1e400, "
+                                  "\"a\", 250, 1e-400], \"obj\": {\"k\": 1" + QByteArray(400, '0') +
+                                  ", \"theme_mode\": \"light\"}, \"theme_mode\": \"dark\", "
+                                  "\"athkaar_page_index_morning\": 1, \"tiny\": 1e-400, \"max\": 1.7976931348623157e308}"),
+                        Outcome::kept,
+                        [](const PreferenceStore& s) {
+                          expectDarkThemeAndPageIndex(s);
+                          EXPECT_EQ(s.getDouble("big"), std::nullopt);
+                          EXPECT_EQ(s.getString("text"), QString("1e400 \"2e400\""));
+                          const PreferenceStore::Json& list = *s.value("list");
+                          ASSERT_EQ(list.size(), 4u);
+                          EXPECT_FALSE(list[0].is_number_float() && std::isfinite(list[0].get<double>()));
+                          EXPECT_EQ(list[1], "a");
+                          EXPECT_EQ(list[2], 250);
+                          EXPECT_EQ(list[3], 0.0);
+                          EXPECT_EQ((*s.value("obj"))["theme_mode"], "light");
+                          EXPECT_EQ(s.getDouble("tiny"), 0.0);
+                          EXPECT_EQ(s.getDouble("max"), std::numeric_limits<double>::max());
+                        }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PreferenceStoreTest, ATooLargeNumberReadsAsNaNWhichEveryNumberReaderRefuses) {
+  writeBytes(path(), R"({"quran_reader_font_size":1e400})");
+  const PreferenceStore store(path());
+  ASSERT_NE(store.value("quran_reader_font_size"), nullptr);
+  EXPECT_TRUE(std::isnan(store.value("quran_reader_font_size")->get<double>()));
+  EXPECT_EQ(store.getDouble("quran_reader_font_size"), std::nullopt);
+}
+
+// ---- Leftover temporary copies ---------------------------------------------
+
+struct LeftoverCase {
+  const char* name;
+  const char* fileName;  // beside shared_preferences.json
+  int secondsOlder;      // than the file; negative: newer
+  bool removed;
+};
+void PrintTo(const LeftoverCase& c, std::ostream* os) { *os << c.name; }
+
+class LeftoverCopy : public PreferenceStoreTest, public ::testing::WithParamInterface<LeftoverCase> {};
+
+void setModified(const QString& path, const QDateTime& time) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
+}
+
+TEST_P(LeftoverCopy, IsRemovedAtStartOnlyWhenOursAndOvertaken) {
+  const LeftoverCase& c = GetParam();
+  const QDateTime liveTime(QDate(2024, 6, 21), QTime(3, 4, 5));
+  writeBytes(path(), "{\"theme_mode\":\"dark\"}");
+  setModified(path(), liveTime);
+  const QString leftover = pathIn(QString::fromLatin1(c.fileName));
+  writeBytes(leftover, "{\"theme_mode\":\"light\"}");
+  setModified(leftover, liveTime.addSecs(-c.secondsOlder));
+
+  const PreferenceStore store(path());
+
+  EXPECT_EQ(store.getString("theme_mode"), QString("dark"));
+  EXPECT_EQ(QFileInfo::exists(leftover), !c.removed);
+  EXPECT_TRUE(QFileInfo::exists(path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, LeftoverCopy,
+    ::testing::Values(LeftoverCase{"OlderCopy", "shared_preferences.json.AbCdEf", 60, true},
+                      LeftoverCase{"OlderCopyWithDigits", "shared_preferences.json.a1B2c3", 1, true},
+                      // Newer: a write in progress, or the last change of a killed run.
+                      LeftoverCase{"NewerCopy", "shared_preferences.json.AbCdEf", -60, false},
+                      LeftoverCase{"SameTime", "shared_preferences.json.AbCdEf", 0, false},
+                      LeftoverCase{"FiveLetters", "shared_preferences.json.AbCdE", 60, false},
+                      LeftoverCase{"SevenLetters", "shared_preferences.json.AbCdEfG", 60, false},
+                      LeftoverCase{"NotLettersOrDigits", "shared_preferences.json.Ab-dEf", 60, false},
+                      LeftoverCase{"KeptAsideCopy", "shared_preferences.json.corrupt-20240621030405", 60, false},
+                      LeftoverCase{"AnotherFilesCopy", "other_preferences.json.AbCdEf", 60, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PreferenceStoreTest, LeftoverCopiesStayWhenTheFileIsMissingOrCannotBeRead) {
+  const QString leftover = path() + QStringLiteral(".AbCdEf");
+  writeBytes(leftover, "{\"theme_mode\":\"light\"}");
+  setModified(leftover, QDateTime(QDate(2020, 1, 1), QTime(0, 0)));
+  {
+    const PreferenceStore missing(path());  // no file: the copy may be all there is
+  }
+  EXPECT_TRUE(QFileInfo::exists(leftover));
+  writeBytes(path(), "{\"theme_mode\": ");  // damaged, set aside
+  {
+    const PreferenceStore damaged(path());
+  }
+  EXPECT_TRUE(QFileInfo::exists(leftover));
+  ASSERT_TRUE(QDir().mkdir(path()));  // unreadable
+  {
+    const PreferenceStore unreadable(path());
+    EXPECT_TRUE(unreadable.isReadOnly());
+  }
+  EXPECT_TRUE(QFileInfo::exists(leftover));
 }
 
 TEST_F(PreferenceStoreTest, MissingFileIsAnEmptyStoreAndIsNotCreatedByReading) {

@@ -228,6 +228,42 @@ TEST(QuranScreenTest, CurrentVerseBookmarkButtonText) {
   EXPECT_TRUE(s.haptics.pulses().isEmpty());
 }
 
+// The button's text follows what the store did: a refused change is never
+// reported as saved.
+TEST(QuranScreenTest, CurrentVerseBookmarkButtonReportsAFailedSave) {
+  struct Case {
+    const char* name;
+    const char* stored;
+    bool breakWrites;  // the file's path becomes a folder after the start
+    int verse;
+    const char* text;
+    bool bookmarkedAfter;
+  };
+  const Case cases[] = {
+      // A stored list that cannot be read is never overwritten.
+      {"unreadableList", R"({"quran_bookmarks":"not a list"})", false, 1, "Could not bookmark verse 1", false},
+      {"writeFailsOnAdd", "{}", true, 7, "Could not bookmark verse 7", false},
+      {"writeFailsOnRemove", R"({"quran_bookmarks":"[{\"surahNumber\":2,\"verseNumber\":7}]"})", true, 7,
+       "Could not remove bookmark (v.7)", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Screen s(test::fixturesDir(), c.stored);
+    if (c.breakWrites) {
+      ASSERT_TRUE(QFile::remove(s.store->filePath()));
+      ASSERT_TRUE(QDir().mkdir(s.store->filePath()));
+    }
+    const QByteArray storedBefore = QByteArray(c.stored);
+    EXPECT_EQ(s.c.toggleCurrentVerseBookmark(2, c.verse), QString::fromLatin1(c.text));
+    EXPECT_EQ(s.c.isBookmarked(2, c.verse), c.bookmarkedAfter);
+    EXPECT_EQ(s.upload.count, 0);
+    EXPECT_EQ(s.haptics.pulses(), QList<Haptics::Pulse>{Haptics::Pulse::tap});
+    if (!c.breakWrites) {
+      EXPECT_EQ(s.prefs.fileText(), storedBefore);
+    }
+  }
+}
+
 TEST(QuranScreenTest, SettingsChanges) {
   Screen s(test::fixturesDir(), R"({"quran_reader_autoscroll_speed":6.0})");
   EXPECT_EQ(s.c.autoscrollSpeed(), 6.0);
