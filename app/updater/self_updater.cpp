@@ -71,6 +71,10 @@ QByteArray SelfUpdater::decodePublicKey(const QString& text) {
   return {};
 }
 
+QByteArray SelfUpdater::configuredPublicKey() {
+  return decodePublicKey(QStringLiteral(KALTOR_UPDATE_PUBLIC_KEY));
+}
+
 void SelfUpdater::setStatus(Status status, const QString& error) {
   status_ = status;
   errorText_ = error;

@@ -70,6 +70,8 @@ class SelfUpdater : public QObject {
   // The public key from its configured text: 32 bytes as base64 or as 64 hex digits.
   // Empty when the text is empty or not a key.
   static QByteArray decodePublicKey(const QString& text);
+  // The key this build was configured with (KALTOR_UPDATE_PUBLIC_KEY); empty when none.
+  static QByteArray configuredPublicKey();
 
   Status status() const { return status_; }
   QString latestVersion() const { return latest_; }
