@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "deep_links_plugin.h"
 #include "native_plugins.h"
 #include "startup_clock.h"
 #include "ui_engine.h"
@@ -43,6 +44,8 @@ void registerNativePlugins(UiEngineRef engine) {
 
 int main(int argc, char** argv) {
   kaltor_host::markMainEntered();
+  // One instance per user: a running one takes this start's link and comes to the front.
+  if (DeepLinksPluginHandleCommandLine(argc, argv)) return 0;
 
   UiEngineProperties properties{};
   properties.struct_size = sizeof properties;

@@ -50,6 +50,8 @@ class HostTest : public ::testing::Test {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // A runtime folder of its own, so no other running instance takes this start over.
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
     for (const QString& kv : environment) env.insert(kv.section('=', 0, 0), kv.section('=', 1));
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(QDir::rootPath());  // runs from any folder

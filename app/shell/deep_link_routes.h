@@ -1,0 +1,29 @@
+// Where an incoming link leads: the account e-mails' verification, reset and
+// deletion links, links on the account service's web pages under "/kaltor",
+// and links in the application's own "kaltor" scheme.
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+namespace kaltor {
+
+// Where links that lead nowhere in particular go.
+inline constexpr char kDeepLinkFallbackLocation[] = "/athkaar";
+
+// The router location for `link`, or none when the link is to be ignored.
+// `webHost` is the account service's web host, compared exactly with the
+// link's host. Every value taken from the link is percent-encoded as a URI
+// component, so no value can add query items or a fragment to the location.
+std::optional<QString> deepLinkLocation(const QUrl& link, const QString& webHost);
+
+// Percent-encoding of the UTF-8 bytes of `value`, except ASCII letters, digits
+// and - _ . ! ~ * ' ( ).
+QString encodeUriComponent(const QString& value);
+
+// What may be logged of a link: scheme, host and path, never its query.
+QString deepLinkLogText(const QUrl& link);
+
+}  // namespace kaltor
