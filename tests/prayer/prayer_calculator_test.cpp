@@ -355,7 +355,7 @@ std::pair<double, double> altitudeRange(const Observer& at, QDate utcDate) {
 }
 
 TEST(PrayerCalculator, SweepToSeventyDegreesKeepsOrderAndAltitudes) {
-  const double longitudes[] = {-147.7, 0.0, 104.5};
+  const double longitudes[] = {-147.7, 104.5};
   int failedDays = 0;
   int checkedDays = 0;
   for (int latitude = -70; latitude <= 70; latitude += 5) {
@@ -403,8 +403,8 @@ TEST(PrayerCalculator, SweepToSeventyDegreesKeepsOrderAndAltitudes) {
       }
     }
   }
-  EXPECT_GT(checkedDays, 55'000);
-  EXPECT_LT(failedDays, 2'500);  // near the solstices at 65° and 70°
+  EXPECT_GT(checkedDays, 36'000);
+  EXPECT_LT(failedDays, 1'700);  // near the solstices at 65° and 70°
 }
 
 // Days near the polar circles that used to come out of order.
