@@ -25,12 +25,12 @@ Item {
     }
 
     // The glow of the countdown ring and of the next prayer's dot: only while
-    // the day's times are on screen. It breathes over two seconds; twenty
-    // steps a second look as smooth and let the window render a third as
-    // often as at the display's rate.
+    // the day's times are on screen. It breathes over two seconds; fifteen
+    // steps a second look as smooth on so faint a glow and let the window
+    // render a quarter as often as at the display's rate.
     Timer {
         objectName: "prayerGlowTimer"
-        interval: 50
+        interval: 66
         repeat: true
         running: view.isActive && view.visible && page.visible
         onTriggered: view.pulse = (Date.now() % 2000) / 2000

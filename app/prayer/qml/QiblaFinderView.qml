@@ -31,11 +31,12 @@ Item {
 
     // Only while the compass is on screen.
     readonly property bool compassShown: isActive && visible && compassLayout.visible
-    // The glows breathe over two seconds; twenty steps a second look as smooth
-    // and let the window render a third as often as at the display's rate.
+    // The glows breathe over two seconds; fifteen steps a second look as
+    // smooth on so faint a glow and let the window render a quarter as often
+    // as at the display's rate.
     Timer {
         objectName: "qiblaGlowTimer"
-        interval: 50
+        interval: 66
         repeat: true
         running: view.compassShown
         onTriggered: view.glow = (Date.now() % 2000) / 2000
