@@ -12,7 +12,10 @@ class AlignmentRipplePainter : public QQuickPaintedItem {
   Q_PROPERTY(double phase MEMBER phase_ WRITE setPhase NOTIFY changed)
   Q_PROPERTY(double baseRadius MEMBER baseRadius_ NOTIFY changed)
  public:
-  explicit AlignmentRipplePainter(QQuickItem* parent = nullptr) : QQuickPaintedItem(parent) { setAntialiasing(true); }
+  explicit AlignmentRipplePainter(QQuickItem* parent = nullptr) : QQuickPaintedItem(parent) {
+    setAntialiasing(true);
+    connect(this, &AlignmentRipplePainter::changed, this, [this] { update(); });
+  }
   void paint(QPainter* painter) override;
   void setPhase(double v);
  signals:

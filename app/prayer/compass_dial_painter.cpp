@@ -9,6 +9,14 @@
 
 namespace kaltor {
 
+namespace {
+double glowAlpha(double s) { return 0.08 + 0.06 * s; }
+}  // namespace
+
+double CompassDialPainter::glowOpacity(double glowPhase) const {
+  return glowAlpha(geometry::pulse(glowPhase)) / glowAlpha(1.0);
+}
+
 void CompassDialPainter::setAccentColor(const QColor& v) {
   if (v == accent_) return;
   accent_ = v;
@@ -19,7 +27,6 @@ void CompassDialPainter::setGlowPhase(double v) {
   if (v == glowPhase_) return;
   glowPhase_ = v;
   emit changed();
-  update();
 }
 void CompassDialPainter::setAligned(bool v) {
   if (v == aligned_) return;
@@ -50,8 +57,9 @@ void CompassDialPainter::paint(QPainter* p) {
   const QSizeF size(width(), height());
   const QPointF c(width() / 2, height() / 2);
   const double r = geometry::dialRadius(size);
-  const double s = geometry::pulse(glowPhase_);
-  paint::softCircle(*p, c, r, paint::withOpacity(accent_, 0.08 + 0.06 * s), 8);
+  const double s = part_ == Part::Glow ? 1.0 : geometry::pulse(glowPhase_);
+  if (part_ != Part::Dial) paint::softCircle(*p, c, r, paint::withOpacity(accent_, glowAlpha(s)), 8);
+  if (part_ == Part::Glow) return;
   p->setBrush(Qt::NoBrush);
   p->setPen(QPen(paint::withOpacity(accent_, 0.6), 2.5));
   p->drawEllipse(c, r, r);

@@ -1,4 +1,7 @@
-// The compass dial: rings, ticks every 5 degrees and the point labels.
+// The compass dial: rings, ticks every 5 degrees and the point labels. The view
+// stacks two parts: the glow inside the ring at its strongest (pulsed by
+// opacity in the scene graph) and the dial; `Whole` paints both with the glow
+// at `glowPhase`.
 #pragma once
 
 #include <QColor>
@@ -17,8 +20,16 @@ class CompassDialPainter : public QQuickPaintedItem {
   Q_PROPERTY(QColor intercardinalLabelColor MEMBER intercardinal_ NOTIFY changed)
   Q_PROPERTY(double glowPhase MEMBER glowPhase_ WRITE setGlowPhase NOTIFY changed)
   Q_PROPERTY(bool aligned MEMBER aligned_ WRITE setAligned NOTIFY changed)
+  Q_PROPERTY(Part part MEMBER part_ NOTIFY changed)
  public:
-  explicit CompassDialPainter(QQuickItem* parent = nullptr) : QQuickPaintedItem(parent) { setAntialiasing(true); }
+  enum class Part { Whole, Glow, Dial };
+  Q_ENUM(Part)
+  // The glow part's opacity that gives the whole dial's glow at `glowPhase`.
+  Q_INVOKABLE double glowOpacity(double glowPhase) const;
+  explicit CompassDialPainter(QQuickItem* parent = nullptr) : QQuickPaintedItem(parent) {
+    setAntialiasing(true);
+    connect(this, &CompassDialPainter::changed, this, [this] { update(); });
+  }
   void paint(QPainter* painter) override;
   void setAccentColor(const QColor& v);
   void setGlowPhase(double v);
@@ -34,6 +45,7 @@ class CompassDialPainter : public QQuickPaintedItem {
   QColor intercardinal_ = QColor(255, 255, 255, 115);
   double glowPhase_ = 0;
   bool aligned_ = false;
+  Part part_ = Part::Whole;
 };
 
 }  // namespace kaltor

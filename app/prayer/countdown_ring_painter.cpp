@@ -13,7 +13,15 @@ namespace kaltor {
 
 CountdownRingPainter::CountdownRingPainter(QQuickItem* parent) : QQuickPaintedItem(parent) { setAntialiasing(true); }
 
-// Repaints for progress, glow phase and accent; the dark flag goes with the theme.
+namespace {
+// The glow's strength at a pulse s in [-1, 1].
+double glowAlpha(double s) { return 0.15 + 0.1 * s; }
+}  // namespace
+
+double CountdownRingPainter::glowOpacity(double glowPhase) const {
+  return glowAlpha(geometry::pulse(glowPhase)) / glowAlpha(1.0);
+}
+
 void CountdownRingPainter::setProgress(double v) {
   if (v == progress_) return;
   progress_ = v;
@@ -24,7 +32,7 @@ void CountdownRingPainter::setGlowPhase(double v) {
   if (v == glowPhase_) return;
   glowPhase_ = v;
   emit changed();
-  update();
+  if (part_ == Part::Whole) update();
 }
 void CountdownRingPainter::setAccentColor(const QColor& v) {
   if (v == accent_) return;
@@ -36,30 +44,43 @@ void CountdownRingPainter::setDark(bool v) {
   if (v == dark_) return;
   dark_ = v;
   emit changed();
+  update();
+}
+void CountdownRingPainter::setPart(Part v) {
+  if (v == part_) return;
+  part_ = v;
+  emit changed();
+  update();
 }
 
 void CountdownRingPainter::paint(QPainter* p) {
   const auto ring = geometry::countdownRing(progress_, QSizeF(width(), height()));
-  const double s = geometry::pulse(glowPhase_);
+  const bool whole = part_ == Part::Whole;
+  const double s = part_ == Part::Glow ? 1.0 : geometry::pulse(glowPhase_);
   p->setRenderHint(QPainter::Antialiasing);
-  QColor track = dark_ ? QColor(0x64, 0xB5, 0xF6) : QColor(0x90, 0xCA, 0xF9);
-  track.setAlpha(26);
-  p->setPen(QPen(track, 3));
   p->setBrush(Qt::NoBrush);
-  p->drawEllipse(ring.centre, ring.radius, ring.radius);
-  p->setPen(QPen(dark_ ? QColor(0x61, 0x61, 0x61) : QColor(0xE0, 0xE0, 0xE0), 1, Qt::SolidLine, Qt::RoundCap));
-  for (const QLineF& mark : ring.hourMarks) p->drawLine(mark);
+  if (whole || part_ == Part::Track) {
+    QColor track = dark_ ? QColor(0x64, 0xB5, 0xF6) : QColor(0x90, 0xCA, 0xF9);
+    track.setAlpha(26);
+    p->setPen(QPen(track, 3));
+    p->drawEllipse(ring.centre, ring.radius, ring.radius);
+    p->setPen(QPen(dark_ ? QColor(0x61, 0x61, 0x61) : QColor(0xE0, 0xE0, 0xE0), 1, Qt::SolidLine, Qt::RoundCap));
+    for (const QLineF& mark : ring.hourMarks) p->drawLine(mark);
+  }
   if (!ring.hasArc) return;
 
   const QRectF box(ring.centre.x() - ring.radius, ring.centre.y() - ring.radius, 2 * ring.radius, 2 * ring.radius);
   // QPainter angles: 1/16 degree, counter-clockwise from three o'clock.
   const int start = 90 * 16;
   const int span = -static_cast<int>(std::lround(ring.sweepAngle * 180.0 / std::numbers::pi * 16));
-  const QColor glow = paint::withOpacity(accent_, 0.15 + 0.1 * s);
-  p->setPen(QPen(paint::withOpacity(glow, glow.alphaF() * 0.5), 20, Qt::SolidLine, Qt::RoundCap));
-  p->drawArc(box, start, span);
-  p->setPen(QPen(glow, 12, Qt::SolidLine, Qt::RoundCap));
-  p->drawArc(box, start, span);
+  if (whole || part_ == Part::Glow) {
+    const QColor glow = paint::withOpacity(accent_, glowAlpha(s));
+    p->setPen(QPen(paint::withOpacity(glow, glow.alphaF() * 0.5), 20, Qt::SolidLine, Qt::RoundCap));
+    p->drawArc(box, start, span);
+    p->setPen(QPen(glow, 12, Qt::SolidLine, Qt::RoundCap));
+    p->drawArc(box, start, span);
+  }
+  if (!whole && part_ != Part::Arc) return;
   p->setPen(QPen(accent_, 5, Qt::SolidLine, Qt::RoundCap));
   p->drawArc(box, start, span);
   paint::softCircle(*p, ring.endDot, 6, paint::withOpacity(accent_, 0.3), 4);

@@ -1,4 +1,7 @@
 // The next-prayer ring: the share of the span to the next prayer still to come.
+// The view stacks three parts (track, glow, arc) so that the glow's pulse is an
+// opacity in the scene graph and the ring repaints only when its values change;
+// `Whole` paints all three with the glow at `glowPhase`.
 #pragma once
 
 #include <QColor>
@@ -14,7 +17,13 @@ class CountdownRingPainter : public QQuickPaintedItem {
   Q_PROPERTY(double glowPhase READ glowPhase WRITE setGlowPhase NOTIFY changed)
   Q_PROPERTY(QColor accentColor READ accentColor WRITE setAccentColor NOTIFY changed)
   Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY changed)
+  Q_PROPERTY(Part part READ part WRITE setPart NOTIFY changed)
  public:
+  // track: the faint circle and hour marks; glow: the halo of the arc at its
+  // strongest; arc: the arc and its end dot.
+  enum class Part { Whole, Track, Glow, Arc };
+  Q_ENUM(Part)
+
   explicit CountdownRingPainter(QQuickItem* parent = nullptr);
   void paint(QPainter* painter) override;
 
@@ -26,6 +35,10 @@ class CountdownRingPainter : public QQuickPaintedItem {
   void setAccentColor(const QColor& v);
   bool dark() const { return dark_; }
   void setDark(bool v);
+  Part part() const { return part_; }
+  void setPart(Part v);
+  // The glow part's opacity that gives the whole ring's glow at `glowPhase`.
+  Q_INVOKABLE double glowOpacity(double glowPhase) const;
 
  signals:
   void changed();
@@ -35,6 +48,7 @@ class CountdownRingPainter : public QQuickPaintedItem {
   double glowPhase_ = 0;
   QColor accent_ = QColor(0x21, 0x96, 0xF3);
   bool dark_ = false;
+  Part part_ = Part::Whole;
 };
 
 }  // namespace kaltor

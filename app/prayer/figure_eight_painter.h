@@ -13,7 +13,10 @@ class FigureEightPainter : public QQuickPaintedItem {
   Q_PROPERTY(double progress MEMBER progress_ WRITE setProgress NOTIFY changed)
   Q_PROPERTY(QColor color MEMBER color_ NOTIFY changed)
  public:
-  explicit FigureEightPainter(QQuickItem* parent = nullptr) : QQuickPaintedItem(parent) { setAntialiasing(true); }
+  explicit FigureEightPainter(QQuickItem* parent = nullptr) : QQuickPaintedItem(parent) {
+    setAntialiasing(true);
+    connect(this, &FigureEightPainter::changed, this, [this] { update(); });
+  }
   void paint(QPainter* painter) override;
   void setProgress(double v);
  signals:

@@ -65,9 +65,11 @@ namespace {
 constexpr qint64 kMinuteMs = 60'000;
 
 // Hours after 0h UT of `date` as milliseconds since the epoch, truncated to
-// whole hours, minutes and seconds in turn. None for NaN or absurd values.
+// whole hours, minutes and seconds in turn. A day's events lie within half a
+// day of its transit, which is within the date give or take the equation of
+// time; none for NaN or anything farther than a day from the date.
 std::optional<qint64> momentFromHours(QDate date, double hours) {
-  if (!std::isfinite(hours) || std::fabs(hours) > 72.0) return std::nullopt;
+  if (!std::isfinite(hours) || hours < -24.0 || hours > 48.0) return std::nullopt;
   const double h = std::floor(hours);
   const double minutesPart = (hours - h) * 60.0;
   const double m = std::floor(minutesPart);
@@ -131,14 +133,25 @@ std::optional<PrayerDayTimes> PrayerCalculator::timesForUtcDay(const Coordinates
   const qint64 isha = (!ishaByAngle || safeIsha < *ishaByAngle) ? safeIsha : *ishaByAngle;
   const qint64 dhuhr = *transit + parameters.dhuhrAdjustmentMinutes * kMinuteMs;
 
-  const auto local = [&zone](qint64 ms) { return QDateTime::fromMSecsSinceEpoch(roundToMinute(ms), zone); };
+  // The day's order holds for the exact moments; check it again at the
+  // minute, where a day whose sun barely rises could tie two times.
+  const std::array<qint64, 6> moments{roundToMinute(fajr),    roundToMinute(*sunrise), roundToMinute(dhuhr),
+                                      roundToMinute(*asr),    roundToMinute(*sunset),  roundToMinute(isha)};
+  for (size_t i = 1; i < moments.size(); ++i) {
+    if (moments[i] <= moments[i - 1]) {
+      setFailure(failure, Failure::timesOutOfOrder);
+      return std::nullopt;
+    }
+  }
+
+  const auto local = [&zone](qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms, zone); };
   PrayerDayTimes times;
-  times.fajr = local(fajr);
-  times.sunrise = local(*sunrise);
-  times.dhuhr = local(dhuhr);
-  times.asr = local(*asr);
-  times.maghrib = local(*sunset);
-  times.isha = local(isha);
+  times.fajr = local(moments[0]);
+  times.sunrise = local(moments[1]);
+  times.dhuhr = local(moments[2]);
+  times.asr = local(moments[3]);
+  times.maghrib = local(moments[4]);
+  times.isha = local(moments[5]);
   return times;
 }
 

@@ -64,7 +64,11 @@ class PrayerCalculator {
     none,
     // The sun does not reach one of the altitudes (polar day or night) and
     // the night is not defined either.
+    // That includes Asr: the sun stays at or below the horizon at noon.
     sunNeverReachesAltitude,
+    // The times would not follow the day's order (Fajr, sunrise, Dhuhr, Asr,
+    // Maghrib, Isha, each at least a minute after the one before).
+    timesOutOfOrder,
     invalidInput,
   };
 

@@ -21,17 +21,21 @@ class SolarTime {
   double sunset() const { return sunset_; }
 
   // The hours at which the sun's centre is at `altitude` degrees before
-  // (afterTransit false) or after the transit. NaN when the sun never reaches
-  // that altitude on this day.
+  // (afterTransit false) or after the transit, within half a day of it. NaN
+  // when the sun does not pass that altitude on that side of the transit.
   double hourAngle(double altitude, bool afterTransit) const;
   // Asr: the afternoon moment at which a shadow is `shadowLength` times an
-  // object's height plus its noon shadow.
+  // object's height plus its noon shadow. NaN when the sun does not rise
+  // above the horizon at noon or does not sink to that altitude.
   double afternoon(double shadowLength) const;
 
   const SolarCoordinates& observed() const { return observed_; }
 
  private:
   double approximateTransit() const;
+  // The sun's altitude in degrees at the fraction `m` of the day, with the
+  // coordinates interpolated to that moment.
+  double altitudeAt(double m) const;
 
   double latitude_;
   double longitude_;

@@ -8,6 +8,14 @@
 
 namespace kaltor {
 
+namespace {
+double glowAlpha(double s) { return 0.15 + 0.1 * s; }
+}  // namespace
+
+double StarryDiscPainter::glowOpacity(double glowPhase) const {
+  return glowAlpha(geometry::pulse(glowPhase)) / glowAlpha(1.0);
+}
+
 void StarryDiscPainter::setAligned(bool v) {
   if (v == aligned_) return;
   aligned_ = v;
@@ -19,18 +27,17 @@ void StarryDiscPainter::setGlowPhase(double v) {
   if (v == glowPhase_) return;
   glowPhase_ = v;
   emit changed();
-  update();
 }
 
 void StarryDiscPainter::paint(QPainter* p) {
   p->setRenderHint(QPainter::Antialiasing);
   const QPointF c(width() / 2, height() / 2);
   const double r = std::min(std::abs(width()), std::abs(height())) / 2;
-  const double s = geometry::pulse(glowPhase_);
-  if (aligned_)
-    paint::softCircle(*p, c, r + 4, paint::withOpacity(QColor(0x66, 0xBB, 0x6A), 0.15 + 0.1 * s), 16);
-  else
-    paint::softCircle(*p, c, r, paint::withOpacity(Qt::black, 0.25), 12);
+  const double s = part_ == Part::Glow ? 1.0 : geometry::pulse(glowPhase_);
+  if (part_ != Part::Disc && aligned_)
+    paint::softCircle(*p, c, r + 4, paint::withOpacity(QColor(0x66, 0xBB, 0x6A), glowAlpha(s)), 16);
+  if (part_ == Part::Glow) return;
+  if (!aligned_) paint::softCircle(*p, c, r, paint::withOpacity(Qt::black, 0.25), 12);
   QRadialGradient sky(c, r);
   sky.setColorAt(0, QColor(0x1A, 0x2A, 0x4A));
   sky.setColorAt(1, QColor(0x0D, 0x11, 0x17));

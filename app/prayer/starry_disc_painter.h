@@ -1,4 +1,6 @@
-// The night-sky disc behind the compass.
+// The night-sky disc behind the compass. The view stacks two parts: the green
+// glow of alignment at its strongest (pulsed by opacity in the scene graph) and
+// the disc with its shadow; `Whole` paints both with the glow at `glowPhase`.
 #pragma once
 
 #include <QQuickPaintedItem>
@@ -11,8 +13,16 @@ class StarryDiscPainter : public QQuickPaintedItem {
   QML_ELEMENT
   Q_PROPERTY(bool aligned READ aligned WRITE setAligned NOTIFY changed)
   Q_PROPERTY(double glowPhase READ glowPhase WRITE setGlowPhase NOTIFY changed)
+  Q_PROPERTY(Part part MEMBER part_ NOTIFY changed)
  public:
-  explicit StarryDiscPainter(QQuickItem* parent = nullptr) : QQuickPaintedItem(parent) { setAntialiasing(true); }
+  enum class Part { Whole, Glow, Disc };
+  Q_ENUM(Part)
+  // The glow part's opacity that gives the whole picture's glow at `glowPhase`.
+  Q_INVOKABLE double glowOpacity(double glowPhase) const;
+  explicit StarryDiscPainter(QQuickItem* parent = nullptr) : QQuickPaintedItem(parent) {
+    setAntialiasing(true);
+    connect(this, &StarryDiscPainter::changed, this, [this] { update(); });
+  }
   void paint(QPainter* painter) override;
   bool aligned() const { return aligned_; }
   void setAligned(bool v);
@@ -24,6 +34,7 @@ class StarryDiscPainter : public QQuickPaintedItem {
  private:
   bool aligned_ = false;
   double glowPhase_ = 0;
+  Part part_ = Part::Whole;
 };
 
 }  // namespace kaltor

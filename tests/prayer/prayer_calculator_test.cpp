@@ -5,8 +5,12 @@
 #include <QTimeZone>
 
 #include <cmath>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "prayer/prayer_calculator.h"
+#include "prayer/solar_coordinates.h"
 #include "prayer_test_support.h"
 
 namespace kaltor {
@@ -232,6 +236,248 @@ TEST(PrayerCalculator, SweepBelowThePolarCirclesGivesSixOrderedTimes) {
   }
   EXPECT_GT(checked, 10'000);
 }
+
+// ---- The day's order and the sun's altitude at every returned time --------
+
+// The sun's altitude in degrees at an instant, straight from the solar
+// coordinates of that instant (no interpolation between days).
+double sunAltitudeAt(qint64 msSinceEpoch, double latitude, double longitude) {
+  const double jd = 2440587.5 + static_cast<double>(msSinceEpoch) / 86'400'000.0;
+  const SolarCoordinates sun = SolarCoordinates::at(jd);
+  const double phi = latitude * M_PI / 180.0;
+  const double delta = sun.declination * M_PI / 180.0;
+  const double hourAngle = (sun.apparentSiderealTime + longitude - sun.rightAscension) * M_PI / 180.0;
+  return std::asin(std::sin(phi) * std::sin(delta) + std::cos(phi) * std::cos(delta) * std::cos(hourAngle)) * 180.0 /
+         M_PI;
+}
+
+// A returned time is the exact moment rounded to the minute (and truncated to
+// the second before), so the sun passes `altitude` within 31 s of it. The
+// margin covers the calculator's interpolation of the coordinates.
+constexpr qint64 kRoundingMs = 31'000;
+constexpr double kAltitudeMargin = 0.01;
+
+struct Observer {
+  double latitude;
+  double longitude;
+  double altitudeAt(const QDateTime& t, qint64 shiftMs = 0) const {
+    return sunAltitudeAt(t.toMSecsSinceEpoch() + shiftMs, latitude, longitude);
+  }
+  // The sun's local hour angle in degrees, in [-180, 180).
+  double hourAngleAt(const QDateTime& t, qint64 shiftMs = 0) const {
+    const double jd = 2440587.5 + static_cast<double>(t.toMSecsSinceEpoch() + shiftMs) / 86'400'000.0;
+    const SolarCoordinates sun = SolarCoordinates::at(jd);
+    const double h = std::fmod(sun.apparentSiderealTime + longitude - sun.rightAscension + 540.0, 360.0);
+    return (h < 0 ? h + 360.0 : h) - 180.0;
+  }
+  // Whether the sun passes `altitude` within the rounding of `t`.
+  bool passes(const QDateTime& t, double altitude) const {
+    const double a = altitudeAt(t, -kRoundingMs);
+    const double b = altitudeAt(t, kRoundingMs);
+    return std::min(a, b) - kAltitudeMargin <= altitude && altitude <= std::max(a, b) + kAltitudeMargin;
+  }
+};
+
+constexpr double kHorizon = -50.0 / 60.0;
+
+// Asr's altitude from the noon shadow, with the declination of 0h UT of the
+// astronomical day as the method defines it.
+double asrAltitude(double latitude, QDate utcDate, AsrMadhab madhab) {
+  const double declination = SolarCoordinates::at(julianDay(utcDate.year(), utcDate.month(), utcDate.day())).declination;
+  const double noon = (90.0 - std::fabs(latitude - declination)) * M_PI / 180.0;
+  if (noon <= 0) return std::nan("");  // no noon shadow
+  const double k = madhab == AsrMadhab::shafi ? 1.0 : 2.0;
+  return std::atan2(std::sin(noon), k * std::sin(noon) + std::cos(noon)) * 180.0 / M_PI;
+}
+
+// Checks one day's times: strictly in order, and each where the sun is at its
+// altitude, Fajr and Isha either there or at the middle-of-the-night moment
+// (needs the next day's sunrise; skipped without it).
+::testing::AssertionResult dayHolds(const Observer& at, QDate utcDate, AsrMadhab madhab, const PrayerDayTimes& t,
+                                    const std::optional<QDateTime>& nextSunrise) {
+  const auto where = [&](PrayerEvent e) {
+    return prayerEventName(e).toStdString() + " " + t.timeOf(e).toUTC().toString(Qt::ISODate).toStdString() +
+           " (altitude " + std::to_string(at.altitudeAt(t.timeOf(e))) + ")";
+  };
+  for (size_t i = 1; i < PrayerDayTimes::kEvents.size(); ++i) {
+    if (t.timeOf(PrayerDayTimes::kEvents[i]) <= t.timeOf(PrayerDayTimes::kEvents[i - 1]))
+      return ::testing::AssertionFailure() << "out of order at " << where(PrayerDayTimes::kEvents[i]);
+  }
+  if (!at.passes(t.sunrise, kHorizon) || at.altitudeAt(t.sunrise, kRoundingMs) < at.altitudeAt(t.sunrise, -kRoundingMs))
+    return ::testing::AssertionFailure() << where(PrayerEvent::sunrise);
+  if (!at.passes(t.maghrib, kHorizon) || at.altitudeAt(t.maghrib, kRoundingMs) > at.altitudeAt(t.maghrib, -kRoundingMs))
+    return ::testing::AssertionFailure() << where(PrayerEvent::maghrib);
+  // Dhuhr is a minute after the transit: the sun's hour angle is zero there
+  // (the earth turns 0.13° in the 31 s of rounding).
+  if (std::fabs(at.hourAngleAt(t.dhuhr, -60'000)) > 0.13 + kAltitudeMargin)
+    return ::testing::AssertionFailure() << where(PrayerEvent::dhuhr) << ", hour angle "
+                                         << at.hourAngleAt(t.dhuhr, -60'000);
+  if (!at.passes(t.asr, asrAltitude(at.latitude, utcDate, madhab)))
+    return ::testing::AssertionFailure() << where(PrayerEvent::asr) << ", want "
+                                         << asrAltitude(at.latitude, utcDate, madhab);
+
+  // Fajr is the later of the -18° moment and half the night before sunrise;
+  // Isha the earlier of the -17° moment and half the night after sunset.
+  const bool fajrByAngle = at.passes(t.fajr, -18.0);
+  const bool ishaByAngle = at.passes(t.isha, -17.0);
+  if (at.altitudeAt(t.fajr) < -18.0 - kAltitudeMargin && !fajrByAngle)
+    return ::testing::AssertionFailure() << where(PrayerEvent::fajr) << ": before the sun reaches -18°";
+  if (at.altitudeAt(t.isha) < -17.0 - kAltitudeMargin && !ishaByAngle)
+    return ::testing::AssertionFailure() << where(PrayerEvent::isha) << ": after the sun sinks below -17°";
+  if (nextSunrise) {
+    constexpr qint64 kNightRuleMs = 61'000;  // two rounded times halved, rounded again
+    const qint64 halfNight = t.maghrib.msecsTo(*nextSunrise) / 2;
+    const qint64 fajrRule = t.sunrise.toMSecsSinceEpoch() - halfNight;
+    const qint64 ishaRule = t.maghrib.toMSecsSinceEpoch() + halfNight;
+    const qint64 fajr = t.fajr.toMSecsSinceEpoch();
+    const qint64 isha = t.isha.toMSecsSinceEpoch();
+    if (!(std::llabs(fajr - fajrRule) <= kNightRuleMs || (fajrByAngle && fajr >= fajrRule - kNightRuleMs)))
+      return ::testing::AssertionFailure() << where(PrayerEvent::fajr) << ": neither at -18° nor half the night";
+    if (!(std::llabs(isha - ishaRule) <= kNightRuleMs || (ishaByAngle && isha <= ishaRule + kNightRuleMs)))
+      return ::testing::AssertionFailure() << where(PrayerEvent::isha) << ": neither at -17° nor half the night";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The sun's highest and lowest altitude over the UT day, sampled every four
+// minutes (near its turning points the altitude then moves by thousandths of a
+// degree).
+std::pair<double, double> altitudeRange(const Observer& at, QDate utcDate) {
+  const qint64 start = QDateTime(utcDate, QTime(0, 0), QTimeZone::utc()).toMSecsSinceEpoch();
+  double high = -90;
+  double low = 90;
+  for (int minute = 0; minute <= 24 * 60; minute += 4) {
+    const double a = sunAltitudeAt(start + minute * 60'000LL, at.latitude, at.longitude);
+    high = std::max(high, a);
+    low = std::min(low, a);
+  }
+  return {high, low};
+}
+
+TEST(PrayerCalculator, SweepToSeventyDegreesKeepsOrderAndAltitudes) {
+  const double longitudes[] = {-147.7, 104.5};
+  int failedDays = 0;
+  int checkedDays = 0;
+  for (int latitude = -70; latitude <= 70; latitude += 5) {
+    for (double longitude : longitudes) {
+      const Observer at{static_cast<double>(latitude), longitude};
+      for (AsrMadhab madhab : {AsrMadhab::hanafi, AsrMadhab::shafi}) {
+        const auto params = CalculationParameters::muslimWorldLeague(madhab);
+        const auto compute = [&](QDate d, PrayerCalculator::Failure* failure) {
+          return PrayerCalculator::timesForUtcDay({at.latitude, at.longitude}, d, params, QTimeZone::utc(), failure);
+        };
+        PrayerCalculator::Failure failure{};
+        auto times = compute(QDate(2027, 1, 1), &failure);
+        for (QDate date(2027, 1, 1); date.year() == 2027; date = date.addDays(1)) {
+          PrayerCalculator::Failure nextFailure{};
+          auto next = compute(date.addDays(1), &nextFailure);
+          const std::string day = std::to_string(latitude) + " " + std::to_string(longitude) + " " +
+                                  date.toString(Qt::ISODate).toStdString() +
+                                  (madhab == AsrMadhab::shafi ? " shafi" : " hanafi");
+          if (times) {
+            ++checkedDays;
+            ASSERT_EQ(failure, PrayerCalculator::Failure::none) << day;
+            ASSERT_TRUE(dayHolds(at, date, madhab, *times,
+                                 next ? std::optional<QDateTime>(next->sunrise) : std::nullopt))
+                << day;
+          } else {
+            // Only where the sun does not rise or set today or tomorrow, or
+            // does not climb past Asr's altitude (or barely does, so that
+            // Dhuhr and Asr fall into the same minute).
+            ++failedDays;
+            ASSERT_GE(std::abs(latitude), 60) << day;
+            const auto [high, low] = altitudeRange(at, date);
+            const auto [nextHigh, nextLow] = altitudeRange(at, date.addDays(1));
+            const bool polar = high < kHorizon + 0.1 || low > kHorizon - 0.1 || nextHigh < kHorizon + 0.1 ||
+                               nextLow > kHorizon - 0.1;
+            const double asr = asrAltitude(at.latitude, date, madhab);
+            ASSERT_TRUE(polar || !(asr < high - 0.05))
+                << day << ": highest " << high << ", lowest " << low << ", Asr at " << asr;
+            ASSERT_TRUE(failure == PrayerCalculator::Failure::sunNeverReachesAltitude ||
+                        failure == PrayerCalculator::Failure::timesOutOfOrder)
+                << day;
+          }
+          times = std::move(next);
+          failure = nextFailure;
+        }
+      }
+    }
+  }
+  EXPECT_GT(checkedDays, 36'000);
+  EXPECT_LT(failedDays, 1'700);  // near the solstices at 65° and 70°
+}
+
+// Days near the polar circles that used to come out of order.
+struct HighLatitudeDay {
+  const char* name;
+  Coordinates coordinates;
+  const char* zone;
+  QDate date;
+  AsrMadhab madhab;
+  // The expected failure; none when the day has times.
+  PrayerCalculator::Failure failure;
+  // Isha's local date, when the day has times.
+  QDate ishaDate;
+};
+
+void PrintTo(const HighLatitudeDay& c, std::ostream* os) { *os << c.name; }
+
+class HighLatitudeDays : public ::testing::TestWithParam<HighLatitudeDay> {};
+
+TEST_P(HighLatitudeDays, AreInOrderOrFail) {
+  const HighLatitudeDay& day = GetParam();
+  const QTimeZone zone(day.zone);
+  ASSERT_TRUE(zone.isValid());
+  const auto params = CalculationParameters::muslimWorldLeague(day.madhab);
+  PrayerCalculator::Failure failure{};
+  const auto times = PrayerCalculator::timesFor(day.coordinates, day.date, params, zone, &failure);
+  EXPECT_EQ(failure, day.failure);
+  if (day.failure != PrayerCalculator::Failure::none) {
+    EXPECT_FALSE(times);
+    return;
+  }
+  ASSERT_TRUE(times);
+  // All four places are east of 150° W at local noon on the UT date itself.
+  const auto next = PrayerCalculator::timesFor(day.coordinates, day.date.addDays(1), params, zone);
+  const Observer at{day.coordinates.latitude, day.coordinates.longitude};
+  EXPECT_TRUE(dayHolds(at, day.date, day.madhab, *times, next ? std::optional(next->sunrise) : std::nullopt));
+  EXPECT_EQ(times->dhuhr.date(), day.date);
+  EXPECT_EQ(times->isha.date(), day.ishaDate);
+  // Isha does not depend on the madhab.
+  const AsrMadhab other = day.madhab == AsrMadhab::shafi ? AsrMadhab::hanafi : AsrMadhab::shafi;
+  const auto otherTimes =
+      PrayerCalculator::timesFor(day.coordinates, day.date, CalculationParameters::muslimWorldLeague(other), zone);
+  ASSERT_TRUE(otherTimes);
+  EXPECT_EQ(otherTimes->isha, times->isha);
+  EXPECT_EQ(otherTimes->fajr, times->fajr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NearThePolarCircles, HighLatitudeDays,
+    ::testing::Values(
+        // The sun stays below the horizon at noon (it rises by refraction
+        // only): no shadow, so no Asr; it used to come after Maghrib.
+        HighLatitudeDay{"TromsoAsrAfterMaghrib", {69.65, 18.96}, "Europe/Oslo", QDate(2020, 1, 16), AsrMadhab::shafi,
+                        PrayerCalculator::Failure::sunNeverReachesAltitude, {}},
+        // Asr used to come before Dhuhr. The sun rises, but by noon it is
+        // already lower than the Asr altitude of the day's declination.
+        HighLatitudeDay{"MurmanskAsrBeforeDhuhr", {68.8, 33.1}, "Europe/Moscow", QDate(2024, 11, 25),
+                        AsrMadhab::shafi, PrayerCalculator::Failure::sunNeverReachesAltitude, {}},
+        HighLatitudeDay{"MurmanskAsrBeforeDhuhrHanafi", {68.8, 33.1}, "Europe/Moscow", QDate(2024, 11, 25),
+                        AsrMadhab::hanafi, PrayerCalculator::Failure::sunNeverReachesAltitude, {}},
+        // Weeks earlier the sun still climbs past Asr's altitude.
+        HighLatitudeDay{"MurmanskEarlier", {68.8, 33.1}, "Europe/Moscow", QDate(2024, 11, 1), AsrMadhab::shafi,
+                        PrayerCalculator::Failure::none, QDate(2024, 11, 1)},
+        // The sun barely reaches -17°: Isha used to come before Maghrib and
+        // differ with the madhab.
+        HighLatitudeDay{"FairbanksHanafi", {64.84, -147.72}, "America/Anchorage", QDate(2028, 9, 1),
+                        AsrMadhab::hanafi, PrayerCalculator::Failure::none, QDate(2028, 9, 2)},
+        HighLatitudeDay{"FairbanksShafi", {64.84, -147.72}, "America/Anchorage", QDate(2028, 9, 1), AsrMadhab::shafi,
+                        PrayerCalculator::Failure::none, QDate(2028, 9, 2)},
+        // Isha used to come early that morning, before sunrise.
+        HighLatitudeDay{"GreaterPolandIsha", {52.70, 17.49}, "Europe/Warsaw", QDate(2030, 7, 22), AsrMadhab::shafi,
+                        PrayerCalculator::Failure::none, QDate(2030, 7, 23)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kaltor

@@ -133,6 +133,36 @@ TEST_F(PrayerViewTest, QiblaTabStartsOnceAndShowsTheBearing) {
   EXPECT_EQ(location.calls.count(QStringLiteral("enabled")), 2);  // one per view
 }
 
+// Only the shown tab's glows step, and only while their picture is on screen.
+TEST_F(PrayerViewTest, GlowsRunOnlyWhereShown) {
+  DesktopHeadingSource heading;
+  location.enabled = false;
+  show(&heading);
+  ASSERT_TRUE(test::waitUntil([&] { return visibleItem("prayerError"); }));
+  auto running = [&](const char* name) {
+    QObject* timer = find(name);
+    return timer && timer->property("running").toBool();
+  };
+  ASSERT_TRUE(find("prayerGlowTimer"));
+  EXPECT_FALSE(running("prayerGlowTimer"));  // "Location services are disabled."
+
+  location.enabled = true;
+  QMetaObject::invokeMethod(find("prayerRetry"), "clicked");
+  ASSERT_TRUE(test::waitUntil([&] { return visibleItem("prayerPage"); }));
+  EXPECT_TRUE(running("prayerGlowTimer"));
+  EXPECT_FALSE(running("qiblaGlowTimer"));
+
+  auto* salah = find("salah");
+  ASSERT_TRUE(salah);
+  salah->setProperty("selectedTab", 1);
+  ASSERT_TRUE(test::waitUntil([&] { return visibleItem("qiblaCompass"); }));
+  EXPECT_TRUE(running("qiblaGlowTimer"));
+  EXPECT_FALSE(running("prayerGlowTimer"));
+  salah->setProperty("selectedTab", 0);
+  EXPECT_FALSE(running("qiblaGlowTimer"));
+  EXPECT_TRUE(running("prayerGlowTimer"));
+}
+
 TEST_F(PrayerViewTest, QiblaWithoutACompassStreamSaysSo) {
   show(nullptr);
   auto* salah = find("salah");

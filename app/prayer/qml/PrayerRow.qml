@@ -40,13 +40,16 @@ Item {
                 Layout.preferredWidth: 10
                 Layout.preferredHeight: 10
                 Rectangle {
-                    // Glow of the next prayer's dot.
+                    // Glow of the next prayer's dot: it breathes by scale and
+                    // opacity, so the circle itself is never rebuilt.
                     anchors.centerIn: parent
                     visible: row.isNext || row.isCurrent
-                    width: row.isNext ? 10 + 12 * row.glow : 18
+                    width: row.isNext ? 22 : 18
                     height: width
                     radius: width / 2
-                    color: row.isNext ? Qt.rgba(0.298, 0.686, 0.314, 0.3 * row.glow * 0.5)
+                    scale: row.isNext ? (10 + 12 * row.glow) / 22 : 1
+                    opacity: row.isNext ? row.glow : 1
+                    color: row.isNext ? Qt.rgba(0.298, 0.686, 0.314, 0.15)
                                       : Qt.rgba(row.accent.r, row.accent.g, row.accent.b, 0.2)
                 }
                 Rectangle {

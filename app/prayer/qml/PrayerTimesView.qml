@@ -24,7 +24,17 @@ Item {
         onTimesLoaded: { entranceAnimation.stop(); view.entrance = 0; entranceAnimation.start() }
     }
 
-    NumberAnimation on pulse { from: 0; to: 1; duration: 2000; loops: Animation.Infinite; running: true }
+    // The glow of the countdown ring and of the next prayer's dot: only while
+    // the day's times are on screen. It breathes over two seconds; fifteen
+    // steps a second look as smooth on so faint a glow and let the window
+    // render a quarter as often as at the display's rate.
+    Timer {
+        objectName: "prayerGlowTimer"
+        interval: 66
+        repeat: true
+        running: view.isActive && view.visible && page.visible
+        onTriggered: view.pulse = (Date.now() % 2000) / 2000
+    }
     NumberAnimation { id: entranceAnimation; target: view; property: "entrance"; from: 0; to: 1; duration: 1200 }
 
     LocationAccessDialog {
@@ -166,12 +176,28 @@ Item {
                     width: 200
                     height: 200
                     anchors.horizontalCenter: parent.horizontalCenter
+                    // Painted once per change of the progress (every second);
+                    // the glow pulses as the opacity of its own layer.
                     CountdownRingPainter {
                         anchors.fill: parent
-                        progress: ctl.countdownProgress
-                        glowPhase: view.pulse
-                        accentColor: PrayerStyle.prayerColor(ctl.countdownPrayerName)
+                        part: CountdownRingPainter.Track
                         dark: view.dark
+                    }
+                    CountdownRingPainter {
+                        id: ringGlow
+                        objectName: "countdownGlow"
+                        anchors.fill: parent
+                        part: CountdownRingPainter.Glow
+                        progress: ctl.countdownProgress
+                        accentColor: PrayerStyle.prayerColor(ctl.countdownPrayerName)
+                        opacity: ringGlow.glowOpacity(view.pulse)
+                    }
+                    CountdownRingPainter {
+                        objectName: "countdownArc"
+                        anchors.fill: parent
+                        part: CountdownRingPainter.Arc
+                        progress: ctl.countdownProgress
+                        accentColor: PrayerStyle.prayerColor(ctl.countdownPrayerName)
                     }
                     Column {
                         anchors.centerIn: parent

@@ -29,13 +29,27 @@ Item {
         onEntranceRequested: entranceAnimation.restart()
     }
 
-    NumberAnimation on glow { from: 0; to: 1; duration: 2000; loops: Animation.Infinite; running: true }
+    // Only while the compass is on screen.
+    readonly property bool compassShown: isActive && visible && compassLayout.visible
+    // The glows breathe over two seconds; fifteen steps a second look as
+    // smooth on so faint a glow and let the window render a quarter as often
+    // as at the display's rate.
+    Timer {
+        objectName: "qiblaGlowTimer"
+        interval: 66
+        repeat: true
+        running: view.compassShown
+        onTriggered: view.glow = (Date.now() % 2000) / 2000
+    }
     NumberAnimation on ripple {
         from: 0; to: 1; duration: 2500; loops: Animation.Infinite
-        running: ctl.rippleRunning
+        running: ctl.rippleRunning && view.compassShown
         onRunningChanged: if (!running) view.ripple = 0
     }
-    NumberAnimation on calibration { from: 0; to: 1; duration: 3000; loops: Animation.Infinite; running: ctl.calibrationRunning }
+    NumberAnimation on calibration {
+        from: 0; to: 1; duration: 3000; loops: Animation.Infinite
+        running: ctl.calibrationRunning && view.compassShown
+    }
     NumberAnimation { id: entranceAnimation; target: view; property: "entrance"; from: 0; to: 1; duration: 800 }
 
     LocationAccessDialog {
@@ -206,10 +220,20 @@ Item {
                     opacity: view.entranceFade
                     scale: view.entranceScale
                     clip: true
+                    // Each picture is painted once; the glows pulse by opacity
+                    // or scale, the dial and needle turn by rotation.
+                    StarryDiscPainter {
+                        id: discGlow
+                        anchors.fill: parent
+                        visible: ctl.aligned
+                        part: StarryDiscPainter.Glow
+                        aligned: true
+                        opacity: discGlow.glowOpacity(view.glow)
+                    }
                     StarryDiscPainter {
                         anchors.fill: parent
+                        part: StarryDiscPainter.Disc
                         aligned: ctl.aligned
-                        glowPhase: view.glow
                     }
                     AlignmentRipplePainter {
                         anchors.fill: parent
@@ -218,7 +242,17 @@ Item {
                         baseRadius: compassLayout.dialSize / 2 - 4
                     }
                     CompassDialPainter {
+                        id: dialGlow
+                        anchors.centerIn: parent
+                        width: compassLayout.dialSize
+                        height: compassLayout.dialSize
+                        part: CompassDialPainter.Glow
+                        accentColor: ctl.aligned ? "#66BB6A" : view.accent
+                        opacity: dialGlow.glowOpacity(view.glow)
+                    }
+                    CompassDialPainter {
                         objectName: "compassDial"
+                        part: CompassDialPainter.Dial
                         anchors.centerIn: parent
                         width: compassLayout.dialSize
                         height: compassLayout.dialSize
@@ -228,17 +262,34 @@ Item {
                         northColor: view.dark ? "#FFCC80" : "#FFB74D"
                         cardinalLabelColor: Qt.rgba(1, 1, 1, (view.dark ? 204 : 222) / 255)
                         intercardinalLabelColor: Qt.rgba(1, 1, 1, (view.dark ? 115 : 140) / 255)
-                        glowPhase: view.glow
                         aligned: ctl.aligned
                     }
+                    // 18 px wide with a 10 px soft edge on each side.
                     QiblaNeedlePainter {
                         objectName: "qiblaNeedle"
                         anchors.centerIn: parent
-                        width: compassLayout.dialSize
+                        width: 36
                         height: compassLayout.dialSize
+                        dialSize: compassLayout.dialSize
                         rotation: ctl.relativeAngle
-                        glowPhase: view.glow
+                        part: QiblaNeedlePainter.Needle
+                    }
+                    // The halo (radius 10 at rest, blurred by 6) and the hub
+                    // are round and stay upright at the centre.
+                    QiblaNeedlePainter {
+                        id: needleHalo
+                        anchors.centerIn: parent
+                        width: 64
+                        height: 64
+                        part: QiblaNeedlePainter.Halo
                         aligned: ctl.aligned
+                        scale: needleHalo.haloScale(view.glow)
+                    }
+                    QiblaNeedlePainter {
+                        anchors.centerIn: parent
+                        width: 16
+                        height: 16
+                        part: QiblaNeedlePainter.Hub
                     }
                 }
             }
