@@ -11,12 +11,14 @@
 
 #include <QFontDatabase>
 #include <QGlyphRun>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickView>
 #include <QTest>
 #include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 #include <QTextLine>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -325,11 +327,25 @@ TEST_F(ReaderViewTest, SheetsScrollByWheelAndKeysAndGiveTheFocusBack) {
   auto* reader = root->property("reader").value<QQuickItem*>();
   ASSERT_TRUE(reader);
   auto* autoscroll = reader->property("autoscroll").value<QObject*>();
+  // The app's snack bar host lies over the whole window in the overlay
+  // layer, above the sheets, as in the running program. (Offscreen, the
+  // wheel reached the sheets even while the host still took input; under
+  // X11 it did not, so the host takes none now.)
+  QQmlComponent hostComponent(view_->engine(), QUrl(QStringLiteral("qrc:/qt/qml/Kaltor/Shell/qml/SnackBarHost.qml")));
+  std::unique_ptr<QObject> host(hostComponent.createWithInitialProperties({{QStringLiteral("parent"), QVariant::fromValue(root)}}));
+  ASSERT_TRUE(host) << hostComponent.errorString().toStdString();
+  settle();
   for (const auto& c : cases) {
     for (const bool byEscape : {true, false}) {
       QObject* target = QString::fromLatin1(c.open) == QLatin1String("openReaderSettings")
                             ? static_cast<QObject*>(root) : reader;
-      QMetaObject::invokeMethod(target, c.open);
+      if (QString::fromLatin1(c.open) == QLatin1String("openReaderSettings")) {
+        auto* button = find("settingsButton");
+        QTest::mouseMove(view_.get(), button->mapToScene(QPointF(20, 20)).toPoint());
+        QTest::mouseClick(view_.get(), Qt::LeftButton, {}, button->mapToScene(QPointF(20, 20)).toPoint());
+      } else {
+        QMetaObject::invokeMethod(target, c.open);
+      }
       QTRY_VERIFY_WITH_TIMEOUT(findObject(view_->contentItem(), QString::fromLatin1(c.sheet)), 2000);
       QObject* sheet = findObject(view_->contentItem(), QString::fromLatin1(c.sheet));
       QTRY_VERIFY_WITH_TIMEOUT(sheet->property("opened").toBool(), 2000);
@@ -339,9 +355,17 @@ TEST_F(ReaderViewTest, SheetsScrollByWheelAndKeysAndGiveTheFocusBack) {
 
       // The wheel, over the middle of the list.
       const QPoint middle = flick->mapToScene(QPointF(flick->width() / 2, flick->height() / 2)).toPoint();
+      QTest::mouseMove(view_.get(), middle);
+      // Delivered as the window system delivers it (spontaneous).
+      static const QPointingDevice mouse(QStringLiteral("wheel mouse"), 4242, QInputDevice::DeviceType::Mouse,
+                                         QPointingDevice::PointerType::Generic,
+                                         QInputDevice::Capability::Position | QInputDevice::Capability::Scroll
+                                             | QInputDevice::Capability::Hover,
+                                         1, 3);
       QWheelEvent wheel(middle, view_->mapToGlobal(middle), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                        Qt::NoScrollPhase, false);
-      QCoreApplication::sendEvent(view_.get(), &wheel);
+                        Qt::NoScrollPhase, false, Qt::MouseEventNotSynthesized, &mouse);
+      QSpontaneKeyEvent::setSpontaneous(&wheel);
+      QCoreApplication::instance()->notify(view_.get(), &wheel);
       QTRY_VERIFY_WITH_TIMEOUT(flick->property("contentY").toReal() > 10, 2000);
 
       // The keys: End to the bottom, Home back to the top.

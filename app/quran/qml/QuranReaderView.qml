@@ -208,7 +208,9 @@ FocusScope {
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 12
                         font.weight: Font.DemiBold
-                        color: Qt.alpha(AppTheme.accent, 0.8)
+                        // The primary blue, except on a bar that is itself blue.
+                        color: Qt.alpha(Qt.colorEqual(AppTheme.appBarBackground, AppTheme.accent)
+                                        ? AppTheme.appBarForeground : AppTheme.accent, 0.8)
                     }
                 }
                 Row {
