@@ -40,8 +40,29 @@ QuranReaderViewState::QuranReaderViewState(QObject* parent) : QObject(parent), c
 
 void QuranReaderViewState::setFlickable(QQuickItem* f) {
   if (flickable_ == f) return;
+  disconnect(contentHeightConnection_);
+  disconnect(heightConnection_);
   flickable_ = f;
+  if (f) {
+    // Paragraphs get their heights after the first refresh; without these
+    // the verse under the middle stayed the one worked out from header
+    // heights alone until the first scroll.
+    if (f->metaObject()->indexOfSignal("contentHeightChanged()") >= 0) {
+      contentHeightConnection_ = connect(f, SIGNAL(contentHeightChanged()), this, SLOT(onLayoutChanged()));
+    }
+    heightConnection_ = connect(f, &QQuickItem::heightChanged, this, &QuranReaderViewState::onLayoutChanged);
+  }
   emit flickableChanged();
+}
+
+void QuranReaderViewState::onLayoutChanged() {
+  // A refresh asks the paragraphs for verse positions, which can make their
+  // lines and so change the height again: refresh once more afterwards.
+  if (refreshing_) {
+    refreshAgain_ = true;
+    return;
+  }
+  refresh();
 }
 
 void QuranReaderViewState::setSurahNumber(int n) {
@@ -131,6 +152,18 @@ void QuranReaderViewState::trailingRefresh() {
 }
 
 void QuranReaderViewState::refresh() {
+  refreshing_ = true;
+  for (int pass = 0; pass < 3; ++pass) {
+    refreshAgain_ = false;
+    compute();
+    if (!refreshAgain_) break;
+  }
+  refreshing_ = false;
+  ++refreshCount_;
+  emit refreshed();
+}
+
+void QuranReaderViewState::compute() {
   const Scroll s = scroll();
   progress_ = readingProgress(s.hasPosition, s.offset, s.maxExtent);
   ReadingProgress rp;
@@ -146,8 +179,6 @@ void QuranReaderViewState::refresh() {
   currentSurah_ = position.surah;
   currentVerse_ = position.verse;
   if (!juzPage_ && verseCount_ > 0) currentJuz_ = SurahCatalog::juzOf(surahNumber_, currentVerse_);
-  ++refreshCount_;
-  emit refreshed();
 }
 
 QuranReaderViewState::VersePosition QuranReaderViewState::currentVerseOf(const Scroll& s, int surahNumber,

@@ -2,6 +2,9 @@
 // estimate, the throttled refresh of progress, time left, current verse and
 // juz (at most one refresh per 84 ms while scrolling, plus one trailing
 // refresh after a burst), and the hiding of the top bar on narrow windows.
+// A change of the page's height (paragraphs laid out, the window resized)
+// refreshes at once, so the current verse is the one on screen before any
+// scrolling.
 #pragma once
 
 #include <QObject>
@@ -76,6 +79,7 @@ class QuranReaderViewState : public QObject {
   // Starts the juz line over for a new surah.
   Q_INVOKABLE void resetJuz();
 
+
   // The page's scroll facts; the tests replace them.
   struct Scroll {
     bool hasPosition = false;
@@ -101,6 +105,10 @@ class QuranReaderViewState : public QObject {
   static VersePosition currentVerseOf(const Scroll& scroll, int surahNumber, int verseCount,
                                       const QList<Paragraph>& paragraphs);
 
+ public slots:
+  // The page's content or viewport height changed.
+  void onLayoutChanged();
+
  signals:
   void flickableChanged();
   void inputsChanged();
@@ -115,6 +123,7 @@ class QuranReaderViewState : public QObject {
  private:
   qint64 now() const;
   void setChromeHidden(bool hidden);
+  void compute();
 
   QPointer<QQuickItem> flickable_;
   int surahNumber_ = 0;
@@ -139,6 +148,10 @@ class QuranReaderViewState : public QObject {
 
   Clock clock_;
   QTimer trailing_;
+  bool refreshing_ = false;
+  bool refreshAgain_ = false;
+  QMetaObject::Connection contentHeightConnection_;
+  QMetaObject::Connection heightConnection_;
 };
 
 }  // namespace kaltor

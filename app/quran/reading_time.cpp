@@ -7,15 +7,20 @@ namespace kaltor {
 
 std::optional<qint64> estimateTimeRemaining(const ReadingProgress& p) {
   if (!p.tracked || !p.hasPosition || p.maxExtent <= 0) return std::nullopt;
+  // Less than a pixel left is the end: the offset is fractional and the
+  // view may stop a fraction short of its extent.
   const double remaining = p.maxExtent - p.offset;
-  if (remaining <= 0) return std::nullopt;
+  if (remaining < 1) return std::nullopt;
   const double elapsed = static_cast<double>(p.elapsedMs) / 1000.0;
   if (elapsed < 3) return std::nullopt;
   const double scrolled = p.offset - p.startOffset;
   if (scrolled < 1) return std::nullopt;
   const double seconds = elapsed / scrolled * remaining;
   if (!std::isfinite(seconds) || seconds > 36000) return std::nullopt;
-  return static_cast<qint64>(std::llround(seconds));
+  // Nothing left to show once it rounds to no time at all ("0s").
+  const qint64 whole = std::llround(seconds);
+  if (whole < 1) return std::nullopt;
+  return whole;
 }
 
 QString formatRemaining(qint64 seconds) {

@@ -17,8 +17,8 @@ struct ReadingProgress {
   double startOffset = 0;      // offset at the reading start
 };
 
-// Whole seconds left, or none (not tracked, nothing left, under 3 s or 1 px
-// of reading, or over 10 hours).
+// Whole seconds left, or none (not tracked, under a pixel or half a second
+// left, under 3 s or 1 px of reading, or over 10 hours).
 std::optional<qint64> estimateTimeRemaining(const ReadingProgress& progress);
 QString formatRemaining(qint64 seconds);
 // offset / maxExtent clamped to 0..1; 0 without a positive extent.

@@ -79,7 +79,8 @@ TEST_P(AthkaarShippedFile, EveryItemNamesItsSourceAndHasNoImage) {
 
 // Quranic passages are the generated surah files' verses, joined by one
 // space; a passage marked "(part)" is the end of its verse, cut at a word.
-// Other items carry no Uthmani-only letters (a sign of Quran text typed in).
+// Each names the hadith that recommends it before the verses. Other items
+// carry no Uthmani-only letters (a sign of Quran text typed in).
 TEST_P(AthkaarShippedFile, QuranicItemsAreTheGeneratedVerses) {
   static const QRegularExpression quranRef(QStringLiteral(R"(Quran (\d+):(\d+)(?:-(\d+))?( \(part\))?$)"));
   const Json file = raw();
@@ -94,6 +95,7 @@ TEST_P(AthkaarShippedFile, QuranicItemsAreTheGeneratedVerses) {
       continue;
     }
     ++quranic;
+    EXPECT_GT(m.capturedStart(), 2) << "no hadith named: " << ref.toStdString();
     const int surah = m.captured(1).toInt();
     const int first = m.captured(2).toInt();
     const int last = m.captured(3).isEmpty() ? first : m.captured(3).toInt();

@@ -4,6 +4,7 @@
 
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QFont>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
@@ -107,6 +108,13 @@ TEST_F(PrayerViewTest, ShowsTheDaysTimes) {
   ASSERT_TRUE(test::waitUntil([&] { return visibleItem("prayerPage"); }));
   EXPECT_FALSE(visibleItem("prayerLoading"));
   EXPECT_EQ(textOf("madhabLabel"), QStringLiteral("Hanafi"));
+  // The madhab dialog's title is drawn in the app's face, as its options are.
+  QObject* dialog = find("madhabDialog");
+  ASSERT_TRUE(dialog);
+  auto* title = dialog->property("header").value<QQuickItem*>();
+  ASSERT_TRUE(title);
+  EXPECT_EQ(title->property("font").value<QFont>().family(),
+            find("madhabLabel")->property("font").value<QFont>().family());
   auto* list = find<QQuickItem>("dayList");
   ASSERT_TRUE(list);
   // The six rows, once the layout has settled.

@@ -11,11 +11,14 @@
 
 #include <QFontDatabase>
 #include <QGlyphRun>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickView>
 #include <QTest>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 #include <QTextLine>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -210,6 +213,43 @@ TEST_F(ReaderViewTest, JuzPageBringsTheVerseOfTheTargetSectionIntoView) {
   EXPECT_LE(shown, 215);
 }
 
+// Juz 30 starts with An-Naba; the current verse and the floating bookmark
+// button follow the verses on screen before any scrolling, not the later
+// sections' paragraphs that have no height yet.
+TEST_F(ReaderViewTest, JuzPageCurrentVerseIsOnScreenFromTheStart) {
+  store_->setBool(QStringLiteral("quran_reader_juz_mode"), true);
+  QQuickItem* root = open(QString(), 800, 800);
+  auto* ctl = root->property("controller").value<QuranScreenController*>();
+  ASSERT_TRUE(ctl);
+  ctl->openSurah(78);
+  settle();
+  ASSERT_EQ(ctl->juzNumber(), 30);
+  auto* reader = root->property("reader").value<QQuickItem*>();
+  auto* flick = find("pageFlickable");
+  auto* para = find<VerseTextItem>("verseParagraph0");
+  ASSERT_TRUE(reader && flick && para);
+  EXPECT_EQ(flick->property("contentY").toReal(), 0.0);
+  auto* state = reader->property("viewState").value<QObject*>();
+  EXPECT_EQ(state->property("currentSurah").toInt(), 78);
+  const int verse = state->property("currentVerse").toInt();
+  // The verse at the middle of the view lies between the first and the last
+  // verse whose line is inside it.
+  const qreal top = para->mapFromItem(flick, QPointF(0, 0)).y();
+  const qreal bottom = para->mapFromItem(flick, QPointF(0, flick->height())).y();
+  EXPECT_GE(verse, std::max(1, para->verseAtY(top)));
+  EXPECT_LE(verse, para->verseAtY(bottom));
+  EXPECT_EQ(find("currentVerseLabel")->property("text").toString(), QStringLiteral("v.%1").arg(verse));
+
+  // The button saves that verse of An-Naba.
+  auto* button = find("currentVerseBookmarkButton");
+  ASSERT_TRUE(button);
+  QTest::mouseClick(view_.get(), Qt::LeftButton, {},
+                    button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+  settle();
+  EXPECT_TRUE(ctl->isBookmarked(78, verse));
+  EXPECT_FALSE(ctl->isBookmarked(79, 46));
+}
+
 TEST_F(ReaderViewTest, HomeSearchAndBookmarksTab) {
   store_->setString(QStringLiteral("quran_bookmarks"),
                     QStringLiteral(R"([{"surahNumber":36,"verseNumber":12,"surahDisplayName":"Yaseen"}])"));
@@ -268,6 +308,87 @@ TEST_F(ReaderViewTest, ReaderSettingsSheetChangesNothingUntilApply) {
         << c.name;
     EXPECT_EQ(store_->getDouble(QStringLiteral("quran_reader_autoscroll_speed")).value_or(0), c.speedAfter) << c.name;
     QTRY_VERIFY_WITH_TIMEOUT(!findObject(view_->contentItem(), QStringLiteral("readerSettingsSheet")), 5000);
+  }
+}
+
+// Both reader sheets scroll with the mouse wheel and with the keys, and the
+// reader has the key focus back once a sheet closes (Space again toggles
+// autoscroll), however the sheet was closed.
+TEST_F(ReaderViewTest, SheetsScrollByWheelAndKeysAndGiveTheFocusBack) {
+  struct Case {
+    const char* open;      // the reader function that opens the sheet
+    const char* sheet;     // its object name
+    const char* scroll;    // the Flickable inside it
+  };
+  const Case cases[] = {{"openReaderSettings", "readerSettingsSheet", "readerSettingsScroll"},
+                        {"openWaqfSheet", "waqfSignsSheet", "waqfSignList"}};
+  store_->setDouble(QStringLiteral("quran_reader_autoscroll_speed"), 15.0);
+  QQuickItem* root = open(QStringLiteral("002_al_baqara.txt"), 1280, 800);
+  auto* reader = root->property("reader").value<QQuickItem*>();
+  ASSERT_TRUE(reader);
+  auto* autoscroll = reader->property("autoscroll").value<QObject*>();
+  // The app's snack bar host lies over the whole window in the overlay
+  // layer, above the sheets, as in the running program. (Offscreen, the
+  // wheel reached the sheets even while the host still took input; under
+  // X11 it did not, so the host takes none now.)
+  QQmlComponent hostComponent(view_->engine(), QUrl(QStringLiteral("qrc:/qt/qml/Kaltor/Shell/qml/SnackBarHost.qml")));
+  std::unique_ptr<QObject> host(hostComponent.createWithInitialProperties({{QStringLiteral("parent"), QVariant::fromValue(root)}}));
+  ASSERT_TRUE(host) << hostComponent.errorString().toStdString();
+  settle();
+  for (const auto& c : cases) {
+    for (const bool byEscape : {true, false}) {
+      QObject* target = QString::fromLatin1(c.open) == QLatin1String("openReaderSettings")
+                            ? static_cast<QObject*>(root) : reader;
+      if (QString::fromLatin1(c.open) == QLatin1String("openReaderSettings")) {
+        auto* button = find("settingsButton");
+        QTest::mouseMove(view_.get(), button->mapToScene(QPointF(20, 20)).toPoint());
+        QTest::mouseClick(view_.get(), Qt::LeftButton, {}, button->mapToScene(QPointF(20, 20)).toPoint());
+      } else {
+        QMetaObject::invokeMethod(target, c.open);
+      }
+      QTRY_VERIFY_WITH_TIMEOUT(findObject(view_->contentItem(), QString::fromLatin1(c.sheet)), 2000);
+      QObject* sheet = findObject(view_->contentItem(), QString::fromLatin1(c.sheet));
+      QTRY_VERIFY_WITH_TIMEOUT(sheet->property("opened").toBool(), 2000);
+      auto* flick = qobject_cast<QQuickItem*>(findObject(view_->contentItem(), QString::fromLatin1(c.scroll)));
+      ASSERT_TRUE(flick) << c.scroll;
+      ASSERT_GT(flick->property("contentHeight").toReal(), flick->height()) << c.sheet;
+
+      // The wheel, over the middle of the list.
+      const QPoint middle = flick->mapToScene(QPointF(flick->width() / 2, flick->height() / 2)).toPoint();
+      QTest::mouseMove(view_.get(), middle);
+      // Delivered as the window system delivers it (spontaneous).
+      static const QPointingDevice mouse(QStringLiteral("wheel mouse"), 4242, QInputDevice::DeviceType::Mouse,
+                                         QPointingDevice::PointerType::Generic,
+                                         QInputDevice::Capability::Position | QInputDevice::Capability::Scroll
+                                             | QInputDevice::Capability::Hover,
+                                         1, 3);
+      QWheelEvent wheel(middle, view_->mapToGlobal(middle), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false, Qt::MouseEventNotSynthesized, &mouse);
+      QSpontaneKeyEvent::setSpontaneous(&wheel);
+      QCoreApplication::instance()->notify(view_.get(), &wheel);
+      QTRY_VERIFY_WITH_TIMEOUT(flick->property("contentY").toReal() > 10, 2000);
+
+      // The keys: End to the bottom, Home back to the top.
+      QTest::keyClick(view_.get(), Qt::Key_End);
+      const qreal bottom = flick->property("contentHeight").toReal() - flick->height();
+      EXPECT_NEAR(flick->property("contentY").toReal(), bottom, 1.0) << c.sheet;
+      QTest::keyClick(view_.get(), Qt::Key_Home);
+      EXPECT_NEAR(flick->property("contentY").toReal(), 0.0, 1.0) << c.sheet;
+      QTest::keyClick(view_.get(), Qt::Key_Down);
+      EXPECT_GT(flick->property("contentY").toReal(), 10) << c.sheet;
+
+      if (byEscape) {
+        QTest::keyClick(view_.get(), Qt::Key_Escape);
+      } else {
+        QMetaObject::invokeMethod(sheet, "dismiss");
+      }
+      QTRY_VERIFY_WITH_TIMEOUT(!findObject(view_->contentItem(), QString::fromLatin1(c.sheet)), 5000);
+      EXPECT_TRUE(reader->hasActiveFocus()) << c.sheet;
+      QTest::keyClick(view_.get(), Qt::Key_Space);
+      EXPECT_EQ(autoscroll->property("statusName").toString(), QStringLiteral("running")) << c.sheet;
+      QTest::keyClick(view_.get(), Qt::Key_Space);
+      EXPECT_EQ(autoscroll->property("statusName").toString(), QStringLiteral("off")) << c.sheet;
+    }
   }
 }
 

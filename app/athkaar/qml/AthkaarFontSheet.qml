@@ -18,6 +18,7 @@ BottomSheet {
     heightFraction: 0.5
     minFraction: 0.35
     maxFraction: 0.85
+    scrollable: optionsFlick
 
     onAboutToShow: {
         editedId = reader.fontId
@@ -39,6 +40,8 @@ BottomSheet {
         spacing: 0
 
         Flickable {
+            id: optionsFlick
+            ScrollBar.vertical: ScrollBar {}
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
@@ -115,7 +118,7 @@ BottomSheet {
                 }
             }
         }
-        GradientButton {
+        FilledButton {
             objectName: "applyButton"
             Layout.fillWidth: true
             Layout.topMargin: 12

@@ -33,7 +33,22 @@ GlassCard {
         contentHeight: column.implicitHeight + 32
         boundsBehavior: Flickable.StopAtBounds
         flickableDirection: Flickable.VerticalFlick
-        ScrollBar.vertical: ScrollBar {}
+        // A thin rounded handle kept clear of the card's rounded corners, with
+        // no track: the stock bar is a 16 px grey block at the card's edge.
+        ScrollBar.vertical: ScrollBar {
+            objectName: "cardScrollBar"
+            topPadding: card.radius
+            bottomPadding: card.radius
+            rightPadding: 3
+            background: Item {}
+            // The style's states fade this in while the bar is active.
+            contentItem: Rectangle {
+                implicitWidth: 6
+                radius: width / 2
+                color: Qt.alpha(card.muted, 0.6)
+                opacity: 0
+            }
+        }
 
         ColumnLayout {
             id: column

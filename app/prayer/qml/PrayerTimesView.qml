@@ -335,6 +335,9 @@ Item {
         anchors.centerIn: Overlay.overlay
         width: Math.min(view.width - 48, 400)
         modal: true
+        // The style's title label takes the dialog's family: without this it
+        // is the default face, not Inter.
+        font.family: AppTheme.fontFamily
         title: "Prayer times rule (Asr)"
         property string chosen: ""
         onAboutToShow: chosen = ""

@@ -1,17 +1,21 @@
 import QtQuick
 
-// A thin line, a small diamond, and the line mirrored.
+// A thin line, a small diamond, and the line mirrored. The lines are one
+// device pixel on whole-pixel rows: a thinner line at a fractional y covers
+// no pixel centre and is not drawn at all.
 Item {
     id: divider
     property color accent: "black"
     implicitHeight: 12
     implicitWidth: 200
+    readonly property real hairline: 1 / Math.max(1, Screen.devicePixelRatio)
+    readonly property real lineY: Math.round(height / 2 * Screen.devicePixelRatio) / Math.max(1, Screen.devicePixelRatio)
 
     Rectangle {
-        anchors.verticalCenter: parent.verticalCenter
+        y: divider.lineY
         x: 32
         width: Math.max(0, diamond.x - 12 - x)
-        height: 0.5
+        height: divider.hairline
         color: Qt.alpha(divider.accent, 0.3)
     }
     Rectangle {
@@ -25,10 +29,10 @@ Item {
         border.color: Qt.alpha(divider.accent, 0.4)
     }
     Rectangle {
-        anchors.verticalCenter: parent.verticalCenter
+        y: divider.lineY
         x: diamond.x + diamond.width + 12
         width: Math.max(0, divider.width - 32 - x)
-        height: 0.5
+        height: divider.hairline
         color: Qt.alpha(divider.accent, 0.3)
     }
 }

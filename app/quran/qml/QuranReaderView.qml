@@ -117,6 +117,8 @@ FocusScope {
         sheet.open()
     }
     function toggleCurrentVerseBookmark() {
+        // The verse of this moment's view, not of the last throttled refresh.
+        viewState.refresh()
         const text = reader.controller.toggleCurrentVerseBookmark(viewState.currentSurah, viewState.currentVerse)
         SnackBar.dismiss()
         SnackBar.show(text, "", 1000, true)
@@ -134,10 +136,12 @@ FocusScope {
 
     // --- layout --------------------------------------------------------------
 
+    // Under the top bar, so it stays at the top of the page when the bar hides
+    // and never shows as a light strip above the bar.
     Rectangle {
         id: progressTrack
         objectName: "readingProgress"
-        anchors.top: parent.top
+        anchors.top: topBarBox.bottom
         width: parent.width
         height: 3
         color: Qt.alpha(AppTheme.muted, 0.3)
@@ -155,7 +159,7 @@ FocusScope {
 
     Item {
         id: topBarBox
-        anchors.top: progressTrack.bottom
+        anchors.top: parent.top
         width: parent.width
         height: reader.narrow && viewState.chromeHidden ? 0 : 62
         clip: true
@@ -176,7 +180,7 @@ FocusScope {
                     objectName: "backButton"
                     anchors.verticalCenter: parent.verticalCenter
                     focusPolicy: Qt.NoFocus
-                    contentItem: Icon { name: "arrow_back"; color: AppTheme.iconColor }
+                    contentItem: Icon { name: "arrow_back"; color: AppTheme.appBarForeground }
                     ToolTip.visible: hovered
                     ToolTip.text: "Back"
                     onClicked: reader.backRequested()
@@ -204,7 +208,9 @@ FocusScope {
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 12
                         font.weight: Font.DemiBold
-                        color: Qt.alpha(AppTheme.accent, 0.8)
+                        // The primary blue, except on a bar that is itself blue.
+                        color: Qt.alpha(Qt.colorEqual(AppTheme.appBarBackground, AppTheme.accent)
+                                        ? AppTheme.appBarForeground : AppTheme.accent, 0.8)
                     }
                 }
                 Row {
@@ -220,7 +226,7 @@ FocusScope {
                             name: auto.statusName === "running" ? "pause_circle_outline"
                                 : auto.statusName === "paused" ? "play_circle_filled"
                                 : "play_circle_outline"
-                            color: AppTheme.iconColor
+                            color: AppTheme.appBarForeground
                         }
                         MouseArea {
                             id: autoscrollArea
@@ -245,7 +251,10 @@ FocusScope {
                         focusPolicy: Qt.NoFocus
                         contentItem: Icon {
                             name: reader.controller.waqfColorsEnabled ? "format_color_text" : "format_color_reset"
-                            color: reader.controller.waqfColorsEnabled ? AppTheme.accent : AppTheme.iconColor
+                            // The primary blue marks "on" where the bar is not itself blue.
+                            color: reader.controller.waqfColorsEnabled
+                                   && !Qt.colorEqual(AppTheme.appBarBackground, AppTheme.accent)
+                                   ? AppTheme.accent : AppTheme.appBarForeground
                         }
                         ToolTip.visible: hovered
                         ToolTip.text: "Waqf signs"
@@ -254,7 +263,7 @@ FocusScope {
                     ToolButton {
                         objectName: "settingsButton"
                         focusPolicy: Qt.NoFocus
-                        contentItem: Icon { name: "tune"; color: AppTheme.iconColor }
+                        contentItem: Icon { name: "tune"; color: AppTheme.appBarForeground }
                         ToolTip.visible: hovered
                         ToolTip.text: "Reader settings"
                         onClicked: reader.openReaderSettings()
@@ -272,7 +281,7 @@ FocusScope {
 
     Rectangle {
         id: pageArea
-        anchors.top: topBarBox.bottom
+        anchors.top: progressTrack.bottom
         anchors.bottom: parent.bottom
         width: parent.width
         color: reader.controller.backgroundColor

@@ -23,6 +23,7 @@ BottomSheet {
     heightFraction: 0.6
     minFraction: 0.4
     maxFraction: 0.95
+    scrollable: settingsFlick
 
     Component.onCompleted: {
         // The working copy starts from the settings of this moment only.
@@ -44,11 +45,15 @@ BottomSheet {
         anchors.rightMargin: 16
         anchors.bottomMargin: 16
         Flickable {
+            id: settingsFlick
+            objectName: "readerSettingsScroll"
             Layout.fillWidth: true
             Layout.fillHeight: true
+            contentWidth: width
             contentHeight: settingsColumn.height
             clip: true
             boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
             Column {
                 id: settingsColumn
                 width: parent.width
@@ -187,7 +192,7 @@ BottomSheet {
                 }
             }
         }
-        GradientButton {
+        FilledButton {
             objectName: "applyReaderSettings"
             Layout.fillWidth: true
             text: "Apply"

@@ -23,7 +23,9 @@ BottomSheet {
         x: 16
         width: parent.width - 32
         spacing: 12
-        AppText { role: "titleMedium"; font.weight: Font.DemiBold; text: "Autoscroll speed" }
+        // A whole font: setting only font.weight here would drop the role's
+        // family and fall back to the default face.
+        AppText { font: AppTheme.textStyle(600, AppTheme.titleMedium.pixelSize, AppTheme.titleMedium.letterSpacing); text: "Autoscroll speed" }
         Flow {
             width: parent.width
             spacing: 8

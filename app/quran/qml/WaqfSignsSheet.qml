@@ -18,6 +18,7 @@ BottomSheet {
     heightFraction: 0.5
     minFraction: 0.35
     maxFraction: 0.85
+    scrollable: signList
 
     function applyChange() {
         sheet.controller.applyWaqfSettings(sheet.enabledColours, sheet.colours)
@@ -44,6 +45,10 @@ BottomSheet {
         AppText { role: "bodySmall"; color: AppTheme.muted; text: "Color-code waqf signs in the Quran text" }
         Rectangle { Layout.fillWidth: true; height: 1; color: AppTheme.divider }
         ListView {
+            id: signList
+            objectName: "waqfSignList"
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
@@ -73,7 +78,7 @@ BottomSheet {
                 Column {
                     Layout.fillWidth: true
                     spacing: 4
-                    AppText { text: row.modelData.label; font.weight: Font.DemiBold }
+                    AppText { text: row.modelData.label; font: AppTheme.textStyle(600, AppTheme.bodyMedium.pixelSize, AppTheme.bodyMedium.letterSpacing) }
                     AppText {
                         width: parent.width
                         text: row.modelData.meaning

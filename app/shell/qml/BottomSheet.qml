@@ -2,9 +2,12 @@ import QtQuick
 import QtQuick.Controls
 import Kaltor.Shell
 
-// A modal sheet at the bottom edge of the window. Its grab bar drags the
-// height between minFraction and maxFraction of the window. Closing it any
-// way other than apply() (outside tap, Esc, closeTop) is a dismissal.
+// A modal sheet at the bottom edge of the window, at most maxWidth wide and
+// centred. Its grab bar drags the height between minFraction and maxFraction
+// of the window. Closing it any way other than apply() (outside tap, Esc,
+// closeTop) is a dismissal. The item that had the key focus before it opened
+// gets it back when it closes. A sheet that scrolls names its Flickable in
+// `scrollable`: the arrow, page and Home/End keys then scroll it.
 Popup {
     id: sheet
     property string title
@@ -14,8 +17,12 @@ Popup {
     property bool draggable: true
     property real currentFraction: heightFraction
     property bool _applied: false
+    property real maxWidth: 640
+    property Flickable scrollable: null
+    property Item _focusBefore: null
     default property alias content: body.data
     readonly property real parentHeight: parent ? Math.max(parent.height, parent.Window.height) : 0
+    readonly property real parentWidth: parent ? Math.max(parent.width, parent.Window.width) : 0
 
     signal applied()
     signal dismissed()
@@ -38,19 +45,47 @@ Popup {
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     padding: 0
-    x: 0
-    width: parent ? Math.max(parent.width, parent.Window.width) : 0
+    width: Math.min(parentWidth, maxWidth)
+    x: Math.round((parentWidth - width) / 2)
     height: Math.round(parentHeight * currentFraction)
     y: parentHeight - height
 
     onAboutToShow: {
+        _focusBefore = parent && parent.Window.window ? parent.Window.window.activeFocusItem : null
         _applied = false
         currentFraction = clampFraction(heightFraction)
         SheetStack.push(sheet)
     }
     onClosed: {
         SheetStack.remove(sheet)
+        const before = _focusBefore
+        _focusBefore = null
+        if (before && before.visible) before.forceActiveFocus()
         if (!_applied) dismissed()
+    }
+
+    // Moves the scrollable by the key's distance; false when the key is not
+    // a scrolling key or there is nothing to scroll.
+    function scrollByKey(key) {
+        const f = scrollable
+        if (!f || f.contentHeight <= f.height) return false
+        const line = 48
+        const page = Math.max(line, f.height - line)
+        const top = f.originY
+        const bottom = f.originY + f.contentHeight - f.height
+        let y = f.contentY
+        switch (key) {
+        case Qt.Key_Down: y += line; break
+        case Qt.Key_Up: y -= line; break
+        case Qt.Key_PageDown: y += page; break
+        case Qt.Key_PageUp: y -= page; break
+        case Qt.Key_Home: y = top; break
+        case Qt.Key_End: y = bottom; break
+        default: return false
+        }
+        f.cancelFlick()
+        f.contentY = Math.max(top, Math.min(bottom, y))
+        return true
     }
 
     Overlay.modal: Rectangle { color: AppTheme.scrim }
@@ -78,6 +113,8 @@ Popup {
     }
 
     contentItem: Item {
+        focus: true
+        Keys.onPressed: (event) => { if (sheet.scrollByKey(event.key)) event.accepted = true }
         Item {
             id: handleArea
             objectName: "sheetHandle"

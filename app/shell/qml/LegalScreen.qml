@@ -36,9 +36,9 @@ Rectangle {
         clip: true
 
         Column {
-            x: 16
-            y: 16
             width: Math.min(scroll.availableWidth - 32, 900)
+            x: Math.round((scroll.availableWidth - width) / 2)
+            y: 16
             Repeater {
                 model: screen.sections
                 LegalSection {

@@ -112,8 +112,15 @@ Rectangle {
         focusPolicy: Qt.TabFocus
         hoverEnabled: true
         Accessible.name: label
-        ToolTip.visible: collapsed && hovered
-        ToolTip.text: label
+        // Beside the entry, not above it where it would cover the entry above.
+        ToolTip {
+            objectName: "railToolTip"
+            parent: entry
+            visible: entry.collapsed && entry.hovered
+            text: entry.label
+            x: entry.width + 8
+            y: Math.round((entry.height - height) / 2)
+        }
         Keys.onReturnPressed: clicked()
         Keys.onEnterPressed: clicked()
         Keys.onUpPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)

@@ -4,6 +4,8 @@ import Kaltor.Shell
 
 // Shows the app-wide SnackBar above everything, sheets included.
 // It moves itself into the window's overlay layer once it is in a window.
+// It only shows text, so it takes no input: over a modal sheet the overlay
+// would otherwise swallow the mouse wheel meant for the sheet.
 Item {
     id: host
     readonly property var hostWindow: Window.window
@@ -12,6 +14,7 @@ Item {
     width: hostWindow ? hostWindow.width : 0
     height: hostWindow ? hostWindow.height : 0
     z: 10000
+    enabled: false
 
     function moveToOverlay() {
         if (hostWindow && Overlay.overlay && parent !== Overlay.overlay)

@@ -97,6 +97,28 @@ Item {
             verify(label.visible)
         }
 
+        // A collapsed entry's tooltip shows beside it, not over the entry above.
+        function test_collapsedRailTooltipBesideItsEntry() {
+            const screen = createScreen(1280)
+            mouseClick(findNamed(screen, "railToggle"))
+            tryCompare(findNamed(screen, "sideRail"), "width", 64)
+            const entry = findNamed(screen, "railEntry_duas")
+            let tip = null
+            for (let i = 0; i < entry.resources.length; ++i) {
+                if (entry.resources[i].objectName === "railToolTip")
+                    tip = entry.resources[i]
+            }
+            verify(tip !== null)
+            mouseMove(entry, entry.width / 2, entry.height / 2)
+            tryCompare(tip, "visible", true)
+            compare(tip.text, "Duas")
+            verify(tip.x >= entry.width)
+            verify(tip.y >= 0 && tip.y + tip.height <= entry.height)
+            mouseMove(screen, screen.width - 10, screen.height - 10)
+            tryCompare(tip, "visible", false)
+            mouseClick(findNamed(screen, "railToggle"))
+        }
+
         function test_clickSwitchesSections_data() {
             return [
                 { tag: "rail", width: 1280, prefix: "railEntry_" },

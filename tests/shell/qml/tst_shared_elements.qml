@@ -77,6 +77,16 @@ Item {
             compare(SheetStack.count, 0)
         }
 
+        // On a window wider than its maximum the sheet keeps that width, centred.
+        function test_wideWindowSheetIsCentred() {
+            openSheet()
+            compare(window.Window.width, 900)
+            compare(sheet.width, 640)
+            compare(sheet.x, 130)
+            sheet.dismiss()
+            tryCompare(sheet, "visible", false)
+        }
+
         function test_closeTopClosesTheLastOpened() {
             openSheet()
             second.open()
