@@ -18,11 +18,16 @@
 #include "ui_channels.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickView>
 #include <QUrl>
+
+#include <memory>
 
 namespace kaltor {
 namespace {
@@ -46,9 +51,38 @@ class Application : public QObject {
   DesktopHaptics haptics_;
 };
 
-void loadFonts(const QString& assetsPath) {
-  const QStringList families = FontLoader::loadOnce(assetsPath);
+// The fonts of the splash's first frame; the others are registered after it.
+bool isSplashFont(const QString& file) {
+  return file == QLatin1String("Inter-Regular.otf") || file == QLatin1String("Inter-Bold.otf") ||
+         file == QLatin1String("MaterialIcons-Regular.woff2");
+}
+
+// The record of fonts already checked, beside the preferences.
+QString fontCachePath() {
+  return QFileInfo(PreferenceStore::defaultFilePath()).absoluteDir().filePath(QStringLiteral("font_checks.json"));
+}
+
+void loadFonts(const QString& assetsPath, const FontLoader::FileFilter& wanted) {
+  const QStringList families = FontLoader::shared(assetsPath, fontCachePath()).load(wanted);
   if (families.isEmpty()) qWarning() << "No bundled font could be loaded from" << assetsPath;
+}
+
+// Once the first frame is drawn: the remaining fonts, then the home screen
+// is built behind the splash.
+void afterFirstFrame(QQuickView* view, const QString& assetsPath, QObject* context) {
+  auto done = std::make_shared<bool>(false);
+  auto connection = std::make_shared<QMetaObject::Connection>();
+  *connection = QObject::connect(
+      view, &QQuickWindow::frameSwapped, context,
+      [view, assetsPath, done, connection] {
+        if (*done) return;
+        *done = true;
+        QObject::disconnect(*connection);
+        loadFonts(assetsPath, {});
+        FontLoader::shared(assetsPath).saveCache();
+        if (QObject* root = view->rootObject()) QMetaObject::invokeMethod(root, "prepareHome");
+      },
+      Qt::QueuedConnection);
 }
 
 }  // namespace
@@ -60,7 +94,7 @@ extern "C" __attribute__((visibility("default"))) int ui_app_main(const ui::AppC
 
   QQuickStyle::setStyle(QStringLiteral("Material"));
   context->qmlEngine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-  loadFonts(context->assetsPath);
+  loadFonts(context->assetsPath, isSplashFont);
 
   auto* app = new Application(*context, context->qmlEngine);
   if (context->messenger) {
@@ -89,6 +123,7 @@ extern "C" __attribute__((visibility("default"))) int ui_app_main(const ui::AppC
   root->attach(context->qmlEngine);
 
   QQuickView* view = context->view;
+  afterFirstFrame(view, context->assetsPath, app);
   view->setResizeMode(QQuickView::SizeRootObjectToView);
   view->setTitle(QStringLiteral("Kaltor"));
   view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Kaltor/Shell/qml/Root.qml")));

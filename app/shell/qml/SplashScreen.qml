@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Shapes
-import Qt5Compat.GraphicalEffects as GE
 import Kaltor.Shell
 
 // The start screen: mark, title and tagline animate in, the loading dots
@@ -52,7 +51,9 @@ Item {
                     // turned disc layer would lose its smooth edge).
                     readonly property real turn: splash.logoValue * 0.1 * 180 / Math.PI
 
-                    GE.RectangularGlow {
+                    // The shadow is a texture, not a shader effect, so the
+                    // first frame loads no effects module.
+                    SoftShadow {
                         x: 0
                         y: 10
                         width: mark.width
