@@ -51,24 +51,17 @@ class Application : public QObject {
   DesktopHaptics haptics_;
 };
 
-// The fonts of the splash's first frame; the others are registered after it.
-bool isSplashFont(const QString& file) {
-  return file == QLatin1String("Inter-Regular.otf") || file == QLatin1String("Inter-Bold.otf") ||
-         file == QLatin1String("MaterialIcons-Regular.woff2");
-}
-
 // The record of fonts already checked, beside the preferences.
 QString fontCachePath() {
   return QFileInfo(PreferenceStore::defaultFilePath()).absoluteDir().filePath(QStringLiteral("font_checks.json"));
 }
 
-void loadFonts(const QString& assetsPath, const FontLoader::FileFilter& wanted) {
-  const QStringList families = FontLoader::shared(assetsPath, fontCachePath()).load(wanted);
-  if (families.isEmpty()) qWarning() << "No bundled font could be loaded from" << assetsPath;
-}
-
-// Once the first frame is drawn: the remaining fonts, then the home screen
-// is built behind the splash.
+// Once the first frame is drawn: the bundled fonts, then the splash's texts
+// and the home screen behind the splash (Root.continueStartup). The first
+// frame is the splash's background alone (its page fades in from
+// transparent), so it needs no bundled face. No text may be drawn while fonts
+// are added: with the threaded render loop, Qt 6.4 then drops font data the
+// render thread is still drawing with, and crashes.
 void afterFirstFrame(QQuickView* view, const QString& assetsPath, QObject* context) {
   auto done = std::make_shared<bool>(false);
   auto connection = std::make_shared<QMetaObject::Connection>();
@@ -78,9 +71,10 @@ void afterFirstFrame(QQuickView* view, const QString& assetsPath, QObject* conte
         if (*done) return;
         *done = true;
         QObject::disconnect(*connection);
-        loadFonts(assetsPath, {});
-        FontLoader::shared(assetsPath).saveCache();
-        if (QObject* root = view->rootObject()) QMetaObject::invokeMethod(root, "prepareHome");
+        FontLoader& fonts = FontLoader::shared(assetsPath, fontCachePath());
+        if (fonts.load().isEmpty()) qWarning() << "No bundled font could be loaded from" << assetsPath;
+        fonts.saveCache();
+        if (QObject* root = view->rootObject()) QMetaObject::invokeMethod(root, "continueStartup");
       },
       Qt::QueuedConnection);
 }
@@ -94,7 +88,6 @@ extern "C" __attribute__((visibility("default"))) int ui_app_main(const ui::AppC
 
   QQuickStyle::setStyle(QStringLiteral("Material"));
   context->qmlEngine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-  loadFonts(context->assetsPath, isSplashFont);
 
   auto* app = new Application(*context, context->qmlEngine);
   if (context->messenger) {

@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -91,11 +92,17 @@ std::optional<double> runOnce(const QString& program, const Display& display, co
   if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
     process.kill();
     process.waitForFinished(5000);
+    std::fprintf(stderr, "%s failed (exit code %d):\n%s\n", qPrintable(program), process.exitCode(),
+                 process.readAllStandardError().constData());
     return std::nullopt;
   }
   static const QRegularExpression line(QStringLiteral("startup: first frame after (\\d+) ms"));
-  const auto match = line.match(QString::fromUtf8(process.readAllStandardError()));
-  if (!match.hasMatch()) return std::nullopt;
+  const QByteArray err = process.readAllStandardError();
+  const auto match = line.match(QString::fromUtf8(err));
+  if (!match.hasMatch()) {
+    std::fprintf(stderr, "%s printed no first frame:\n%s\n", qPrintable(program), err.constData());
+    return std::nullopt;
+  }
   return match.captured(1).toDouble();
 }
 

@@ -34,16 +34,26 @@ Rectangle {
     })
 
     // The home page is not named here, so its types (every section's) are
-    // not resolved before the first frame: prepareHome(), called once the
-    // first frame is drawn, loads them on the loader thread and builds the
-    // page between frames behind the splash. The first plain "/athkaar" then
-    // shows that page; a home page with arguments, or one asked for before it
-    // is ready, is built from the component when needed.
+    // not resolved before the first frame: prepareHome(), called from
+    // continueStartup() once the first frame is drawn, loads them on the
+    // loader thread and builds the page between frames behind the splash.
+    // The first plain "/athkaar" then shows that page; a home page with
+    // arguments, or one asked for before it is ready, is built from the
+    // component when needed.
     readonly property url homeUrl: Qt.resolvedUrl("MainScreen.qml")
     property Component homeComponent: null
     property var homeIncubator: null
     property Item preparedHome: null
     property bool homeMade: false
+    // The bundled fonts are registered after the first frame; the splash
+    // shows its texts from then on.
+    property bool fontsReady: false
+
+    // Called once the first frame is drawn and the fonts are registered.
+    function continueStartup() {
+        root.fontsReady = true
+        root.prepareHome()
+    }
 
     function prepareHome() {
         if (root.homeComponent)
@@ -148,7 +158,7 @@ Rectangle {
         }
     }
 
-    Component { id: splashPage; SplashScreen {} }
+    Component { id: splashPage; SplashScreen { contentReady: root.fontsReady } }
     Item {
         id: preparedHolder
         visible: false

@@ -15,6 +15,20 @@ Item {
         name: "Root"
         when: windowShown
 
+        function findNamed(item, name) {
+            if (!item)
+                return null
+            if (item.objectName === name)
+                return item
+            const kids = item.children
+            for (let i = 0; i < kids.length; ++i) {
+                const found = findNamed(kids[i], name)
+                if (found)
+                    return found
+            }
+            return null
+        }
+
         function test_homeIsPreparedBehindTheSplash() {
             const component = Qt.createComponent("qrc:/qt/qml/Kaltor/Shell/qml/Root.qml")
             compare(component.status, Component.Ready, component.errorString())
@@ -29,8 +43,11 @@ Item {
             tryCompare(stack, "depth", 1)
             compare(stack.currentItem.objectName, "splashScreen")
             verify(root.homeIncubator === null, "nothing is prepared before the first frame")
+            const splash = stack.currentItem
+            verify(findNamed(splash, "loadingDot0") === null, "no text or mark before the fonts are in")
 
-            root.prepareHome()
+            root.continueStartup()
+            verify(findNamed(splash, "loadingDot0") !== null)
             tryVerify(() => root.homeIncubator !== null && root.homeIncubator.status === Component.Ready, 5000)
             const prepared = root.homeIncubator.object
             compare(prepared.objectName, "mainScreen")
