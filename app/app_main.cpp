@@ -18,11 +18,16 @@
 #include "ui_channels.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickView>
 #include <QUrl>
+
+#include <memory>
 
 namespace kaltor {
 namespace {
@@ -46,9 +51,32 @@ class Application : public QObject {
   DesktopHaptics haptics_;
 };
 
-void loadFonts(const QString& assetsPath) {
-  const QStringList families = FontLoader::loadOnce(assetsPath);
-  if (families.isEmpty()) qWarning() << "No bundled font could be loaded from" << assetsPath;
+// The record of fonts already checked, beside the preferences.
+QString fontCachePath() {
+  return QFileInfo(PreferenceStore::defaultFilePath()).absoluteDir().filePath(QStringLiteral("font_checks.json"));
+}
+
+// Once the first frame is drawn: the bundled fonts, then the splash's texts
+// and the home screen behind the splash (Root.continueStartup). The first
+// frame is the splash's background alone (its page fades in from
+// transparent), so it needs no bundled face. No text may be drawn while fonts
+// are added: with the threaded render loop, Qt 6.4 then drops font data the
+// render thread is still drawing with, and crashes.
+void afterFirstFrame(QQuickView* view, const QString& assetsPath, QObject* context) {
+  auto done = std::make_shared<bool>(false);
+  auto connection = std::make_shared<QMetaObject::Connection>();
+  *connection = QObject::connect(
+      view, &QQuickWindow::frameSwapped, context,
+      [view, assetsPath, done, connection] {
+        if (*done) return;
+        *done = true;
+        QObject::disconnect(*connection);
+        FontLoader& fonts = FontLoader::shared(assetsPath, fontCachePath());
+        if (fonts.load().isEmpty()) qWarning() << "No bundled font could be loaded from" << assetsPath;
+        fonts.saveCache();
+        if (QObject* root = view->rootObject()) QMetaObject::invokeMethod(root, "continueStartup");
+      },
+      Qt::QueuedConnection);
 }
 
 }  // namespace
@@ -60,7 +88,6 @@ extern "C" __attribute__((visibility("default"))) int ui_app_main(const ui::AppC
 
   QQuickStyle::setStyle(QStringLiteral("Material"));
   context->qmlEngine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-  loadFonts(context->assetsPath);
 
   auto* app = new Application(*context, context->qmlEngine);
   if (context->messenger) {
@@ -89,6 +116,7 @@ extern "C" __attribute__((visibility("default"))) int ui_app_main(const ui::AppC
   root->attach(context->qmlEngine);
 
   QQuickView* view = context->view;
+  afterFirstFrame(view, context->assetsPath, app);
   view->setResizeMode(QQuickView::SizeRootObjectToView);
   view->setTitle(QStringLiteral("Kaltor"));
   view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Kaltor/Shell/qml/Root.qml")));

@@ -194,9 +194,17 @@ void ViewController::onFirstFrame() {
     bool okW = false, okH = false;
     const int w = parts.size() == 2 ? parts[0].toInt(&okW) : 0;
     const int h = parts.size() == 2 ? parts[1].toInt(&okH) : 0;
-    if (okW && okH && w > 0 && h > 0)
-      view_->resize(w, h);
-    else
+    if (okW && okH && w > 0 && h > 0) {
+      const QSize asked(w, h);
+      view_->resize(asked);
+      // The application's start-up steps may size the window after its first
+      // frame (its window preparation does); the asked size stays.
+      const auto keep = [this, asked] {
+        if (view_ && view_->size() != asked) view_->resize(asked);
+      };
+      connect(view_, &QWindow::widthChanged, this, keep, Qt::QueuedConnection);
+      connect(view_, &QWindow::heightChanged, this, keep, Qt::QueuedConnection);
+    } else
       std::fprintf(stderr, "KALTOR_WINDOW_SIZE must look like 1280x800; ignored.\n");
   }
 

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGlyphRun>
@@ -19,6 +20,12 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace kaltor {
 namespace {
@@ -241,6 +248,207 @@ TEST_F(FontLoaderTest, LoadsOncePerProcess) {
   EXPECT_TRUE(first.contains(QStringLiteral("Material Icons")));
   QTemporaryDir empty;
   EXPECT_EQ(FontLoader::loadOnce(empty.path()), first);
+}
+
+// --- The cache of checked fonts ---
+
+QStringList manifestFiles() {
+  QStringList files;
+  for (const json& entry : readManifest(sourceAsset(QString::fromLatin1(FontLoader::kManifestPath))))
+    files.append(QString::fromStdString(entry["file"].get<std::string>()));
+  return files;
+}
+
+// The first start hashes every font and remembers it; the next start with
+// the same cache registers the same fonts without hashing any.
+TEST_F(FontLoaderTest, ASecondLoadWithTheCacheHashesNothing) {
+  QTemporaryDir home;
+  const QString cache = home.filePath(QStringLiteral("kaltor/font_checks.json"));
+  FontLoader first(sourceAssetsRoot(), cache);
+  const QStringList families = first.load();
+  EXPECT_EQ(first.hashedFiles(), manifestFiles());
+  ASSERT_TRUE(first.saveCache());
+  EXPECT_EQ(QFile::permissions(cache) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ReadOwner | QFile::WriteOwner),
+            QFileDevice::Permissions{})
+      << "the cache is the user's alone";
+
+  FontLoader second(sourceAssetsRoot(), cache);
+  EXPECT_EQ(second.load(), families);
+  EXPECT_EQ(second.loadedFiles(), manifestFiles());
+  EXPECT_TRUE(second.hashedFiles().isEmpty()) << second.hashedFiles().join(u' ').toStdString();
+}
+
+// The first frame's fonts first, the rest later: each file is handled once,
+// and the families come back in manifest order whatever the calls.
+TEST_F(FontLoaderTest, LoadsInStepsByFileName) {
+  const auto splash = [](const QString& file) {
+    return file == QLatin1String("Inter-Bold.otf") || file == QLatin1String("MaterialIcons-Regular.woff2");
+  };
+  FontLoader loader(sourceAssetsRoot());
+  EXPECT_EQ(loader.load(splash), (QStringList{QStringLiteral("Inter"), QStringLiteral("Material Icons")}));
+  EXPECT_EQ(loader.loadedFiles(), (QStringList{QStringLiteral("Inter-Bold.otf"), QStringLiteral("MaterialIcons-Regular.woff2")}));
+
+  const QStringList all = loader.load();
+  EXPECT_EQ(all, FontLoader(sourceAssetsRoot()).load());
+  EXPECT_EQ(loader.loadedFiles().size(), manifestFiles().size());
+  EXPECT_EQ(loader.loadedFiles().count(QStringLiteral("Inter-Bold.otf")), 1);
+  EXPECT_EQ(loader.load(), all);
+  EXPECT_EQ(loader.loadedFiles().size(), manifestFiles().size()) << "nothing is registered twice";
+}
+
+// A fonts folder with the victim and the bystander, both checked once and
+// remembered; a case then changes the victim (and perhaps the cache) in a way
+// a cache of sizes and modification times alone would miss.
+struct CachedTamperCase {
+  const char* name;
+  std::function<void(const QDir& fonts, const QString& cache)> tamper;
+};
+
+std::string identityText(const QString& path) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
+  return std::to_string(static_cast<qint64>(st.st_dev)) + ':' + std::to_string(static_cast<qint64>(st.st_ino)) + ':' +
+         std::to_string(static_cast<qint64>(st.st_size)) + ':' +
+         std::to_string(static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec) + ':' +
+         std::to_string(static_cast<qint64>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec);
+}
+
+// Runs `change` on the file at `path` (perhaps replacing it), then puts the
+// access and modification times back to the nanosecond.
+void keepingTimes(const QString& path, const std::function<void()>& change) {
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+  change();
+  const timespec times[2] = {st.st_atim, st.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+  struct stat now {};
+  ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &now), 0);
+  ASSERT_EQ(now.st_size, st.st_size);
+  ASSERT_EQ(now.st_mtim.tv_nsec, st.st_mtim.tv_nsec);
+}
+
+// Flips a byte of the victim and puts its times back.
+void flipKeepingTimes(const QDir& fonts) {
+  keepingTimes(fonts.filePath(QString::fromLatin1(kVictim)), [&fonts] { flipByte(fonts, 15000); });
+}
+
+// Rewrites the victim's cache record to vouch for the file as it is now.
+void forgeCacheRecord(const QDir& fonts, const QString& cache) {
+  const QByteArray bytes = readBytes(cache);
+  json data = json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+  ASSERT_TRUE(data.is_object());
+  for (json& record : data["fonts"]) {
+    if (record["file"] == kVictim) record["identity"] = identityText(fonts.filePath(QString::fromLatin1(kVictim)));
+  }
+  writeFile(cache, QByteArray::fromStdString(data.dump(2)));
+}
+
+const CachedTamperCase kCachedTamperCases[] = {
+    {"ContentChangedTimesPutBack", [](const QDir& fonts, const QString&) { flipKeepingTimes(fonts); }},
+    {"ReplacedByRenameTimesPutBack",
+     [](const QDir& fonts, const QString&) {
+       const QString path = fonts.filePath(QString::fromLatin1(kVictim));
+       keepingTimes(path, [&path, &fonts] {
+         QByteArray bytes = readBytes(path);
+         bytes[15000] ^= 0x01;
+         const QString other = fonts.filePath(QStringLiteral("new.tmp"));
+         writeFile(other, bytes);
+         ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+       });
+     }},
+    {"ForgedCacheWritableByOthers",
+     [](const QDir& fonts, const QString& cache) {
+       flipKeepingTimes(fonts);
+       forgeCacheRecord(fonts, cache);
+       ASSERT_EQ(::chmod(QFile::encodeName(cache).constData(), 0666), 0);
+     }},
+    {"CacheNotJson",
+     [](const QDir& fonts, const QString& cache) {
+       flipKeepingTimes(fonts);
+       writeFile(cache, QByteArray("{\"version\": 1, \"fonts\": ["));
+     }},
+    {"CacheOfAnotherVersion",
+     [](const QDir& fonts, const QString& cache) {
+       flipKeepingTimes(fonts);
+       forgeCacheRecord(fonts, cache);
+       QByteArray bytes = readBytes(cache);
+       bytes.replace("\"version\": 1", "\"version\": 2");
+       writeFile(cache, bytes);
+     }},
+};
+
+void PrintTo(const CachedTamperCase& c, std::ostream* out) { *out << c.name; }
+
+class FontLoaderCacheTamperTest : public ::testing::TestWithParam<CachedTamperCase> {
+ protected:
+  static void SetUpTestSuite() { test::ensureGuiApplication(); }
+};
+
+TEST_P(FontLoaderCacheTamperTest, HashesAndRefusesTheChangedFont) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("assets/fonts")));
+  const QDir fonts(root.filePath(QStringLiteral("assets/fonts")));
+  const json source = readManifest(sourceAsset(QString::fromLatin1(FontLoader::kManifestPath)));
+  json manifest = json::array();
+  for (const char* file : {kVictim, kBystander}) {
+    for (const json& entry : source) {
+      if (entry["file"] == file) manifest.push_back(entry);
+    }
+    ASSERT_TRUE(QFile::copy(sourceAsset(QStringLiteral("assets/fonts/") + QString::fromLatin1(file)),
+                            fonts.filePath(QString::fromLatin1(file))));
+  }
+  writeFile(fonts.filePath(QStringLiteral("manifest.json")), QByteArray::fromStdString(manifest.dump(2)));
+  const QString cache = root.filePath(QStringLiteral("font_checks.json"));
+
+  // The copies are new: wait out a short racy window so they are remembered.
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  FontLoader first(root.path(), cache);
+  first.setRacyWindowMs(50);
+  first.load();
+  ASSERT_EQ(first.loadedFiles().size(), 2);
+  ASSERT_TRUE(first.saveCache());
+  FontLoader check(root.path(), cache);
+  check.load();
+  ASSERT_TRUE(check.hashedFiles().isEmpty()) << "both fonts were remembered";
+
+  GetParam().tamper(fonts, cache);
+
+  LogCapture log;
+  FontLoader loader(root.path(), cache);
+  EXPECT_EQ(loader.load(), QStringList{QStringLiteral("Amiri Quran")});
+  EXPECT_EQ(loader.refusedFiles(), QStringList{QString::fromLatin1(kVictim)});
+  EXPECT_EQ(loader.loadedFiles(), QStringList{QString::fromLatin1(kBystander)});
+  EXPECT_TRUE(loader.hashedFiles().contains(QString::fromLatin1(kVictim)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FontLoaderCacheTamperTest, ::testing::ValuesIn(kCachedTamperCases),
+                         [](const ::testing::TestParamInfo<CachedTamperCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// A font checked within the racy window of its last change is not
+// remembered: a change in the same clock tick would not show in its times.
+TEST_F(FontLoaderTest, AFontJustWrittenIsNotRemembered) {
+  QTemporaryDir root;
+  ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("assets/fonts")));
+  const QDir fonts(root.filePath(QStringLiteral("assets/fonts")));
+  const json source = readManifest(sourceAsset(QString::fromLatin1(FontLoader::kManifestPath)));
+  json manifest = json::array();
+  for (const json& entry : source) {
+    if (entry["file"] == kBystander) manifest.push_back(entry);
+  }
+  ASSERT_TRUE(QFile::copy(sourceAsset(QStringLiteral("assets/fonts/") + QString::fromLatin1(kBystander)),
+                          fonts.filePath(QString::fromLatin1(kBystander))));
+  writeFile(fonts.filePath(QStringLiteral("manifest.json")), QByteArray::fromStdString(manifest.dump(2)));
+  const QString cache = root.filePath(QStringLiteral("font_checks.json"));
+
+  FontLoader first(root.path(), cache);
+  EXPECT_EQ(first.load(), QStringList{QStringLiteral("Amiri Quran")});
+  ASSERT_TRUE(first.saveCache());
+  FontLoader second(root.path(), cache);
+  EXPECT_EQ(second.load(), QStringList{QStringLiteral("Amiri Quran")});
+  EXPECT_EQ(second.hashedFiles(), QStringList{QString::fromLatin1(kBystander)});
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Shapes
-import Qt5Compat.GraphicalEffects as GE
 import Kaltor.Shell
 
 // The start screen: mark, title and tagline animate in, the loading dots
@@ -13,15 +12,39 @@ Item {
     property real logoValue: 0
     property real titleValue: 0
     property real dotsValue: 0
+    // False until the bundled fonts are registered (see the Loader below).
+    property bool contentReady: true
     readonly property real w: width
 
     function sized(regular, compact, tablet) {
         return Breakpoints.responsiveValue(w, regular, compact, tablet)
     }
 
-    GradientRect {
+    // The background: a linear gradient from the top-left to the
+    // bottom-right corner, drawn as a plain gradient rectangle turned onto
+    // the diagonal (the length of the diagonal wide, tall enough to cover the
+    // other two corners), so the first frame needs no path or layer.
+    Item {
         anchors.fill: parent
-        colors: AppTheme.dark ? ["#0D47A1", "#1976D2", "#2196F3"] : ["#2196F3", "#21CBF3", "#00BCD4"]
+        clip: true
+
+        Rectangle {
+            id: background
+            readonly property real diagonal: Math.sqrt(splash.width * splash.width + splash.height * splash.height)
+            width: diagonal
+            height: diagonal > 0 ? 2 * splash.width * splash.height / diagonal + 2 : 0
+            x: (splash.width - width) / 2
+            y: (splash.height - height) / 2
+            rotation: Math.atan2(splash.height, splash.width) * 180 / Math.PI
+            readonly property var colors: AppTheme.dark ? ["#0D47A1", "#1976D2", "#2196F3"]
+                                                        : ["#2196F3", "#21CBF3", "#00BCD4"]
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0; color: background.colors[0] }
+                GradientStop { position: 0.5; color: background.colors[1] }
+                GradientStop { position: 1; color: background.colors[2] }
+            }
+        }
     }
 
     Item {
@@ -30,131 +53,143 @@ Item {
         opacity: 0
         transform: Translate { id: pageRise; y: 0 }
 
-        Item {
-            id: upper
-            anchors.top: parent.top
-            anchors.left: parent.left
-            anchors.right: parent.right
-            height: parent.height * 0.75
-
-            Column {
-                anchors.centerIn: parent
-                spacing: 0
-
+        // The texts and the mark are made once the bundled fonts are
+        // registered (contentReady): the first frame is the background
+        // alone, the page being transparent then, and no text is drawn
+        // while fonts are added.
+        Loader {
+            anchors.fill: parent
+            active: splash.contentReady
+            sourceComponent: Item {
                 Item {
-                    id: mark
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    width: splash.sized(180, 120, 150)
-                    height: width
-                    scale: splash.logoValue
-                    // The mark turns by v × 0.1 rad; the disc is round and its
-                    // gradient centred, so only the glyph shows the turn (a
-                    // turned disc layer would lose its smooth edge).
-                    readonly property real turn: splash.logoValue * 0.1 * 180 / Math.PI
+                    id: upper
+                    anchors.top: parent.top
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    height: parent.height * 0.75
 
-                    GE.RectangularGlow {
-                        x: 0
-                        y: 10
-                        width: mark.width
-                        height: mark.height
-                        glowRadius: 15
-                        cornerRadius: mark.width / 2 + glowRadius
-                        color: "#4D000000"
-                    }
-                    Shape {
-                        anchors.fill: parent
-                        layer.enabled: true
-                        layer.samples: 4
-                        ShapePath {
-                            strokeWidth: -1
-                            strokeColor: "transparent"
-                            fillGradient: RadialGradient {
-                                centerX: mark.width / 2
-                                centerY: mark.height / 2
-                                centerRadius: mark.width / 2
-                                focalX: centerX
-                                focalY: centerY
-                                GradientStop { position: 0; color: Qt.rgba(1, 1, 1, 0.9) }
-                                GradientStop { position: 0.5; color: Qt.rgba(1, 1, 1, 0.7) }
-                                GradientStop { position: 1; color: Qt.rgba(1, 1, 1, 0.3) }
-                            }
-                            startX: mark.width / 2
-                            startY: 0
-                            PathArc { x: mark.width / 2; y: mark.height; radiusX: mark.width / 2; radiusY: mark.height / 2 }
-                            PathArc { x: mark.width / 2; y: 0; radiusX: mark.width / 2; radiusY: mark.height / 2 }
-                        }
-                    }
-                    Icon {
+                    Column {
                         anchors.centerIn: parent
-                        name: "auto_awesome"
-                        rotation: mark.turn
-                        antialiasing: true
-                        size: splash.sized(90, 60, 75)
-                        color: "#2196F3"
-                    }
-                }
-                Item { width: 1; height: 32 }
-                Text {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: "Kaltor"
-                    textFormat: Text.PlainText
-                    color: "white"
-                    font: AppTheme.textStyle(700, splash.sized(48, 32, 40), -0.5)
-                    opacity: splash.titleValue
-                    transform: Translate { y: (1 - splash.titleValue) * 30 }
-                }
-                Item { width: 1; height: 12 }
-                Text {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    width: Math.min(splash.width - 48, implicitWidth)
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    text: "Your companion for daily tasks"
-                    textFormat: Text.PlainText
-                    color: Qt.rgba(1, 1, 1, 0.9)
-                    font: AppTheme.textStyle(400, splash.sized(20, 16, 18), 0.5)
-                    lineHeightMode: Text.FixedHeight
-                    lineHeight: Math.round(font.pixelSize * 1.5)
-                    opacity: splash.titleValue
-                    transform: Translate { y: (1 - splash.titleValue) * 20 }
-                }
-            }
-        }
+                        spacing: 0
 
-        Column {
-            anchors.bottom: parent.bottom
-            anchors.bottomMargin: 32
-            anchors.horizontalCenter: parent.horizontalCenter
-            spacing: 16
+                        Item {
+                            id: mark
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            width: splash.sized(180, 120, 150)
+                            height: width
+                            scale: splash.logoValue
+                            // The mark turns by v × 0.1 rad; the disc is round and its
+                            // gradient centred, so only the glyph shows the turn (a
+                            // turned disc layer would lose its smooth edge).
+                            readonly property real turn: splash.logoValue * 0.1 * 180 / Math.PI
 
-            Row {
-                anchors.horizontalCenter: parent.horizontalCenter
-                spacing: 8
-                Repeater {
-                    model: 3
-                    Rectangle {
-                        objectName: "loadingDot" + index
-                        readonly property real t: {
-                            let m = (splash.dotsValue - 0.2 * index) % 1
-                            if (m < 0) m += 1
-                            return Math.max(0, Math.min(1, m * 2))
+                            // The shadow is a texture, not a shader effect, so the
+                            // first frame loads no effects module.
+                            SoftShadow {
+                                x: 0
+                                y: 10
+                                width: mark.width
+                                height: mark.height
+                                glowRadius: 15
+                                cornerRadius: mark.width / 2 + glowRadius
+                                color: "#4D000000"
+                            }
+                            Shape {
+                                anchors.fill: parent
+                                layer.enabled: true
+                                layer.samples: 4
+                                ShapePath {
+                                    strokeWidth: -1
+                                    strokeColor: "transparent"
+                                    fillGradient: RadialGradient {
+                                        centerX: mark.width / 2
+                                        centerY: mark.height / 2
+                                        centerRadius: mark.width / 2
+                                        focalX: centerX
+                                        focalY: centerY
+                                        GradientStop { position: 0; color: Qt.rgba(1, 1, 1, 0.9) }
+                                        GradientStop { position: 0.5; color: Qt.rgba(1, 1, 1, 0.7) }
+                                        GradientStop { position: 1; color: Qt.rgba(1, 1, 1, 0.3) }
+                                    }
+                                    startX: mark.width / 2
+                                    startY: 0
+                                    PathArc { x: mark.width / 2; y: mark.height; radiusX: mark.width / 2; radiusY: mark.height / 2 }
+                                    PathArc { x: mark.width / 2; y: 0; radiusX: mark.width / 2; radiusY: mark.height / 2 }
+                                }
+                            }
+                            Icon {
+                                anchors.centerIn: parent
+                                name: "auto_awesome"
+                                rotation: mark.turn
+                                antialiasing: true
+                                size: splash.sized(90, 60, 75)
+                                color: "#2196F3"
+                            }
                         }
-                        width: 12
-                        height: 12
-                        radius: 6
-                        color: "white"
-                        opacity: 1 - t
-                        scale: 0.8 + 0.4 * (1 - t)
+                        Item { width: 1; height: 32 }
+                        Text {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: "Kaltor"
+                            textFormat: Text.PlainText
+                            color: "white"
+                            font: AppTheme.textStyle(700, splash.sized(48, 32, 40), -0.5)
+                            opacity: splash.titleValue
+                            transform: Translate { y: (1 - splash.titleValue) * 30 }
+                        }
+                        Item { width: 1; height: 12 }
+                        Text {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            width: Math.min(splash.width - 48, implicitWidth)
+                            horizontalAlignment: Text.AlignHCenter
+                            wrapMode: Text.Wrap
+                            text: "Your companion for daily tasks"
+                            textFormat: Text.PlainText
+                            color: Qt.rgba(1, 1, 1, 0.9)
+                            font: AppTheme.textStyle(400, splash.sized(20, 16, 18), 0.5)
+                            lineHeightMode: Text.FixedHeight
+                            lineHeight: Math.round(font.pixelSize * 1.5)
+                            opacity: splash.titleValue
+                            transform: Translate { y: (1 - splash.titleValue) * 20 }
+                        }
                     }
                 }
-            }
-            Text {
-                anchors.horizontalCenter: parent.horizontalCenter
-                visible: AppRoot.version.length > 0
-                text: "Version " + AppRoot.version
-                textFormat: Text.PlainText
-                color: Qt.rgba(1, 1, 1, 0.7)
-                font: AppTheme.textStyle(400, 12, 0.4)
+
+                Column {
+                    anchors.bottom: parent.bottom
+                    anchors.bottomMargin: 32
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: 16
+
+                    Row {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        spacing: 8
+                        Repeater {
+                            model: 3
+                            Rectangle {
+                                objectName: "loadingDot" + index
+                                readonly property real t: {
+                                    let m = (splash.dotsValue - 0.2 * index) % 1
+                                    if (m < 0) m += 1
+                                    return Math.max(0, Math.min(1, m * 2))
+                                }
+                                width: 12
+                                height: 12
+                                radius: 6
+                                color: "white"
+                                opacity: 1 - t
+                                scale: 0.8 + 0.4 * (1 - t)
+                            }
+                        }
+                    }
+                    Text {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        visible: AppRoot.version.length > 0
+                        text: "Version " + AppRoot.version
+                        textFormat: Text.PlainText
+                        color: Qt.rgba(1, 1, 1, 0.7)
+                        font: AppTheme.textStyle(400, 12, 0.4)
+                    }
+                }
             }
         }
     }

@@ -1,0 +1,121 @@
+#include "soft_shadow.h"
+
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGTexture>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace kaltor {
+
+namespace {
+
+double smoothstep(double edge0, double edge1, double x) {
+  if (edge1 <= edge0) return x < edge0 ? 0.0 : 1.0;
+  const double t = std::clamp((x - edge0) / (edge1 - edge0), 0.0, 1.0);
+  return t * t * (3.0 - 2.0 * t);
+}
+
+// The glow's profile along one axis of `pixels`, sampled at pixel centres.
+std::vector<double> profile(int pixels, double relativeSize) {
+  std::vector<double> values(static_cast<size_t>(pixels));
+  for (int i = 0; i < pixels; ++i) {
+    const double u = (i + 0.5) / pixels;
+    values[static_cast<size_t>(i)] = smoothstep(0.0, relativeSize, 0.5 - std::abs(0.5 - u));
+  }
+  return values;
+}
+
+}  // namespace
+
+SoftShadow::SoftShadow(QQuickItem* parent) : QQuickItem(parent) { setFlag(ItemHasContents, true); }
+
+void SoftShadow::setColor(const QColor& color) {
+  if (color == color_) return;
+  color_ = color;
+  emit colorChanged();
+  changed();
+}
+
+void SoftShadow::setGlowRadius(qreal radius) {
+  if (qFuzzyCompare(radius, glowRadius_)) return;
+  glowRadius_ = radius;
+  emit glowRadiusChanged();
+  changed();
+}
+
+void SoftShadow::setCornerRadius(qreal radius) {
+  if (qFuzzyCompare(radius, cornerRadius_)) return;
+  cornerRadius_ = radius;
+  emit cornerRadiusChanged();
+  changed();
+}
+
+qreal SoftShadow::effectiveCornerRadius() const {
+  const qreal most = std::min(width(), height()) / 2 + glowRadius_;
+  return std::max<qreal>(0, std::min(cornerRadius_, most));
+}
+
+void SoftShadow::changed() {
+  dirty_ = true;
+  update();
+}
+
+void SoftShadow::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+  QQuickItem::geometryChange(newGeometry, oldGeometry);
+  if (newGeometry.size() != oldGeometry.size()) changed();
+}
+
+QImage SoftShadow::render(QSizeF size, qreal scale) const {
+  const qreal corner = std::max<qreal>(0, std::min(cornerRadius_, std::min(size.width(), size.height()) / 2 + glowRadius_));
+  const qreal areaW = size.width() + 2 * (glowRadius_ + corner);
+  const qreal areaH = size.height() + 2 * (glowRadius_ + corner);
+  const int pw = std::max(1, static_cast<int>(std::ceil(areaW * scale)));
+  const int ph = std::max(1, static_cast<int>(std::ceil(areaH * scale)));
+  QImage image(pw, ph, QImage::Format_ARGB32_Premultiplied);
+  if (areaW <= 0 || areaH <= 0) {
+    image.fill(Qt::transparent);
+    return image;
+  }
+  const double relX = (glowRadius_ + 2 * corner) / areaW;
+  const double relY = relX * (areaW / areaH);
+  const std::vector<double> px = profile(pw, relX);
+  const std::vector<double> py = profile(ph, relY);
+  const QRgb rgb = color_.rgba();
+  for (int y = 0; y < ph; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < pw; ++x) {
+      const double a = px[static_cast<size_t>(x)] * py[static_cast<size_t>(y)];
+      const int alpha = static_cast<int>(std::lround(qAlpha(rgb) * a * a));
+      line[x] = qPremultiply(qRgba(qRed(rgb), qGreen(rgb), qBlue(rgb), alpha));
+    }
+  }
+  image.setDevicePixelRatio(scale);
+  return image;
+}
+
+QSGNode* SoftShadow::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
+  auto* node = static_cast<QSGImageNode*>(old);
+  if (width() <= 0 || height() <= 0 || !window()) {
+    delete node;
+    return nullptr;
+  }
+  if (!node) {
+    node = window()->createImageNode();
+    node->setOwnsTexture(true);
+    node->setFiltering(QSGTexture::Linear);
+    dirty_ = true;
+  }
+  const qreal extent = glowRadius_ + effectiveCornerRadius();
+  if (dirty_) {
+    const QImage image = render(size(), window()->effectiveDevicePixelRatio());
+    node->setTexture(window()->createTextureFromImage(image));
+    dirty_ = false;
+  }
+  node->setRect(QRectF(-extent, -extent, width() + 2 * extent, height() + 2 * extent));
+  return node;
+}
+
+}  // namespace kaltor

@@ -1,0 +1,77 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Kaltor.Shell
+
+// The application frame builds the home page behind the splash: the first
+// plain "/athkaar" shows that very page, a later replace disposes of it, and
+// a home page with arguments is made new.
+Item {
+    id: window
+    width: 1280
+    height: 800
+
+    TestCase {
+        name: "Root"
+        when: windowShown
+
+        function findNamed(item, name) {
+            if (!item)
+                return null
+            if (item.objectName === name)
+                return item
+            const kids = item.children
+            for (let i = 0; i < kids.length; ++i) {
+                const found = findNamed(kids[i], name)
+                if (found)
+                    return found
+            }
+            return null
+        }
+
+        function test_homeIsPreparedBehindTheSplash() {
+            const component = Qt.createComponent("qrc:/qt/qml/Kaltor/Shell/qml/Root.qml")
+            compare(component.status, Component.Ready, component.errorString())
+            const root = createTemporaryObject(component, window, { width: window.width, height: window.height })
+            verify(root)
+            let stack = null
+            for (let i = 0; i < root.children.length; ++i) {
+                if (root.children[i].objectName === "routerStack")
+                    stack = root.children[i]
+            }
+            verify(stack)
+            tryCompare(stack, "depth", 1)
+            compare(stack.currentItem.objectName, "splashScreen")
+            verify(root.homeIncubator === null, "nothing is prepared before the first frame")
+            const splash = stack.currentItem
+            verify(findNamed(splash, "loadingDot0") === null, "no text or mark before the fonts are in")
+
+            root.continueStartup()
+            verify(findNamed(splash, "loadingDot0") !== null)
+            tryVerify(() => root.homeIncubator !== null && root.homeIncubator.status === Component.Ready, 5000)
+            const prepared = root.homeIncubator.object
+            compare(prepared.objectName, "mainScreen")
+            verify(!prepared.visible || !prepared.parent.visible, "the prepared page is not drawn behind the splash")
+
+            Router.go("/athkaar")
+            compare(stack.depth, 1)
+            verify(stack.currentItem === prepared, "the prepared page is shown")
+            compare(stack.currentItem.width, root.width)
+
+            // Another page replaces it: the prepared page goes with it.
+            Router.go("/privacy-policy")
+            compare(stack.depth, 1)
+            verify(root.preparedHome === null)
+
+            // A home page asked for with arguments, and a plain one after the
+            // prepared page was used, are made new.
+            Router.go("/athkaar?tab=prayer_times")
+            compare(stack.currentItem.objectName, "mainScreen")
+            verify(stack.currentItem !== prepared)
+            compare(stack.currentItem.tab, "prayer_times")
+            Router.go("/athkaar")
+            compare(stack.currentItem.objectName, "mainScreen")
+            compare(stack.currentItem.tab, undefined)
+        }
+    }
+}
