@@ -1,11 +1,12 @@
 // The application library's entry point, called by the engine once its QML
 // engine and view exist.
 #include "shell/app_root.h"
-#include "shell/surah_files.h"
+#include "platform/log.h"
 #include "shell/platform_appearance.h"
 #include "shell/version.h"
 #include "shell/window_preparation.h"
 
+#include "content/surah_catalog.h"
 #include "platform/app_services.h"
 #include "platform/asset_store.h"
 #include "platform/font_loader.h"
@@ -48,7 +49,7 @@ class Application : public QObject {
 
 void loadFonts(const QString& assetsPath) {
   const QStringList families = FontLoader::loadOnce(assetsPath);
-  if (families.isEmpty()) qWarning() << "No bundled font could be loaded from" << assetsPath;
+  if (families.isEmpty()) qCWarning(lcApp) << "No bundled font could be loaded from" << assetsPath;
 }
 
 }  // namespace
@@ -84,7 +85,7 @@ extern "C" __attribute__((visibility("default"))) int ui_app_main(const ui::AppC
   services.prefs = &app->prefs_;
   services.assetsPath = context->assetsPath;
   services.appearance = std::make_shared<DesktopAppearance>();
-  services.surahLookup = surahFileLookup(context->assetsPath);
+  services.surahLookup = &SurahCatalog::findFileName;
   auto* root = new AppRoot(version, std::move(services), app);
   root->attach(context->qmlEngine);
 
@@ -93,7 +94,7 @@ extern "C" __attribute__((visibility("default"))) int ui_app_main(const ui::AppC
   view->setTitle(QStringLiteral("Kaltor"));
   view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Kaltor/Shell/qml/Root.qml")));
   if (view->status() == QQuickView::Error) {
-    for (const auto& e : view->errors()) qWarning().noquote() << e.toString();
+    for (const auto& e : view->errors()) qCWarning(lcApp).noquote() << e.toString();
     return 1;
   }
   return 0;
