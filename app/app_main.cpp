@@ -1,11 +1,12 @@
 // The application library's entry point, called by the engine once its QML
 // engine and view exist.
 #include "shell/app_root.h"
-#include "shell/surah_files.h"
+#include "platform/log.h"
 #include "shell/platform_appearance.h"
 #include "shell/version.h"
 #include "shell/window_preparation.h"
 
+#include "content/surah_catalog.h"
 #include "platform/app_services.h"
 #include "platform/asset_store.h"
 #include "platform/font_loader.h"
@@ -72,7 +73,7 @@ void afterFirstFrame(QQuickView* view, const QString& assetsPath, QObject* conte
         *done = true;
         QObject::disconnect(*connection);
         FontLoader& fonts = FontLoader::shared(assetsPath, fontCachePath());
-        if (fonts.load().isEmpty()) qWarning() << "No bundled font could be loaded from" << assetsPath;
+        if (fonts.load().isEmpty()) qCWarning(lcApp) << "No bundled font could be loaded from" << assetsPath;
         fonts.saveCache();
         if (QObject* root = view->rootObject()) QMetaObject::invokeMethod(root, "continueStartup");
       },
@@ -111,7 +112,7 @@ extern "C" __attribute__((visibility("default"))) int ui_app_main(const ui::AppC
   services.prefs = &app->prefs_;
   services.assetsPath = context->assetsPath;
   services.appearance = std::make_shared<DesktopAppearance>();
-  services.surahLookup = surahFileLookup(context->assetsPath);
+  services.surahLookup = &SurahCatalog::findFileName;
   auto* root = new AppRoot(version, std::move(services), app);
   root->attach(context->qmlEngine);
 
@@ -121,7 +122,7 @@ extern "C" __attribute__((visibility("default"))) int ui_app_main(const ui::AppC
   view->setTitle(QStringLiteral("Kaltor"));
   view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Kaltor/Shell/qml/Root.qml")));
   if (view->status() == QQuickView::Error) {
-    for (const auto& e : view->errors()) qWarning().noquote() << e.toString();
+    for (const auto& e : view->errors()) qCWarning(lcApp).noquote() << e.toString();
     return 1;
   }
   return 0;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "athkaar/athkaar_item.h"
-#include "shell/athkaar_type.h"
+#include "content/athkaar_type.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,5 +1,7 @@
 #include "athkaar/athkaar_content_service.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/asset_store.h"
 
 #include <algorithm>

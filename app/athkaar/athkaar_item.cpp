@@ -1,5 +1,7 @@
 #include "athkaar/athkaar_item.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <limits>
 

@@ -2,7 +2,7 @@
 // last page of each category and the Arabic font of the cards.
 #pragma once
 
-#include "shell/athkaar_type.h"
+#include "content/athkaar_type.h"
 
 #include <QString>
 

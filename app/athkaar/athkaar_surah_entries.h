@@ -2,7 +2,7 @@
 // catalogue: entries that name no known surah are left out.
 #pragma once
 
-#include "quran/surah_catalog.h"
+#include "content/surah_catalog.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,5 @@
 #include "display_info.h"
+#include "platform/log.h"
 
 #include <QVariantList>
 #include <QVariantMap>
@@ -7,13 +8,15 @@
 #include <cmath>
 #include <utility>
 
-#include "channel_number.h"
+#include "channels/channel_number.h"
+#include "channels/display_info_channel.h"
 #include "ui_channels.h"
 
 namespace kaltor {
 namespace {
 
-const QString kChannel = QStringLiteral("kaltor/display_info");
+using ui::channels::channelNumber;
+using ui::channels::kReplyNumberLimit;
 
 std::optional<double> number(const QVariantMap& map, const char* key) {
   return channelNumber(map.value(QLatin1String(key)), kReplyNumberLimit);
@@ -61,16 +64,16 @@ std::optional<QList<ScreenInfo>> DisplayInfo::parseScreens(const QVariant& value
 void DisplayInfo::getScreens(ScreensReply reply, QObject* context) {
   Q_ASSERT(messenger_);
   messenger_->invoke(
-      kChannel, QStringLiteral("getScreens"), {},
+      ui::channels::display_info::kName, QStringLiteral("getScreens"), {},
       [reply = std::move(reply)](const ui::MethodResponse& response) {
         if (!response.ok()) {
-          qWarning("display info: getScreens failed: %s %s", qPrintable(response.errorCode),
+          qCWarning(lcPlatform, "display info: getScreens failed: %s %s", qPrintable(response.errorCode),
                    qPrintable(response.errorMessage));
           if (reply) reply(std::nullopt);
           return;
         }
         auto screens = parseScreens(response.value);
-        if (!screens) qWarning("display info: getScreens answered an unreadable list");
+        if (!screens) qCWarning(lcPlatform, "display info: getScreens answered an unreadable list");
         if (reply) reply(std::move(screens));
       },
       context);

@@ -1,11 +1,12 @@
 #include "location_service.h"
+#include "platform/log.h"
 
 #include <QVariantMap>
 
 #include <cmath>
 #include <utility>
 
-#include "channel_number.h"
+#include "channels/channel_number.h"
 #include "ui_channels.h"
 
 namespace kaltor {
@@ -13,7 +14,7 @@ namespace kaltor {
 namespace {
 
 void logFailure(const char* method, const ui::MethodResponse& response) {
-  qWarning("location: %s failed: %s %s", method, qPrintable(response.errorCode), qPrintable(response.errorMessage));
+  qCWarning(lcPlatform, "location: %s failed: %s %s", method, qPrintable(response.errorCode), qPrintable(response.errorMessage));
 }
 
 }  // namespace
@@ -43,8 +44,8 @@ QString ChannelLocationService::permissionName(LocationPermission permission) {
 std::optional<GeoPosition> ChannelLocationService::parsePosition(const QVariant& value) {
   if (value.typeId() != QMetaType::QVariantMap) return std::nullopt;
   const QVariantMap map = value.toMap();
-  const auto lat = channelNumber(map.value(QStringLiteral("latitude")));
-  const auto lon = channelNumber(map.value(QStringLiteral("longitude")));
+  const auto lat = ui::channels::channelNumber(map.value(QStringLiteral("latitude")));
+  const auto lon = ui::channels::channelNumber(map.value(QStringLiteral("longitude")));
   if (!lat || !lon || std::fabs(*lat) > 90.0 || std::fabs(*lon) > 180.0) return std::nullopt;
   return GeoPosition{*lat, *lon};
 }

@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 
+#include "channels/location_channel.h"
+
 namespace ui {
 class Messenger;
 }
@@ -43,7 +45,7 @@ class LocationService {
 
 class ChannelLocationService final : public LocationService {
  public:
-  static inline const QString kChannel = QStringLiteral("kaltor/location");
+  static inline const QString kChannel = ui::channels::location::kName;
 
   explicit ChannelLocationService(ui::Messenger* messenger);
 

@@ -1,4 +1,6 @@
-// The application's debug log: one logging category, "kaltor", and helpers.
+// The application's debug log: the general category "kaltor" (used by the
+// helpers below), one category per area ("kaltor.<area>") for direct
+// qCWarning/qCInfo lines, and helpers.
 // Failure lines read "<Class>.<operation> error: <error>". Never pass secrets
 // (tokens, passwords, stored user data) to these functions.
 #pragma once
@@ -9,6 +11,13 @@
 namespace kaltor {
 
 Q_DECLARE_LOGGING_CATEGORY(lcKaltor)
+Q_DECLARE_LOGGING_CATEGORY(lcApp)
+Q_DECLARE_LOGGING_CATEGORY(lcPlatform)
+Q_DECLARE_LOGGING_CATEGORY(lcContent)
+Q_DECLARE_LOGGING_CATEGORY(lcShell)
+Q_DECLARE_LOGGING_CATEGORY(lcQuran)
+Q_DECLARE_LOGGING_CATEGORY(lcAthkaar)
+Q_DECLARE_LOGGING_CATEGORY(lcPrayer)
 
 void logInfo(const QString& message);
 void logWarning(const QString& message);

@@ -1,4 +1,5 @@
 #include "window_manager.h"
+#include "platform/log.h"
 
 #include <QVariantMap>
 #include <QtGlobal>
@@ -6,50 +7,20 @@
 #include <cmath>
 #include <utility>
 
-#include "channel_number.h"
+#include "channels/window_manager_channel.h"
 #include "ui_channels.h"
 
 namespace kaltor {
 namespace {
 
-const QString kChannel = QStringLiteral("kaltor/window_manager");
+namespace wm = ui::channels::window_manager;
 
 void logFailure(const QString& method, const ui::MethodResponse& response) {
   if (response.kind == ui::MethodResponse::Kind::NotImplemented)
-    qWarning("window manager: %s is not implemented", qPrintable(method));
+    qCWarning(lcPlatform, "window manager: %s is not implemented", qPrintable(method));
   else if (response.kind == ui::MethodResponse::Kind::Error)
-    qWarning("window manager: %s failed: %s %s", qPrintable(method), qPrintable(response.errorCode),
+    qCWarning(lcPlatform, "window manager: %s failed: %s %s", qPrintable(method), qPrintable(response.errorCode),
              qPrintable(response.errorMessage));
-}
-
-// An integer member of a reply map; none for a missing or non-numeric one.
-std::optional<int> intMember(const QVariantMap& map, const QString& key) {
-  const auto v = channelNumber(map.value(key), kReplyNumberLimit);
-  if (!v) return std::nullopt;
-  return static_cast<int>(std::lround(*v));
-}
-
-std::optional<QSize> readSize(const QVariant& value) {
-  if (value.typeId() != QMetaType::QVariantMap) return std::nullopt;
-  const QVariantMap map = value.toMap();
-  const auto w = intMember(map, QStringLiteral("width"));
-  const auto h = intMember(map, QStringLiteral("height"));
-  if (!w || !h) return std::nullopt;
-  return QSize(*w, *h);
-}
-
-std::optional<QRect> readBounds(const QVariant& value) {
-  const auto size = readSize(value);
-  if (!size) return std::nullopt;
-  const QVariantMap map = value.toMap();
-  const auto x = intMember(map, QStringLiteral("x"));
-  const auto y = intMember(map, QStringLiteral("y"));
-  if (!x || !y) return std::nullopt;
-  return QRect(QPoint(*x, *y), *size);
-}
-
-QVariantMap sizeMap(QSize size) {
-  return {{QStringLiteral("width"), size.width()}, {QStringLiteral("height"), size.height()}};
 }
 
 }  // namespace
@@ -60,7 +31,7 @@ void WindowManager::call(const QString& method, const QVariant& arguments,
                          std::function<void(const ui::MethodResponse&)> handle, QObject* context) {
   Q_ASSERT(messenger_);
   messenger_->invoke(
-      kChannel, method, arguments,
+      wm::kName, method, arguments,
       [method, handle = std::move(handle)](const ui::MethodResponse& response) {
         if (!response.ok()) logFailure(method, response);
         handle(response);
@@ -125,29 +96,26 @@ void WindowManager::getSize(SizeReply reply, QObject* context) {
   call(
       QStringLiteral("getSize"), {},
       [reply = std::move(reply)](const ui::MethodResponse& response) {
-        if (reply) reply(response.ok() ? readSize(response.value) : std::nullopt);
+        if (reply) reply(response.ok() ? wm::readSize(response.value, wm::kReplyLimits) : std::nullopt);
       },
       context);
 }
 
 void WindowManager::setSize(QSize size, Done done, QObject* context) {
-  command(QStringLiteral("setSize"), sizeMap(size), std::move(done), context);
+  command(QStringLiteral("setSize"), wm::sizeMap(size), std::move(done), context);
 }
 
 void WindowManager::getBounds(BoundsReply reply, QObject* context) {
   call(
       QStringLiteral("getBounds"), {},
       [reply = std::move(reply)](const ui::MethodResponse& response) {
-        if (reply) reply(response.ok() ? readBounds(response.value) : std::nullopt);
+        if (reply) reply(response.ok() ? wm::readBounds(response.value, wm::kReplyLimits) : std::nullopt);
       },
       context);
 }
 
 void WindowManager::setBounds(QRect bounds, Done done, QObject* context) {
-  QVariantMap arguments = sizeMap(bounds.size());
-  arguments.insert(QStringLiteral("x"), bounds.x());
-  arguments.insert(QStringLiteral("y"), bounds.y());
-  command(QStringLiteral("setBounds"), arguments, std::move(done), context);
+  command(QStringLiteral("setBounds"), wm::boundsMap(bounds), std::move(done), context);
 }
 
 void WindowManager::center(Done done, QObject* context) {

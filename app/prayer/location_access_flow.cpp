@@ -132,4 +132,28 @@ void LocationAccessFlow::run(LocationService* service, const DialogPresenter& pr
   flow->start();
 }
 
+LocationAccessSession::LocationAccessSession(QObject* owner, LocationFlowTexts texts, Ask ask)
+    : owner_(owner), texts_(std::move(texts)), ask_(std::move(ask)) {}
+
+void LocationAccessSession::start(LocationService* service, LocationAccessFlow::Done done) {
+  const quint64 run = ++run_;
+  const LocationAccessFlow::DialogPresenter presenter = [this](const QString& icon, const QString& message,
+                                                               std::function<void(bool)> answer) {
+    // A newer dialog replaces an unanswered one, which counts as "Not now".
+    if (auto previous = std::exchange(pendingAnswer_, nullptr)) previous(false);
+    pendingAnswer_ = std::move(answer);
+    if (ask_) ask_(icon, message);
+  };
+  LocationAccessFlow::run(service, presenter, texts_, owner_,
+                          [this, run, done = std::move(done)](LocationAccessFlow::Outcome outcome,
+                                                              std::optional<GeoPosition> position) {
+                            if (run != run_) return;
+                            if (done) done(outcome, position);
+                          });
+}
+
+void LocationAccessSession::answerDialog(bool allow) {
+  if (auto answer = std::exchange(pendingAnswer_, nullptr)) answer(allow);
+}
+
 }  // namespace kaltor

@@ -45,4 +45,31 @@ class LocationAccessFlow {
   static QString failureText(Outcome outcome, const LocationFlowTexts& texts);
 };
 
+// One view's runs of the flow and its explanatory dialog. `ask` shows the
+// dialog; the view answers through answerDialog(). A newer dialog replaces
+// an unanswered one, which counts as "Not now", and a new start() supersedes
+// the run in progress: only the latest run's outcome reaches `done`.
+class LocationAccessSession {
+ public:
+  using Ask = std::function<void(const QString& icon, const QString& message)>;
+
+  LocationAccessSession(QObject* owner, LocationFlowTexts texts, Ask ask);
+
+  void start(LocationService* service, LocationAccessFlow::Done done);
+  // The dialog's answer; nothing when no dialog is open.
+  void answerDialog(bool allow);
+
+  const LocationFlowTexts& texts() const { return texts_; }
+  QString failureText(LocationAccessFlow::Outcome outcome) const {
+    return LocationAccessFlow::failureText(outcome, texts_);
+  }
+
+ private:
+  QObject* owner_;
+  LocationFlowTexts texts_;
+  Ask ask_;
+  quint64 run_ = 0;
+  std::function<void(bool)> pendingAnswer_;
+};
+
 }  // namespace kaltor

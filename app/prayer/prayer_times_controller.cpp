@@ -34,7 +34,12 @@ const SystemClock& systemClock() {
 
 }  // namespace
 
-PrayerTimesController::PrayerTimesController(QObject* parent) : QObject(parent), use24Hour_(systemUses24Hour()) {
+PrayerTimesController::PrayerTimesController(QObject* parent)
+    : QObject(parent),
+      use24Hour_(systemUses24Hour()),
+      locationAccess_(this, LocationFlowTexts::prayerTimes(), [this](const QString& icon, const QString& message) {
+        emit locationDialogRequested(icon, message);
+      }) {
   ticker_.setInterval(1000);
   connect(&ticker_, &QTimer::timeout, this, &PrayerTimesController::ticked);
 }
@@ -95,29 +100,17 @@ void PrayerTimesController::start() {
 }
 
 void PrayerTimesController::loadPrayerTimes() {
-  const quint64 generation = ++generation_;
-  const LocationAccessFlow::DialogPresenter presenter =
-      [this](const QString& icon, const QString& message, std::function<void(bool)> answer) {
-        // A newer dialog replaces an unanswered one, which counts as "Not now".
-        if (auto previous = std::exchange(pendingDialogAnswer_, nullptr)) previous(false);
-        pendingDialogAnswer_ = std::move(answer);
-        emit locationDialogRequested(icon, message);
-      };
-  LocationAccessFlow::run(location_, presenter, LocationFlowTexts::prayerTimes(), this,
-                          [this, generation](LocationAccessFlow::Outcome outcome, std::optional<GeoPosition> position) {
-                            // Only the latest load may change what is shown.
-                            if (generation != generation_) return;
-                            if (outcome != LocationAccessFlow::Outcome::success || !position) {
-                              applyFailure(LocationAccessFlow::failureText(outcome, LocationFlowTexts::prayerTimes()));
-                              return;
-                            }
-                            applyPosition(*position);
-                          });
+  ++generation_;
+  locationAccess_.start(location_, [this](LocationAccessFlow::Outcome outcome, std::optional<GeoPosition> position) {
+    if (outcome != LocationAccessFlow::Outcome::success || !position) {
+      applyFailure(locationAccess_.failureText(outcome));
+      return;
+    }
+    applyPosition(*position);
+  });
 }
 
-void PrayerTimesController::answerLocationDialog(bool allow) {
-  if (auto answer = std::exchange(pendingDialogAnswer_, nullptr)) answer(allow);
-}
+void PrayerTimesController::answerLocationDialog(bool allow) { locationAccess_.answerDialog(allow); }
 
 void PrayerTimesController::applyFailure(const QString& text) {
   loading_ = false;

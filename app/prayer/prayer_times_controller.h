@@ -134,7 +134,7 @@ class PrayerTimesController : public QObject {
   std::optional<PrayerSchedule> schedule_;
   quint64 generation_ = 0;
   QTimer ticker_;
-  std::function<void(bool)> pendingDialogAnswer_;
+  LocationAccessSession locationAccess_;
 };
 
 }  // namespace kaltor

@@ -15,7 +15,11 @@
 
 namespace kaltor {
 
-QiblaFinderController::QiblaFinderController(QObject* parent) : QObject(parent) {}
+QiblaFinderController::QiblaFinderController(QObject* parent)
+    : QObject(parent),
+      locationAccess_(this, LocationFlowTexts::qibla(), [this](const QString& icon, const QString& message) {
+        emit locationDialogRequested(icon, message);
+      }) {}
 
 QiblaFinderController::~QiblaFinderController() {
   if (subscription_) disconnect(subscription_);
@@ -51,25 +55,18 @@ QString QiblaFinderController::headingText() const { return qibla::headingText(h
 QString QiblaFinderController::bearingText() const { return qibla::bearingText(bearing()); }
 
 void QiblaFinderController::ensureLocationAndBearing(std::function<void(bool)> done) {
-  const LocationAccessFlow::DialogPresenter presenter =
-      [this](const QString& icon, const QString& message, std::function<void(bool)> answer) {
-        if (auto previous = std::exchange(pendingDialogAnswer_, nullptr)) previous(false);
-        pendingDialogAnswer_ = std::move(answer);
-        emit locationDialogRequested(icon, message);
-      };
-  LocationAccessFlow::run(location_, presenter, LocationFlowTexts::qibla(), this,
-                          [this, done = std::move(done)](LocationAccessFlow::Outcome outcome,
-                                                         std::optional<GeoPosition> position) {
-                            if (outcome != LocationAccessFlow::Outcome::success || !position) {
-                              errorText_ = LocationAccessFlow::failureText(outcome, LocationFlowTexts::qibla());
-                              emit stateChanged();
-                              done(false);
-                              return;
-                            }
-                            compass_.setQiblaBearing(qibla::bearing(position->latitude, position->longitude));
-                            emit compassChanged();
-                            done(true);
-                          });
+  locationAccess_.start(location_, [this, done = std::move(done)](LocationAccessFlow::Outcome outcome,
+                                                                   std::optional<GeoPosition> position) {
+    if (outcome != LocationAccessFlow::Outcome::success || !position) {
+      errorText_ = locationAccess_.failureText(outcome);
+      emit stateChanged();
+      done(false);
+      return;
+    }
+    compass_.setQiblaBearing(qibla::bearing(position->latitude, position->longitude));
+    emit compassChanged();
+    done(true);
+  });
 }
 
 void QiblaFinderController::start() {
@@ -108,9 +105,7 @@ void QiblaFinderController::dismissCalibration() {
   emit compassChanged();
 }
 
-void QiblaFinderController::answerLocationDialog(bool allow) {
-  if (auto answer = std::exchange(pendingDialogAnswer_, nullptr)) answer(allow);
-}
+void QiblaFinderController::answerLocationDialog(bool allow) { locationAccess_.answerDialog(allow); }
 
 void QiblaFinderController::handleCompassEvent(double heading, double accuracy) {
   CompassEvent event;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+#include "prayer/location_access_flow.h"
 #include "prayer/qibla_compass.h"
 
 namespace kaltor {
@@ -89,7 +90,7 @@ class QiblaFinderController : public QObject {
   bool rippleRunning_ = false;
   QiblaCompass compass_;
   QMetaObject::Connection subscription_;
-  std::function<void(bool)> pendingDialogAnswer_;
+  LocationAccessSession locationAccess_;
 };
 
 }  // namespace kaltor

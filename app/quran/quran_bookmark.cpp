@@ -1,5 +1,7 @@
 #include "quran_bookmark.h"
 
+#include <nlohmann/json.hpp>
+
 #include <limits>
 
 namespace kaltor {

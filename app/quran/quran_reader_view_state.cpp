@@ -1,7 +1,7 @@
 #include "quran_reader_view_state.h"
 
 #include "reading_time.h"
-#include "surah_catalog.h"
+#include "content/surah_catalog.h"
 #include "verse_text_item.h"
 
 #include <QElapsedTimer>

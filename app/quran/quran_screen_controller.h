@@ -6,7 +6,7 @@
 #include "quran_bookmark_store.h"
 #include "quran_reader_settings.h"
 #include "quran_reader_settings_store.h"
-#include "surah_catalog.h"
+#include "content/surah_catalog.h"
 
 #include <QColor>
 #include <QObject>

@@ -2,7 +2,7 @@
 
 #include "reader_color_presets.h"
 #include "reading_time.h"
-#include "surah_catalog.h"
+#include "content/surah_catalog.h"
 #include "waqf_signs.h"
 
 #include <algorithm>

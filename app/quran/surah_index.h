@@ -1,7 +1,7 @@
 // The surah index: the search filter and the list with juz headers.
 #pragma once
 
-#include "surah_catalog.h"
+#include "content/surah_catalog.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,5 @@
 #include "arabic_fonts.h"
+#include "platform/log.h"
 
 #include "app_root.h"
 
@@ -52,7 +53,7 @@ bool ArabicFonts::loadManifest(const QString& manifestPath) {
   const QByteArray bytes = file.readAll();
   const auto json = nlohmann::ordered_json::parse(bytes.begin(), bytes.end(), nullptr, false);
   if (json.is_discarded() || !json.is_array()) {
-    qWarning() << "ArabicFonts: the font manifest is not a list:" << manifestPath;
+    qCWarning(lcShell) << "ArabicFonts: the font manifest is not a list:" << manifestPath;
     return false;
   }
   const QStringList known = {QStringLiteral("Inter"), QStringLiteral("Amiri"), QStringLiteral("Amiri Quran"),

@@ -1,6 +1,6 @@
 #include "athkaar_type_info.h"
 
-#include "athkaar_type.h"
+#include "content/athkaar_type.h"
 
 namespace kaltor {
 

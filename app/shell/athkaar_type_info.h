@@ -1,6 +1,8 @@
 // QML face of AthkaarType: the enumeration and its keys, labels and icons.
 #pragma once
 
+#include "content/athkaar_type.h"
+
 #include <QObject>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -14,9 +16,22 @@ class AthkaarTypeInfo : public QObject {
   Q_PROPERTY(QVariantList destinations READ destinations CONSTANT)
   Q_PROPERTY(QVariantList categories READ categories CONSTANT)
  public:
-  // Same order and values as kaltor::AthkaarType.
-  enum Value { Athkaar, Morning, Evening, ReadQuran, AfterZohr, AfterAsr, AfterEsha, Duas, Kibla, PrayerTimes };
+  // kaltor::AthkaarType under the names QML reads (enumerators start upper-case there).
+  enum Value {
+    Athkaar = static_cast<int>(AthkaarType::athkaar),
+    Morning = static_cast<int>(AthkaarType::morning),
+    Evening = static_cast<int>(AthkaarType::evening),
+    ReadQuran = static_cast<int>(AthkaarType::readQuran),
+    AfterZohr = static_cast<int>(AthkaarType::afterZohr),
+    AfterAsr = static_cast<int>(AthkaarType::afterAsr),
+    AfterEsha = static_cast<int>(AthkaarType::afterEsha),
+    Duas = static_cast<int>(AthkaarType::duas),
+    Kibla = static_cast<int>(AthkaarType::kibla),
+    PrayerTimes = static_cast<int>(AthkaarType::prayerTimes),
+  };
   Q_ENUM(Value)
+  static_assert(PrayerTimes + 1 == static_cast<int>(kAllAthkaarTypes.size()),
+                "every AthkaarType has its QML name");
 
   explicit AthkaarTypeInfo(QObject* parent = nullptr) : QObject(parent) {}
 

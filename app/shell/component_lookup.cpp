@@ -1,4 +1,5 @@
 #include "component_lookup.h"
+#include "platform/log.h"
 
 #include <QDebug>
 #include <QQmlEngine>
@@ -19,7 +20,7 @@ QQmlComponent* ComponentLookup::component(const QString& module, const QString& 
   const QByteArray source = QStringLiteral("import QtQuick\nimport %1\n%2 {}\n").arg(module, type).toUtf8();
   c->setData(source, QUrl(QStringLiteral("qrc:/kaltor/lookup/%1/%2.qml").arg(module, type)));
   if (c->isError()) {
-    qInfo().noquote() << "ComponentLookup:" << key << "is not available";
+    qCInfo(lcShell).noquote() << "ComponentLookup:" << key << "is not available";
     missing_.insert(key, true);
     delete c;
     return nullptr;

@@ -1,4 +1,5 @@
 #include "icons.h"
+#include "platform/log.h"
 
 #include "app_root.h"
 
@@ -52,7 +53,7 @@ int Icons::loadTable(const QString& path) {
   const QByteArray bytes = file.readAll();
   const auto json = nlohmann::ordered_json::parse(bytes.begin(), bytes.end(), nullptr, false);
   if (json.is_discarded() || !json.is_object()) {
-    qWarning() << "Icons: the icon table is not an object:" << path;
+    qCWarning(lcShell) << "Icons: the icon table is not an object:" << path;
     return 0;
   }
   int count = 0;

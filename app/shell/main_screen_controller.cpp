@@ -1,4 +1,5 @@
 #include "main_screen_controller.h"
+#include "platform/log.h"
 
 #include "app_root.h"
 #include "platform/preference_store.h"
@@ -92,7 +93,7 @@ void MainScreenController::exitSurah() {
 void MainScreenController::saveSelectedSection(AthkaarType section) {
   if (!prefs_) return;
   if (!prefs_->setString(QString::fromLatin1(kSelectedKey), athkaarTypeKey(section))) {
-    qWarning() << "MainScreenState.saveSelectedSection: the section was not stored";
+    qCWarning(lcShell) << "MainScreenState.saveSelectedSection: the section was not stored";
   }
 }
 

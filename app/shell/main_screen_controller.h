@@ -4,7 +4,7 @@
 // handed to the Quran section.
 #pragma once
 
-#include "athkaar_type.h"
+#include "content/athkaar_type.h"
 
 #include <QObject>
 #include <QQmlParserStatus>

@@ -1,4 +1,5 @@
 #include "theme_mode_notifier.h"
+#include "platform/log.h"
 
 #include "app_root.h"
 #include "platform/preference_store.h"
@@ -49,7 +50,7 @@ bool ThemeModeNotifier::setMode(Mode mode) {
   emit themeModeChanged();
   if (!prefs_) return false;
   if (!prefs_->setString(QString::fromLatin1(kKey), modeText(mode))) {
-    qWarning() << "ThemeModeNotifier.setThemeMode: the theme mode was not stored";
+    qCWarning(lcShell) << "ThemeModeNotifier.setThemeMode: the theme mode was not stored";
     return false;
   }
   return true;

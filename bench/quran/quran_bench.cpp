@@ -1,6 +1,6 @@
 // Parse and layout of the longest paragraphs (surah 2, juz 1) and the paint
 // of one viewport, with the stand-in MeQuran face at the reader's sizes.
-#include "quran/surah_catalog.h"
+#include "content/surah_catalog.h"
 #include "quran/verse_layout.h"
 
 #include "platform/asset_store.h"

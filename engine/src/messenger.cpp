@@ -1,12 +1,16 @@
 #include "ui_channels.h"
 
 #include <QHash>
+#include <QLoggingCategory>
 #include <QMetaObject>
 
 #include <exception>
 #include <utility>
 
 namespace ui {
+namespace {
+Q_LOGGING_CATEGORY(lcChannels, "ui.engine.channels")
+}  // namespace
 
 MethodResponse MethodResponse::success(QVariant v) {
   MethodResponse r;
@@ -38,7 +42,7 @@ struct MethodResult::State {
   }
   void answer(MethodResponse response) {
     if (answered) {
-      qWarning("A method result was answered more than once; the later answer is ignored.");
+      qCWarning(lcChannels, "A method result was answered more than once; the later answer is ignored.");
       return;
     }
     answered = true;

@@ -2,7 +2,7 @@
 // reader offers, apart from the accepted exceptions listed here.
 #include "asset_test_support.h"
 
-#include "quran/surah_catalog.h"
+#include "content/surah_catalog.h"
 
 #include <gtest/gtest.h>
 

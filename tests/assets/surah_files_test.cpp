@@ -3,7 +3,7 @@
 #include "asset_test_support.h"
 
 #include "platform/asset_store.h"
-#include "quran/surah_catalog.h"
+#include "content/surah_catalog.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,14 @@
 #include "athkaar/athkaar_content_service.h"
 #include "athkaar/athkaar_surah_entries.h"
 #include "platform/asset_store.h"
-#include "quran/surah_catalog.h"
+#include "content/surah_catalog.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace kaltor {
 namespace {

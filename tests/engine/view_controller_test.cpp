@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -28,9 +27,7 @@ void ensureApp() { kaltor::test::ensureGuiApplication("view_controller_test"); }
 
 template <class Predicate>
 bool waitFor(Predicate done) {
-  QDeadlineTimer deadline(20000);
-  while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
+  return kaltor::test::waitUntil(done);
 }
 
 // Engine properties whose strings live as long as the object.

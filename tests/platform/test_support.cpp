@@ -14,7 +14,7 @@ QStringList* capturedLines = nullptr;
 QtMessageHandler previousHandler = nullptr;
 
 void captureMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (capturedLines != nullptr && context.category != nullptr && QByteArray(context.category) == "kaltor") {
+  if (capturedLines != nullptr && context.category != nullptr && QByteArray(context.category).startsWith("kaltor")) {
     capturedLines->append(message);
   }
   if (previousHandler != nullptr) {

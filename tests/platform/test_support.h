@@ -15,7 +15,7 @@ unsigned modeOf(const QString& path);
 // Makes sure the QGuiApplication of the platform tests exists for the rest of the process.
 void ensureGuiApplication();
 
-// Collects what is logged in the "kaltor" category while it lives.
+// Collects what is logged in the "kaltor" categories while it lives.
 class LogCapture {
  public:
   LogCapture();

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QWindow>
 
@@ -22,9 +21,7 @@ namespace plugin_test {
 // Runs events until `value` holds something (or a generous deadline passes).
 template <class T>
 bool await(const std::optional<T>& value) {
-  QDeadlineTimer deadline(20000);
-  while (!value && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return value.has_value();
+  return kaltor::test::waitUntil([&] { return value.has_value(); });
 }
 
 inline void ensureApp() { kaltor::test::ensureGuiApplication("plugins_test"); }

@@ -1,8 +1,6 @@
 #include "prayer_test_support.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
 #include <QTimer>
 
 #include <utility>
@@ -12,16 +10,6 @@
 namespace kaltor::test {
 
 void ensureApp() { ensureGuiApplication("prayer_tests"); }
-
-bool waitUntil(const std::function<bool()>& done, int maxMs) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < maxMs) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    if (!done()) QThread::msleep(1);
-  }
-  return done();
-}
 
 void drainEvents() {
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);

@@ -1,5 +1,6 @@
 // Helpers shared by the prayer tests: an application object for the event
-// loop, waiting for asynchronous answers, and a scripted location service.
+// loop, draining events, and a scripted location service (waiting for an
+// answer: waitUntil in common_test_support.h).
 #pragma once
 
 #include <QDateTime>
@@ -12,14 +13,13 @@
 #include <optional>
 #include <vector>
 
+#include "common_test_support.h"
 #include "platform/location_service.h"
 
 namespace kaltor::test {
 
 // Makes sure a QGuiApplication exists for the rest of the process.
 void ensureApp();
-// Runs the event loop until `done` holds or `maxMs` passed; returns `done()`.
-bool waitUntil(const std::function<bool()>& done, int maxMs = 10'000);
 // Lets every queued event run.
 void drainEvents();
 

@@ -169,6 +169,55 @@ TEST(LocationAccessFlowLifetime, NothingHappensAfterTheOwnerIsGone) {
   EXPECT_EQ(service.calls, QStringList{QStringLiteral("enabled")});
 }
 
+// Both prayer-screen views run their flow through one session: a run started
+// while another waits for its position supersedes it, whichever answers first.
+TEST(LocationAccessSession, OnlyTheLatestRunReportsItsOutcome) {
+  test::ensureApp();
+  FakeLocationService service;
+  service.holdPositions = true;
+  QObject owner;
+  LocationAccessSession session(&owner, LocationFlowTexts::qibla(), {});
+  QList<int> reported;  // which run answered, in order
+  const auto runReporting = [&](int run) {
+    session.start(&service, [&reported, run](LocationAccessFlow::Outcome, std::optional<GeoPosition>) {
+      reported.append(run);
+    });
+  };
+  runReporting(1);
+  ASSERT_TRUE(test::waitUntil([&] { return service.heldCount() == 1; }));
+  runReporting(2);
+  ASSERT_TRUE(test::waitUntil([&] { return service.heldCount() == 2; }));
+  service.release(0, GeoPosition{21.4225, 39.8262});
+  test::drainEvents();
+  EXPECT_TRUE(reported.isEmpty());
+  service.release(1, GeoPosition{51.5074, -0.1278});
+  EXPECT_EQ(reported, QList<int>{2});
+}
+
+// A second dialog closes the first as "Not now"; the answer goes to the open one.
+TEST(LocationAccessSession, ANewerDialogDeclinesTheUnansweredOne) {
+  test::ensureApp();
+  FakeLocationService service;
+  service.checkResult = LocationPermission::denied;
+  QObject owner;
+  int asked = 0;
+  LocationAccessSession session(&owner, LocationFlowTexts::prayerTimes(),
+                                [&](const QString&, const QString&) { ++asked; });
+  std::optional<LocationAccessFlow::Outcome> second;
+  session.start(&service, {});
+  ASSERT_TRUE(test::waitUntil([&] { return asked == 1; }));
+  session.start(&service, [&](LocationAccessFlow::Outcome o, std::optional<GeoPosition>) { second = o; });
+  ASSERT_TRUE(test::waitUntil([&] { return asked == 2; }));
+  EXPECT_EQ(service.calls.count(QStringLiteral("request")), 0);
+  session.answerDialog(true);
+  ASSERT_TRUE(test::waitUntil([&] { return second.has_value(); }));
+  EXPECT_EQ(*second, LocationAccessFlow::Outcome::success);
+  EXPECT_EQ(service.calls.count(QStringLiteral("request")), 1);
+  session.answerDialog(true);  // no dialog open: nothing happens
+  test::drainEvents();
+  EXPECT_EQ(service.calls.count(QStringLiteral("request")), 1);
+}
+
 TEST_F(PrayerTimesControllerTest, LoadedTimesAndValuesOfTheMoment) {
   startAndWait();
   ASSERT_TRUE(controller->hasTimes());

@@ -1,4 +1,4 @@
-#include "quran/surah_catalog.h"
+#include "content/surah_catalog.h"
 
 #include "platform/asset_store.h"
 #include "test_app.h"

@@ -1,6 +1,7 @@
 // Shared helpers of the reader tests.
 #pragma once
 
+#include "common_test_support.h"
 #include "platform/preference_store.h"
 #include "platform/preference_upload_hook.h"
 
@@ -13,17 +14,8 @@
 
 namespace kaltor::test {
 
-// One application object for the tests that need fonts or Qt Quick.
-inline QGuiApplication& app() {
-  static int argc = 1;
-  static char name[] = "quran_tests";
-  static char* argv[] = {name, nullptr};
-  static QGuiApplication* instance =
-      qobject_cast<QGuiApplication*>(QCoreApplication::instance())
-          ? qobject_cast<QGuiApplication*>(QCoreApplication::instance())
-          : new QGuiApplication(argc, argv);
-  return *instance;
-}
+// The application object of the tests that need fonts or Qt Quick.
+inline QGuiApplication& app() { return guiApplication(); }
 
 // Counts the uploads that the stores start.
 class CountingUpload final : public PreferenceUploadHook {

@@ -1,4 +1,4 @@
-#include "quran/surah_catalog.h"
+#include "content/surah_catalog.h"
 #include "quran/verse_layout.h"
 #include "quran/verse_text_item.h"
 

@@ -161,32 +161,25 @@ TEST_F(MainScreenTest, RailCollapseIsNotStoredAndAFailedWriteKeepsTheChoice) {
 }  // namespace
 }  // namespace kaltor
 
-#include "shell/surah_files.h"
+#include "content/surah_catalog.h"
 
 namespace kaltor {
 namespace {
 
+// The lookup the entry point hands the home screen: the catalogue's file names.
 TEST(SurahFilesTest, NumbersFindTheirAssetFiles) {
-  QTemporaryDir root;
-  ASSERT_TRUE(QDir(root.path()).mkpath("assets/txt"));
-  for (const char* f : {"001_al_faatiha.txt", "002_al_baqara.txt", "114_an_naas.txt", "115_extra.txt",
-                        "000_zero.txt", "36_short.txt", "notes.md"}) {
-    QFile file(QDir(root.path()).filePath(QStringLiteral("assets/txt/") + QLatin1String(f)));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  }
-  const auto lookup = surahFileLookup(root.path());
+  const MainScreenController::SurahLookup lookup = &SurahCatalog::findFileName;
   struct Row {
     int number;
     const char* file;  // nullptr: none
   };
   const Row rows[] = {{1, "001_al_faatiha.txt"}, {2, "002_al_baqara.txt"}, {114, "114_an_naas.txt"},
-                      {115, nullptr}, {0, nullptr}, {36, nullptr}, {200, nullptr}, {-1, nullptr}};
+                      {115, nullptr}, {0, nullptr}, {200, nullptr}, {-1, nullptr}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.number);
     const auto got = lookup(r.number);
     EXPECT_EQ(got, r.file ? std::optional<QString>(QString::fromLatin1(r.file)) : std::nullopt);
   }
-  EXPECT_FALSE(surahFileLookup(root.filePath("missing"))(1).has_value());
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // version, fonts, icons, the snack-bar queue and the sheet stack.
 #include "shell/app_theme.h"
 #include "shell/arabic_fonts.h"
-#include "shell/athkaar_type.h"
+#include "content/athkaar_type.h"
 #include "shell/breakpoints.h"
 #include "shell/icons.h"
 #include "shell/platform_appearance.h"

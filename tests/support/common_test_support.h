@@ -1,5 +1,5 @@
-// Helpers every test program shares: its one QGuiApplication and reading a
-// file whole.
+// Helpers every test program shares: its one QGuiApplication, waiting for a
+// condition and reading a file whole.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,18 +9,24 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QString>
+#include <QTest>
 
 namespace kaltor::test {
 
-// Makes the program's QGuiApplication, named `name`, unless an application
-// already exists. It is never destroyed: tearing it down among the static
-// destructors, after application fonts were registered, crashes at exit.
-inline void ensureGuiApplication(const char* name) {
-  if (QCoreApplication::instance() != nullptr) return;
-  static int argc = 1;
-  static QByteArray programName(name);
-  static char* argv[] = {programName.data(), nullptr};
-  new QGuiApplication(argc, argv);
+// The program's QGuiApplication, made by the shared test main (test_main.cpp).
+inline QGuiApplication& guiApplication() {
+  auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+  Q_ASSERT(app);
+  return *app;
+}
+
+// Kept for the suites' set-up: the application exists from the start.
+inline void ensureGuiApplication(const char* /*name*/) { guiApplication(); }
+
+// Runs events until `done()` holds or `timeoutMs` passed; returns `done()`.
+template <class Predicate>
+bool waitUntil(Predicate done, int timeoutMs = 20000) {
+  return QTest::qWaitFor(done, timeoutMs);
 }
 
 // The whole content of a file; a test failure (and nothing) when it cannot be read.

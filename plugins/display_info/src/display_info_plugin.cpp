@@ -5,6 +5,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "channels/display_info_channel.h"
 #include "ui_channels.h"
 
 namespace {
@@ -28,7 +29,7 @@ QVariantMap describe(const QScreen* screen, const QScreen* primary) {
 void DisplayInfoPluginRegisterWithRegistrar(UiPluginRegistrarRef registrar) {
   ui::Messenger* messenger = ui::RegistrarMessenger(registrar);
   if (!messenger) return;
-  messenger->setHandler(QStringLiteral("kaltor/display_info"),
+  messenger->setHandler(ui::channels::display_info::kName,
                         [](const QString& method, const QVariant&, const ui::MethodResult& result) {
                           if (method != QLatin1String("getScreens")) {
                             result.notImplemented();

@@ -21,6 +21,7 @@
 
 #include <functional>
 
+#include "channels/location_channel.h"
 #include "ui_channels.h"
 
 class QGeoPositionInfo;
@@ -31,7 +32,7 @@ namespace kaltor {
 class LocationChannel : public QObject {
   Q_OBJECT
  public:
-  static inline const QString kChannel = QStringLiteral("kaltor/location");
+  static inline const QString kChannel = ui::channels::location::kName;
   // How long one position request may take: the source's own timeout.
   static constexpr int kPositionTimeoutMs = 30'000;
   // Extra time before the plug-in answers TIMEOUT itself when the source

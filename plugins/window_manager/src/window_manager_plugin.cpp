@@ -9,55 +9,21 @@
 #include <functional>
 #include <optional>
 
+#include "channels/window_manager_channel.h"
 #include "ui_channels.h"
 
 namespace {
 
-constexpr double kMaxCoordinate = 1e6;
-constexpr double kMaxExtent = 1e5;
+namespace wm = ui::channels::window_manager;
 
 const QString kBadArgs = QStringLiteral("bad_args");
 
-bool isNumber(const QVariant& v) {
-  switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// A member of an argument map that is a finite number within [min, max].
-std::optional<int> member(const QVariantMap& map, const char* key, double min, double max) {
-  const auto it = map.constFind(QLatin1String(key));
-  if (it == map.constEnd() || !isNumber(*it)) return std::nullopt;
-  const double v = it->toDouble();
-  if (!std::isfinite(v) || v < min || v > max) return std::nullopt;
-  return static_cast<int>(std::lround(v));
-}
-
 std::optional<QSize> sizeArgument(const QVariant& arguments) {
-  if (arguments.typeId() != QMetaType::QVariantMap) return std::nullopt;
-  const QVariantMap map = arguments.toMap();
-  const auto w = member(map, "width", 1, kMaxExtent);
-  const auto h = member(map, "height", 1, kMaxExtent);
-  if (!w || !h) return std::nullopt;
-  return QSize(*w, *h);
+  return wm::readSize(arguments, wm::kArgumentLimits);
 }
 
 std::optional<QRect> boundsArgument(const QVariant& arguments) {
-  const auto size = sizeArgument(arguments);
-  if (!size) return std::nullopt;
-  const QVariantMap map = arguments.toMap();
-  const auto x = member(map, "x", -kMaxCoordinate, kMaxCoordinate);
-  const auto y = member(map, "y", -kMaxCoordinate, kMaxCoordinate);
-  if (!x || !y) return std::nullopt;
-  return QRect(QPoint(*x, *y), *size);
+  return wm::readBounds(arguments, wm::kArgumentLimits);
 }
 
 void setState(QWindow* window, Qt::WindowState state, bool on) {
@@ -76,9 +42,6 @@ void centre(QWindow* window) {
                                   available.y() + (available.height() - outer.height()) / 2));
 }
 
-QVariantMap describeSize(const QSize& size) {
-  return {{QStringLiteral("width"), size.width()}, {QStringLiteral("height"), size.height()}};
-}
 
 void handle(QWindow* window, const QString& method, const QVariant& arguments, const ui::MethodResult& result) {
   using Handler = std::function<void()>;
@@ -122,7 +85,7 @@ void handle(QWindow* window, const QString& method, const QVariant& arguments, c
          setState(window, Qt::WindowMinimized, false);
          result.success();
        }},
-      {QStringLiteral("getSize"), [&] { result.success(describeSize(window->size())); }},
+      {QStringLiteral("getSize"), [&] { result.success(wm::sizeMap(window->size())); }},
       {QStringLiteral("setSize"),
        [&] {
          const auto size = sizeArgument(arguments);
@@ -134,13 +97,7 @@ void handle(QWindow* window, const QString& method, const QVariant& arguments, c
          result.success();
        }},
       {QStringLiteral("getBounds"),
-       [&] {
-         const QRect g = window->geometry();
-         QVariantMap bounds = describeSize(g.size());
-         bounds.insert(QStringLiteral("x"), g.x());
-         bounds.insert(QStringLiteral("y"), g.y());
-         result.success(bounds);
-       }},
+       [&] { result.success(wm::boundsMap(window->geometry())); }},
       {QStringLiteral("setBounds"),
        [&] {
          const auto bounds = boundsArgument(arguments);
@@ -181,7 +138,7 @@ void WindowManagerPluginRegisterWithRegistrar(UiPluginRegistrarRef registrar) {
   ui::Messenger* messenger = ui::RegistrarMessenger(registrar);
   if (!messenger) return;
   QPointer<QWindow> window = ui::RegistrarWindow(registrar);
-  messenger->setHandler(QStringLiteral("kaltor/window_manager"),
+  messenger->setHandler(wm::kName,
                         [window](const QString& method, const QVariant& arguments, const ui::MethodResult& result) {
                           handle(window.data(), method, arguments, result);
                         });

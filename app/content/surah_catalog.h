@@ -72,6 +72,8 @@ class SurahCatalog {
   static std::optional<SurahInfo> byNumber(int number);
   // The table's file name of a surah number, or "" outside 1..114.
   static QString fileNameOf(int number);
+  // The same, as none outside 1..114 (the home screen's surah lookup).
+  static std::optional<QString> findFileName(int number);
 
   // The juz (1..30) that holds the verse; 1 below surah 1, 30 above 114.
   static int juzOf(int surah, int verse);

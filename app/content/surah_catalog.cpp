@@ -236,6 +236,12 @@ QString SurahCatalog::fileNameOf(int number) {
   return row ? QString::fromLatin1(row->fileName) : QString();
 }
 
+std::optional<QString> SurahCatalog::findFileName(int number) {
+  const SurahRow* row = rowOf(number);
+  if (!row) return std::nullopt;
+  return QString::fromLatin1(row->fileName);
+}
+
 int SurahCatalog::juzOf(int surah, int verse) {
   int juz = 1;
   for (int i = 0; i < kJuzCount; ++i) {

@@ -1,6 +1,6 @@
 // Home sections and athkaar categories, with their stored keys, labels and
-// icon names. Header-only so every subsystem can use it without linking the
-// shell library.
+// icon names. The one enumeration of them: the shell's QML face
+// (AthkaarTypeInfo) takes its values from here.
 #pragma once
 
 #include <QString>

@@ -1,0 +1,16 @@
+// The one main of every GoogleTest program: the program's QGuiApplication
+// (offscreen unless a platform is chosen), then the tests.
+#include <gmock/gmock.h>
+
+#include <QGuiApplication>
+
+int main(int argc, char** argv) {
+  // Listing the tests (CTest's discovery) runs without the tests' environment.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  testing::InitGoogleMock(&argc, argv);
+  // Never destroyed: tearing it down among the static destructors, after
+  // application fonts were registered, crashes at exit.
+  auto* app = new QGuiApplication(argc, argv);
+  Q_UNUSED(app);
+  return RUN_ALL_TESTS();
+}
