@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QJSEngine>
 #include <QQmlEngine>
+#include <QRawFont>
+#include <QSet>
 
 #include <nlohmann/json.hpp>
 
@@ -102,6 +104,37 @@ QFont ArabicFonts::font(const QString& id, double pixelSize, int weight) const {
   f.setPixelSize(std::max(1, static_cast<int>(std::lround(pixelSize))));
   f.setWeight(static_cast<QFont::Weight>(std::clamp(weight, 100, 900)));
   return f;
+}
+
+QFont ArabicFonts::fontForText(const QString& id, double pixelSize, const QString& text, int weight) const {
+  QList<QFont> fonts{font(id, pixelSize, weight)};
+  const QString fallbackId = defaultId();
+  if (id != fallbackId) fonts.append(font(fallbackId, pixelSize, weight));
+  for (const Option& o : kOptions) {
+    const QString other = QString::fromLatin1(o.id);
+    if (other != id && other != fallbackId) fonts.append(font(other, pixelSize, weight));
+  }
+  return firstDrawing(fonts, text);
+}
+
+bool ArabicFonts::drawsText(const QFont& font, const QString& text) {
+  QSet<char32_t> wanted;
+  for (const char32_t cp : text.toUcs4()) {
+    if (QChar::isSpace(cp) || QChar::category(cp) == QChar::Other_Format) continue;
+    wanted.insert(cp);
+  }
+  if (wanted.isEmpty()) return true;
+  const QRawFont raw = QRawFont::fromFont(font);
+  if (!raw.isValid() || raw.familyName() != font.family()) return false;
+  return std::all_of(wanted.cbegin(), wanted.cend(), [&raw](char32_t cp) { return raw.supportsCharacter(cp); });
+}
+
+QFont ArabicFonts::firstDrawing(const QList<QFont>& fonts, const QString& text) {
+  if (fonts.isEmpty()) return {};
+  for (const QFont& f : fonts) {
+    if (drawsText(f, text)) return f;
+  }
+  return fonts.first();
 }
 
 }  // namespace kaltor
