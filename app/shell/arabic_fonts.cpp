@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QJSEngine>
 #include <QQmlEngine>
+#include <QGlyphRun>
 #include <QRawFont>
+#include <QTextLayout>
 #include <QSet>
 
 #include <nlohmann/json.hpp>
@@ -116,6 +118,40 @@ QFont ArabicFonts::fontForText(const QString& id, double pixelSize, const QStrin
   }
   return firstDrawing(fonts, text);
 }
+
+namespace {
+
+// The ink of the text laid out on one line at the top (y = 0), marks
+// included, and the line's ascent.
+std::pair<QRectF, qreal> inkOnOneLine(const QFont& font, const QString& text) {
+  if (text.isEmpty()) return {};
+  QTextLayout layout(text, font);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  line.setNumColumns(static_cast<int>(text.size()));
+  line.setPosition(QPointF(0, 0));
+  layout.endLayout();
+  QRectF ink;
+  for (const QGlyphRun& run : line.glyphRuns()) {
+    const QRawFont raw = run.rawFont();
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    for (qsizetype g = 0; g < glyphs.size(); ++g) {
+      const QRectF box = raw.boundingRect(glyphs[g]);
+      if (!box.isEmpty()) ink |= box.translated(positions[g]);
+    }
+  }
+  return {ink, line.ascent()};
+}
+
+}  // namespace
+
+qreal ArabicFonts::inkAbove(const QFont& font, const QString& text) {
+  const auto [ink, ascent] = inkOnOneLine(font, text);
+  return ink.isEmpty() ? 0 : std::max<qreal>(0, ascent - ink.top());
+}
+
+QRectF ArabicFonts::inkRect(const QFont& font, const QString& text) { return inkOnOneLine(font, text).first; }
 
 bool ArabicFonts::drawsText(const QFont& font, const QString& text) {
   QSet<char32_t> wanted;

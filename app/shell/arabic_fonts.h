@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QHash>
 #include <QObject>
+#include <QRectF>
 #include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -55,6 +56,13 @@ class ArabicFonts : public QObject {
   Q_INVOKABLE QFont fontForText(const QString& id, double pixelSize, const QString& text,
                                 int weight = kDefaultWeight) const;
   Q_INVOKABLE bool isKnownId(const QString& id) const { return optionIds().contains(id); }
+
+  // How far the text's ink reaches above its baseline, marks included (some
+  // faces stack marks well above the ascent they declare); 0 for no ink.
+  Q_INVOKABLE static qreal inkAbove(const QFont& font, const QString& text);
+  // The box of the text's ink on one line, marks included, relative to the
+  // line's top left (as in a plain one-line Text); empty for no ink.
+  Q_INVOKABLE static QRectF inkRect(const QFont& font, const QString& text);
 
   // Whether the font's own face draws every character of the text. White
   // space and invisible format characters (such as the left-to-right mark)
