@@ -4,12 +4,16 @@
 // once (layout()) or in steps from the top (begin() and the extend calls),
 // since the cost grows with the lines made; painting and queries only use
 // the lines made so far and never lay out again.
+// Only the fonts, the text and the width shape the lines. Colours, bookmark
+// highlights and waqf-sign colours are applied when painting, so changing
+// them keeps the lines.
 #pragma once
 
 #include "verse_paragraph.h"
 
 #include <QColor>
 #include <QFont>
+#include <QRawFont>
 #include <QRectF>
 #include <QSet>
 #include <QTextLayout>
@@ -23,6 +27,9 @@ namespace kaltor {
 
 struct VerseStyle {
   QFont font;                    // verse text
+  // Used for the whole text when `font`'s face cannot draw all of it (no
+  // family: none), so that no word is drawn in pieces from two faces.
+  QFont fallbackFont{QString()};
   QFont markerFont;              // verse-number markers
   QColor textColor = Qt::black;
   QColor markerColor = Qt::darkGreen;
@@ -48,6 +55,30 @@ class VerseLayout {
   void extendBy(int count);
   void finish();
   bool isComplete() const { return complete_; }
+
+  // Paint-time settings: none of them changes the lines.
+  void setColors(const QColor& text, const QColor& marker, const QColor& bookmark);
+  void setBookmarkedVerses(const QSet<int>& verses) { bookmarked_ = verses; }
+  // The coloured signs (positions into the paragraph's text); none when the
+  // colouring is off. The text must be the laid-out paragraph's.
+  void setSigns(const QList<SignRange>& signs) { paragraph_.signs = signs; }
+  // The font the verse text is laid out in: the style's font, or its
+  // fallback when the style's font cannot draw the text.
+  const QFont& textFont() const { return textFont_; }
+  // The rectangle of the marker's pill (paragraph coordinates): centred on
+  // the drawn digits; empty when its digits are not on a made line.
+  QRectF markerPill(const VerseMarker& marker) const;
+  // How far the marker's digits are drawn to the left of where the lines
+  // put them (0 or less): at a line's end the separator after a number hangs
+  // past the line like any trailing space, which would leave the number
+  // closer to its verse than elsewhere; it is moved left by that width, into
+  // the room of its leading spaces.
+  qreal markerShift(const VerseMarker& marker) const;
+  // Room to leave beside the column and above the first line (below the
+  // last) when painting: marks and signs may be drawn past the line's ends,
+  // and some faces place high signs well above their line.
+  qreal inkMarginX() const;
+  qreal inkMarginY() const;
   // Exact once complete; before that the made lines scaled to the whole text.
   qreal estimatedHeight() const;
 
@@ -71,17 +102,23 @@ class VerseLayout {
   // point at half the width and height y; 1 above, count below the text.
   int verseAtY(qreal y) const;
 
-  // Paints the lines that intersect `band` (paragraph coordinates); the
-  // painter's origin is the paragraph's top left.
+  // Paints the lines whose ink may reach into `band` (paragraph
+  // coordinates); the painter's origin is the paragraph's top left.
   void paint(QPainter* painter, const QRectF& band) const;
 
  private:
   QRectF markerRect(const VerseMarker& marker, int lineIndex) const;
+  // The ink of the digits as laid out, and the shift they are drawn with.
+  QRectF digitsInk(const VerseMarker& marker, int lineIndex) const;
+  qreal markerShift(const VerseMarker& marker, int lineIndex) const;
+  void paintLine(QPainter* painter, int lineIndex) const;
   bool addLine();
   int consumed() const;
 
   VerseParagraph paragraph_;
   VerseStyle style_;
+  QFont textFont_;
+  QRawFont boldRaw_;  // the text face in bold, for coloured signs
   QSet<int> bookmarked_;
   std::unique_ptr<QTextLayout> layout_;
   qreal width_ = 0;

@@ -2,6 +2,8 @@
 
 #include "waqf_signs.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace kaltor {
@@ -33,12 +35,6 @@ VerseParagraph VerseParagraph::compose(const QStringList& verses, int verseNumbe
   for (qsizetype i = 0; i < verses.size(); ++i) {
     const QString& verse = verses[i];
     const int n = verseNumberOffset + static_cast<int>(i) + 1;
-    const int verseStart = static_cast<int>(p.text.size());
-    if (waqfColorsEnabled) {
-      for (const VerseSpan& span : buildVerseSpans(verse, true, userColors)) {
-        if (span.isSign) p.signs.append({verseStart + span.start, span.color});
-      }
-    }
     p.text += verse;
     p.text += sep;
     const QString marker = markerText(n);
@@ -47,7 +43,23 @@ VerseParagraph VerseParagraph::compose(const QStringList& verses, int verseNumbe
     p.text += sep;
     p.verseStarts.append(static_cast<int>(p.text.size()));
   }
+  p.signs = p.colouredSigns(waqfColorsEnabled, userColors);
   return p;
+}
+
+QList<SignRange> VerseParagraph::colouredSigns(bool waqfColorsEnabled, const WaqfColorMap& userColors) const {
+  QList<SignRange> out;
+  if (!waqfColorsEnabled) return out;
+  // Separators and markers hold no signs, so the whole text can be walked.
+  QHash<QChar, QColor> colours;
+  for (int i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    if (!WaqfSigns::isSign(c)) continue;
+    auto it = colours.constFind(c);
+    if (it == colours.constEnd()) it = colours.insert(c, WaqfSigns::colorFor(QString(c), userColors));
+    out.append({i, *it});
+  }
+  return out;
 }
 
 int VerseParagraph::verseAt(int offset) const { return verseForPosition(verseStarts, offset); }

@@ -33,6 +33,9 @@ struct VerseParagraph {
   static VerseParagraph compose(const QStringList& verses, int verseNumberOffset, bool waqfColorsEnabled,
                                 const WaqfColorMap& userColors);
 
+  // The signs of the text with their colours; none when colouring is off.
+  QList<SignRange> colouredSigns(bool waqfColorsEnabled, const WaqfColorMap& userColors) const;
+
   // LRM, three spaces, LRM.
   static QString separator();
   // Four spaces, LRM, the number, LRM, four spaces.

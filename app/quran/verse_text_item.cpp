@@ -47,6 +47,30 @@ void VerseTextItem::dropTiles() {
   update();
 }
 
+void VerseTextItem::recolour() {
+  if (!dirty_) {
+    layout_.setColors(style_.textColor, style_.markerColor, style_.bookmarkColor);
+    layout_.setSigns(layout_.paragraph().colouredSigns(waqfEnabled_, waqfColors_));
+  }
+  dropTiles();
+}
+
+void VerseTextItem::repaintMarkers(const QSet<int>& verseNumbers) {
+  if (dirty_) return;
+  const auto& markers = layout_.paragraph().markers;
+  bool changed = false;
+  for (int verse : verseNumbers) {
+    const int index = verse - verseNumberOffset_ - 1;
+    if (index < 0 || index >= markers.size()) continue;
+    const QRectF pill = layout_.markerPill(markers[index]);
+    if (pill.isEmpty()) continue;  // its line is not made yet: painted when it is
+    const int firstTile = static_cast<int>(std::floor(pill.top() / kTileHeight));
+    const int lastTile = static_cast<int>(std::floor(pill.bottom() / kTileHeight));
+    for (int tile = firstTile; tile <= lastTile; ++tile) changed = tiles_.remove(tile) || changed;
+  }
+  if (changed) polish();
+}
+
 void VerseTextItem::setSurahNumber(int n) {
   if (surahNumber_ == n) return;
   surahNumber_ = n;
@@ -74,6 +98,13 @@ void VerseTextItem::setFont(const QFont& font) {
   emit fontChanged();
 }
 
+void VerseTextItem::setFallbackFont(const QFont& font) {
+  if (style_.fallbackFont == font) return;
+  style_.fallbackFont = font;
+  invalidate();
+  emit fontChanged();
+}
+
 void VerseTextItem::setMarkerFont(const QFont& font) {
   if (style_.markerFont == font) return;
   style_.markerFont = font;
@@ -84,36 +115,38 @@ void VerseTextItem::setMarkerFont(const QFont& font) {
 void VerseTextItem::setTextColor(const QColor& c) {
   if (style_.textColor == c) return;
   style_.textColor = c;
-  invalidate();
+  recolour();
   emit colorsChanged();
 }
 
 void VerseTextItem::setMarkerColor(const QColor& c) {
   if (style_.markerColor == c) return;
   style_.markerColor = c;
-  invalidate();
+  recolour();
   emit colorsChanged();
 }
 
 void VerseTextItem::setBookmarkColor(const QColor& c) {
   if (style_.bookmarkColor == c) return;
   style_.bookmarkColor = c;
-  invalidate();
+  recolour();
   emit colorsChanged();
 }
 
 void VerseTextItem::setBookmarkedVerses(const QList<int>& verses) {
   const QSet<int> set(verses.begin(), verses.end());
   if (set == bookmarked_) return;
+  const QSet<int> changed = (set - bookmarked_) | (bookmarked_ - set);
   bookmarked_ = set;
-  invalidate();
+  layout_.setBookmarkedVerses(bookmarked_);
+  repaintMarkers(changed);
   emit bookmarkedVersesChanged();
 }
 
 void VerseTextItem::setWaqfColorsEnabled(bool enabled) {
   if (waqfEnabled_ == enabled) return;
   waqfEnabled_ = enabled;
-  invalidate();
+  recolour();
   emit waqfChanged();
 }
 
@@ -127,7 +160,7 @@ void VerseTextItem::setWaqfSignColors(const QVariantMap& colors) {
   waqfColorsVariant_ = colors;
   if (map == waqfColors_) return;
   waqfColors_ = map;
-  invalidate();
+  recolour();
   emit waqfChanged();
 }
 
@@ -260,7 +293,9 @@ QPair<int, int> VerseTextItem::wantedTiles() const {
   return {static_cast<int>(top / kTileHeight), static_cast<int>(std::ceil(bottom / kTileHeight)) - 1};
 }
 
-void VerseTextItem::updatePolish() {
+void VerseTextItem::updatePolish() { updateTiles(); }
+
+void VerseTextItem::updateTiles() {
   inPolish_ = true;
   const auto done = qScopeGuard([this] { inPolish_ = false; });
   ensureLayout();
@@ -281,21 +316,31 @@ void VerseTextItem::updatePolish() {
   }
   const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
   const qreal w = std::ceil(width());
+  const qreal margin = layout_.inkMarginX();
+  const qreal marginY = layout_.inkMarginY();
+  if (!qFuzzyCompare(margin + marginY + 1, tileMargin_ + 1)) {
+    tiles_.clear();
+    tileMargin_ = margin + marginY;
+    dropAllNodes_ = true;
+  }
   for (int index = first; index <= last && w > 0; ++index) {
     if (tiles_.contains(index)) continue;
-    const qreal tileTop = index * kTileHeight;
-    const qreal h = std::min<qreal>(kTileHeight, layout_.height() - tileTop);
-    if (h <= 0) continue;
-    QImage image(QSize(static_cast<int>(w * dpr), static_cast<int>(std::ceil(h * dpr))),
+    // Tiles meet edge to edge; only the first one reaches above the text.
+    const qreal top = index == 0 ? -marginY : index * kTileHeight;
+    qreal bottom = std::min<qreal>((index + 1) * kTileHeight, layout_.height());
+    if (bottom <= index * kTileHeight) continue;
+    if (layout_.isComplete() && bottom >= layout_.height()) bottom += marginY;  // and the last one below it
+    const QRectF area(-margin, top, w + 2 * margin, bottom - top);
+    QImage image(QSize(static_cast<int>(std::ceil(area.width() * dpr)), static_cast<int>(std::ceil(area.height() * dpr))),
                  QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(dpr);
     image.fill(Qt::transparent);
     {
       QPainter painter(&image);
-      painter.translate(0, -tileTop);
-      layout_.paint(&painter, QRectF(0, tileTop, w, h));
+      painter.translate(-area.topLeft());
+      layout_.paint(&painter, area);
     }
-    tiles_.insert(index, Tile{image, false});
+    tiles_.insert(index, Tile{image, area.topLeft(), false});
     ++tilePaintCount_;
     changed = true;
   }
@@ -339,7 +384,7 @@ QSGNode* VerseTextItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) 
       node->setFiltering(QSGTexture::Linear);
     }
     node->setTexture(texture);
-    node->setRect(QRectF(0, it.key() * kTileHeight, logical.width(), logical.height()));
+    node->setRect(QRectF(tile.origin, logical));
     if (added) {
       root->appendChildNode(node);
       root->nodes.insert(it.key(), node);

@@ -1,8 +1,10 @@
 // The verse paragraph on the page: one justified right-to-left paragraph of
 // verses with tappable number markers. It lays out when its text, width,
-// font, size, colours, bookmarks or waqf settings change, never on scroll,
-// and paints only the tiles around the visible band (viewportY,
-// viewportHeight), since the whole paragraph exceeds any texture size.
+// fonts or line height change, never on scroll; colours, bookmarks and waqf
+// settings only repaint the tiles they show in. It paints only the tiles
+// around the visible band (viewportY, viewportHeight), since the whole
+// paragraph exceeds any texture size; tiles leave room beside the column
+// (and above the first line) for marks drawn past it.
 // A layout makes the lines of the visible band at once and the rest in short
 // steps between frames; a query below the lines made so far makes them first.
 // Until the last line exists the height is an estimate.
@@ -28,6 +30,7 @@ class VerseTextItem : public QQuickItem {
   Q_PROPERTY(QStringList verses READ verses WRITE setVerses NOTIFY versesChanged)
   Q_PROPERTY(int verseNumberOffset READ verseNumberOffset WRITE setVerseNumberOffset NOTIFY verseNumberOffsetChanged)
   Q_PROPERTY(QFont font READ font WRITE setFont NOTIFY fontChanged)
+  Q_PROPERTY(QFont fallbackFont READ fallbackFont WRITE setFallbackFont NOTIFY fontChanged)
   Q_PROPERTY(QFont markerFont READ markerFont WRITE setMarkerFont NOTIFY markerFontChanged)
   Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor NOTIFY colorsChanged)
   Q_PROPERTY(QColor markerColor READ markerColor WRITE setMarkerColor NOTIFY colorsChanged)
@@ -57,6 +60,9 @@ class VerseTextItem : public QQuickItem {
   void setVerseNumberOffset(int offset);
   QFont font() const { return style_.font; }
   void setFont(const QFont& font);
+  // The face for the whole text when `font`'s cannot draw all of it.
+  QFont fallbackFont() const { return style_.fallbackFont; }
+  void setFallbackFont(const QFont& font);
   QFont markerFont() const { return style_.markerFont; }
   void setMarkerFont(const QFont& font);
   QColor textColor() const { return style_.textColor; }
@@ -84,6 +90,9 @@ class VerseTextItem : public QQuickItem {
   Q_INVOKABLE void finishLayout();
   bool isReady() const { return isComponentComplete(); }
   int tilePaintCount() const { return tilePaintCount_; }
+  // Lays out when needed, makes the lines of the wanted band and paints the
+  // wanted tiles that are missing (what a polish before each frame does).
+  void updateTiles();
 
   // Lays out now when anything changed since the last layout.
   Q_INVOKABLE void ensureLayout();
@@ -124,6 +133,9 @@ class VerseTextItem : public QQuickItem {
  private:
   void invalidate();
   void dropTiles();
+  // Repaints the tiles that show these verses' markers.
+  void repaintMarkers(const QSet<int>& verseNumbers);
+  void recolour();
   void scheduleTiles();
   void continueLayout();
   void linesAdded();
@@ -149,9 +161,11 @@ class VerseTextItem : public QQuickItem {
 
   struct Tile {
     QImage image;
+    QPointF origin;  // the image's top left in item coordinates
     bool uploaded = false;
   };
   QHash<int, Tile> tiles_;
+  qreal tileMargin_ = 0;  // the margins the tiles were painted with
   bool dropAllNodes_ = false;
 };
 

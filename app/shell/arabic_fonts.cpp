@@ -7,6 +7,10 @@
 #include <QFile>
 #include <QJSEngine>
 #include <QQmlEngine>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
+#include <QSet>
 
 #include <nlohmann/json.hpp>
 
@@ -103,6 +107,71 @@ QFont ArabicFonts::font(const QString& id, double pixelSize, int weight) const {
   f.setPixelSize(std::max(1, static_cast<int>(std::lround(pixelSize))));
   f.setWeight(static_cast<QFont::Weight>(std::clamp(weight, 100, 900)));
   return f;
+}
+
+QFont ArabicFonts::fontForText(const QString& id, double pixelSize, const QString& text, int weight) const {
+  QList<QFont> fonts{font(id, pixelSize, weight)};
+  const QString fallbackId = defaultId();
+  if (id != fallbackId) fonts.append(font(fallbackId, pixelSize, weight));
+  for (const Option& o : kOptions) {
+    const QString other = QString::fromLatin1(o.id);
+    if (other != id && other != fallbackId) fonts.append(font(other, pixelSize, weight));
+  }
+  return firstDrawing(fonts, text);
+}
+
+namespace {
+
+// The ink of the text laid out on one line at the top (y = 0), marks
+// included, and the line's ascent.
+std::pair<QRectF, qreal> inkOnOneLine(const QFont& font, const QString& text) {
+  if (text.isEmpty()) return {};
+  QTextLayout layout(text, font);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  line.setNumColumns(static_cast<int>(text.size()));
+  line.setPosition(QPointF(0, 0));
+  layout.endLayout();
+  QRectF ink;
+  for (const QGlyphRun& run : line.glyphRuns()) {
+    const QRawFont raw = run.rawFont();
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    for (qsizetype g = 0; g < glyphs.size(); ++g) {
+      const QRectF box = raw.boundingRect(glyphs[g]);
+      if (!box.isEmpty()) ink |= box.translated(positions[g]);
+    }
+  }
+  return {ink, line.ascent()};
+}
+
+}  // namespace
+
+qreal ArabicFonts::inkAbove(const QFont& font, const QString& text) {
+  const auto [ink, ascent] = inkOnOneLine(font, text);
+  return ink.isEmpty() ? 0 : std::max<qreal>(0, ascent - ink.top());
+}
+
+QRectF ArabicFonts::inkRect(const QFont& font, const QString& text) { return inkOnOneLine(font, text).first; }
+
+bool ArabicFonts::drawsText(const QFont& font, const QString& text) {
+  QSet<char32_t> wanted;
+  for (const char32_t cp : text.toUcs4()) {
+    if (QChar::isSpace(cp) || QChar::category(cp) == QChar::Other_Format) continue;
+    wanted.insert(cp);
+  }
+  if (wanted.isEmpty()) return true;
+  const QRawFont raw = QRawFont::fromFont(font);
+  if (!raw.isValid() || raw.familyName() != font.family()) return false;
+  return std::all_of(wanted.cbegin(), wanted.cend(), [&raw](char32_t cp) { return raw.supportsCharacter(cp); });
+}
+
+QFont ArabicFonts::firstDrawing(const QList<QFont>& fonts, const QString& text) {
+  if (fonts.isEmpty()) return {};
+  for (const QFont& f : fonts) {
+    if (drawsText(f, text)) return f;
+  }
+  return fonts.first();
 }
 
 }  // namespace kaltor

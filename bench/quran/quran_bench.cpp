@@ -2,6 +2,7 @@
 // of one viewport, with the stand-in MeQuran face at the reader's sizes.
 #include "content/surah_catalog.h"
 #include "quran/verse_layout.h"
+#include "quran/verse_text_item.h"
 
 #include "platform/asset_store.h"
 
@@ -145,5 +146,54 @@ void BM_MarkerHitTest(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(layout.markerAt(344, y));
 }
 BENCHMARK(BM_MarkerHitTest)->Unit(benchmark::kMicrosecond);
+
+// A tap on a verse marker in the middle of surah 2 (26 px, 688 x 800 view):
+// the hit test, the bookmark toggle the page makes in answer and what the
+// paragraph then does before the next frame (target: under 5 ms). Also
+// reported: the layouts and tile paints per tap.
+void BM_BookmarkTapSurah2(benchmark::State& state) {
+  const QString text = surah2(state);
+  if (text.isEmpty()) return;
+  VerseTextItem item;
+  item.setWidth(688);
+  item.setFont(styleAt(26).font);
+  item.setMarkerFont(styleAt(26).markerFont);
+  item.setSurahNumber(2);
+  item.setVerses(parseVerses(text));
+  item.finishLayout();
+  const qreal top = item.verseLayout().height() / 2;
+  item.setViewportY(top);
+  item.setViewportHeight(800);
+  item.updateTiles();
+  QObject::connect(&item, &VerseTextItem::markerTapped, &item, [&item](int, int verse) {
+    QList<int> marked = item.bookmarkedVerses();
+    if (marked.contains(verse)) marked.removeAll(verse);
+    else marked.append(verse);
+    item.setBookmarkedVerses(marked);
+  });
+  // The middle of the first marker pill below the middle of the view.
+  QPointF tap;
+  for (const VerseMarker& m : item.verseLayout().paragraph().markers) {
+    const QRectF pill = item.verseLayout().markerPill(m);
+    if (!pill.isEmpty() && pill.top() > top + 400) {
+      tap = pill.center();
+      break;
+    }
+  }
+  const int paintsBefore = item.tilePaintCount();
+  const int layoutsBefore = item.layoutCount();
+  for (auto _ : state) {
+    if (!item.tapAt(tap.x(), tap.y())) {
+      state.SkipWithError("the tap missed the marker");
+      break;
+    }
+    item.updateTiles();
+  }
+  state.counters["tiles_per_tap"] =
+      benchmark::Counter(item.tilePaintCount() - paintsBefore, benchmark::Counter::kAvgIterations);
+  state.counters["layouts_per_tap"] =
+      benchmark::Counter(item.layoutCount() - layoutsBefore, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_BookmarkTapSurah2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -426,5 +426,52 @@ TEST_F(ReaderViewTest, WaqfSheetAppliesEveryChangeAtOnce) {
   EXPECT_EQ(store_->getBool(QStringLiteral("quran_reader_waqf_colors_enabled")), false);
 }
 
+// Each 44 x 44 square of the waqf sheet shows its sign (a mark, which alone
+// draws nothing) in the sign's colour, inside the square.
+TEST_F(ReaderViewTest, WaqfSheetSquaresShowTheirSigns) {
+  QQuickItem* root = open(QStringLiteral("002_al_baqara.txt"), 800, 1400);
+  auto* reader = root->property("reader").value<QQuickItem*>();
+  QMetaObject::invokeMethod(reader, "openWaqfSheet");
+  QObject* sheet = findObject(view_->contentItem(), QStringLiteral("waqfSignsSheet"));
+  ASSERT_TRUE(sheet);
+  sheet->setProperty("heightFraction", 0.95);
+  settle();
+  QTest::qWait(400);  // the sheet's opening
+  const QImage image = view_->grabWindow();
+  QList<QQuickItem*> squares;
+  std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+    if (item->objectName() == QLatin1String("waqfSignSquare") && item->isVisible()) squares.append(item);
+    for (QQuickItem* child : item->childItems()) collect(child);
+  };
+  collect(view_->contentItem());
+  ASSERT_GE(squares.size(), 6);
+  const QStringList signs = {QStringLiteral("\u06D6"), QStringLiteral("\u06D7"), QStringLiteral("\u06D8"),
+                             QStringLiteral("\u06D9"), QStringLiteral("\u06DA"), QStringLiteral("\u06DB"),
+                             QStringLiteral("\u06DE")};
+  for (QQuickItem* square : squares) {
+    const QRectF box = square->mapRectToScene(QRectF(0, 0, square->width(), square->height()));
+    if (!QRectF(image.rect()).contains(box)) continue;  // scrolled out of the sheet
+    auto* glyph = square->childItems().value(0);
+    ASSERT_TRUE(glyph);
+    // Ink: pixels well apart from the square's own tint.
+    const QColor fill = image.pixelColor(static_cast<int>(box.left()) + 3, static_cast<int>(box.center().y()));
+    int inked = 0;
+    QRect inkBox;
+    for (int y = static_cast<int>(box.top()); y < static_cast<int>(box.bottom()); ++y)
+      for (int x = static_cast<int>(box.left()); x < static_cast<int>(box.right()); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (std::abs(c.red() - fill.red()) + std::abs(c.green() - fill.green()) + std::abs(c.blue() - fill.blue()) < 90)
+          continue;
+        ++inked;
+        inkBox |= QRect(x, y, 1, 1);
+      }
+    const QString text = glyph->property("text").toString();
+    EXPECT_TRUE(signs.contains(text.right(1))) << text.toStdString();
+    EXPECT_GE(inked, 3) << "the square of " << text.right(1).toStdString() << " is empty";
+    EXPECT_NEAR(inkBox.center().x(), box.center().x(), 2.5) << "the sign " << text.right(1).toStdString();
+    EXPECT_NEAR(inkBox.center().y(), box.center().y(), 2.5) << "the sign " << text.right(1).toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace kaltor

@@ -1,6 +1,7 @@
 #include "content/surah_catalog.h"
 #include "quran/verse_layout.h"
 #include "quran/verse_text_item.h"
+#include "quran/waqf_signs.h"
 
 #include "platform/asset_store.h"
 #include "test_app.h"
@@ -12,22 +13,29 @@
 #include <QImage>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QFontMetricsF>
+
+#include <limits>
 #include <QTextLine>
 
 namespace kaltor {
 namespace {
 
-QFont arabicFont(int px) {
+QFont face(const QString& family, int px) {
   test::app();
   static const bool loaded = [] {
-    QFontDatabase::addApplicationFont(test::sourceDir() + QStringLiteral("/assets/fonts/Amiri-Regular.ttf"));
+    for (const char* file : {"Amiri-Regular.ttf", "AmiriQuran.ttf", "ScheherazadeNew-Regular.woff2", "Inter-Bold.otf"}) {
+      QFontDatabase::addApplicationFont(test::sourceDir() + QStringLiteral("/assets/fonts/") + QLatin1String(file));
+    }
     return true;
   }();
   Q_UNUSED(loaded);
-  QFont f(QStringLiteral("Amiri"));
+  QFont f(family);
   f.setPixelSize(px);
   return f;
 }
+
+QFont arabicFont(int px) { return face(QStringLiteral("Amiri"), px); }
 
 // Real verses when the generated files exist, else words of placeholder
 // letters with waqf signs in them.
@@ -62,7 +70,16 @@ QPointF digitCentre(const VerseLayout& layout, const VerseMarker& m) {
   const QTextLine line = layout.textLayout()->lineForTextPosition(m.start + 5);
   QRectF box;
   for (const QGlyphRun& run : line.glyphRuns(m.start + 5, 1)) box |= run.boundingRect();
-  return {box.center().x(), line.lineNumber() * layout.linePitch() + layout.linePitch() / 2};
+  return {box.center().x() + layout.markerShift(m), line.lineNumber() * layout.linePitch() + layout.linePitch() / 2};
+}
+
+// The x of the leftmost glyph origin of the characters.
+qreal leftmostGlyph(const QTextLine& line, int from, int length) {
+  qreal x = std::numeric_limits<qreal>::max();
+  for (const QGlyphRun& run : line.glyphRuns(from, length)) {
+    for (const QPointF& p : run.positions()) x = std::min(x, p.x());
+  }
+  return x;
 }
 
 struct LayoutCase {
@@ -78,6 +95,7 @@ TEST_P(VerseLayoutTest, LinesMarkersAndPositions) {
   const auto paragraph = VerseParagraph::compose(verses, 0, true, {});
   VerseLayout layout;
   layout.layout(paragraph, style(px), {3}, width);
+  const qreal spaceWidth = QFontMetricsF(style(px).markerFont).horizontalAdvance(QLatin1Char(' '));
 
   ASSERT_GT(layout.lineCount(), 1);
   EXPECT_DOUBLE_EQ(layout.linePitch(), 1.9 * px);
@@ -104,6 +122,30 @@ TEST_P(VerseLayoutTest, LinesMarkersAndPositions) {
     EXPECT_EQ(text->lineForTextPosition(m.start + 5).lineNumber(), text->lineForTextPosition(lastLetter).lineNumber())
         << "marker " << m.verseNumber;
   }
+  // Every pill is centred on its drawn digits, and keeps the marker's
+  // spaces between it and its verse's last letter, also at a line's end.
+  const QFontMetricsF markerMetrics(style(px).markerFont);
+  int lineEnds = 0;
+  for (const VerseMarker& m : paragraph.markers) {
+    const QRectF pill = layout.markerPill(m);
+    ASSERT_FALSE(pill.isEmpty()) << "marker " << m.verseNumber;
+    const QTextLine line = text->lineForTextPosition(m.start + 5);
+    const QString digits = QString::number(m.verseNumber);
+    const qreal baseline = line.y() + line.ascent();
+    const qreal digitsLeft = leftmostGlyph(line, m.start + 5, static_cast<int>(digits.size()));
+    const QRectF ink =
+        markerMetrics.tightBoundingRect(digits).translated(digitsLeft + layout.markerShift(m), baseline);
+    EXPECT_NEAR(pill.center().y(), ink.center().y(), 1.0) << "marker " << m.verseNumber;
+    EXPECT_LE(pill.left() + 2, ink.left()) << "marker " << m.verseNumber;
+    EXPECT_GE(pill.right() - 2, ink.right()) << "marker " << m.verseNumber;
+    const qreal verseEnd = line.cursorToX(m.start - 5);  // the left edge of the verse's last letter
+    EXPECT_GE(verseEnd - pill.right(), 4 * spaceWidth) << "marker " << m.verseNumber;
+    EXPECT_GE(pill.left(), 0) << "marker " << m.verseNumber;
+    const int lineEnd = line.textStart() + line.textLength();
+    if (lineEnd <= m.start + m.length + 5) ++lineEnds;
+  }
+  EXPECT_GT(lineEnds, 0);  // the case that matters is there
+
   // The middle of a verse's first character is text, not a marker.
   const QTextLine first = text->lineAt(0);
   EXPECT_EQ(layout.markerAt((first.cursorToX(0) + first.cursorToX(1)) / 2, layout.linePitch() / 2), std::nullopt);
@@ -186,6 +228,63 @@ TEST(VerseLayoutPaintTest, PaintsOnlyTheBandAndUsesMarkerColours) {
   EXPECT_TRUE(blue);
 }
 
+// Waqf colours are applied when painting: each sign is drawn, in its colour,
+// where the uncoloured text has it (a sign shaped apart from its letter would
+// move), and the lines stay as they were.
+class SignColourTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SignColourTest, SignsAreColouredWhereTheTextPutsThem) {
+  const QStringList verses = sampleVerses().mid(0, 8);
+  VerseStyle s = style(28);
+  s.font = face(QString::fromLatin1(GetParam()), 28);
+  s.textColor = Qt::black;
+  s.markerColor = Qt::black;
+  const auto plain = VerseParagraph::compose(verses, 0, false, {});
+  VerseLayout layout;
+  layout.layout(plain, s, {}, 560);
+  ASSERT_EQ(layout.textFont().family(), s.font.family());
+  const qreal margin = layout.inkMarginY();
+  const QSize size(600, static_cast<int>(layout.height() + 2 * margin));
+  auto render = [&] {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.translate(20, margin);
+    layout.paint(&painter, QRectF(-20, -margin, size.width(), size.height()));
+    return image;
+  };
+  const QImage before = render();
+  WaqfColorMap red;
+  for (const WaqfSign& sign : WaqfSigns::all()) red.insert(QString(sign.sign), 0xFFFF0000u);
+  const QList<SignRange> signs = layout.paragraph().colouredSigns(true, red);
+  ASSERT_GT(signs.size(), 3);
+  const int lines = layout.lineCount();
+  layout.setSigns(signs);
+  const QImage after = render();
+  EXPECT_EQ(layout.lineCount(), lines);
+
+  auto inkedNear = [&](int x, int y) {
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx) {
+        const QPoint p(x + dx, y + dy);
+        if (before.rect().contains(p) && qGray(before.pixel(p)) < 200) return true;
+      }
+    return false;
+  };
+  int redPixels = 0, astray = 0;
+  for (int y = 0; y < size.height(); ++y)
+    for (int x = 0; x < size.width(); ++x) {
+      const QColor c = after.pixelColor(x, y);
+      if (c.red() < 180 || c.green() > 90 || c.blue() > 90) continue;
+      ++redPixels;
+      if (!inkedNear(x, y)) ++astray;
+    }
+  EXPECT_GT(redPixels, 20 * signs.size() / 4);
+  EXPECT_LE(astray, redPixels / 50) << "red pixels where the plain text has no ink";
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, SignColourTest, ::testing::Values("Scheherazade New", "Amiri Quran", "Amiri"));
+
 TEST(VerseTextItemTest, LaysOutOnlyWhenItsInputsChange) {
   test::app();
   VerseTextItem item;
@@ -206,30 +305,49 @@ TEST(VerseTextItemTest, LaysOutOnlyWhenItsInputsChange) {
   }
   item.ensureLayout();
   EXPECT_EQ(item.layoutCount(), 1);
+  item.setViewportY(0);
+  item.updateTiles();
 
+  // Only the text, width and fonts shape the lines; colours, bookmarks and
+  // waqf settings repaint the tiles they show in (a bookmark: the one tile
+  // with its marker).
+  enum Repaint { None, OneTile, AllTiles };
   struct Change {
     const char* name;
     std::function<void()> apply;
     bool relayout;
+    Repaint repaint;
   };
   const Change changes[] = {
-      {"same bookmarks", [&] { item.setBookmarkedVerses({}); }, false},
-      {"bookmarks", [&] { item.setBookmarkedVerses({5}); }, true},
-      {"same width", [&] { item.setWidth(688); }, false},
-      {"width", [&] { item.setWidth(500); }, true},
-      {"font size", [&] { item.setFont(arabicFont(30)); }, true},
-      {"marker colour", [&] { item.setMarkerColor(Qt::red); }, true},
-      {"waqf off", [&] { item.setWaqfColorsEnabled(false); }, true},
-      {"waqf colours", [&] { item.setWaqfSignColors({{QString(QChar(0x06D6)), 0xFF112233u}}); }, true},
-      {"same waqf colours", [&] { item.setWaqfSignColors({{QString(QChar(0x06D6)), 0xFF112233u}}); }, false},
-      {"verse offset", [&] { item.setVerseNumberOffset(141); }, true},
-      {"surah number", [&] { item.setSurahNumber(3); }, false},
+      {"same bookmarks", [&] { item.setBookmarkedVerses({}); }, false, None},
+      {"bookmarks", [&] { item.setBookmarkedVerses({5}); }, false, OneTile},
+      {"bookmark off again", [&] { item.setBookmarkedVerses({}); }, false, OneTile},
+      {"bookmark below the made tiles", [&] { item.setBookmarkedVerses({39}); }, false, None},
+      {"same width", [&] { item.setWidth(688); }, false, None},
+      {"marker colour", [&] { item.setMarkerColor(Qt::red); }, false, AllTiles},
+      {"text colour", [&] { item.setTextColor(Qt::darkGray); }, false, AllTiles},
+      {"waqf off", [&] { item.setWaqfColorsEnabled(false); }, false, AllTiles},
+      {"waqf colours", [&] { item.setWaqfSignColors({{QString(QChar(0x06D6)), 0xFF112233u}}); }, false, AllTiles},
+      {"same waqf colours", [&] { item.setWaqfSignColors({{QString(QChar(0x06D6)), 0xFF112233u}}); }, false, None},
+      {"surah number", [&] { item.setSurahNumber(3); }, false, None},
+      {"width", [&] { item.setWidth(500); }, true, AllTiles},
+      {"font size", [&] { item.setFont(arabicFont(30)); }, true, AllTiles},
+      {"fallback font", [&] { item.setFallbackFont(arabicFont(31)); }, true, AllTiles},
+      {"verse offset", [&] { item.setVerseNumberOffset(141); }, true, AllTiles},
   };
   for (const auto& c : changes) {
     const int before = item.layoutCount();
+    const int painted = item.tilePaintCount();
     c.apply();
-    item.verseAtY(10);  // any query lays out when needed
+    item.updateTiles();  // what the next frame does
+    item.verseAtY(10);   // any query lays out when needed
     EXPECT_EQ(item.layoutCount(), before + (c.relayout ? 1 : 0)) << c.name;
+    const int repainted = item.tilePaintCount() - painted;
+    switch (c.repaint) {
+      case None: EXPECT_EQ(repainted, 0) << c.name; break;
+      case OneTile: EXPECT_EQ(repainted, 1) << c.name; break;
+      case AllTiles: EXPECT_GE(repainted, 2) << c.name; break;
+    }
   }
 }
 

@@ -30,7 +30,7 @@ GlassCard {
         anchors.bottom: bar.visible ? bar.top : parent.bottom
         clip: true
         contentWidth: width
-        contentHeight: column.implicitHeight + 32
+        contentHeight: column.y + column.implicitHeight + 16
         boundsBehavior: Flickable.StopAtBounds
         flickableDirection: Flickable.VerticalFlick
         // A thin rounded handle kept clear of the card's rounded corners, with
@@ -53,11 +53,14 @@ GlassCard {
         ColumnLayout {
             id: column
             x: 16
-            y: 16
+            // Some faces stack marks well above the first line's box: the
+            // text moves down far enough to keep their ink inside the card.
+            y: 16 + Math.max(0, ArabicFonts.inkAbove(arabicText.font, card.text) - arabicText.baselineOffset - 8)
             width: scroller.width - 32
             spacing: 0
 
             Text {
+                id: arabicText
                 objectName: "arabicText"
                 Layout.fillWidth: true
                 text: card.text
@@ -65,7 +68,8 @@ GlassCard {
                 wrapMode: Text.WordWrap
                 horizontalAlignment: Text.AlignRight
                 LayoutMirroring.enabled: false
-                font: ArabicFonts.font(card.fontId, card.fontSize)
+                // In a face that can draw all of it, so that no word is cut.
+                font: ArabicFonts.fontForText(card.fontId, card.fontSize, card.text)
                 lineHeightMode: Text.FixedHeight
                 lineHeight: card.fontSize * ArabicFonts.defaultLineHeight
                 color: card.surfaceText

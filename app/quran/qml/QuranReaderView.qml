@@ -356,6 +356,7 @@ FocusScope {
                             verses: section.modelData.verses
                             verseNumberOffset: section.modelData.verseNumberOffset
                             font: ArabicFonts.font(reader.controller.fontId, reader.controller.fontSize)
+                            fallbackFont: ArabicFonts.font(ArabicFonts.defaultId, reader.controller.fontSize)
                             markerFont: Qt.font({ family: AppTheme.fontFamily, pixelSize: 12, weight: Font.Bold })
                             textColor: reader.controller.textColor
                             markerColor: reader.controller.markerColor

@@ -62,14 +62,19 @@ BottomSheet {
                 readonly property color current: QuranTables.waqfColorFor(modelData.sign, sheet.colours)
                 readonly property color shown: sheet.enabledColours ? current : AppTheme.muted
                 Rectangle {
+                    objectName: "waqfSignSquare"
                     Layout.alignment: Qt.AlignTop
                     width: 44
                     height: 44
                     radius: 10
                     color: Qt.alpha(row.shown, sheet.enabledColours ? 0.15 : 0.10)
+                    // The sign is a mark: it is drawn on a no-break space
+                    // and its ink, not its line box, is centred.
                     Text {
-                        anchors.centerIn: parent
-                        text: row.modelData.sign
+                        readonly property rect ink: ArabicFonts.inkRect(font, text)
+                        x: (parent.width - ink.width) / 2 - ink.x
+                        y: (parent.height - ink.height) / 2 - ink.y
+                        text: "\u00a0" + row.modelData.sign
                         textFormat: Text.PlainText
                         font: ArabicFonts.font("me_quran", 22, 600)
                         color: row.shown
