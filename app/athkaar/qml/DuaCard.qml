@@ -45,7 +45,7 @@ FocusScope {
         }
     }
 
-    DuasColors { id: colors }
+    DuasColors { id: tone }
 
     GlassCard {
         id: glass
@@ -66,7 +66,7 @@ FocusScope {
             radius: 8
             color: "transparent"
             border.width: card.activeFocus ? 2 : 0
-            border.color: colors.selection
+            border.color: tone.selection
         }
 
         Column {
@@ -84,7 +84,7 @@ FocusScope {
                     Layout.preferredHeight: 32
                     radius: 8
                     y2: 0
-                    colors: colors.badgeGradient
+                    colors: tone.badgeGradient
                     Text {
                         anchors.centerIn: parent
                         objectName: "duaNumber"
@@ -105,7 +105,7 @@ FocusScope {
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font: AppTheme.textStyle(600, AppTheme.titleSmall.pixelSize, AppTheme.titleSmall.letterSpacing)
-                        color: colors.primaryText
+                        color: tone.primaryText
                     }
                     Text {
                         Layout.fillWidth: true
@@ -114,7 +114,7 @@ FocusScope {
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font: AppTheme.bodySmall
-                        color: colors.secondaryText
+                        color: tone.secondaryText
                     }
                 }
                 Loader {
@@ -129,7 +129,7 @@ FocusScope {
                     Layout.leftMargin: 4
                     name: "expand_more"
                     size: 24
-                    color: colors.secondaryText
+                    color: tone.secondaryText
                     rotation: card.expanded ? 180 : 0
                     Behavior on rotation { NumberAnimation { duration: 200 } }
                 }
@@ -166,7 +166,7 @@ FocusScope {
                             Layout.alignment: Qt.AlignTop
                             kind: "arabic"
                             text: card.arabic
-                            tint: colors.primaryText
+                            tint: tone.primaryText
                             active: card.sideBySide
                         }
                         DuaTextBox {
@@ -175,7 +175,7 @@ FocusScope {
                             Layout.alignment: Qt.AlignTop
                             kind: "translation"
                             text: card.translation
-                            tint: colors.primaryText
+                            tint: tone.primaryText
                             active: card.sideBySide
                         }
                     }
@@ -184,22 +184,22 @@ FocusScope {
                         Layout.fillWidth: true
                         kind: "arabic"
                         text: card.arabic
-                        tint: colors.primaryText
+                        tint: tone.primaryText
                         active: !card.sideBySide && card.arabic !== ""
                     }
                     DuaTextBox {
                         Layout.fillWidth: true
                         kind: "transliteration"
                         text: card.transliteration
-                        tint: colors.secondaryText
-                        boxTint: colors.primaryText
+                        tint: tone.secondaryText
+                        boxTint: tone.primaryText
                         active: card.transliteration !== ""
                     }
                     DuaTextBox {
                         Layout.fillWidth: true
                         kind: "translation"
                         text: card.translation
-                        tint: colors.primaryText
+                        tint: tone.primaryText
                         active: !card.sideBySide && card.translation !== ""
                     }
                     Loader {
@@ -221,7 +221,7 @@ FocusScope {
                 visible: !card.inCollection
                 text: "Save"
                 iconName: "bookmark_add"
-                tint: colors.selection
+                tint: tone.selection
                 onClicked: card.saveRequested()
             }
             DuaActionChip {
@@ -229,14 +229,14 @@ FocusScope {
                 visible: card.inCollection
                 text: "Remove"
                 iconName: "remove_circle_outline"
-                tint: colors.danger
+                tint: tone.danger
                 onClicked: card.removeRequested()
             }
             DuaActionChip {
                 objectName: "copyChip"
                 text: "Copy"
                 iconName: "content_copy"
-                tint: colors.secondaryText
+                tint: tone.secondaryText
                 onClicked: card.copy()
             }
         }

@@ -39,9 +39,9 @@ FocusScope {
 
     DuaCollectionsViewState {
         id: viewState
-        onSnack: (text, error) => SnackBar.show(text, error ? colors.errorSnack : "", error ? 3000 : 1000, true)
+        onSnack: (text, error) => SnackBar.show(text, error ? tone.errorSnack : "", error ? 3000 : 1000, true)
     }
-    DuasColors { id: colors }
+    DuasColors { id: tone }
 
     // Loading: the list pane's shape in grey bars.
     Column {
@@ -62,7 +62,7 @@ FocusScope {
                     NumberAnimation { from: 1; to: 0.6; duration: 800; easing.type: Easing.InOutQuad }
                     NumberAnimation { from: 0.6; to: 1; duration: 800; easing.type: Easing.InOutQuad }
                 }
-                color: colors.dark ? Qt.rgba(0x12 / 255, 0x12 / 255, 0x12 / 255, 0.4) : "#EEEEEE"
+                color: tone.dark ? Qt.rgba(0x12 / 255, 0x12 / 255, 0x12 / 255, 0.4) : "#EEEEEE"
             }
         }
     }
@@ -86,14 +86,14 @@ FocusScope {
                 anchors.centerIn: parent
                 width: parent.width - 32
                 spacing: 8
-                Icon { anchors.horizontalCenter: parent.horizontalCenter; name: "collections_bookmark"; size: 48; color: colors.emptyIcon }
+                Icon { anchors.horizontalCenter: parent.horizontalCenter; name: "collections_bookmark"; size: 48; color: tone.emptyIcon }
                 Text {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     text: "No collections yet"
                     textFormat: Text.PlainText
                     font: AppTheme.titleMedium
-                    color: colors.primaryText
+                    color: tone.primaryText
                 }
                 Text {
                     width: parent.width
@@ -102,7 +102,7 @@ FocusScope {
                     text: "Create a collection to organize your favourite duas"
                     textFormat: Text.PlainText
                     font: AppTheme.bodyMedium
-                    color: colors.secondaryText
+                    color: tone.secondaryText
                 }
                 Item { width: 1; height: 8 }
                 FilledButton {
@@ -110,8 +110,8 @@ FocusScope {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: "Create Collection"
                     iconName: "add"
-                    fillColor: colors.selection
-                    labelColor: colors.selectionText
+                    fillColor: tone.selection
+                    labelColor: tone.selectionText
                     enabled: !viewState.busy
                     onClicked: view.askCollectionName("")
                 }
@@ -132,7 +132,7 @@ FocusScope {
                         text: viewState.countText
                         textFormat: Text.PlainText
                         font: AppTheme.bodySmall
-                        color: colors.secondaryText
+                        color: tone.secondaryText
                     }
                     Button {
                         objectName: "newCollectionButton"
@@ -142,13 +142,13 @@ FocusScope {
                         Accessible.name: "New"
                         contentItem: Row {
                             spacing: 4
-                            Icon { anchors.verticalCenter: parent.verticalCenter; name: "add"; size: 18; color: colors.selection }
+                            Icon { anchors.verticalCenter: parent.verticalCenter; name: "add"; size: 18; color: tone.selection }
                             Text {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: "New"
                                 textFormat: Text.PlainText
                                 font: AppTheme.labelLarge
-                                color: colors.selection
+                                color: tone.selection
                             }
                         }
                         onClicked: view.askCollectionName("")
@@ -186,7 +186,7 @@ FocusScope {
                                 radius: 8
                                 color: "transparent"
                                 border.width: tileSlot.chosen || tileArea.activeFocus ? 1.5 : 0
-                                border.color: colors.tint(colors.selection, 0.5)
+                                border.color: tone.tint(tone.selection, 0.5)
                                 Behavior on border.width { NumberAnimation { duration: 200 } }
                             }
                             MouseArea {
@@ -213,7 +213,7 @@ FocusScope {
                                     Layout.preferredHeight: 40
                                     radius: 8
                                     y2: 0
-                                    colors: colors.badgeGradient
+                                    colors: tone.badgeGradient
                                     Icon { anchors.centerIn: parent; name: "folder"; size: 22; color: "white" }
                                 }
                                 ColumnLayout {
@@ -225,23 +225,25 @@ FocusScope {
                                         textFormat: Text.PlainText
                                         elide: Text.ElideRight
                                         font: AppTheme.textStyle(600, 14)
-                                        color: colors.primaryText
+                                        color: tone.primaryText
                                     }
                                     Text {
                                         text: tileSlot.countText
                                         textFormat: Text.PlainText
                                         font: AppTheme.bodySmall
-                                        color: colors.secondaryText
+                                        color: tone.secondaryText
                                     }
                                 }
                                 ToolButton {
+                                    implicitWidth: 40
+                                    implicitHeight: 40
                                     objectName: "collectionOptions"
                                     enabled: !viewState.busy
                                     focusPolicy: Qt.TabFocus
                                     ToolTip.text: "Collection options"
                                     ToolTip.visible: hovered
                                     Accessible.name: "Collection options"
-                                    contentItem: Icon { name: "more_vert"; size: 22; color: colors.secondaryText }
+                                    contentItem: Icon { name: "more_vert"; size: 22; color: tone.secondaryText }
                                     onClicked: view.openCollectionOptions(tileSlot.collectionId)
                                 }
                             }
@@ -255,7 +257,7 @@ FocusScope {
             visible: view.wide
             Layout.preferredWidth: 1
             Layout.fillHeight: true
-            color: colors.sidebarDivider
+            color: tone.sidebarDivider
         }
 
         // The detail pane, or the wide placeholder.
@@ -270,12 +272,12 @@ FocusScope {
                 visible: !viewState.hasSelection
                 anchors.centerIn: parent
                 spacing: 8
-                Icon { anchors.horizontalCenter: parent.horizontalCenter; name: "collections_bookmark"; size: 48; color: colors.emptyIcon }
+                Icon { anchors.horizontalCenter: parent.horizontalCenter; name: "collections_bookmark"; size: 48; color: tone.emptyIcon }
                 Text {
                     text: "Select a collection to view"
                     textFormat: Text.PlainText
                     font: AppTheme.bodyMedium
-                    color: colors.secondaryText
+                    color: tone.secondaryText
                 }
             }
 
@@ -290,13 +292,20 @@ FocusScope {
                     Layout.topMargin: 4
                     spacing: 4
                     ToolButton {
+                        implicitWidth: 40
+                        implicitHeight: 40
                         objectName: "collectionBack"
-                        visible: !view.wide
-                        focusPolicy: Qt.TabFocus
+                        // Narrow windows only. Hidden by width, not by
+                        // `visible`: the row did not take it back in when
+                        // the window narrowed with a collection open.
+                        Layout.preferredWidth: view.wide ? 0 : 40
+                        opacity: view.wide ? 0 : 1
+                        enabled: !view.wide
+                        focusPolicy: view.wide ? Qt.NoFocus : Qt.TabFocus
                         ToolTip.text: "Back"
                         ToolTip.visible: hovered
                         Accessible.name: "Back"
-                        contentItem: Icon { name: "arrow_back"; size: 22; color: colors.primaryText }
+                        contentItem: Icon { name: "arrow_back"; size: 22; color: tone.primaryText }
                         onClicked: viewState.clearSelection()
                     }
                     Text {
@@ -306,26 +315,30 @@ FocusScope {
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         font: AppTheme.textStyle(600, 16)
-                        color: colors.primaryText
+                        color: tone.primaryText
                     }
                     ToolButton {
+                        implicitWidth: 40
+                        implicitHeight: 40
                         objectName: "renameCollection"
                         enabled: !viewState.busy
                         focusPolicy: Qt.TabFocus
                         ToolTip.text: "Rename"
                         ToolTip.visible: hovered
                         Accessible.name: "Rename"
-                        contentItem: Icon { name: "edit"; size: 20; color: colors.primaryText }
+                        contentItem: Icon { name: "edit"; size: 20; color: tone.primaryText }
                         onClicked: view.askCollectionName(viewState.selectedId)
                     }
                     ToolButton {
+                        implicitWidth: 40
+                        implicitHeight: 40
                         objectName: "deleteCollection"
                         enabled: !viewState.busy
                         focusPolicy: Qt.TabFocus
                         ToolTip.text: "Delete"
                         ToolTip.visible: hovered
                         Accessible.name: "Delete"
-                        contentItem: Icon { name: "delete_outline"; size: 20; color: colors.danger }
+                        contentItem: Icon { name: "delete_outline"; size: 20; color: tone.danger }
                         onClicked: view.confirmDelete(viewState.selectedId)
                     }
                 }
@@ -336,7 +349,7 @@ FocusScope {
                     text: viewState.detailCountText
                     textFormat: Text.PlainText
                     font: AppTheme.bodySmall
-                    color: colors.secondaryText
+                    color: tone.secondaryText
                 }
                 Item {
                     Layout.fillWidth: true
@@ -386,14 +399,14 @@ FocusScope {
                         anchors.centerIn: parent
                         width: parent.width - 32
                         spacing: 8
-                        Icon { anchors.horizontalCenter: parent.horizontalCenter; name: "bookmark_border"; size: 48; color: colors.emptyIcon }
+                        Icon { anchors.horizontalCenter: parent.horizontalCenter; name: "bookmark_border"; size: 48; color: tone.emptyIcon }
                         Text {
                             width: parent.width
                             horizontalAlignment: Text.AlignHCenter
                             text: "No duas in this collection"
                             textFormat: Text.PlainText
                             font: AppTheme.bodyMedium
-                            color: colors.primaryText
+                            color: tone.primaryText
                         }
                         Text {
                             width: parent.width
@@ -402,7 +415,7 @@ FocusScope {
                             text: "Browse \"All Duas\" and tap save to add"
                             textFormat: Text.PlainText
                             font: AppTheme.bodySmall
-                            color: colors.secondaryText
+                            color: tone.secondaryText
                         }
                     }
                 }
@@ -450,14 +463,14 @@ FocusScope {
             id: nameField
             objectName: "collectionNameField"
             placeholderText: "Collection name"
-            placeholderTextColor: colors.secondaryText
-            color: colors.primaryText
+            placeholderTextColor: tone.secondaryText
+            color: tone.primaryText
             selectByMouse: true
             leftPadding: 12
             rightPadding: 12
             topPadding: 8
             bottomPadding: 8
-            background: Rectangle { radius: 8; color: colors.fill }
+            background: Rectangle { radius: 8; color: tone.fill }
             onAccepted: nameDialog.finish()
         }
         footer: DialogButtonBox {
@@ -491,7 +504,7 @@ FocusScope {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: AppTheme.bodyMedium
-            color: colors.secondaryText
+            color: tone.secondaryText
         }
         footer: DialogButtonBox {
             Button {
@@ -503,7 +516,7 @@ FocusScope {
                 objectName: "deleteConfirm"
                 text: "Delete"
                 flat: true
-                Material.foreground: colors.danger
+                Material.foreground: tone.danger
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
             }
         }
@@ -536,14 +549,14 @@ FocusScope {
                                 anchors.verticalCenter: parent.verticalCenter
                                 name: modelData.icon
                                 size: 22
-                                color: modelData.danger ? colors.danger : colors.primaryText
+                                color: modelData.danger ? tone.danger : tone.primaryText
                             }
                             Text {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: modelData.label
                                 textFormat: Text.PlainText
                                 font: AppTheme.bodyLarge
-                                color: modelData.danger ? colors.danger : colors.primaryText
+                                color: modelData.danger ? tone.danger : tone.primaryText
                             }
                         }
                         onClicked: {

@@ -38,7 +38,7 @@ FocusScope {
     }
 
     DuasViewState { id: viewState }
-    DuasColors { id: colors }
+    DuasColors { id: tone }
 
     Component {
         id: saveSheetComponent
@@ -62,14 +62,14 @@ FocusScope {
             Layout.preferredWidth: Math.min(320, root.width - 24)
             Layout.preferredHeight: 40
             radius: 8
-            color: colors.fill
+            color: tone.fill
 
             Rectangle {
                 x: viewState.showCollections ? parent.width / 2 : 0
                 width: parent.width / 2
                 height: parent.height
                 radius: 8
-                color: colors.selection
+                color: tone.selection
                 Behavior on x { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
             }
             Row {
@@ -90,13 +90,13 @@ FocusScope {
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
                             font: AppTheme.textStyle(chosen ? 600 : 400, 13)
-                            color: chosen ? colors.selectionText : colors.secondaryText
+                            color: chosen ? tone.selectionText : tone.secondaryText
                         }
                         background: Rectangle {
                             radius: 8
                             color: "transparent"
                             border.width: parent.visualFocus ? 2 : 0
-                            border.color: colors.selection
+                            border.color: tone.selection
                         }
                         onClicked: viewState.showCollections = modelData.collections
                     }
@@ -118,6 +118,8 @@ FocusScope {
                 objectName: "categorySidebar"
                 visible: root.wide
                 Layout.preferredWidth: 240
+                Layout.maximumWidth: 240
+                Layout.fillWidth: false
                 Layout.fillHeight: true
                 spacing: 0
                 Text {
@@ -129,7 +131,7 @@ FocusScope {
                     text: "Categories"
                     textFormat: Text.PlainText
                     font: AppTheme.textStyle(700, AppTheme.titleSmall.pixelSize, 0.5)
-                    color: colors.primaryText
+                    color: tone.primaryText
                 }
                 ListView {
                     id: sidebarList
@@ -158,9 +160,9 @@ FocusScope {
                             height: entry.height - 2
                             width: entry.width
                             radius: 8
-                            color: entry.chosen ? colors.tint(colors.selection, 0.12) : "transparent"
+                            color: entry.chosen ? tone.tint(tone.selection, 0.12) : "transparent"
                             border.width: entry.visualFocus ? 2 : 0
-                            border.color: colors.selection
+                            border.color: tone.selection
                             Behavior on color { ColorAnimation { duration: 200 } }
                         }
                         contentItem: Item {
@@ -173,7 +175,7 @@ FocusScope {
                                 Icon {
                                     name: entry.iconName
                                     size: 18
-                                    color: entry.chosen ? colors.selection : colors.secondaryText
+                                    color: entry.chosen ? tone.selection : tone.secondaryText
                                 }
                                 Text {
                                     Layout.fillWidth: true
@@ -181,20 +183,20 @@ FocusScope {
                                     textFormat: Text.PlainText
                                     elide: Text.ElideRight
                                     font: AppTheme.textStyle(entry.chosen ? 600 : 400, 13)
-                                    color: entry.chosen ? colors.selection : colors.primaryText
+                                    color: entry.chosen ? tone.selection : tone.primaryText
                                 }
                                 Rectangle {
                                     implicitWidth: countText.implicitWidth + 12
                                     implicitHeight: countText.implicitHeight + 4
                                     radius: 10
-                                    color: entry.chosen ? colors.tint(colors.selection, 0.15) : colors.badgeFill
+                                    color: entry.chosen ? tone.tint(tone.selection, 0.15) : tone.badgeFill
                                     Text {
                                         id: countText
                                         anchors.centerIn: parent
                                         text: String(entry.count)
                                         textFormat: Text.PlainText
                                         font: AppTheme.textStyle(500, 11)
-                                        color: entry.chosen ? colors.selection : colors.secondaryText
+                                        color: entry.chosen ? tone.selection : tone.secondaryText
                                     }
                                 }
                             }
@@ -206,7 +208,7 @@ FocusScope {
                 visible: root.wide
                 Layout.preferredWidth: 1
                 Layout.fillHeight: true
-                color: colors.sidebarDivider
+                color: tone.sidebarDivider
             }
 
             ColumnLayout {
@@ -221,11 +223,14 @@ FocusScope {
                     GuideTarget.name: "duasSearch"
                     Layout.alignment: Qt.AlignHCenter
                     Layout.topMargin: 8
-                    Layout.preferredWidth: root.wide ? Math.min(600, library.width - 240 - 1 - 32) : root.width - 24
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: root.wide ? 600 : Number.POSITIVE_INFINITY
+                    Layout.leftMargin: root.wide ? 16 : 12
+                    Layout.rightMargin: root.wide ? 16 : 12
                     text: viewState.query
                     placeholderText: "Search duas..."
-                    placeholderTextColor: colors.secondaryText
-                    color: colors.primaryText
+                    placeholderTextColor: tone.secondaryText
+                    color: tone.primaryText
                     font: AppTheme.bodyMedium
                     selectByMouse: true
                     leftPadding: 12 + 20 + 8
@@ -238,18 +243,20 @@ FocusScope {
                     onTextChanged: viewState.query = text
                     background: Rectangle {
                         radius: 8
-                        color: colors.fill
+                        color: tone.fill
                         border.width: searchField.activeFocus ? 1 : 0
-                        border.color: colors.selection
+                        border.color: tone.selection
                     }
                     Icon {
                         x: 12
                         anchors.verticalCenter: parent.verticalCenter
                         name: "search"
                         size: 20
-                        color: colors.secondaryText
+                        color: tone.secondaryText
                     }
                     ToolButton {
+                        implicitWidth: 40
+                        implicitHeight: 40
                         objectName: "clearSearch"
                         visible: viewState.query !== ""
                         anchors.right: parent.right
@@ -261,7 +268,7 @@ FocusScope {
                         ToolTip.text: "Clear search"
                         ToolTip.visible: hovered
                         Accessible.name: "Clear search"
-                        contentItem: Icon { name: "clear"; size: 18; color: colors.secondaryText }
+                        contentItem: Icon { name: "clear"; size: 18; color: tone.secondaryText }
                         onClicked: {
                             searchField.clear()
                             viewState.query = ""
@@ -319,9 +326,9 @@ FocusScope {
                                     Math.min(chipFlick.contentWidth - chipFlick.width, x - 12))
                                 background: Rectangle {
                                     radius: 20
-                                    color: chip.chosen ? colors.selection : colors.fill
+                                    color: chip.chosen ? tone.selection : tone.fill
                                     border.width: chip.visualFocus ? 2 : 0
-                                    border.color: chip.chosen ? colors.selectionText : colors.selection
+                                    border.color: chip.chosen ? tone.selectionText : tone.selection
                                 }
                                 contentItem: Row {
                                     spacing: 6
@@ -329,14 +336,14 @@ FocusScope {
                                         anchors.verticalCenter: parent.verticalCenter
                                         name: chip.iconName
                                         size: 16
-                                        color: chip.chosen ? colors.selectionText : colors.secondaryText
+                                        color: chip.chosen ? tone.selectionText : tone.secondaryText
                                     }
                                     Text {
                                         anchors.verticalCenter: parent.verticalCenter
                                         text: chip.label
                                         textFormat: Text.PlainText
                                         font: AppTheme.textStyle(chip.chosen ? 600 : 400, 12)
-                                        color: chip.chosen ? colors.selectionText : colors.primaryText
+                                        color: chip.chosen ? tone.selectionText : tone.primaryText
                                     }
                                 }
                             }
@@ -347,15 +354,17 @@ FocusScope {
                 // The count line.
                 Text {
                     objectName: "duasCount"
-                    Layout.alignment: root.wide ? Qt.AlignHCenter : Qt.AlignLeft
-                    Layout.preferredWidth: root.wide ? Math.min(600, library.width - 240 - 1 - 32) : root.width - 24
-                    Layout.leftMargin: root.wide ? 0 : 12
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: root.wide ? 600 : Number.POSITIVE_INFINITY
+                    Layout.leftMargin: root.wide ? 16 : 12
+                    Layout.rightMargin: root.wide ? 16 : 12
                     Layout.topMargin: root.wide ? 4 : 2
                     Layout.bottomMargin: root.wide ? 4 : 2
                     text: viewState.duas.countText
                     textFormat: Text.PlainText
                     font: AppTheme.bodySmall
-                    color: colors.secondaryText
+                    color: tone.secondaryText
                 }
 
                 Item {
@@ -418,14 +427,14 @@ FocusScope {
                             anchors.horizontalCenter: parent.horizontalCenter
                             name: "search_off"
                             size: 48
-                            color: colors.emptyIcon
+                            color: tone.emptyIcon
                         }
                         Text {
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: "No duas found"
                             textFormat: Text.PlainText
                             font: AppTheme.bodyMedium
-                            color: colors.secondaryText
+                            color: tone.secondaryText
                         }
                     }
                 }

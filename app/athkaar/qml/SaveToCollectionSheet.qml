@@ -44,9 +44,9 @@ BottomSheet {
     SaveToCollectionSheetState {
         id: sheetState
         duaId: sheet.duaId
-        onSnack: (text, error, ms) => SnackBar.show(text, error ? colors.errorSnack : "", ms, true)
+        onSnack: (text, error, ms) => SnackBar.show(text, error ? tone.errorSnack : "", ms, true)
     }
-    DuasColors { id: colors }
+    DuasColors { id: tone }
 
     ColumnLayout {
         id: content
@@ -62,13 +62,13 @@ BottomSheet {
             Layout.rightMargin: 16
             Layout.bottomMargin: 8
             spacing: 8
-            Icon { name: "bookmark_add"; size: 24; color: colors.primaryText }
+            Icon { name: "bookmark_add"; size: 24; color: tone.primaryText }
             Text {
                 Layout.fillWidth: true
                 text: "Save to Collection"
                 textFormat: Text.PlainText
                 font: AppTheme.textStyle(600, AppTheme.titleMedium.pixelSize, AppTheme.titleMedium.letterSpacing)
-                color: colors.primaryText
+                color: tone.primaryText
             }
         }
         Rectangle { Layout.fillWidth: true; Layout.preferredHeight: 1; color: AppTheme.divider }
@@ -84,7 +84,7 @@ BottomSheet {
                 text: "Loading collections..."
                 textFormat: Text.PlainText
                 font: AppTheme.textStyle(400, 13)
-                color: colors.secondaryText
+                color: tone.secondaryText
             }
         }
 
@@ -125,7 +125,7 @@ BottomSheet {
                     Icon {
                         name: row.member ? "check_circle" : "radio_button_unchecked"
                         size: 24
-                        color: row.member ? colors.selection : colors.secondaryText
+                        color: row.member ? tone.selection : tone.secondaryText
                     }
                     ColumnLayout {
                         Layout.fillWidth: true
@@ -136,13 +136,13 @@ BottomSheet {
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             font: AppTheme.textStyle(row.member ? 600 : 400, 15)
-                            color: colors.primaryText
+                            color: tone.primaryText
                         }
                         Text {
                             text: row.countText
                             textFormat: Text.PlainText
                             font: AppTheme.textStyle(400, 12)
-                            color: colors.secondaryText
+                            color: tone.secondaryText
                         }
                     }
                     BusyIndicator {
@@ -156,7 +156,7 @@ BottomSheet {
                         visible: !sheetState.busy && row.member
                         name: "check"
                         size: 22
-                        color: colors.selection
+                        color: tone.selection
                     }
                 }
             }
@@ -184,13 +184,13 @@ BottomSheet {
                 }
                 contentItem: Row {
                     spacing: 16
-                    Icon { anchors.verticalCenter: parent.verticalCenter; name: "create_new_folder"; size: 24; color: colors.selection }
+                    Icon { anchors.verticalCenter: parent.verticalCenter; name: "create_new_folder"; size: 24; color: tone.selection }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         text: "Create new collection"
                         textFormat: Text.PlainText
                         font: AppTheme.textStyle(500, 15)
-                        color: colors.selection
+                        color: tone.selection
                     }
                 }
             }
@@ -207,8 +207,8 @@ BottomSheet {
                     Layout.fillWidth: true
                     enabled: !sheetState.busy
                     placeholderText: "Collection name"
-                    placeholderTextColor: colors.secondaryText
-                    color: colors.primaryText
+                    placeholderTextColor: tone.secondaryText
+                    color: tone.primaryText
                     selectByMouse: true
                     leftPadding: 12
                     rightPadding: 12
@@ -218,9 +218,9 @@ BottomSheet {
                     bottomInset: 0
                     background: Rectangle {
                         radius: 8
-                        color: colors.fill
+                        color: tone.fill
                         border.width: nameField.activeFocus ? 1 : 0
-                        border.color: colors.selection
+                        border.color: tone.selection
                     }
                     onVisibleChanged: if (visible) forceActiveFocus()
                     onAccepted: sheet.createAndAdd()
@@ -232,23 +232,27 @@ BottomSheet {
                     implicitHeight: 24
                 }
                 ToolButton {
+                    implicitWidth: 40
+                    implicitHeight: 40
                     objectName: "confirmCreate"
                     visible: !sheetState.busy
                     focusPolicy: Qt.TabFocus
                     ToolTip.text: "Create"
                     ToolTip.visible: hovered
                     Accessible.name: "Create"
-                    contentItem: Icon { name: "check_circle"; size: 24; color: colors.selection }
+                    contentItem: Icon { name: "check_circle"; size: 24; color: tone.selection }
                     onClicked: sheet.createAndAdd()
                 }
                 ToolButton {
+                    implicitWidth: 40
+                    implicitHeight: 40
                     objectName: "cancelCreate"
                     visible: !sheetState.busy
                     focusPolicy: Qt.TabFocus
                     ToolTip.text: "Cancel"
                     ToolTip.visible: hovered
                     Accessible.name: "Cancel"
-                    contentItem: Icon { name: "cancel"; size: 24; color: colors.secondaryText }
+                    contentItem: Icon { name: "cancel"; size: 24; color: tone.secondaryText }
                     onClicked: {
                         nameField.clear()
                         sheetState.creating = false
@@ -265,8 +269,8 @@ BottomSheet {
             implicitHeight: 44
             cornerRadius: 8
             text: "Done"
-            fillColor: colors.selection
-            labelColor: colors.selectionText
+            fillColor: tone.selection
+            labelColor: tone.selectionText
             font: AppTheme.textStyle(600, 14)
             enabled: !sheetState.busy
             onClicked: sheet.done()

@@ -140,5 +140,27 @@ Item {
             compare(stored[0].name, "a")
             compare(stored[0].duaIds, [3])
         }
+
+        function test_narrowing_with_a_collection_open_keeps_the_back_button() {
+            testPrefs.setString("dua_collections",
+                '[{"id":"1","name":"Morning","duaIds":[1,9],"createdAt":"2024-05-01T08:30:00.000"}]')
+            setWidth(1280)
+            const view = createView()
+            view.viewState.showCollections = true
+            tryVerify(() => view.collectionsView !== null)
+            const collections = view.collectionsView
+            collections.viewState.select("1")
+            compare(findChild(collections, "detailCount").text, "1 dua")
+            waitForRendering(view)
+            setWidth(360)
+            waitForRendering(view)
+            const back = findChild(collections, "collectionBack")
+            const name = findChild(collections, "collectionName")
+            verify(back.enabled)
+            verify(name.x >= back.x + back.width, "name at " + name.x)
+            mouseClick(back)
+            verify(!collections.viewState.hasSelection)
+            verify(findChild(collections, "collectionListPane").visible)
+        }
     }
 }
