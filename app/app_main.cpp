@@ -9,6 +9,7 @@
 #include "content/surah_catalog.h"
 #include "platform/app_services.h"
 #include "platform/asset_store.h"
+#include "platform/clipboard.h"
 #include "platform/font_loader.h"
 #include "platform/haptics.h"
 #include "platform/heading_source.h"
@@ -50,6 +51,7 @@ class Application : public QObject {
   ChannelLocationService location_;
   DesktopHeadingSource heading_;
   DesktopHaptics haptics_;
+  Clipboard clipboard_;
 };
 
 // The record of fonts already checked, beside the preferences.
@@ -105,6 +107,7 @@ extern "C" __attribute__((visibility("default"))) int ui_app_main(const ui::AppC
   sections.upload = &app->upload_;
   sections.location = &app->location_;
   sections.heading = &app->heading_;
+  sections.clipboard = &app->clipboard_;
   AppServices::install(context->qmlEngine, sections);
 
   const QString version = versionFromProductVersion(buildProductVersion());

@@ -9,6 +9,7 @@
 namespace kaltor {
 
 class AssetStore;
+class Clipboard;
 class Clock;
 class Haptics;
 class HeadingSource;
@@ -24,6 +25,7 @@ struct AppServices {
   LocationService* location = nullptr;     // none: location services count as off
   HeadingSource* heading = nullptr;        // none: no compass stream at all
   const Clock* clock = nullptr;            // none: the system clock
+  Clipboard* clipboard = nullptr;          // none: the system clipboard
 
   // Makes `services` the services of `engine` (they must outlive it).
   static void install(QObject* engine, const AppServices& services);

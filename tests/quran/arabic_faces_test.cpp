@@ -3,7 +3,7 @@
 // whole text, else the face the text falls back to. A glyph taken from any
 // other face would cut the shaping of its word there and leave its letters
 // unjoined.
-#include "quran/surah_catalog.h"
+#include "content/surah_catalog.h"
 #include "quran/verse_layout.h"
 #include "shell/arabic_fonts.h"
 

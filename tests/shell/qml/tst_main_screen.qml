@@ -131,7 +131,7 @@ Item {
             // section's module is not part of this build.
             const rows = [
                 { key: "read_quran", value: AthkaarType.ReadQuran, names: ["placeholderReadQuran", "quranScreen"] },
-                { key: "duas", value: AthkaarType.Duas, names: ["placeholderDuas"] },
+                { key: "duas", value: AthkaarType.Duas, names: ["placeholderDuas", "duasView"] },
                 { key: "prayer_times", value: AthkaarType.PrayerTimes, names: ["placeholderPrayerTimes", "salahScreen"] },
                 { key: "athkaar", value: AthkaarType.Athkaar, names: ["placeholderAthkaar", "athkaarSectionView"] },
             ]
@@ -167,7 +167,8 @@ Item {
             compare(window.Window.activeFocusItem ? window.Window.activeFocusItem.objectName : "none", data.prefix + "duas")
             keyClick(data.key)
             compare(screen.controller.section, AthkaarType.Duas)
-            compare(screen.sectionItem.objectName, "placeholderDuas")
+            verify(["placeholderDuas", "duasView"].indexOf(screen.sectionItem.objectName) >= 0,
+                   screen.sectionItem.objectName)
         }
 
         function test_tabQueryOpensItsSection() {

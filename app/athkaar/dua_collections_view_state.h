@@ -1,0 +1,92 @@
+// The state of the My Collections tab: the stored collections, the selected
+// one and its duas, and the create, rename, delete and remove operations.
+// Every operation reports failure through `snack` (red, 3 s) and reloads the
+// stored collections after success.
+#pragma once
+
+#include "athkaar/dua_collections.h"
+#include "athkaar/duas_models.h"
+#include "platform/app_services.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QtQml/qqmlregistration.h>
+
+namespace kaltor {
+
+class DuaCollectionsViewState : public QObject, public QQmlParserStatus {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_INTERFACES(QQmlParserStatus)
+  // All duas of the content, to find a collection's duas by id.
+  Q_PROPERTY(kaltor::DuaListModel* duas READ duas WRITE setDuas NOTIFY duasChanged)
+  Q_PROPERTY(kaltor::DuaCollectionListModel* collections READ collections CONSTANT)
+  Q_PROPERTY(QString countText READ countText NOTIFY collectionsChanged)
+  Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+  Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+  Q_PROPERTY(QString selectedId READ selectedId NOTIFY selectedChanged)
+  Q_PROPERTY(QString selectedName READ selectedName NOTIFY selectedChanged)
+  Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY selectedChanged)
+  // The selected collection's duas, in the order of its ids; ids without a
+  // dua are skipped and an id stored twice shows its dua twice.
+  Q_PROPERTY(kaltor::DuaListModel* detail READ detail CONSTANT)
+  Q_PROPERTY(QString detailCountText READ detailCountText NOTIFY selectedChanged)
+ public:
+  explicit DuaCollectionsViewState(QObject* parent = nullptr);
+
+  void setServices(AppServices services);
+  void classBegin() override {}
+  void componentComplete() override;
+
+  DuaListModel* duas() const { return duas_; }
+  void setDuas(DuaListModel* duas);
+  DuaCollectionListModel* collections() const { return collections_; }
+  QString countText() const { return collectionCountText(collections_->count()); }
+  bool loading() const { return loading_; }
+  bool busy() const { return busy_; }
+  QString selectedId() const { return selected_ ? selected_->id : QString(); }
+  QString selectedName() const { return selected_ ? selected_->name : QString(); }
+  bool hasSelection() const { return selected_.has_value(); }
+  DuaListModel* detail() const { return detail_; }
+  QString detailCountText() const { return duaCountText(detail_->count()); }
+
+  Q_INVOKABLE void reload();
+  // Shows the collection's detail; nothing while busy or for an unknown id.
+  Q_INVOKABLE void select(const QString& collectionId);
+  Q_INVOKABLE void clearSelection();
+  // `name` as the dialog yields it, trimmed; an empty name does nothing.
+  Q_INVOKABLE void createCollection(const QString& name);
+  Q_INVOKABLE void renameCollection(const QString& collectionId, const QString& name);
+  // After the user confirmed.
+  Q_INVOKABLE void deleteCollection(const QString& collectionId);
+  Q_INVOKABLE void removeDuaFromSelected(qint64 duaId);
+  // The stored name of a listed collection ("" when none has the id).
+  Q_INVOKABLE QString nameOf(const QString& collectionId) const;
+
+ signals:
+  void duasChanged();
+  void collectionsChanged();
+  void loadingChanged();
+  void busyChanged();
+  void selectedChanged();
+  // A snack bar: `error` ones are red for 3 s, others default for 1 s.
+  void snack(const QString& text, bool error);
+
+ private:
+  DuaCollectionsService service() const;
+  void setBusy(bool busy);
+  void setSelected(std::optional<DuaCollection> selected);
+  void rebuildDetail();
+
+  AppServices services_;
+  bool servicesGiven_ = false;
+  QPointer<DuaListModel> duas_;
+  DuaCollectionListModel* collections_;
+  DuaListModel* detail_;
+  bool loading_ = true;
+  bool busy_ = false;
+  std::optional<DuaCollection> selected_;
+};
+
+}  // namespace kaltor

@@ -1,0 +1,65 @@
+#include "athkaar/duas_view_state.h"
+
+#include "platform/asset_store.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QQmlEngine>
+
+namespace kaltor {
+
+DuasViewState::DuasViewState(QObject* parent)
+    : QObject(parent),
+      allDuas_(new DuaListModel(this)),
+      filtered_(new DuaFilterModel(this)),
+      categories_(new DuaCategoryModel(this)) {
+  filtered_->setDuas(allDuas_);
+}
+
+DuasViewState::~DuasViewState() = default;
+
+void DuasViewState::setServices(AppServices services) {
+  services_ = services;
+  servicesGiven_ = true;
+}
+
+void DuasViewState::componentComplete() {
+  if (!servicesGiven_) services_ = AppServices::forEngine(qmlEngine(this));
+  start();
+}
+
+void DuasViewState::start() {
+  if (content_) return;
+  if (!services_.assets) {
+    // Beside the host program when the application installed no asset store.
+    ownAssets_ = std::make_unique<AssetStore>(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/app_assets")));
+    services_.assets = ownAssets_.get();
+  }
+  content_ = DuasContentService(services_.assets).load();
+  allDuas_->setDuas(content_->duas);
+  categories_->setContent(*content_);
+  emit contentChanged();
+}
+
+void DuasViewState::setSelectedCategory(const QString& id) {
+  if (id == selectedCategory_) return;
+  selectedCategory_ = id;
+  filtered_->setCategory(id);
+  emit selectedCategoryChanged();
+}
+
+void DuasViewState::setQuery(const QString& query) {
+  if (query == query_) return;
+  query_ = query;
+  filtered_->setQuery(query);
+  emit queryChanged();
+}
+
+void DuasViewState::setShowCollections(bool show) {
+  if (show == showCollections_) return;
+  showCollections_ = show;
+  emit showCollectionsChanged();
+}
+
+}  // namespace kaltor

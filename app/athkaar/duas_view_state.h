@@ -1,0 +1,73 @@
+// The state of the duas section: the content loaded when the view starts,
+// the chosen category, the search text, the shown tab and the models the
+// view lists.
+#pragma once
+
+#include "athkaar/duas_content.h"
+#include "athkaar/duas_models.h"
+#include "platform/app_services.h"
+
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+namespace kaltor {
+
+class DuasViewState : public QObject, public QQmlParserStatus {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_INTERFACES(QQmlParserStatus)
+  Q_PROPERTY(bool loaded READ loaded NOTIFY contentChanged)
+  Q_PROPERTY(kaltor::DuaListModel* allDuas READ allDuas CONSTANT)
+  Q_PROPERTY(kaltor::DuaFilterModel* duas READ duas CONSTANT)
+  Q_PROPERTY(kaltor::DuaCategoryModel* categories READ categories CONSTANT)
+  Q_PROPERTY(QString selectedCategory READ selectedCategory WRITE setSelectedCategory NOTIFY selectedCategoryChanged)
+  Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
+  Q_PROPERTY(bool showCollections READ showCollections WRITE setShowCollections NOTIFY showCollectionsChanged)
+ public:
+  explicit DuasViewState(QObject* parent = nullptr);
+  ~DuasViewState() override;
+
+  // Uses these services instead of the engine's; call before start().
+  void setServices(AppServices services);
+  // Loads the content once; QML calls it when the element is complete.
+  void start();
+
+  void classBegin() override {}
+  void componentComplete() override;
+
+  bool loaded() const { return content_ != nullptr; }
+  const DuasContentPtr& content() const { return content_; }
+  DuaListModel* allDuas() const { return allDuas_; }
+  DuaFilterModel* duas() const { return filtered_; }
+  DuaCategoryModel* categories() const { return categories_; }
+
+  QString selectedCategory() const { return selectedCategory_; }
+  void setSelectedCategory(const QString& id);
+  QString query() const { return query_; }
+  void setQuery(const QString& query);
+  bool showCollections() const { return showCollections_; }
+  void setShowCollections(bool show);
+
+ signals:
+  void contentChanged();
+  void selectedCategoryChanged();
+  void queryChanged();
+  void showCollectionsChanged();
+
+ private:
+  AppServices services_;
+  bool servicesGiven_ = false;
+  std::unique_ptr<AssetStore> ownAssets_;
+  DuasContentPtr content_;
+  DuaListModel* allDuas_;
+  DuaFilterModel* filtered_;
+  DuaCategoryModel* categories_;
+  QString selectedCategory_ = QStringLiteral("all");
+  QString query_;
+  bool showCollections_ = false;
+};
+
+}  // namespace kaltor

@@ -1,0 +1,244 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kaltor.Shell
+import Kaltor.Athkaar
+
+// One dua as a card that opens and closes with a tap: number, title and
+// source; open, also the Arabic text, transliteration and translation. From a
+// window width of 800 the body sets the Arabic beside the translation and a
+// closed card shows its action chips in the header.
+FocusScope {
+    id: card
+    property var duaId: 0
+    property string title
+    property string arabic
+    property string transliteration
+    property string translation
+    property string source
+    // The collection whose detail shows this card; "" in the duas list.
+    property string collectionId: ""
+    property bool expanded: false
+
+    signal saveRequested()
+    signal removeRequested()
+
+    readonly property bool wide: (Window.width > 0 ? Window.width : width) >= 800
+    readonly property bool inCollection: collectionId !== ""
+    readonly property bool sideBySide: wide && arabic !== "" && translation !== ""
+
+    function toggle() { expanded = !expanded }
+    function copy() {
+        DuaCardActions.copy(arabic, transliteration, translation, source)
+        SnackBar.show("Copied to clipboard", "", 1000, true)
+    }
+
+    implicitHeight: glass.height
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: title
+    Keys.onPressed: (event) => {
+        if (event.isAutoRepeat) return
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+            card.toggle()
+            event.accepted = true
+        }
+    }
+
+    DuasColors { id: tone }
+
+    GlassCard {
+        id: glass
+        width: card.width
+        height: column.implicitHeight + 2 * padding
+        padding: card.wide ? 16 : 12
+
+        MouseArea {
+            objectName: "cardTapArea"
+            width: column.width
+            height: column.implicitHeight
+            cursorShape: Qt.PointingHandCursor
+            onClicked: card.toggle()
+        }
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: -4
+            radius: 8
+            color: "transparent"
+            border.width: card.activeFocus ? 2 : 0
+            border.color: tone.selection
+        }
+
+        Column {
+            id: column
+            width: glass.width - 2 * glass.padding
+
+            RowLayout {
+                id: header
+                width: parent.width
+                spacing: 0
+
+                GradientRect {
+                    Layout.alignment: Qt.AlignTop
+                    Layout.preferredWidth: 32
+                    Layout.preferredHeight: 32
+                    radius: 8
+                    y2: 0
+                    colors: tone.badgeGradient
+                    Text {
+                        anchors.centerIn: parent
+                        objectName: "duaNumber"
+                        text: String(card.duaId)
+                        textFormat: Text.PlainText
+                        font: AppTheme.textStyle(600, 13)
+                        color: "white"
+                    }
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 8
+                    spacing: 4
+                    Text {
+                        Layout.fillWidth: true
+                        objectName: "duaTitle"
+                        text: card.title
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font: AppTheme.textStyle(600, AppTheme.titleSmall.pixelSize, AppTheme.titleSmall.letterSpacing)
+                        color: tone.primaryText
+                    }
+                    Text {
+                        Layout.fillWidth: true
+                        visible: card.source !== ""
+                        text: card.source
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font: AppTheme.bodySmall
+                        color: tone.secondaryText
+                    }
+                }
+                Loader {
+                    objectName: "headerChips"
+                    Layout.alignment: Qt.AlignVCenter
+                    active: card.wide && !card.expanded
+                    visible: active
+                    sourceComponent: chipRow
+                }
+                Icon {
+                    Layout.alignment: Qt.AlignVCenter
+                    Layout.leftMargin: 4
+                    name: "expand_more"
+                    size: 24
+                    color: tone.secondaryText
+                    rotation: card.expanded ? 180 : 0
+                    Behavior on rotation { NumberAnimation { duration: 200 } }
+                }
+            }
+
+            // The body, built whether or not it shows.
+            Item {
+                id: bodyBox
+                objectName: "cardBody"
+                width: parent.width
+                height: card.expanded ? body.implicitHeight + 12 : 0
+                opacity: card.expanded ? 1 : 0
+                visible: height > 0
+                clip: true
+                Behavior on height {
+                    NumberAnimation { duration: 200; easing.type: Easing.BezierSpline; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
+                }
+                Behavior on opacity { NumberAnimation { duration: 200 } }
+
+                ColumnLayout {
+                    id: body
+                    y: 12
+                    width: parent.width
+                    spacing: 8
+
+                    RowLayout {
+                        objectName: "sideBySide"
+                        visible: card.sideBySide
+                        Layout.fillWidth: true
+                        spacing: 8
+                        DuaTextBox {
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 1
+                            Layout.alignment: Qt.AlignTop
+                            kind: "arabic"
+                            text: card.arabic
+                            tint: tone.primaryText
+                            active: card.sideBySide
+                        }
+                        DuaTextBox {
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 1
+                            Layout.alignment: Qt.AlignTop
+                            kind: "translation"
+                            text: card.translation
+                            tint: tone.primaryText
+                            active: card.sideBySide
+                        }
+                    }
+                    DuaTextBox {
+                        objectName: "arabicBox"
+                        Layout.fillWidth: true
+                        kind: "arabic"
+                        text: card.arabic
+                        tint: tone.primaryText
+                        active: !card.sideBySide && card.arabic !== ""
+                    }
+                    DuaTextBox {
+                        Layout.fillWidth: true
+                        kind: "transliteration"
+                        text: card.transliteration
+                        tint: tone.secondaryText
+                        boxTint: tone.primaryText
+                        active: card.transliteration !== ""
+                    }
+                    DuaTextBox {
+                        Layout.fillWidth: true
+                        kind: "translation"
+                        text: card.translation
+                        tint: tone.primaryText
+                        active: !card.sideBySide && card.translation !== ""
+                    }
+                    Loader {
+                        objectName: "bodyChips"
+                        Layout.alignment: Qt.AlignRight
+                        sourceComponent: chipRow
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: chipRow
+        Row {
+            spacing: 4
+            DuaActionChip {
+                objectName: "saveChip"
+                visible: !card.inCollection
+                text: "Save"
+                iconName: "bookmark_add"
+                tint: tone.selection
+                onClicked: card.saveRequested()
+            }
+            DuaActionChip {
+                objectName: "removeChip"
+                visible: card.inCollection
+                text: "Remove"
+                iconName: "remove_circle_outline"
+                tint: tone.danger
+                onClicked: card.removeRequested()
+            }
+            DuaActionChip {
+                objectName: "copyChip"
+                text: "Copy"
+                iconName: "content_copy"
+                tint: tone.secondaryText
+                onClicked: card.copy()
+            }
+        }
+    }
+}

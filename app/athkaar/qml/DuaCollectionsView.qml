@@ -1,0 +1,573 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Kaltor.Shell
+import Kaltor.Athkaar
+
+// The "My Collections" tab: the user's collections, and one collection's
+// duas. Narrow windows show the list or the detail; from 1100 px the list
+// pane (300 px) stands beside the detail.
+FocusScope {
+    id: view
+    objectName: "duaCollectionsView"
+    property alias duas: viewState.duas
+    readonly property alias viewState: viewState
+    readonly property bool wide: Breakpoints.isWideLayout(Window.width > 0 ? Window.width : width)
+    readonly property alias nameDialog: nameDialog
+    readonly property alias deleteDialog: deleteDialog
+
+    function askCollectionName(collectionId) {
+        nameDialog.collectionId = collectionId
+        nameDialog.open()
+    }
+    function confirmDelete(collectionId) {
+        deleteDialog.collectionId = collectionId
+        deleteDialog.open()
+    }
+    function openCollectionOptions(collectionId) {
+        if (viewState.busy) return
+        const sheet = optionsComponent.createObject(view, { collectionId: collectionId })
+        let finished = false
+        sheet.closed.connect(function() {
+            if (finished) return
+            finished = true
+            sheet.destroy()
+        })
+        sheet.open()
+    }
+
+    DuaCollectionsViewState {
+        id: viewState
+        onSnack: (text, error) => SnackBar.show(text, error ? tone.errorSnack : "", error ? 3000 : 1000, true)
+    }
+    DuasColors { id: tone }
+
+    // Loading: the list pane's shape in grey bars.
+    Column {
+        objectName: "collectionsLoading"
+        visible: viewState.loading
+        anchors.fill: parent
+        anchors.margins: 16
+        spacing: 12
+        Repeater {
+            model: 5
+            delegate: Rectangle {
+                required property int index
+                width: index === 0 ? 140 : Math.min(parent.width, 300)
+                height: index === 0 ? 16 : 64
+                radius: 8
+                SequentialAnimation on opacity {
+                    loops: Animation.Infinite
+                    NumberAnimation { from: 1; to: 0.6; duration: 800; easing.type: Easing.InOutQuad }
+                    NumberAnimation { from: 0.6; to: 1; duration: 800; easing.type: Easing.InOutQuad }
+                }
+                color: tone.dark ? Qt.rgba(0x12 / 255, 0x12 / 255, 0x12 / 255, 0.4) : "#EEEEEE"
+            }
+        }
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        visible: !viewState.loading
+        spacing: 0
+
+        // The list pane.
+        Item {
+            objectName: "collectionListPane"
+            visible: view.wide || !viewState.hasSelection
+            Layout.preferredWidth: view.wide ? 300 : -1
+            Layout.fillWidth: !view.wide
+            Layout.fillHeight: true
+
+            Column {
+                objectName: "noCollections"
+                visible: viewState.collections.count === 0
+                anchors.centerIn: parent
+                width: parent.width - 32
+                spacing: 8
+                Icon { anchors.horizontalCenter: parent.horizontalCenter; name: "collections_bookmark"; size: 48; color: tone.emptyIcon }
+                Text {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    text: "No collections yet"
+                    textFormat: Text.PlainText
+                    font: AppTheme.titleMedium
+                    color: tone.primaryText
+                }
+                Text {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: "Create a collection to organize your favourite duas"
+                    textFormat: Text.PlainText
+                    font: AppTheme.bodyMedium
+                    color: tone.secondaryText
+                }
+                Item { width: 1; height: 8 }
+                FilledButton {
+                    objectName: "createCollectionButton"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: "Create Collection"
+                    iconName: "add"
+                    fillColor: tone.selection
+                    labelColor: tone.selectionText
+                    enabled: !viewState.busy
+                    onClicked: view.askCollectionName("")
+                }
+            }
+
+            ColumnLayout {
+                visible: viewState.collections.count > 0
+                anchors.fill: parent
+                spacing: 0
+                RowLayout {
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 8
+                    Layout.topMargin: 4
+                    Text {
+                        objectName: "collectionCount"
+                        Layout.fillWidth: true
+                        text: viewState.countText
+                        textFormat: Text.PlainText
+                        font: AppTheme.bodySmall
+                        color: tone.secondaryText
+                    }
+                    Button {
+                        objectName: "newCollectionButton"
+                        flat: true
+                        enabled: !viewState.busy
+                        focusPolicy: Qt.TabFocus
+                        Accessible.name: "New"
+                        contentItem: Row {
+                            spacing: 4
+                            Icon { anchors.verticalCenter: parent.verticalCenter; name: "add"; size: 18; color: tone.selection }
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: "New"
+                                textFormat: Text.PlainText
+                                font: AppTheme.labelLarge
+                                color: tone.selection
+                            }
+                        }
+                        onClicked: view.askCollectionName("")
+                    }
+                }
+                ListView {
+                    id: collectionList
+                    objectName: "collectionList"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    clip: true
+                    spacing: 8
+                    topMargin: 4
+                    bottomMargin: 8
+                    boundsBehavior: Flickable.StopAtBounds
+                    model: viewState.collections
+                    ScrollBar.vertical: ScrollBar {}
+                    delegate: Item {
+                        id: tileSlot
+                        required property string collectionId
+                        required property string name
+                        required property string countText
+                        readonly property bool chosen: view.wide && viewState.selectedId === collectionId
+                        objectName: "collectionTile_" + collectionId
+                        width: ListView.view.width
+                        height: tile.height
+                        GlassCard {
+                            id: tile
+                            x: 12
+                            width: parent.width - 24
+                            height: 72
+                            padding: 0
+                            Rectangle {
+                                anchors.fill: parent
+                                radius: 8
+                                color: "transparent"
+                                border.width: tileSlot.chosen || tileArea.activeFocus ? 1.5 : 0
+                                border.color: tone.tint(tone.selection, 0.5)
+                                Behavior on border.width { NumberAnimation { duration: 200 } }
+                            }
+                            MouseArea {
+                                id: tileArea
+                                anchors.fill: parent
+                                enabled: !viewState.busy
+                                activeFocusOnTab: true
+                                cursorShape: Qt.PointingHandCursor
+                                Accessible.role: Accessible.Button
+                                Accessible.name: tileSlot.name
+                                onClicked: viewState.select(tileSlot.collectionId)
+                                onPressAndHold: view.openCollectionOptions(tileSlot.collectionId)
+                                Keys.onReturnPressed: viewState.select(tileSlot.collectionId)
+                                Keys.onEnterPressed: viewState.select(tileSlot.collectionId)
+                                Keys.onSpacePressed: viewState.select(tileSlot.collectionId)
+                            }
+                            RowLayout {
+                                anchors.fill: parent
+                                anchors.leftMargin: 12
+                                anchors.rightMargin: 4
+                                spacing: 12
+                                GradientRect {
+                                    Layout.preferredWidth: 40
+                                    Layout.preferredHeight: 40
+                                    radius: 8
+                                    y2: 0
+                                    colors: tone.badgeGradient
+                                    Icon { anchors.centerIn: parent; name: "folder"; size: 22; color: "white" }
+                                }
+                                ColumnLayout {
+                                    Layout.fillWidth: true
+                                    spacing: 2
+                                    Text {
+                                        Layout.fillWidth: true
+                                        text: tileSlot.name
+                                        textFormat: Text.PlainText
+                                        elide: Text.ElideRight
+                                        font: AppTheme.textStyle(600, 14)
+                                        color: tone.primaryText
+                                    }
+                                    Text {
+                                        text: tileSlot.countText
+                                        textFormat: Text.PlainText
+                                        font: AppTheme.bodySmall
+                                        color: tone.secondaryText
+                                    }
+                                }
+                                ToolButton {
+                                    implicitWidth: 40
+                                    implicitHeight: 40
+                                    objectName: "collectionOptions"
+                                    enabled: !viewState.busy
+                                    focusPolicy: Qt.TabFocus
+                                    ToolTip.text: "Collection options"
+                                    ToolTip.visible: hovered
+                                    Accessible.name: "Collection options"
+                                    contentItem: Icon { name: "more_vert"; size: 22; color: tone.secondaryText }
+                                    onClicked: view.openCollectionOptions(tileSlot.collectionId)
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        Rectangle {
+            visible: view.wide
+            Layout.preferredWidth: 1
+            Layout.fillHeight: true
+            color: tone.sidebarDivider
+        }
+
+        // The detail pane, or the wide placeholder.
+        Item {
+            objectName: "collectionDetailPane"
+            visible: view.wide || viewState.hasSelection
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            Column {
+                objectName: "selectPlaceholder"
+                visible: !viewState.hasSelection
+                anchors.centerIn: parent
+                spacing: 8
+                Icon { anchors.horizontalCenter: parent.horizontalCenter; name: "collections_bookmark"; size: 48; color: tone.emptyIcon }
+                Text {
+                    text: "Select a collection to view"
+                    textFormat: Text.PlainText
+                    font: AppTheme.bodyMedium
+                    color: tone.secondaryText
+                }
+            }
+
+            ColumnLayout {
+                visible: viewState.hasSelection
+                anchors.fill: parent
+                spacing: 0
+                RowLayout {
+                    Layout.fillWidth: true
+                    Layout.leftMargin: view.wide ? 16 : 4
+                    Layout.rightMargin: 8
+                    Layout.topMargin: 4
+                    spacing: 4
+                    ToolButton {
+                        implicitWidth: 40
+                        implicitHeight: 40
+                        objectName: "collectionBack"
+                        // Narrow windows only. Hidden by width, not by
+                        // `visible`: the row did not take it back in when
+                        // the window narrowed with a collection open.
+                        Layout.preferredWidth: view.wide ? 0 : 40
+                        opacity: view.wide ? 0 : 1
+                        enabled: !view.wide
+                        focusPolicy: view.wide ? Qt.NoFocus : Qt.TabFocus
+                        ToolTip.text: "Back"
+                        ToolTip.visible: hovered
+                        Accessible.name: "Back"
+                        contentItem: Icon { name: "arrow_back"; size: 22; color: tone.primaryText }
+                        onClicked: viewState.clearSelection()
+                    }
+                    Text {
+                        objectName: "collectionName"
+                        Layout.fillWidth: true
+                        text: viewState.selectedName
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        font: AppTheme.textStyle(600, 16)
+                        color: tone.primaryText
+                    }
+                    ToolButton {
+                        implicitWidth: 40
+                        implicitHeight: 40
+                        objectName: "renameCollection"
+                        enabled: !viewState.busy
+                        focusPolicy: Qt.TabFocus
+                        ToolTip.text: "Rename"
+                        ToolTip.visible: hovered
+                        Accessible.name: "Rename"
+                        contentItem: Icon { name: "edit"; size: 20; color: tone.primaryText }
+                        onClicked: view.askCollectionName(viewState.selectedId)
+                    }
+                    ToolButton {
+                        implicitWidth: 40
+                        implicitHeight: 40
+                        objectName: "deleteCollection"
+                        enabled: !viewState.busy
+                        focusPolicy: Qt.TabFocus
+                        ToolTip.text: "Delete"
+                        ToolTip.visible: hovered
+                        Accessible.name: "Delete"
+                        contentItem: Icon { name: "delete_outline"; size: 20; color: tone.danger }
+                        onClicked: view.confirmDelete(viewState.selectedId)
+                    }
+                }
+                Text {
+                    objectName: "detailCount"
+                    Layout.leftMargin: 16
+                    Layout.bottomMargin: 4
+                    text: viewState.detailCountText
+                    textFormat: Text.PlainText
+                    font: AppTheme.bodySmall
+                    color: tone.secondaryText
+                }
+                Item {
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    ListView {
+                        id: detailList
+                        objectName: "detailList"
+                        anchors.fill: parent
+                        visible: count > 0
+                        clip: true
+                        spacing: 8
+                        topMargin: 4
+                        bottomMargin: 8
+                        boundsBehavior: Flickable.StopAtBounds
+                        model: viewState.detail
+                        ScrollBar.vertical: ScrollBar {}
+                        delegate: Item {
+                            id: detailSlot
+                            required property int index
+                            required property var duaId
+                            required property string title
+                            required property string arabic
+                            required property string transliteration
+                            required property string translation
+                            required property string source
+                            width: ListView.view.width
+                            height: detailCard.implicitHeight
+                            DuaCard {
+                                id: detailCard
+                                objectName: "detailCard_" + detailSlot.index
+                                x: view.wide ? Math.max(16, (parent.width - width) / 2) : 8
+                                width: view.wide ? Math.min(700, parent.width - 32) : parent.width - 16
+                                collectionId: viewState.selectedId
+                                duaId: detailSlot.duaId
+                                title: detailSlot.title
+                                arabic: detailSlot.arabic
+                                transliteration: detailSlot.transliteration
+                                translation: detailSlot.translation
+                                source: detailSlot.source
+                                onRemoveRequested: viewState.removeDuaFromSelected(detailSlot.duaId)
+                            }
+                        }
+                    }
+                    Column {
+                        objectName: "emptyCollection"
+                        visible: detailList.count === 0
+                        anchors.centerIn: parent
+                        width: parent.width - 32
+                        spacing: 8
+                        Icon { anchors.horizontalCenter: parent.horizontalCenter; name: "bookmark_border"; size: 48; color: tone.emptyIcon }
+                        Text {
+                            width: parent.width
+                            horizontalAlignment: Text.AlignHCenter
+                            text: "No duas in this collection"
+                            textFormat: Text.PlainText
+                            font: AppTheme.bodyMedium
+                            color: tone.primaryText
+                        }
+                        Text {
+                            width: parent.width
+                            horizontalAlignment: Text.AlignHCenter
+                            wrapMode: Text.Wrap
+                            text: "Browse \"All Duas\" and tap save to add"
+                            textFormat: Text.PlainText
+                            font: AppTheme.bodySmall
+                            color: tone.secondaryText
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // While an operation runs: a veil that takes every tap.
+    Rectangle {
+        objectName: "busyVeil"
+        anchors.fill: parent
+        visible: viewState.busy
+        color: Qt.rgba(0, 0, 0, 0.1)
+        MouseArea { anchors.fill: parent; hoverEnabled: true }
+        BusyIndicator { anchors.centerIn: parent; running: parent.visible }
+    }
+
+    // "New Collection" / "Rename Collection".
+    Dialog {
+        id: nameDialog
+        objectName: "collectionNameDialog"
+        property string collectionId: ""
+        readonly property bool renaming: collectionId !== ""
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(400, (parent ? parent.width : 400) - 32)
+        modal: true
+        focus: true
+        title: renaming ? "Rename Collection" : "New Collection"
+        onAboutToShow: {
+            nameField.text = renaming ? viewState.nameOf(collectionId) : ""
+            nameField.forceActiveFocus()
+            nameField.selectAll()
+        }
+        onOpened: nameField.forceActiveFocus()
+        function finish() {
+            const name = nameField.text.trim()
+            const id = collectionId
+            close()
+            if (name === "") return
+            if (renaming) viewState.renameCollection(id, name)
+            else viewState.createCollection(name)
+        }
+        contentItem: TextField {
+            id: nameField
+            objectName: "collectionNameField"
+            placeholderText: "Collection name"
+            placeholderTextColor: tone.secondaryText
+            color: tone.primaryText
+            selectByMouse: true
+            leftPadding: 12
+            rightPadding: 12
+            topPadding: 8
+            bottomPadding: 8
+            background: Rectangle { radius: 8; color: tone.fill }
+            onAccepted: nameDialog.finish()
+        }
+        footer: DialogButtonBox {
+            Button {
+                text: "Cancel"
+                flat: true
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+            Button {
+                objectName: "collectionNameConfirm"
+                text: nameDialog.renaming ? "Rename" : "Create"
+                flat: true
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
+        }
+        onAccepted: finish()
+    }
+
+    // "Delete Collection".
+    Dialog {
+        id: deleteDialog
+        objectName: "deleteCollectionDialog"
+        property string collectionId: ""
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(400, (parent ? parent.width : 400) - 32)
+        modal: true
+        title: "Delete Collection"
+        contentItem: Text {
+            text: "Delete \"" + viewState.nameOf(deleteDialog.collectionId) + "\"? This cannot be undone."
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: AppTheme.bodyMedium
+            color: tone.secondaryText
+        }
+        footer: DialogButtonBox {
+            Button {
+                text: "Cancel"
+                flat: true
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+            Button {
+                objectName: "deleteConfirm"
+                text: "Delete"
+                flat: true
+                Material.foreground: tone.danger
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
+        }
+        onAccepted: viewState.deleteCollection(collectionId)
+    }
+
+    Component {
+        id: optionsComponent
+        BottomSheet {
+            id: options
+            property string collectionId
+            heightFraction: Math.min(0.5, 160 / Math.max(1, parentHeight))
+            minFraction: 0.1
+            draggable: false
+            Column {
+                anchors.fill: parent
+                anchors.topMargin: 4
+                Repeater {
+                    model: [{ label: "Rename", icon: "edit", danger: false }, { label: "Delete", icon: "delete_outline", danger: true }]
+                    delegate: ItemDelegate {
+                        required property var modelData
+                        objectName: "option_" + modelData.label
+                        width: parent.width
+                        height: 56
+                        focusPolicy: Qt.StrongFocus
+                        Accessible.name: modelData.label
+                        contentItem: Row {
+                            spacing: 16
+                            Icon {
+                                anchors.verticalCenter: parent.verticalCenter
+                                name: modelData.icon
+                                size: 22
+                                color: modelData.danger ? tone.danger : tone.primaryText
+                            }
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: modelData.label
+                                textFormat: Text.PlainText
+                                font: AppTheme.bodyLarge
+                                color: modelData.danger ? tone.danger : tone.primaryText
+                            }
+                        }
+                        onClicked: {
+                            const id = options.collectionId
+                            options.dismiss()
+                            if (modelData.danger) view.confirmDelete(id)
+                            else view.askCollectionName(id)
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

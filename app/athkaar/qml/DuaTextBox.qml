@@ -1,0 +1,40 @@
+import QtQuick
+import QtQuick.Layouts
+import Kaltor.Shell
+
+// One text of an open dua card in its tinted box; an empty text gets none.
+Rectangle {
+    id: box
+    property string kind: "translation"     // "arabic", "transliteration" or "translation"
+    property string text
+    property color tint
+    property color boxTint: tint
+    property bool active: true
+
+    readonly property bool isArabic: kind === "arabic"
+    visible: active
+    implicitHeight: active ? label.implicitHeight + 24 : 0
+    radius: 8
+    color: Qt.rgba(boxTint.r, boxTint.g, boxTint.b, kind === "translation" ? 0.06 : 0.04)
+
+    Text {
+        id: label
+        x: 12
+        y: 12
+        width: box.width - 24
+        text: box.text
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        color: box.tint
+        horizontalAlignment: box.isArabic ? Text.AlignRight : Text.AlignLeft
+        LayoutMirroring.enabled: false
+        font.family: box.isArabic ? ArabicFonts.family("me_quran") : AppTheme.bodyMedium.family
+        font.pixelSize: box.isArabic ? 22 : AppTheme.bodyMedium.pixelSize
+        font.weight: box.isArabic ? ArabicFonts.font("me_quran", 22).weight : AppTheme.bodyMedium.weight
+        font.letterSpacing: box.isArabic ? 0 : AppTheme.bodyMedium.letterSpacing
+        font.italic: box.kind === "transliteration"
+        lineHeightMode: Text.FixedHeight
+        lineHeight: box.isArabic ? 22 * ArabicFonts.defaultLineHeight
+                                 : Math.round(AppTheme.bodyMedium.pixelSize * (box.kind === "transliteration" ? 1.6 : 1.5))
+    }
+}

@@ -1,0 +1,457 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kaltor.Shell
+import Kaltor.Athkaar
+
+// The duas section of the home screen: the "All Duas" / "My Collections"
+// switch above either the library (search, categories, dua cards) or the
+// user's collections. Categories are a chip row on narrow windows and a
+// sidebar from 1100 px; the search text, the category and the tab survive
+// layout and tab changes.
+FocusScope {
+    id: root
+    objectName: "duasView"
+    GuideTarget.name: "duasView"
+
+    readonly property alias viewState: viewState
+    readonly property bool wide: Breakpoints.isWideLayout(Window.width > 0 ? Window.width : width)
+    readonly property alias searchField: searchField
+    readonly property alias list: list
+    readonly property alias chipRow: chipFlick
+    readonly property var collectionsView: collectionsLoader.item
+
+    // Opens the "Save to Collection" sheet for a dua; the keyboard focus
+    // goes back where it was when the sheet closes.
+    function showSaveToCollectionSheet(duaId) {
+        const back = Window.activeFocusItem
+        const sheet = saveSheetComponent.createObject(root, { duaId: duaId })
+        let finished = false
+        sheet.closed.connect(function() {
+            if (finished) return
+            finished = true
+            sheet.destroy()
+            if (back) back.forceActiveFocus()
+        })
+        sheet.open()
+        return sheet
+    }
+
+    DuasViewState { id: viewState }
+    DuasColors { id: tone }
+
+    Component {
+        id: saveSheetComponent
+        SaveToCollectionSheet {}
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        // The two tabs.
+        Rectangle {
+            id: tabs
+            objectName: "duasTabs"
+            GuideTarget.name: "duasCollectionsTab"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 8
+            Layout.bottomMargin: root.wide ? 8 : 0
+            Layout.leftMargin: 12
+            Layout.rightMargin: 12
+            Layout.preferredWidth: Math.min(320, root.width - 24)
+            Layout.preferredHeight: 40
+            radius: 8
+            color: tone.fill
+
+            Rectangle {
+                x: viewState.showCollections ? parent.width / 2 : 0
+                width: parent.width / 2
+                height: parent.height
+                radius: 8
+                color: tone.selection
+                Behavior on x { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
+            }
+            Row {
+                anchors.fill: parent
+                Repeater {
+                    model: [{ label: "All Duas", collections: false }, { label: "My Collections", collections: true }]
+                    delegate: AbstractButton {
+                        required property var modelData
+                        readonly property bool chosen: viewState.showCollections === modelData.collections
+                        objectName: modelData.collections ? "collectionsTab" : "allDuasTab"
+                        width: tabs.width / 2
+                        height: tabs.height
+                        focusPolicy: Qt.TabFocus
+                        Accessible.name: modelData.label
+                        contentItem: Text {
+                            text: modelData.label
+                            textFormat: Text.PlainText
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            font: AppTheme.textStyle(chosen ? 600 : 400, 13)
+                            color: chosen ? tone.selectionText : tone.secondaryText
+                        }
+                        background: Rectangle {
+                            radius: 8
+                            color: "transparent"
+                            border.width: parent.visualFocus ? 2 : 0
+                            border.color: tone.selection
+                        }
+                        onClicked: viewState.showCollections = modelData.collections
+                    }
+                }
+            }
+        }
+
+        // The library.
+        RowLayout {
+            id: library
+            objectName: "duasLibrary"
+            visible: !viewState.showCollections
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            spacing: 0
+
+            // Wide: the category sidebar.
+            ColumnLayout {
+                objectName: "categorySidebar"
+                visible: root.wide
+                Layout.preferredWidth: 240
+                Layout.maximumWidth: 240
+                Layout.fillWidth: false
+                Layout.fillHeight: true
+                spacing: 0
+                Text {
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 16
+                    Layout.topMargin: 8
+                    Layout.bottomMargin: 8
+                    text: "Categories"
+                    textFormat: Text.PlainText
+                    font: AppTheme.textStyle(700, AppTheme.titleSmall.pixelSize, 0.5)
+                    color: tone.primaryText
+                }
+                ListView {
+                    id: sidebarList
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    leftMargin: 8
+                    rightMargin: 8
+                    clip: true
+                    boundsBehavior: Flickable.StopAtBounds
+                    model: viewState.categories
+                    ScrollBar.vertical: ScrollBar {}
+                    delegate: AbstractButton {
+                        id: entry
+                        required property string categoryId
+                        required property string name
+                        required property int count
+                        required property string iconName
+                        readonly property bool chosen: viewState.selectedCategory === categoryId
+                        objectName: "sidebar_" + categoryId
+                        width: ListView.view.width - 16
+                        height: entryRow.implicitHeight + 16 + 2
+                        focusPolicy: Qt.TabFocus
+                        Accessible.name: name + " (" + count + ")"
+                        onClicked: viewState.selectedCategory = categoryId
+                        background: Rectangle {
+                            height: entry.height - 2
+                            width: entry.width
+                            radius: 8
+                            color: entry.chosen ? tone.tint(tone.selection, 0.12) : "transparent"
+                            border.width: entry.visualFocus ? 2 : 0
+                            border.color: tone.selection
+                            Behavior on color { ColorAnimation { duration: 200 } }
+                        }
+                        contentItem: Item {
+                            RowLayout {
+                                id: entryRow
+                                x: 12 - entry.leftPadding
+                                y: 8 - entry.topPadding
+                                width: entry.width - 24
+                                spacing: 8
+                                Icon {
+                                    name: entry.iconName
+                                    size: 18
+                                    color: entry.chosen ? tone.selection : tone.secondaryText
+                                }
+                                Text {
+                                    Layout.fillWidth: true
+                                    text: entry.name
+                                    textFormat: Text.PlainText
+                                    elide: Text.ElideRight
+                                    font: AppTheme.textStyle(entry.chosen ? 600 : 400, 13)
+                                    color: entry.chosen ? tone.selection : tone.primaryText
+                                }
+                                Rectangle {
+                                    implicitWidth: countText.implicitWidth + 12
+                                    implicitHeight: countText.implicitHeight + 4
+                                    radius: 10
+                                    color: entry.chosen ? tone.tint(tone.selection, 0.15) : tone.badgeFill
+                                    Text {
+                                        id: countText
+                                        anchors.centerIn: parent
+                                        text: String(entry.count)
+                                        textFormat: Text.PlainText
+                                        font: AppTheme.textStyle(500, 11)
+                                        color: entry.chosen ? tone.selection : tone.secondaryText
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+            Rectangle {
+                visible: root.wide
+                Layout.preferredWidth: 1
+                Layout.fillHeight: true
+                color: tone.sidebarDivider
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                spacing: 0
+
+                // The search field.
+                TextField {
+                    id: searchField
+                    objectName: "duasSearch"
+                    GuideTarget.name: "duasSearch"
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.topMargin: 8
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: root.wide ? 600 : Number.POSITIVE_INFINITY
+                    Layout.leftMargin: root.wide ? 16 : 12
+                    Layout.rightMargin: root.wide ? 16 : 12
+                    text: viewState.query
+                    placeholderText: "Search duas..."
+                    placeholderTextColor: tone.secondaryText
+                    color: tone.primaryText
+                    font: AppTheme.bodyMedium
+                    selectByMouse: true
+                    leftPadding: 12 + 20 + 8
+                    rightPadding: viewState.query !== "" ? 12 + 32 : 12
+                    topPadding: 8
+                    bottomPadding: 8
+                    topInset: 0
+                    bottomInset: 0
+                    Accessible.name: "Search duas"
+                    onTextChanged: viewState.query = text
+                    background: Rectangle {
+                        radius: 8
+                        color: tone.fill
+                        border.width: searchField.activeFocus ? 1 : 0
+                        border.color: tone.selection
+                    }
+                    Icon {
+                        x: 12
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "search"
+                        size: 20
+                        color: tone.secondaryText
+                    }
+                    ToolButton {
+                        implicitWidth: 40
+                        implicitHeight: 40
+                        objectName: "clearSearch"
+                        visible: viewState.query !== ""
+                        anchors.right: parent.right
+                        anchors.rightMargin: 4
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 32
+                        height: 32
+                        focusPolicy: Qt.TabFocus
+                        ToolTip.text: "Clear search"
+                        ToolTip.visible: hovered
+                        Accessible.name: "Clear search"
+                        contentItem: Icon { name: "clear"; size: 18; color: tone.secondaryText }
+                        onClicked: {
+                            searchField.clear()
+                            viewState.query = ""
+                            searchField.forceActiveFocus()
+                        }
+                    }
+                }
+
+                // Narrow: the chip row.
+                Flickable {
+                    id: chipFlick
+                    objectName: "duasCategories"
+                    GuideTarget.name: "duasCategories"
+                    visible: !root.wide
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: visible ? 48 : 0
+                    contentWidth: chips.implicitWidth + 24
+                    contentHeight: height
+                    flickableDirection: Flickable.HorizontalFlick
+                    boundsBehavior: Flickable.StopAtBounds
+                    clip: true
+                    ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded; height: 4 }
+                    WheelHandler {
+                        // A vertical wheel scrolls the row sideways.
+                        acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+                        onWheel: (event) => {
+                            const delta = event.angleDelta.y !== 0 ? event.angleDelta.y : event.angleDelta.x
+                            chipFlick.contentX = Math.max(0, Math.min(chipFlick.contentWidth - chipFlick.width,
+                                                                     chipFlick.contentX - delta / 2))
+                        }
+                    }
+                    Row {
+                        id: chips
+                        x: 12
+                        y: 4
+                        height: 40
+                        spacing: 6
+                        Repeater {
+                            model: viewState.categories
+                            delegate: AbstractButton {
+                                id: chip
+                                required property string categoryId
+                                required property string label
+                                required property string iconName
+                                readonly property bool chosen: viewState.selectedCategory === categoryId
+                                objectName: "chip_" + categoryId
+                                anchors.verticalCenter: parent.verticalCenter
+                                height: 32
+                                leftPadding: 10
+                                rightPadding: 12
+                                focusPolicy: Qt.TabFocus
+                                Accessible.name: label
+                                onClicked: viewState.selectedCategory = categoryId
+                                onActiveFocusChanged: if (activeFocus) chipFlick.contentX = Math.max(0,
+                                    Math.min(chipFlick.contentWidth - chipFlick.width, x - 12))
+                                background: Rectangle {
+                                    radius: 20
+                                    color: chip.chosen ? tone.selection : tone.fill
+                                    border.width: chip.visualFocus ? 2 : 0
+                                    border.color: chip.chosen ? tone.selectionText : tone.selection
+                                }
+                                contentItem: Row {
+                                    spacing: 6
+                                    Icon {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        name: chip.iconName
+                                        size: 16
+                                        color: chip.chosen ? tone.selectionText : tone.secondaryText
+                                    }
+                                    Text {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        text: chip.label
+                                        textFormat: Text.PlainText
+                                        font: AppTheme.textStyle(chip.chosen ? 600 : 400, 12)
+                                        color: chip.chosen ? tone.selectionText : tone.primaryText
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+
+                // The count line.
+                Text {
+                    objectName: "duasCount"
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: root.wide ? 600 : Number.POSITIVE_INFINITY
+                    Layout.leftMargin: root.wide ? 16 : 12
+                    Layout.rightMargin: root.wide ? 16 : 12
+                    Layout.topMargin: root.wide ? 4 : 2
+                    Layout.bottomMargin: root.wide ? 4 : 2
+                    text: viewState.duas.countText
+                    textFormat: Text.PlainText
+                    font: AppTheme.bodySmall
+                    color: tone.secondaryText
+                }
+
+                Item {
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+
+                    ListView {
+                        id: list
+                        objectName: "duasList"
+                        anchors.fill: parent
+                        topMargin: 4
+                        bottomMargin: 4
+                        clip: true
+                        spacing: root.wide ? 8 : 4
+                        boundsBehavior: Flickable.StopAtBounds
+                        reuseItems: false
+                        cacheBuffer: 800
+                        model: viewState.duas
+                        visible: count > 0
+                        activeFocusOnTab: false
+                        ScrollBar.vertical: ScrollBar {}
+                        Keys.onUpPressed: flick(0, 800)
+                        Keys.onDownPressed: flick(0, -800)
+                        delegate: Item {
+                            id: slot
+                            required property int index
+                            required property var duaId
+                            required property string title
+                            required property string arabic
+                            required property string transliteration
+                            required property string translation
+                            required property string source
+                            width: ListView.view.width
+                            height: card.implicitHeight
+                            DuaCard {
+                                id: card
+                                objectName: "duaCard_" + slot.index
+                                GuideTarget.name: slot.index === 0 ? "firstDuaCard" : ""
+                                x: root.wide ? Math.max(16, (parent.width - width) / 2) : 8
+                                width: root.wide ? Math.min(600, parent.width - 32) : parent.width - 16
+                                duaId: slot.duaId
+                                title: slot.title
+                                arabic: slot.arabic
+                                transliteration: slot.transliteration
+                                translation: slot.translation
+                                source: slot.source
+                                onSaveRequested: root.showSaveToCollectionSheet(slot.duaId)
+                                onActiveFocusChanged: if (activeFocus) list.positionViewAtIndex(slot.index, ListView.Contain)
+                            }
+                        }
+                    }
+
+                    // No duas to list.
+                    Column {
+                        objectName: "noDuas"
+                        anchors.centerIn: parent
+                        visible: list.count === 0
+                        spacing: 8
+                        Icon {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            name: "search_off"
+                            size: 48
+                            color: tone.emptyIcon
+                        }
+                        Text {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: "No duas found"
+                            textFormat: Text.PlainText
+                            font: AppTheme.bodyMedium
+                            color: tone.secondaryText
+                        }
+                    }
+                }
+            }
+        }
+
+        // My Collections: made anew each time the tab is chosen.
+        Loader {
+            id: collectionsLoader
+            objectName: "collectionsLoader"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: active
+            active: viewState.showCollections
+            sourceComponent: DuaCollectionsView {
+                duas: root.viewState.allDuas
+            }
+        }
+    }
+}

@@ -1,0 +1,284 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kaltor.Shell
+import Kaltor.Athkaar
+
+// "Save to Collection" for one dua: every collection with a mark on those
+// that hold it; a tap puts the dua in or takes it out at once, and a new
+// collection made here receives the dua straight away. As tall as its
+// content, at most 60 % of the window. "Done" closes it with whether
+// anything changed; any other way of closing is a dismissal.
+BottomSheet {
+    id: sheet
+    objectName: "saveToCollectionSheet"
+    property var duaId: 0
+    readonly property alias sheetState: sheetState
+    // True or false from "Done", undefined when dismissed otherwise.
+    property var result: undefined
+    readonly property real neededHeight: 28 + content.implicitHeight + 8
+
+    heightFraction: 0.3
+    minFraction: 0.05
+    maxFraction: 0.6
+    draggable: false
+    onNeededHeightChanged: fit()
+    onAboutToShow: {
+        result = undefined
+        sheetState.load()
+        fit()
+    }
+    onOpened: {
+        fit()
+        if (sheetState.collections.count === 0) createEntry.forceActiveFocus()
+        else collectionList.forceActiveFocus()
+    }
+    function fit() {
+        if (parentHeight > 0) currentFraction = clampFraction(neededHeight / parentHeight)
+    }
+    function done() {
+        result = sheetState.changed
+        sheet.apply()
+    }
+
+    SaveToCollectionSheetState {
+        id: sheetState
+        duaId: sheet.duaId
+        onSnack: (text, error, ms) => SnackBar.show(text, error ? tone.errorSnack : "", ms, true)
+    }
+    DuasColors { id: tone }
+
+    ColumnLayout {
+        id: content
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: Math.min(implicitHeight, parent.height)
+        spacing: 0
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            Layout.bottomMargin: 8
+            spacing: 8
+            Icon { name: "bookmark_add"; size: 24; color: tone.primaryText }
+            Text {
+                Layout.fillWidth: true
+                text: "Save to Collection"
+                textFormat: Text.PlainText
+                font: AppTheme.textStyle(600, AppTheme.titleMedium.pixelSize, AppTheme.titleMedium.letterSpacing)
+                color: tone.primaryText
+            }
+        }
+        Rectangle { Layout.fillWidth: true; Layout.preferredHeight: 1; color: AppTheme.divider }
+
+        ColumnLayout {
+            objectName: "sheetLoading"
+            visible: sheetState.loading
+            Layout.alignment: Qt.AlignHCenter
+            Layout.margins: 24
+            spacing: 8
+            BusyIndicator { Layout.alignment: Qt.AlignHCenter; implicitWidth: 32; implicitHeight: 32; running: parent.visible }
+            Text {
+                text: "Loading collections..."
+                textFormat: Text.PlainText
+                font: AppTheme.textStyle(400, 13)
+                color: tone.secondaryText
+            }
+        }
+
+        ListView {
+            id: collectionList
+            objectName: "sheetCollections"
+            visible: !sheetState.loading
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.preferredHeight: contentHeight + topMargin + bottomMargin
+            Layout.minimumHeight: Math.min(120, contentHeight + topMargin + bottomMargin)
+            topMargin: 8
+            bottomMargin: 8
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            keyNavigationEnabled: true
+            model: sheetState.collections
+            ScrollBar.vertical: ScrollBar {}
+            delegate: ItemDelegate {
+                id: row
+                required property int index
+                required property string collectionId
+                required property string name
+                required property string countText
+                required property bool member
+                objectName: "sheetRow_" + index
+                width: ListView.view.width
+                enabled: !sheetState.busy
+                focusPolicy: Qt.StrongFocus
+                Accessible.name: name
+                Accessible.checkable: true
+                Accessible.checked: member
+                onClicked: sheetState.toggle(collectionId)
+                Keys.onReturnPressed: sheetState.toggle(collectionId)
+                Keys.onEnterPressed: sheetState.toggle(collectionId)
+                contentItem: RowLayout {
+                    spacing: 16
+                    Icon {
+                        name: row.member ? "check_circle" : "radio_button_unchecked"
+                        size: 24
+                        color: row.member ? tone.selection : tone.secondaryText
+                    }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 2
+                        Text {
+                            Layout.fillWidth: true
+                            text: row.name
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            font: AppTheme.textStyle(row.member ? 600 : 400, 15)
+                            color: tone.primaryText
+                        }
+                        Text {
+                            text: row.countText
+                            textFormat: Text.PlainText
+                            font: AppTheme.textStyle(400, 12)
+                            color: tone.secondaryText
+                        }
+                    }
+                    BusyIndicator {
+                        visible: sheetState.busy
+                        running: visible
+                        implicitWidth: 20
+                        implicitHeight: 20
+                    }
+                    Icon {
+                        objectName: "memberMark"
+                        visible: !sheetState.busy && row.member
+                        name: "check"
+                        size: 22
+                        color: tone.selection
+                    }
+                }
+            }
+        }
+        Column {
+            Layout.fillWidth: true
+            visible: !sheetState.loading
+            Rectangle {
+                visible: sheetState.collections.count > 0
+                width: parent.width
+                height: 1
+                color: AppTheme.divider
+            }
+            ItemDelegate {
+                id: createEntry
+                objectName: "createEntry"
+                visible: !sheetState.creating
+                width: parent.width
+                enabled: !sheetState.busy
+                focusPolicy: Qt.StrongFocus
+                Accessible.name: "Create new collection"
+                onClicked: {
+                    sheetState.creating = true
+                    nameField.forceActiveFocus()
+                }
+                contentItem: Row {
+                    spacing: 16
+                    Icon { anchors.verticalCenter: parent.verticalCenter; name: "create_new_folder"; size: 24; color: tone.selection }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "Create new collection"
+                        textFormat: Text.PlainText
+                        font: AppTheme.textStyle(500, 15)
+                        color: tone.selection
+                    }
+                }
+            }
+            RowLayout {
+                objectName: "createRow"
+                visible: sheetState.creating
+                x: 16
+                width: parent.width - 32
+                height: visible ? implicitHeight + 16 : 0
+                spacing: 8
+                TextField {
+                    id: nameField
+                    objectName: "newCollectionName"
+                    Layout.fillWidth: true
+                    enabled: !sheetState.busy
+                    placeholderText: "Collection name"
+                    placeholderTextColor: tone.secondaryText
+                    color: tone.primaryText
+                    selectByMouse: true
+                    leftPadding: 12
+                    rightPadding: 12
+                    topPadding: 8
+                    bottomPadding: 8
+                    topInset: 0
+                    bottomInset: 0
+                    background: Rectangle {
+                        radius: 8
+                        color: tone.fill
+                        border.width: nameField.activeFocus ? 1 : 0
+                        border.color: tone.selection
+                    }
+                    onVisibleChanged: if (visible) forceActiveFocus()
+                    onAccepted: sheet.createAndAdd()
+                }
+                BusyIndicator {
+                    visible: sheetState.busy
+                    running: visible
+                    implicitWidth: 24
+                    implicitHeight: 24
+                }
+                ToolButton {
+                    implicitWidth: 40
+                    implicitHeight: 40
+                    objectName: "confirmCreate"
+                    visible: !sheetState.busy
+                    focusPolicy: Qt.TabFocus
+                    ToolTip.text: "Create"
+                    ToolTip.visible: hovered
+                    Accessible.name: "Create"
+                    contentItem: Icon { name: "check_circle"; size: 24; color: tone.selection }
+                    onClicked: sheet.createAndAdd()
+                }
+                ToolButton {
+                    implicitWidth: 40
+                    implicitHeight: 40
+                    objectName: "cancelCreate"
+                    visible: !sheetState.busy
+                    focusPolicy: Qt.TabFocus
+                    ToolTip.text: "Cancel"
+                    ToolTip.visible: hovered
+                    Accessible.name: "Cancel"
+                    contentItem: Icon { name: "cancel"; size: 24; color: tone.secondaryText }
+                    onClicked: {
+                        nameField.clear()
+                        sheetState.creating = false
+                        createEntry.forceActiveFocus()
+                    }
+                }
+            }
+        }
+
+        FilledButton {
+            objectName: "doneButton"
+            Layout.fillWidth: true
+            Layout.margins: 16
+            implicitHeight: 44
+            cornerRadius: 8
+            text: "Done"
+            fillColor: tone.selection
+            labelColor: tone.selectionText
+            font: AppTheme.textStyle(600, 14)
+            enabled: !sheetState.busy
+            onClicked: sheet.done()
+        }
+    }
+
+    function createAndAdd() {
+        if (sheetState.busy) return
+        if (sheetState.createAndAdd(nameField.text)) nameField.clear()
+    }
+}

@@ -1,0 +1,72 @@
+// The state of the "Save to Collection" sheet for one dua: the collections
+// read once when it opens, which of them hold the dua, and the toggle and
+// create-and-add operations. Failures come out through `snack` (red, 3 s).
+#pragma once
+
+#include "athkaar/dua_collections.h"
+#include "athkaar/duas_models.h"
+#include "platform/app_services.h"
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+namespace kaltor {
+
+class SaveToCollectionSheetState : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(qint64 duaId READ duaId WRITE setDuaId NOTIFY duaIdChanged)
+  Q_PROPERTY(kaltor::DuaCollectionListModel* collections READ collections CONSTANT)
+  Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+  Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+  Q_PROPERTY(bool changed READ changed NOTIFY changedChanged)
+  Q_PROPERTY(bool creating READ creating WRITE setCreating NOTIFY creatingChanged)
+ public:
+  explicit SaveToCollectionSheetState(QObject* parent = nullptr);
+
+  // Uses these services instead of the engine's.
+  void setServices(AppServices services);
+
+  qint64 duaId() const { return duaId_; }
+  void setDuaId(qint64 id);
+  DuaCollectionListModel* collections() const { return collections_; }
+  bool loading() const { return loading_; }
+  bool busy() const { return busy_; }
+  bool changed() const { return changed_; }
+  bool creating() const { return creating_; }
+  void setCreating(bool creating);
+
+  // Reads the collections and which hold the dua; the sheet calls it on opening.
+  Q_INVOKABLE void load();
+  // Puts the dua into the collection or takes it out.
+  Q_INVOKABLE void toggle(const QString& collectionId);
+  // Creates a collection of the trimmed name and adds the dua to it. Returns
+  // true when the collection was made (the sheet then empties its field);
+  // false for an empty name, while busy or when nothing was created.
+  Q_INVOKABLE bool createAndAdd(const QString& name);
+
+ signals:
+  void duaIdChanged();
+  void loadingChanged();
+  void busyChanged();
+  void changedChanged();
+  void creatingChanged();
+  // A snack bar: `error` ones are red for 3 s; others last `durationMs`.
+  void snack(const QString& text, bool error, int durationMs);
+
+ private:
+  DuaCollectionsService service();
+  void setBusy(bool busy);
+  void markChanged();
+
+  AppServices services_;
+  bool servicesGiven_ = false;
+  qint64 duaId_ = 0;
+  DuaCollectionListModel* collections_;
+  bool loading_ = true;
+  bool busy_ = false;
+  bool changed_ = false;
+  bool creating_ = false;
+};
+
+}  // namespace kaltor

@@ -1,0 +1,166 @@
+import QtQuick
+import QtTest
+import Kaltor.Shell
+import Kaltor.Athkaar
+
+// The duas section in a real window over tests/athkaar/data: the chosen
+// category survives the switch between the chip row and the sidebar, and the
+// guide targets are registered.
+Item {
+    id: host
+    width: 600
+    height: 800
+
+    Component {
+        id: viewComponent
+        DuasView {
+            width: host.width
+            height: host.height
+        }
+    }
+
+    TestCase {
+        name: "DuasView"
+        when: windowShown
+
+        function init() {
+            testPrefs.clear()
+            SnackBar.clear()
+            host.Window.window.width = 600
+            host.width = 600
+        }
+
+        function createView() {
+            const view = createTemporaryObject(viewComponent, host)
+            verify(view !== null)
+            waitForRendering(view)
+            return view
+        }
+        function setWidth(w) {
+            host.Window.window.width = w
+            host.width = w
+            wait(0)
+        }
+
+        function test_narrow_wide_keep_the_category() {
+            const view = createView()
+            const state = view.viewState
+            verify(!view.wide)
+            verify(view.chipRow.visible)
+            compare(findChild(view, "categorySidebar").visible, false)
+            compare(findChild(view, "duasCount").text, "4 duas")
+
+            mouseClick(findChild(view, "chip_protection"))
+            compare(state.selectedCategory, "protection")
+            compare(findChild(view, "duasCount").text, "2 duas")
+
+            setWidth(1100)
+            tryCompare(view, "wide", true)
+            verify(!view.chipRow.visible)
+            verify(findChild(view, "categorySidebar").visible)
+            compare(state.selectedCategory, "protection")
+            tryCompare(findChild(view, "sidebar_protection"), "chosen", true)
+            compare(view.list.count, 2)
+
+            mouseClick(findChild(view, "sidebar_family"))
+            setWidth(1099)
+            tryCompare(view, "wide", false)
+            compare(state.selectedCategory, "family")
+            tryCompare(findChild(view, "chip_family"), "chosen", true)
+            compare(findChild(view, "duasCount").text, "1 dua")
+        }
+
+        function test_search_and_tabs_keep_their_state() {
+            const view = createView()
+            const state = view.viewState
+            view.searchField.forceActiveFocus()
+            keyClick(Qt.Key_R)
+            keyClick(Qt.Key_E)
+            keyClick(Qt.Key_F)
+            compare(state.query, "ref")
+            compare(view.list.count, 1)
+            mouseClick(findChild(view, "collectionsTab"))
+            verify(state.showCollections)
+            tryVerify(() => view.collectionsView !== null && view.collectionsView.visible)
+            mouseClick(findChild(view, "allDuasTab"))
+            verify(!state.showCollections)
+            compare(view.searchField.text, "ref")
+            compare(view.list.count, 1)
+            mouseClick(findChild(view, "clearSearch"))
+            compare(state.query, "")
+            compare(view.list.count, 4)
+        }
+
+        function test_guide_targets_are_registered() {
+            const view = createView()
+            tryVerify(() => GuideTargets.item("duasSearch") === view.searchField, 1000, GuideTargets.names().join(","))
+            verify(GuideTargets.item("duasView") === view)
+            verify(GuideTargets.item("duasCategories") === view.chipRow)
+            verify(GuideTargets.item("duasCollectionsTab") === findChild(view, "duasTabs"))
+            verify(GuideTargets.item("firstDuaCard") === findChild(view, "duaCard_0"))
+        }
+
+        function test_card_opens_on_tap_but_not_on_copy() {
+            setWidth(1280)
+            const view = createView()
+            const card = findChild(view, "duaCard_0")
+            verify(!card.expanded)
+            // Wide and closed: the chips stand in the header.
+            verify(findChild(card, "headerChips").active)
+            mouseClick(findChild(card, "duaTitle"))
+            verify(card.expanded)
+            verify(!findChild(card, "headerChips").active)
+            tryVerify(() => findChild(card, "cardBody").height > 100)
+            wait(250)
+            mouseClick(findChild(findChild(card, "bodyChips"), "copyChip"))
+            verify(card.expanded)
+            compare(SnackBar.text, "Copied to clipboard")
+        }
+
+        function test_save_sheet_creates_a_collection() {
+            const view = createView()
+            const sheet = view.showSaveToCollectionSheet(3)
+            tryCompare(sheet, "opened", true)
+            const st = sheet.sheetState
+            compare(st.collections.count, 0)
+            mouseClick(findChild(sheet.contentItem, "createEntry"))
+            verify(st.creating)
+            keyClick(Qt.Key_A)
+            keyClick(Qt.Key_Return)
+            compare(st.collections.count, 1)
+            verify(st.changed)
+            compare(SnackBar.text, "Added to \"a\"")
+            let closedWith
+            sheet.applied.connect(() => closedWith = sheet.result)
+            mouseClick(findChild(sheet.contentItem, "doneButton"))
+            tryCompare(SheetStack, "count", 0)
+            compare(closedWith, true)
+            const stored = JSON.parse(testPrefs.value("dua_collections"))
+            compare(stored.length, 1)
+            compare(stored[0].name, "a")
+            compare(stored[0].duaIds, [3])
+        }
+
+        function test_narrowing_with_a_collection_open_keeps_the_back_button() {
+            testPrefs.setString("dua_collections",
+                '[{"id":"1","name":"Morning","duaIds":[1,9],"createdAt":"2024-05-01T08:30:00.000"}]')
+            setWidth(1280)
+            const view = createView()
+            view.viewState.showCollections = true
+            tryVerify(() => view.collectionsView !== null)
+            const collections = view.collectionsView
+            collections.viewState.select("1")
+            compare(findChild(collections, "detailCount").text, "1 dua")
+            waitForRendering(view)
+            setWidth(360)
+            waitForRendering(view)
+            const back = findChild(collections, "collectionBack")
+            const name = findChild(collections, "collectionName")
+            verify(back.enabled)
+            verify(name.x >= back.x + back.width, "name at " + name.x)
+            mouseClick(back)
+            verify(!collections.viewState.hasSelection)
+            verify(findChild(collections, "collectionListPane").visible)
+        }
+    }
+}
