@@ -14,14 +14,16 @@ Account::Account(PreferenceStore& prefs, ApiConfig config, std::unique_ptr<Crede
                  QObject* parent)
     : QObject(parent),
       config_(std::move(config)),
-      credentials_(credentials ? std::move(credentials) : std::make_unique<KeychainCredentialStore>(keyringService(config_))) {
+      credentials_(credentials ? std::move(credentials)
+                               : std::make_unique<KeychainCredentialStore>(keyringService(config_))) {
   http_ = new HttpClient(this);
   signIn_ = new StoredSignIn(*credentials_, prefs, this);
   service_ = new AuthService(*http_, config_, *signIn_, this);
   sync_ = new AthkaarPreferencesSync(*http_, config_, prefs, this);
   upload_ = new AccountUploadHook(*signIn_, *sync_, this);
   AthkaarPreferencesSync* sync = sync_;
-  notifier_ = new AccountAuthNotifier(*service_, [sync](const QString& token) { sync->syncFromApi(token); }, this);
+  notifier_ = new AccountAuthNotifier(
+      *service_, [sync](const QString& token) { sync->syncFromApi(token); }, this);
 }
 
 Account::~Account() = default;

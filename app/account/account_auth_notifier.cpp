@@ -30,8 +30,8 @@ void AccountAuthNotifier::wrap(const QString& prefix, Call call, Success success
       self->notify();
     } else {
       const char* type = result.message ? result.message->type_name() : "absent";
-      self->errorMessage_ = prefix + QStringLiteral("type error: the message is ") + QLatin1String(type) +
-                            QStringLiteral(", not a text");
+      self->errorMessage_ =
+          prefix + QStringLiteral("type error: the message is ") + QLatin1String(type) + QStringLiteral(", not a text");
       self->notify();
     }
     self->notify();

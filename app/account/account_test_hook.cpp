@@ -8,8 +8,8 @@
 #include <QPointer>
 #include <QSocketNotifier>
 
-#include <cstdio>
 #include <unistd.h>
+#include <cstdio>
 
 namespace kaltor::account_test_hook {
 namespace {

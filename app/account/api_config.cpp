@@ -12,9 +12,7 @@ namespace kaltor {
 
 QString ApiConfig::buildOrigin() { return QStringLiteral(KALTOR_ACCOUNT_ORIGIN); }
 
-ApiConfig ApiConfig::fromBuildAndEnvironment() {
-  return resolve(buildOrigin(), qEnvironmentVariable(kOriginVariable));
-}
+ApiConfig ApiConfig::fromBuildAndEnvironment() { return resolve(buildOrigin(), qEnvironmentVariable(kOriginVariable)); }
 
 ApiConfig ApiConfig::resolve(const QString& buildOrigin, const QString& overrideOrigin) {
   if (overrideOrigin.isEmpty()) return {buildOrigin, false};

@@ -147,9 +147,9 @@ std::optional<double> storedNumber(const PreferenceStore& prefs, const char* nam
 }
 
 // Reads one font group of the account's form ({font_id, font_size[, color_preset_id]}).
-bool readGroup(const Json& preferences, const char* group, const std::vector<std::pair<const char*, const char*>>& texts,
-               const char* sizeMember, const char* sizeKey, std::vector<std::pair<QString, Json>>* writes,
-               QString* error) {
+bool readGroup(const Json& preferences, const char* group,
+               const std::vector<std::pair<const char*, const char*>>& texts, const char* sizeMember,
+               const char* sizeKey, std::vector<std::pair<QString, Json>>* writes, QString* error) {
   const Json* object = present(preferences, group);
   if (!object) return true;
   if (!object->is_object()) {
@@ -239,7 +239,7 @@ std::optional<Json> AthkaarPreferencesSync::uploadPreferences(const PreferenceSt
 }
 
 std::optional<std::vector<std::pair<QString, Json>>> AthkaarPreferencesSync::downloadWrites(const Json& preferences,
-                                                                                             QString* error) {
+                                                                                            QString* error) {
   std::vector<std::pair<QString, Json>> writes;
   QString failure;
   std::optional<Json> bookmarks;
@@ -257,11 +257,12 @@ std::optional<std::vector<std::pair<QString, Json>>> AthkaarPreferencesSync::dow
   }
   // Key order: reader font id, size, preset; athkaar font id, size; the lists.
   auto rank = [](const QString& k) {
-    static const QStringList order{key(kReaderFontId), key(kReaderFontSize), key(kReaderPreset),
-                                   key(kAthkaarFontId), key(kAthkaarFontSize)};
+    static const QStringList order{key(kReaderFontId), key(kReaderFontSize), key(kReaderPreset), key(kAthkaarFontId),
+                                   key(kAthkaarFontSize)};
     return order.indexOf(k);
   };
-  std::stable_sort(writes.begin(), writes.end(), [&](const auto& a, const auto& b) { return rank(a.first) < rank(b.first); });
+  std::stable_sort(writes.begin(), writes.end(),
+                   [&](const auto& a, const auto& b) { return rank(a.first) < rank(b.first); });
   if (bookmarks) writes.emplace_back(key(kBookmarks), bookmarks->dump());
   if (collections) writes.emplace_back(key(kCollections), collections->dump());
   return writes;
@@ -314,8 +315,9 @@ void AthkaarPreferencesSync::syncFromApi(const QString& token) {
   if (token.isEmpty()) return;
   if (prefs_.getBool(key(StoredSignIn::kUploadPendingKey)).value_or(false)) {
     // Local changes have not reached the account yet: they win.
-    logInfo(QStringLiteral("AthkaarPreferencesSync.syncFromApi: local changes are not uploaded yet; uploading them "
-                           "instead of downloading"));
+    logInfo(
+        QStringLiteral("AthkaarPreferencesSync.syncFromApi: local changes are not uploaded yet; uploading them "
+                       "instead of downloading"));
     saveToApi(token);
     emit downloadFinished();
     return;
@@ -364,9 +366,11 @@ void AthkaarPreferencesSync::download(const QString& token) {
               if (inFlight_ || uploadsStarted_ != uploadsAtStart ||
                   prefs_.getBool(key(StoredSignIn::kUploadPendingKey)).value_or(false)) {
                 // A local save since the request began is newer than the reply.
-                logInfo(QStringLiteral("AthkaarPreferencesSync.syncFromApi: local changes since the request; "
-                                       "the downloaded values are not applied"));
-                if (!inFlight_ && prefs_.getBool(key(StoredSignIn::kUploadPendingKey)).value_or(false)) saveToApi(token);
+                logInfo(
+                    QStringLiteral("AthkaarPreferencesSync.syncFromApi: local changes since the request; "
+                                   "the downloaded values are not applied"));
+                if (!inFlight_ && prefs_.getBool(key(StoredSignIn::kUploadPendingKey)).value_or(false))
+                  saveToApi(token);
                 return finish();
               }
               if (!writes->empty() && !prefs_.setValues(*writes)) {

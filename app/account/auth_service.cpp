@@ -45,8 +45,8 @@ AuthResult AuthResult::networkError(const QString& failure) {
 AuthService::AuthService(HttpClient& http, ApiConfig config, StoredSignIn& signIn, QObject* parent)
     : QObject(parent), http_(http), config_(std::move(config)), signIn_(signIn) {}
 
-void AuthService::request(const QString& path, const Json& body,
-                          std::function<void(int, const Json&, Done)> read, Done done) {
+void AuthService::request(const QString& path, const Json& body, std::function<void(int, const Json&, Done)> read,
+                          Done done) {
   const QByteArray bytes = QByteArray::fromStdString(body.dump());
   http_.post(config_.endpoint(path), HttpClient::jsonHeaders(), bytes, this,
              [read = std::move(read), done = std::move(done)](const HttpReply& reply) {
@@ -218,8 +218,8 @@ void AuthService::logout(std::function<void(const std::optional<QString>&)> done
       clear();
       return;
     }
-    http_.post(config_.endpoint(QStringLiteral("/logout")), HttpClient::authHeaders(*stored.token), std::nullopt,
-               this, [clear](const HttpReply& reply) {
+    http_.post(config_.endpoint(QStringLiteral("/logout")), HttpClient::authHeaders(*stored.token), std::nullopt, this,
+               [clear](const HttpReply& reply) {
                  if (!reply.ok) logWarning(QStringLiteral("Logout API call failed: ") + reply.error);
                  clear();
                });

@@ -36,6 +36,12 @@ void StoredSignIn::getToken(std::function<void(const TokenResult&)> done) {
     }
     if (r.value) {
       if (current) cached_ = r.value;
+      // A copy an older version left in the preferences is not needed and
+      // must not stay there in clear text.
+      if (prefs_.contains(key(kTokenKey)) && !prefs_.remove(key(kTokenKey))) {
+        logOperationError(QStringLiteral("StoredSignIn.getToken"),
+                          QStringLiteral("the old preference entry could not be removed"));
+      }
       done({true, r.value, {}});
       return;
     }
@@ -49,20 +55,21 @@ void StoredSignIn::getToken(std::function<void(const TokenResult&)> done) {
 }
 
 void StoredSignIn::migrateLegacyToken(const QString& token, std::function<void(const TokenResult&)> done) {
-  credentials_.write(key(kTokenKey), token, this, [this, token, done = std::move(done)](const CredentialStore::Result& r) {
-    if (!r.ok) {
-      // The preference keeps the token until the keyring has it.
-      done({false, std::nullopt, r.error});
-      return;
-    }
-    ++generation_;
-    cached_ = token;
-    if (!prefs_.remove(key(kTokenKey))) {
-      logOperationError(QStringLiteral("StoredSignIn.getToken"),
-                        QStringLiteral("the old preference entry could not be removed after the move"));
-    }
-    done({true, token, {}});
-  });
+  credentials_.write(
+      key(kTokenKey), token, this, [this, token, done = std::move(done)](const CredentialStore::Result& r) {
+        if (!r.ok) {
+          // The preference keeps the token until the keyring has it.
+          done({false, std::nullopt, r.error});
+          return;
+        }
+        ++generation_;
+        cached_ = token;
+        if (!prefs_.remove(key(kTokenKey))) {
+          logOperationError(QStringLiteral("StoredSignIn.getToken"),
+                            QStringLiteral("the old preference entry could not be removed after the move"));
+        }
+        done({true, token, {}});
+      });
 }
 
 void StoredSignIn::readAuthToken(std::function<void(const std::optional<QString>&)> done) {

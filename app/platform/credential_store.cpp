@@ -14,17 +14,18 @@ void run(QKeychain::Job* job, bool isRead, QObject* context, CredentialStore::Do
   job->setInsecureFallback(false);
   const bool guarded = context != nullptr;
   QPointer<QObject> guard(context);
-  QObject::connect(job, &QKeychain::Job::finished, job, [isRead, guarded, guard, done = std::move(done)](QKeychain::Job* j) {
-    CredentialStore::Result result;
-    if (j->error() == QKeychain::NoError) {
-      if (isRead) result.value = static_cast<QKeychain::ReadPasswordJob*>(j)->textData();
-    } else if (j->error() != QKeychain::EntryNotFound) {
-      result.ok = false;
-      result.error = j->errorString();
-    }
-    if (guarded && !guard) return;
-    if (done) done(result);
-  });
+  QObject::connect(job, &QKeychain::Job::finished, job,
+                   [isRead, guarded, guard, done = std::move(done)](QKeychain::Job* j) {
+                     CredentialStore::Result result;
+                     if (j->error() == QKeychain::NoError) {
+                       if (isRead) result.value = static_cast<QKeychain::ReadPasswordJob*>(j)->textData();
+                     } else if (j->error() != QKeychain::EntryNotFound) {
+                       result.ok = false;
+                       result.error = j->errorString();
+                     }
+                     if (guarded && !guard) return;
+                     if (done) done(result);
+                   });
   job->start();
 }
 

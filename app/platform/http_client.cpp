@@ -86,8 +86,7 @@ void HttpClient::get(const QUrl& url, const HttpHeaders& headers, Limit limit, Q
   send(QByteArrayLiteral("GET"), url, headers, std::nullopt, ms, context, std::move(done));
 }
 
-void HttpClient::put(const QUrl& url, const QByteArray& body, const HttpHeaders& headers, QObject* context,
-                     Done done) {
+void HttpClient::put(const QUrl& url, const QByteArray& body, const HttpHeaders& headers, QObject* context, Done done) {
   send(QByteArrayLiteral("PUT"), url, headers, body, limits_.standardMs, context, std::move(done));
 }
 

@@ -26,11 +26,11 @@ namespace kaltor {
 using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
 
 struct HttpReply {
-  bool ok = false;     // a status arrived and the body decoded
-  QString error;       // the failure's text when not ok
-  int status = 0;      // the HTTP status when ok
-  HttpHeaders headers; // the reply's headers as received
-  QString body;        // the decoded body text
+  bool ok = false;      // a status arrived and the body decoded
+  QString error;        // the failure's text when not ok
+  int status = 0;       // the HTTP status when ok
+  HttpHeaders headers;  // the reply's headers as received
+  QString body;         // the decoded body text
 };
 
 class HttpClient : public QObject {

@@ -67,7 +67,8 @@ class AccountEndToEndTest : public ::testing::Test {
   }
 
   QString prefsFile() const {
-    QDirIterator it(data.path(), {QStringLiteral("shared_preferences.json")}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(data.path(), {QStringLiteral("shared_preferences.json")}, QDir::Files,
+                    QDirIterator::Subdirectories);
     return it.hasNext() ? it.next() : QString();
   }
 
@@ -105,10 +106,12 @@ TEST_F(AccountEndToEndTest, SignInThenAReaderSizeChangeIsUploadedAndARestartRest
   ASSERT_TRUE(command("login reader@example.test s3cret", "login true"));
   // The sign-in starts the download, whose values land in the preferences.
   ASSERT_TRUE(test::waitUntil([&] { return !server.requestsTo(kApi + "/me").isEmpty(); }, 10000));
-  ASSERT_TRUE(test::waitUntil([&] {
-    QFile f(prefsFile());
-    return f.open(QIODevice::ReadOnly) && f.readAll().contains("\"quran_reader_font_size\": 27.0");
-  }, 10000));
+  ASSERT_TRUE(test::waitUntil(
+      [&] {
+        QFile f(prefsFile());
+        return f.open(QIODevice::ReadOnly) && f.readAll().contains("\"quran_reader_font_size\": 27.0");
+      },
+      10000));
 
   ASSERT_TRUE(command("reader-font-size 34", "saved true"));
   ASSERT_TRUE(test::waitUntil([&] { return !server.requestsTo(kApi + "/profile").isEmpty(); }, 10000));

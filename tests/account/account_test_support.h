@@ -39,23 +39,29 @@ class MemoryCredentialStore final : public CredentialStore {
   void read(const QString& key, QObject* context, Done done) override {
     operations.append(QStringLiteral("read ") + key);
     Result r;
-    if (failReads) r = {false, std::nullopt, QStringLiteral("the keyring is locked")};
-    else if (entries.contains(key)) r.value = entries.value(key);
+    if (failReads)
+      r = {false, std::nullopt, QStringLiteral("the keyring is locked")};
+    else if (entries.contains(key))
+      r.value = entries.value(key);
     answer(context, std::move(done), r);
   }
   void write(const QString& key, const QString& value, QObject* context, Done done) override {
     operations.append(QStringLiteral("write ") + key);
     if (onWrite) onWrite(key);
     Result r;
-    if (failWrites) r = {false, std::nullopt, QStringLiteral("the keyring refused the write")};
-    else entries.insert(key, value);
+    if (failWrites)
+      r = {false, std::nullopt, QStringLiteral("the keyring refused the write")};
+    else
+      entries.insert(key, value);
     answer(context, std::move(done), r);
   }
   void remove(const QString& key, QObject* context, Done done) override {
     operations.append(QStringLiteral("remove ") + key);
     Result r;
-    if (failRemoves) r = {false, std::nullopt, QStringLiteral("the keyring refused the removal")};
-    else entries.remove(key);
+    if (failRemoves)
+      r = {false, std::nullopt, QStringLiteral("the keyring refused the removal")};
+    else
+      entries.remove(key);
     answer(context, std::move(done), r);
   }
 

@@ -40,21 +40,16 @@ TEST_P(ApiConfigOverrideTest, OnlyLoopbackHttpOriginsAreTaken) {
   EXPECT_EQ(log.any(QStringLiteral("KALTOR_ACCOUNT_ORIGIN refused")), !GetParam().taken) << GetParam().value;
 }
 
-INSTANTIATE_TEST_SUITE_P(Origins, ApiConfigOverrideTest,
-                         ::testing::Values(OverrideCase{"http://127.0.0.1:8080", true},
-                                           OverrideCase{"http://127.0.0.1", true},
-                                           OverrideCase{"http://127.1.2.3:9", true},
-                                           OverrideCase{"http://[::1]:8080", true},
-                                           OverrideCase{"http://localhost:3000", true},
-                                           OverrideCase{"https://127.0.0.1:8080", false},
-                                           OverrideCase{"http://10.0.0.1:8080", false},
-                                           OverrideCase{"http://example.com", false},
-                                           OverrideCase{"http://localhost.example.com", false},
-                                           OverrideCase{"http://127.0.0.1:8080/", false},
-                                           OverrideCase{"http://127.0.0.1:8080/path", false},
-                                           OverrideCase{"http://user@127.0.0.1:8080", false},
-                                           OverrideCase{"ftp://127.0.0.1", false},
-                                           OverrideCase{"127.0.0.1:8080", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Origins, ApiConfigOverrideTest,
+    ::testing::Values(OverrideCase{"http://127.0.0.1:8080", true}, OverrideCase{"http://127.0.0.1", true},
+                      OverrideCase{"http://127.1.2.3:9", true}, OverrideCase{"http://[::1]:8080", true},
+                      OverrideCase{"http://localhost:3000", true}, OverrideCase{"https://127.0.0.1:8080", false},
+                      OverrideCase{"http://10.0.0.1:8080", false}, OverrideCase{"http://example.com", false},
+                      OverrideCase{"http://localhost.example.com", false},
+                      OverrideCase{"http://127.0.0.1:8080/", false}, OverrideCase{"http://127.0.0.1:8080/path", false},
+                      OverrideCase{"http://user@127.0.0.1:8080", false}, OverrideCase{"ftp://127.0.0.1", false},
+                      OverrideCase{"127.0.0.1:8080", false}));
 
 TEST(ApiConfigTest, AnEmptyOverrideKeepsTheBuildOriginSilently) {
   test::ensureApp();

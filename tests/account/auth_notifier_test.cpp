@@ -7,6 +7,7 @@
 #include "account/auth_service.h"
 #include "account/stored_sign_in.h"
 #include "platform/http_client.h"
+#include "shell/router.h"
 
 #include <QSignalSpy>
 
@@ -72,6 +73,15 @@ TEST_F(AuthNotifierTest, InitializeRestoresACompleteStoredSignInWithoutARequest)
   EXPECT_TRUE(server.requests().isEmpty());
 }
 
+TEST_F(AuthNotifierTest, TheRouterRedirectFollowsTheRestoredSignIn) {
+  Router router(&notifier);
+  EXPECT_EQ(router.resolve(QStringLiteral("/unknown")).name, QStringLiteral("athkaar-only"));
+  keyring.entries.insert(QStringLiteral("auth_token"), QStringLiteral("tok"));
+  prefs.setString(QStringLiteral("user_data"), QStringLiteral("{}"));
+  initialize();
+  EXPECT_EQ(router.resolve(QStringLiteral("/unknown")).name, QString::fromLatin1(Router::kNotFound));
+}
+
 TEST_F(AuthNotifierTest, InitializeWithATokenButNoUserStaysSignedOut) {
   keyring.entries.insert(QStringLiteral("auth_token"), QStringLiteral("tok"));
   initialize();
@@ -121,7 +131,8 @@ TEST_F(AuthNotifierTest, ListenersHearStartClearedErrorResultAndEnd) {
 TEST_F(AuthNotifierTest, AMessageThatIsNotATextGivesTheOperationsPrefix) {
   answer(200, R"({"success":false,"message":42})");
   EXPECT_FALSE(login());
-  EXPECT_TRUE(notifier.errorMessage().startsWith(QStringLiteral("Login failed: "))) << notifier.errorMessage().toStdString();
+  EXPECT_TRUE(notifier.errorMessage().startsWith(QStringLiteral("Login failed: ")))
+      << notifier.errorMessage().toStdString();
 }
 
 TEST_F(AuthNotifierTest, AFailedSignInKeepsAnEarlierOne) {

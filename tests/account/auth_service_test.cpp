@@ -76,14 +76,22 @@ enum class Op { Login, Register, Forgot, Reset, Verify, Resend, RequestDeletion,
 void start(AuthService& s, Op op, AuthService::Done done) {
   const QString email = QStringLiteral("a@b.c");
   switch (op) {
-    case Op::Login: return s.login(email, QStringLiteral("pw"), std::move(done));
-    case Op::Register: return s.registerAccount(email, QStringLiteral("N"), QStringLiteral("pw"), std::move(done));
-    case Op::Forgot: return s.forgotPassword(email, std::move(done));
-    case Op::Reset: return s.resetPassword(email, QStringLiteral("pw"), QStringLiteral("t"), std::move(done));
-    case Op::Verify: return s.verifyEmail(QStringLiteral("h"), QStringLiteral("1"), std::move(done));
-    case Op::Resend: return s.resendVerification(email, std::move(done));
-    case Op::RequestDeletion: return s.requestAccountDeletion(email, std::move(done));
-    case Op::ConfirmDeletion: return s.confirmAccountDeletion(email, QStringLiteral("t"), std::move(done));
+    case Op::Login:
+      return s.login(email, QStringLiteral("pw"), std::move(done));
+    case Op::Register:
+      return s.registerAccount(email, QStringLiteral("N"), QStringLiteral("pw"), std::move(done));
+    case Op::Forgot:
+      return s.forgotPassword(email, std::move(done));
+    case Op::Reset:
+      return s.resetPassword(email, QStringLiteral("pw"), QStringLiteral("t"), std::move(done));
+    case Op::Verify:
+      return s.verifyEmail(QStringLiteral("h"), QStringLiteral("1"), std::move(done));
+    case Op::Resend:
+      return s.resendVerification(email, std::move(done));
+    case Op::RequestDeletion:
+      return s.requestAccountDeletion(email, std::move(done));
+    case Op::ConfirmDeletion:
+      return s.confirmAccountDeletion(email, QStringLiteral("t"), std::move(done));
   }
 }
 
@@ -131,8 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
                   false},
         ReplyCase{"empty_list_200_is_a_network_error", Op::Login, 200, kJson, "[]", false, "NET", false, false},
         ReplyCase{"null_body_is_a_network_error", Op::Resend, 200, kJson, "null", false, "NET", false, false},
-        ReplyCase{"invalid_utf8_is_a_network_error", Op::Forgot, 200, kJson, "{\"success\":true,\"message\":\"\xc3\x28\"}",
-                  false, "NET", false, false},
+        ReplyCase{"invalid_utf8_is_a_network_error", Op::Forgot, 200, kJson,
+                  "{\"success\":true,\"message\":\"\xc3\x28\"}", false, "NET", false, false},
         ReplyCase{"422_with_message_and_errors", Op::Login, 422, kJson,
                   R"({"success":false,"message":"The given data was invalid.","errors":{"email":["taken"]}})", false,
                   "The given data was invalid.", true, false},
@@ -146,8 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"login_success_without_message", Op::Login, 200, kJson, kSignedIn, true, nullptr, false, true},
         ReplyCase{"login_success_201_is_a_failure", Op::Login, 201, kJson, kSignedIn, false, "Login failed", false,
                   false},
-        ReplyCase{"login_success_without_token", Op::Login, 200, kJson, R"({"success":true,"data":{"user":{}}})",
-                  false, "NET", false, false},
+        ReplyCase{"login_success_without_token", Op::Login, 200, kJson, R"({"success":true,"data":{"user":{}}})", false,
+                  "NET", false, false},
         ReplyCase{"login_success_with_number_token", Op::Login, 200, kJson,
                   R"({"success":true,"data":{"token":5,"user":{}}})", false, "NET", false, false},
         ReplyCase{"register_200_is_a_failure", Op::Register, 200, kJson,
@@ -327,6 +335,14 @@ TEST_F(AuthServiceTest, AnOldPreferenceTokenMovesToTheKeyringWriteFirstRemoveAft
   EXPECT_EQ(keyring.entries.value(QStringLiteral("auth_token")), QStringLiteral("legacy"));
   EXPECT_FALSE(prefs.contains(QStringLiteral("auth_token")));
   EXPECT_FALSE(temp.fileText().contains("legacy"));
+}
+
+TEST_F(AuthServiceTest, ALeftoverPreferenceTokenBesideTheKeyringsIsRemoved) {
+  keyring.entries.insert(QStringLiteral("auth_token"), QStringLiteral("current"));
+  prefs.setString(QStringLiteral("auth_token"), QStringLiteral("legacy"));
+  EXPECT_EQ(storedToken(), QStringLiteral("current"));
+  EXPECT_FALSE(prefs.contains(QStringLiteral("auth_token")));
+  EXPECT_EQ(keyring.entries.value(QStringLiteral("auth_token")), QStringLiteral("current"));
 }
 
 TEST_F(AuthServiceTest, AKeyringFailureDuringTheMoveLeavesThePreference) {

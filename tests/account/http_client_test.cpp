@@ -60,8 +60,8 @@ TEST_P(HttpDecodeTest, DecodesByTheReplysCharset) {
 INSTANTIATE_TEST_SUITE_P(
     Charsets, HttpDecodeTest,
     ::testing::Values(
-        DecodeCase{"arabic_utf8_json_without_charset", "application/json", "{\"name\":\"\xd9\x85\xd8\xad\xd9\x85\xd8\xaf\"}",
-                   true, QStringLiteral("{\"name\":\"محمد\"}")},
+        DecodeCase{"arabic_utf8_json_without_charset", "application/json",
+                   "{\"name\":\"\xd9\x85\xd8\xad\xd9\x85\xd8\xaf\"}", true, QStringLiteral("{\"name\":\"محمد\"}")},
         DecodeCase{"accented_utf8_json_without_charset", "application/json", "\"Jos\xc3\xa9\"", true,
                    QStringLiteral("\"José\"")},
         DecodeCase{"invalid_utf8_json_fails", "application/json", "{\"name\":\"\xc3\x28\"}", false, {}},

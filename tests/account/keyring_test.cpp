@@ -32,7 +32,8 @@ class KeyringTest : public ::testing::Test {
   }
 
   // A service name of its own, so that parallel runs never meet.
-  const QString service = QStringLiteral("com.vestrin.Kaltor.test.") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+  const QString service =
+      QStringLiteral("com.vestrin.Kaltor.test.") + QUuid::createUuid().toString(QUuid::WithoutBraces);
   KeychainCredentialStore store{service};
 };
 

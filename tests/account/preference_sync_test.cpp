@@ -41,8 +41,8 @@ class SyncTest : public ::testing::Test {
   void download(const QByteArray& preferences, int status = 200) {
     server.setHandler([=](const ServerRequest& r) {
       if (r.path == kMe) {
-        return ServerResponse::json(status,
-                                    R"({"success":true,"data":{"user":{"profile":{"preferences":)" + preferences + "}}}}");
+        return ServerResponse::json(
+            status, R"({"success":true,"data":{"user":{"profile":{"preferences":)" + preferences + "}}}}");
       }
       return ServerResponse::json(200, "{}");
     });
@@ -94,12 +94,15 @@ TEST_F(SyncTest, TheWholeStateInTheAccountsForm) {
   set("athkaar_font_id", "amiri");
   set("athkaar_font_size", 22);
   set("quran_bookmarks", R"([{"surahNumber":2,"verseNumber":255,"surahDisplayName":"Al-Baqarah"}])");
-  set("dua_collections", R"([{"id":"1700000000000","name":"Morning","duaIds":[3,1],"createdAt":"2024-01-02T03:04:05.006"}])");
-  EXPECT_EQ(upload()->dump(),
-            R"({"quran_reader":{"font_id":"amiri_quran","font_size":30.5,"color_preset_id":"sepia"},)"
-            R"("athkaar_font":{"font_id":"amiri","font_size":22.0},)"
-            R"("quran_bookmarks":[{"surah_number":2,"verse_number":255,"surah_display_name":"Al-Baqarah"}],)"
-            R"("dua_collections":[{"id":"1700000000000","name":"Morning","dua_ids":[3,1],"created_at":"2024-01-02T03:04:05.006"}]})");
+  set("dua_collections",
+      R"([{"id":"1700000000000","name":"Morning","duaIds":[3,1],"createdAt":"2024-01-02T03:04:05.006"}])");
+  EXPECT_EQ(
+      upload()->dump(),
+      R"({"quran_reader":{"font_id":"amiri_quran","font_size":30.5,"color_preset_id":"sepia"},)"
+      R"("athkaar_font":{"font_id":"amiri","font_size":22.0},)"
+      R"("quran_bookmarks":[{"surah_number":2,"verse_number":255,"surah_display_name":"Al-Baqarah"}],)"
+      R"("dua_collections":[{"id":"1700000000000","name":"Morning","dua_ids":[3,1],)"
+      R"("created_at":"2024-01-02T03:04:05.006"}]})");
 }
 
 struct ListCase {
@@ -161,7 +164,8 @@ TEST_F(SyncTest, OneUploadAtATimeAndTheLatestStateIsSentAfterIt) {
 }
 
 TEST_F(SyncTest, A401OnTheUploadIsLoggedWithStatusAndBody) {
-  server.setHandler([](const ServerRequest&) { return ServerResponse::json(401, R"({"message":"Unauthenticated."})"); });
+  server.setHandler(
+      [](const ServerRequest&) { return ServerResponse::json(401, R"({"message":"Unauthenticated."})"); });
   set("athkaar_font_size", 20.0);
   test::LogCapture log;
   sync.saveToApi(QStringLiteral("tok"));
@@ -239,11 +243,12 @@ TEST_P(DownloadWrongTypeTest, AWrongTypeWritesNothingAndIsLogged) {
 
 INSTANTIATE_TEST_SUITE_P(
     WrongTypes, DownloadWrongTypeTest,
-    ::testing::Values(WrongTypeCase{"numeric_font_id", R"({"athkaar_font":{"font_size":20},"quran_reader":{"font_id":5}})"},
-                      WrongTypeCase{"text_font_size", R"({"quran_reader":{"font_size":"28"}})"},
-                      WrongTypeCase{"reader_not_an_object", R"({"quran_reader":[]})"},
-                      WrongTypeCase{"bookmarks_not_a_list", R"({"athkaar_font":{"font_size":20},"quran_bookmarks":{}})"},
-                      WrongTypeCase{"preferences_not_an_object", R"("x")"}),
+    ::testing::Values(
+        WrongTypeCase{"numeric_font_id", R"({"athkaar_font":{"font_size":20},"quran_reader":{"font_id":5}})"},
+        WrongTypeCase{"text_font_size", R"({"quran_reader":{"font_size":"28"}})"},
+        WrongTypeCase{"reader_not_an_object", R"({"quran_reader":[]})"},
+        WrongTypeCase{"bookmarks_not_a_list", R"({"athkaar_font":{"font_size":20},"quran_bookmarks":{}})"},
+        WrongTypeCase{"preferences_not_an_object", R"("x")"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SyncTest, A401OnTheDownloadIsSilent) {
@@ -290,7 +295,8 @@ TEST_F(SyncTest, ALocalSaveDuringADownloadIsNotOverwritten) {
   server.setHandler([](const ServerRequest& r) {
     if (r.path == kMe) {
       return ServerResponse::json(
-          200, R"({"success":true,"data":{"user":{"profile":{"preferences":{"quran_reader":{"font_size":20}}}}}})", 300);
+          200, R"({"success":true,"data":{"user":{"profile":{"preferences":{"quran_reader":{"font_size":20}}}}}})",
+          300);
     }
     return ServerResponse::json(200, "{}");
   });

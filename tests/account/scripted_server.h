@@ -21,7 +21,7 @@ namespace kaltor::test {
 
 struct ServerRequest {
   QByteArray method;
-  QByteArray path;  // with the query
+  QByteArray path;                       // with the query
   QMap<QByteArray, QByteArray> headers;  // names in lower case
   QByteArray body;
 
@@ -92,7 +92,8 @@ class ScriptedServer : public QObject {
       request.path = first.value(1);
       for (qsizetype i = 1; i < lines.size(); ++i) {
         const qsizetype colon = lines[i].indexOf(':');
-        if (colon > 0) request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+        if (colon > 0)
+          request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
       }
       const int length = request.header("Content-Length").toInt();
       if (buffer->size() < end + 4 + length) return;
