@@ -2,6 +2,7 @@
 // only by an http origin on a loopback address.
 #include "account_test_support.h"
 
+#include "account/account_test_hook.h"
 #include "account/api_config.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,33 @@ TEST(ApiConfigTest, AnEmptyOverrideKeepsTheBuildOriginSilently) {
   EXPECT_EQ(config.origin, QStringLiteral("https://a.invalid"));
   EXPECT_FALSE(config.overridden);
   EXPECT_TRUE(log.empty());
+}
+
+TEST(AccountTestHookTest, StartsOnlyWhenAskedForAndPointedAtALoopbackService) {
+  test::ensureApp();
+  struct Row {
+    const char* variable;  // nullptr: unset
+    ApiConfig config;
+    bool installed;
+  };
+  const Row rows[] = {
+      {"1", {QStringLiteral("http://127.0.0.1:9"), true}, true},
+      {nullptr, {QStringLiteral("http://127.0.0.1:9"), true}, false},
+      {"0", {QStringLiteral("http://127.0.0.1:9"), true}, false},
+      {"1", {QStringLiteral("https://account.example.invalid"), false}, false},
+      {"1", {QStringLiteral("https://account.example.invalid"), true}, false},
+  };
+  for (const Row& row : rows) {
+    if (row.variable) {
+      qputenv("KALTOR_ACCOUNT_TEST_HOOK", row.variable);
+    } else {
+      qunsetenv("KALTOR_ACCOUNT_TEST_HOOK");
+    }
+    QObject parent;
+    EXPECT_EQ(account_test_hook::installIfRequested(row.config, nullptr, nullptr, nullptr, &parent), row.installed)
+        << (row.variable ? row.variable : "unset") << " " << row.config.origin.toStdString();
+  }
+  qunsetenv("KALTOR_ACCOUNT_TEST_HOOK");
 }
 
 }  // namespace
