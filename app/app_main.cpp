@@ -7,6 +7,9 @@
 #include "shell/window_preparation.h"
 
 #include "content/surah_catalog.h"
+#include "account/account.h"
+#include "account/account_auth_notifier.h"
+#include "account/account_test_hook.h"
 #include "platform/app_services.h"
 #include "platform/asset_store.h"
 #include "platform/clipboard.h"
@@ -41,12 +44,14 @@ class Application : public QObject {
       : QObject(parent),
         prefs_(PreferenceStore::defaultFilePath()),
         assets_(context.assetsPath),
+        account_(prefs_, ApiConfig::fromBuildAndEnvironment()),
         windowManager_(context.messenger),
         location_(context.messenger) {}
 
   PreferenceStore prefs_;
   AssetStore assets_;
-  NoPreferenceUpload upload_;
+  // The account client, the sign-in state and the stores' upload hook.
+  Account account_;
   WindowManager windowManager_;
   ChannelLocationService location_;
   DesktopHeadingSource heading_;
@@ -104,7 +109,7 @@ extern "C" __attribute__((visibility("default"))) int ui_app_main(const ui::AppC
   sections.prefs = &app->prefs_;
   sections.assets = &app->assets_;
   sections.haptics = &app->haptics_;
-  sections.upload = &app->upload_;
+  sections.upload = app->account_.uploadHook();
   sections.location = &app->location_;
   sections.heading = &app->heading_;
   sections.clipboard = &app->clipboard_;
@@ -116,8 +121,11 @@ extern "C" __attribute__((visibility("default"))) int ui_app_main(const ui::AppC
   services.assetsPath = context->assetsPath;
   services.appearance = std::make_shared<DesktopAppearance>();
   services.surahLookup = &SurahCatalog::findFileName;
+  services.auth = app->account_.notifier();
   auto* root = new AppRoot(version, std::move(services), app);
   root->attach(context->qmlEngine);
+  account_test_hook::installIfRequested(app->account_.config(), app->account_.notifier(), &app->prefs_,
+                                        app->account_.uploadHook(), app);
 
   QQuickView* view = context->view;
   afterFirstFrame(view, context->assetsPath, app);

@@ -1,0 +1,30 @@
+// A line-command driver of the sign-in state on standard input, for the
+// end-to-end test that runs the real program against a local service. It
+// only starts when KALTOR_ACCOUNT_TEST_HOOK=1 and the account origin is a
+// loopback origin given through the environment, so a normal run, and any
+// run against a real service, never has it.
+//
+//   login <email> <password>   -> "login true" / "login false <message>"
+//   reader-font-size <size>    -> "saved true" / "saved false" (the reader settings store's save)
+//   state                      -> "state <0|1>"
+//   logout                     -> "logout done"
+#pragma once
+
+#include <QObject>
+
+namespace kaltor {
+
+class AccountAuthNotifier;
+class PreferenceStore;
+class PreferenceUploadHook;
+struct ApiConfig;
+
+namespace account_test_hook {
+
+// Installs the driver when the environment asks for it and `config` allows
+// it; returns whether it did.
+bool installIfRequested(const ApiConfig& config, AccountAuthNotifier* notifier, PreferenceStore* prefs,
+                        PreferenceUploadHook* upload, QObject* parent);
+
+}  // namespace account_test_hook
+}  // namespace kaltor

@@ -1,0 +1,69 @@
+// Moves the synced reading preferences between the preference store and the
+// account: the reader's font, size and colour preset, the athkaar font and
+// size, the Quran bookmarks and the dua collections.
+//
+// saveToApi uploads the whole local state after each local save; one upload
+// is in flight at a time, and a save meanwhile sends the latest state again
+// when it ends, so uploads cannot land out of order. syncFromApi downloads
+// the account's values after a sign-in and at each signed-in start: the
+// account wins for each value it holds; an absent or null value or an empty
+// list keeps the local one. When the last upload did not reach the account
+// (a stored "upload pending" flag, set on failure and cleared by a 200), a
+// download does not overwrite the local values but uploads them instead.
+// Failures are only logged; the local stores never depend on the account.
+#pragma once
+
+#include "account/api_config.h"
+
+#include <QObject>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace kaltor {
+
+class HttpClient;
+class PreferenceStore;
+
+class AthkaarPreferencesSync : public QObject {
+  Q_OBJECT
+ public:
+  using Json = nlohmann::ordered_json;
+
+  AthkaarPreferencesSync(HttpClient& http, ApiConfig config, PreferenceStore& prefs, QObject* parent = nullptr);
+
+  void saveToApi(const QString& token);
+  void syncFromApi(const QString& token);
+
+  bool uploadInFlight() const { return inFlight_; }
+
+  // The `preferences` object of an upload from the stored values; none when
+  // nothing would be sent.
+  static std::optional<Json> uploadPreferences(const PreferenceStore& prefs);
+  // The preference writes that a downloaded `preferences` object gives, in
+  // key order; none (with `error`) when a member has a wrong type.
+  static std::optional<std::vector<std::pair<QString, Json>>> downloadWrites(const Json& preferences, QString* error);
+
+ signals:
+  // For tests and the test hook: an upload or a download ended.
+  void uploadFinished(bool reachedAccount);
+  void downloadFinished();
+
+ private:
+  void startUpload(const QString& token);
+  void setPending(bool pending);
+  void download(const QString& token);
+
+  HttpClient& http_;
+  ApiConfig config_;
+  PreferenceStore& prefs_;
+  bool inFlight_ = false;
+  std::optional<QString> again_;  // the token of a save made during the upload
+  quint64 uploadsStarted_ = 0;
+};
+
+}  // namespace kaltor

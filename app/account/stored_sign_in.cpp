@@ -1,0 +1,137 @@
+#include "account/stored_sign_in.h"
+
+#include "platform/credential_store.h"
+#include "platform/log.h"
+#include "platform/preference_store.h"
+
+#include <QPointer>
+
+namespace kaltor {
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+QString key(const char* k) { return QString::fromLatin1(k); }
+}  // namespace
+
+StoredSignIn::StoredSignIn(CredentialStore& credentials, PreferenceStore& prefs, QObject* parent)
+    : QObject(parent), credentials_(credentials), prefs_(prefs) {}
+
+void StoredSignIn::getToken(std::function<void(const TokenResult&)> done) {
+  if (cached_) {
+    done({true, *cached_, {}});
+    return;
+  }
+  const quint64 generation = generation_;
+  credentials_.read(key(kTokenKey), this, [this, generation, done = std::move(done)](const CredentialStore::Result& r) {
+    if (!r.ok) {
+      done({false, std::nullopt, r.error});
+      return;
+    }
+    const bool current = generation == generation_;
+    if (!current && cached_) {
+      // A write or removal finished meanwhile: its value is the stored one.
+      done({true, *cached_, {}});
+      return;
+    }
+    if (r.value) {
+      if (current) cached_ = r.value;
+      // A copy an older version left in the preferences is not needed and
+      // must not stay there in clear text.
+      if (prefs_.contains(key(kTokenKey)) && !prefs_.remove(key(kTokenKey))) {
+        logOperationError(QStringLiteral("StoredSignIn.getToken"),
+                          QStringLiteral("the old preference entry could not be removed"));
+      }
+      done({true, r.value, {}});
+      return;
+    }
+    if (const std::optional<QString> legacy = prefs_.getString(key(kTokenKey)); legacy && !legacy->isEmpty()) {
+      migrateLegacyToken(*legacy, done);
+      return;
+    }
+    if (current) cached_ = std::optional<QString>();
+    done({true, std::nullopt, {}});
+  });
+}
+
+void StoredSignIn::migrateLegacyToken(const QString& token, std::function<void(const TokenResult&)> done) {
+  credentials_.write(
+      key(kTokenKey), token, this, [this, token, done = std::move(done)](const CredentialStore::Result& r) {
+        if (!r.ok) {
+          // The preference keeps the token until the keyring has it.
+          done({false, std::nullopt, r.error});
+          return;
+        }
+        ++generation_;
+        cached_ = token;
+        if (!prefs_.remove(key(kTokenKey))) {
+          logOperationError(QStringLiteral("StoredSignIn.getToken"),
+                            QStringLiteral("the old preference entry could not be removed after the move"));
+        }
+        done({true, token, {}});
+      });
+}
+
+void StoredSignIn::readAuthToken(std::function<void(const std::optional<QString>&)> done) {
+  getToken([done = std::move(done)](const TokenResult& r) { done(r.ok ? r.token : std::nullopt); });
+}
+
+StoredSignIn::UserResult StoredSignIn::getUser() const {
+  const PreferenceStore::Json* stored = prefs_.value(key(kUserKey));
+  if (!stored) return {};
+  if (!stored->is_string()) return {false, std::nullopt, QStringLiteral("user_data is not a text")};
+  const std::string& text = stored->get_ref<const std::string&>();
+  try {
+    Json user = Json::parse(text);
+    if (user.is_null()) return {};
+    if (!user.is_object()) {
+      return {false, std::nullopt, QStringLiteral("user_data is not a JSON object but ") + user.type_name()};
+    }
+    return {true, std::move(user), {}};
+  } catch (const Json::exception& e) {
+    return {false, std::nullopt, QString::fromUtf8(e.what())};
+  }
+}
+
+void StoredSignIn::saveAuthData(const QString& token, const Json& user, std::function<void(const Outcome&)> done) {
+  const QString userText = QString::fromStdString(user.dump());
+  ++generation_;
+  cached_.reset();
+  credentials_.write(key(kTokenKey), token, this,
+                     [this, token, userText, done = std::move(done)](const CredentialStore::Result& r) {
+                       if (!r.ok) {
+                         done({false, r.error});
+                         return;
+                       }
+                       ++generation_;
+                       cached_ = token;
+                       if (!prefs_.setString(key(kUserKey), userText)) {
+                         done({false, QStringLiteral("the user could not be written to the preferences")});
+                         return;
+                       }
+                       done({});
+                     });
+}
+
+void StoredSignIn::clearAuthData(std::function<void(const Outcome&)> done) {
+  ++generation_;
+  cached_.reset();
+  credentials_.remove(key(kTokenKey), this, [this, done = std::move(done)](const CredentialStore::Result& r) {
+    ++generation_;
+    // Even when the keyring failed: this run counts as signed out.
+    cached_ = std::optional<QString>();
+    const QStringList keys{key(kTokenKey), key(kUserKey), key(kUploadPendingKey)};
+    bool any = false;
+    for (const QString& k : keys) any = any || prefs_.contains(k);
+    const bool prefsOk = !any || prefs_.setValues({}, keys);
+    if (!r.ok) {
+      done({false, r.error});
+    } else if (!prefsOk) {
+      done({false, QStringLiteral("the stored sign-in could not be removed from the preferences")});
+    } else {
+      done({});
+    }
+  });
+}
+
+}  // namespace kaltor

@@ -1,0 +1,140 @@
+#include "platform/http_client.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QStringDecoder>
+#include <QTimer>
+
+#include <memory>
+
+namespace kaltor {
+namespace {
+
+const char kTimedOutProperty[] = "kaltorTimedOut";
+
+// The media type (lower case) and the charset parameter (as given, unquoted).
+void splitContentType(const QByteArray& contentType, QByteArray* mediaType, QByteArray* charset) {
+  const QList<QByteArray> parts = contentType.split(';');
+  *mediaType = parts.value(0).trimmed().toLower();
+  charset->clear();
+  for (qsizetype i = 1; i < parts.size(); ++i) {
+    const QByteArray param = parts[i].trimmed();
+    const qsizetype eq = param.indexOf('=');
+    if (eq < 0 || param.left(eq).trimmed().toLower() != "charset") continue;
+    QByteArray value = param.mid(eq + 1).trimmed();
+    if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"')) value = value.mid(1, value.size() - 2);
+    *charset = value.trimmed();
+    return;
+  }
+}
+
+}  // namespace
+
+HttpClient::HttpClient(QObject* parent) : HttpClient(Limits{}, parent) {}
+
+HttpClient::HttpClient(Limits limits, QObject* parent)
+    : QObject(parent), limits_(limits), nam_(new QNetworkAccessManager(this)) {
+  nam_->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+  nam_->setCache(nullptr);
+}
+
+HttpClient::~HttpClient() = default;
+
+HttpHeaders HttpClient::jsonHeaders() {
+  return {{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")},
+          {QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json")}};
+}
+
+HttpHeaders HttpClient::authHeaders(const QString& token) {
+  HttpHeaders headers = jsonHeaders();
+  headers.append({QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + token.toUtf8()});
+  return headers;
+}
+
+std::optional<QString> HttpClient::decodeBody(const QByteArray& contentType, const QByteArray& bytes, QString* error) {
+  QByteArray mediaType;
+  QByteArray charset;
+  splitContentType(contentType, &mediaType, &charset);
+  std::unique_ptr<QStringDecoder> decoder;
+  if (!charset.isEmpty()) {
+    auto named = std::make_unique<QStringDecoder>(charset.constData());
+    if (named->isValid()) decoder = std::move(named);
+  } else if (mediaType == "application/json") {
+    decoder = std::make_unique<QStringDecoder>(QStringConverter::Utf8);
+  }
+  if (!decoder) return QString::fromLatin1(bytes);
+  QString text = (*decoder)(bytes);
+  if (decoder->hasError()) {
+    if (error) {
+      *error = QStringLiteral("the reply's body is not valid ") +
+               QString::fromLatin1(charset.isEmpty() ? QByteArrayLiteral("UTF-8") : charset);
+    }
+    return std::nullopt;
+  }
+  return text;
+}
+
+void HttpClient::post(const QUrl& url, const HttpHeaders& headers, const std::optional<QByteArray>& body,
+                      QObject* context, Done done) {
+  send(QByteArrayLiteral("POST"), url, headers, body, limits_.standardMs, context, std::move(done));
+}
+
+void HttpClient::get(const QUrl& url, const HttpHeaders& headers, Limit limit, QObject* context, Done done) {
+  const int ms = limit == Limit::Export ? limits_.exportMs : limits_.standardMs;
+  send(QByteArrayLiteral("GET"), url, headers, std::nullopt, ms, context, std::move(done));
+}
+
+void HttpClient::put(const QUrl& url, const QByteArray& body, const HttpHeaders& headers, QObject* context, Done done) {
+  send(QByteArrayLiteral("PUT"), url, headers, body, limits_.standardMs, context, std::move(done));
+}
+
+void HttpClient::send(const QByteArray& verb, const QUrl& url, const HttpHeaders& headers,
+                      const std::optional<QByteArray>& body, int limitMs, QObject* context, Done done) {
+  QNetworkRequest request(url);
+  for (const auto& [name, value] : headers) request.setRawHeader(name, value);
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+  request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+  request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+  request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+  request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+
+  QNetworkReply* reply = body ? nam_->sendCustomRequest(request, verb, *body) : nam_->sendCustomRequest(request, verb);
+
+  // The total limit: the timer lives as long as the reply.
+  auto* timer = new QTimer(reply);
+  timer->setSingleShot(true);
+  connect(timer, &QTimer::timeout, reply, [reply] {
+    reply->setProperty(kTimedOutProperty, true);
+    reply->abort();
+  });
+  timer->start(limitMs);
+
+  const bool guarded = context != nullptr;
+  QPointer<QObject> guard(context);
+  connect(reply, &QNetworkReply::finished, this, [reply, limitMs, guarded, guard, done = std::move(done)] {
+    reply->deleteLater();
+    HttpReply result;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (reply->property(kTimedOutProperty).toBool()) {
+      result.error = QStringLiteral("the request timed out after %1 s").arg(limitMs / 1000.0);
+    } else if (!status.isValid()) {
+      result.error = reply->errorString();
+    } else {
+      result.status = status.toInt();
+      result.headers = reply->rawHeaderPairs();
+      QString error;
+      if (auto text = decodeBody(reply->rawHeader("Content-Type"), reply->readAll(), &error)) {
+        result.ok = true;
+        result.body = std::move(*text);
+      } else {
+        result.error = error;
+      }
+    }
+    if (guarded && !guard) return;
+    if (done) done(result);
+  });
+}
+
+}  // namespace kaltor

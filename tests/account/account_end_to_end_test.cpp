@@ -1,0 +1,149 @@
+// The real program against a small account service on loopback: sign in
+// through the sign-in state, change the reader's font size through its
+// settings store, and see PUT /profile arrive with the new value.
+#include "account_test_support.h"
+#include "scripted_server.h"
+
+#include <QDirIterator>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+namespace kaltor {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using test::ScriptedServer;
+using test::ServerRequest;
+using test::ServerResponse;
+
+const QByteArray kApi = "/kaltor/api/api/v1";
+
+// The account service's side of the contract: login, /me, /profile, /logout.
+ServerResponse serve(const ServerRequest& r) {
+  const bool authorised = r.header("Authorization") == "Bearer e2e-token";
+  if (r.method == "POST" && r.path == kApi + "/login") {
+    const Json body = Json::parse(r.body.toStdString(), nullptr, false);
+    if (body.value("email", "") == "reader@example.test" && body.value("password", "") == "s3cret") {
+      return ServerResponse::json(
+          200, R"({"success":true,"message":"Welcome","data":{"token":"e2e-token","user":{"id":1,"name":"Reader"}}})");
+    }
+    return ServerResponse::json(401, R"({"success":false,"message":"Invalid credentials"})");
+  }
+  if (!authorised) return ServerResponse::json(401, R"({"message":"Unauthenticated."})");
+  if (r.method == "GET" && r.path == kApi + "/me") {
+    return ServerResponse::json(
+        200, R"({"success":true,"data":{"user":{"profile":{"preferences":{"quran_reader":{"font_size":27}}}}}})");
+  }
+  if (r.method == "PUT" && r.path == kApi + "/profile") return ServerResponse::json(200, R"({"success":true})");
+  if (r.method == "POST" && r.path == kApi + "/logout") return ServerResponse::json(200, R"({"success":true})");
+  return ServerResponse::json(404, R"({"success":false})");
+}
+
+class AccountEndToEndTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { test::ensureApp(); }
+  void SetUp() override {
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
+      GTEST_SKIP() << "no session bus: run under scripts/test (dbus-run-session with gnome-keyring)";
+    }
+    QObject::connect(&process, &QProcess::readyReadStandardOutput, [this] { out += process.readAllStandardOutput(); });
+  }
+  void TearDown() override {
+    if (process.state() != QProcess::NotRunning) {
+      process.kill();
+      process.waitForFinished(5000);
+    }
+  }
+
+  // Sends one command line and waits for a reply line starting with `expect`.
+  bool command(const QByteArray& line, const QByteArray& expect, int ms = 20000) {
+    const qsizetype from = out.size();
+    process.write(line + "\n");
+    return test::waitUntil([&] { return out.indexOf(expect, from) >= 0; }, ms);
+  }
+
+  QString prefsFile() const {
+    QDirIterator it(data.path(), {QStringLiteral("shared_preferences.json")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    return it.hasNext() ? it.next() : QString();
+  }
+
+  void start() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+    env.insert(QStringLiteral("KALTOR_ACCOUNT_ORIGIN"), server.origin());
+    env.insert(QStringLiteral("KALTOR_ACCOUNT_TEST_HOOK"), QStringLiteral("1"));
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    out.clear();
+    process.start(QStringLiteral(KALTOR_BIN_DIR "/kaltor"), {});
+    ASSERT_TRUE(process.waitForStarted(10000));
+  }
+  void stop() {
+    process.kill();
+    process.waitForFinished(5000);
+  }
+
+  ScriptedServer server{serve};
+  QTemporaryDir data;
+  QProcess process;
+  QByteArray out;
+};
+
+TEST_F(AccountEndToEndTest, SignInThenAReaderSizeChangeIsUploadedAndARestartRestoresTheSignIn) {
+  start();
+  // A fresh start: the splash restores nothing and no request is made.
+  ASSERT_TRUE(command("state", "state 0")) << out.constData() << process.readAllStandardError().constData();
+  EXPECT_TRUE(server.requests().isEmpty());
+
+  ASSERT_TRUE(command("login reader@example.test wrong", "login false Invalid credentials"));
+  ASSERT_TRUE(command("login reader@example.test s3cret", "login true"));
+  // The sign-in starts the download, whose values land in the preferences.
+  ASSERT_TRUE(test::waitUntil([&] { return !server.requestsTo(kApi + "/me").isEmpty(); }, 10000));
+  ASSERT_TRUE(test::waitUntil(
+      [&] {
+        QFile f(prefsFile());
+        return f.open(QIODevice::ReadOnly) && f.readAll().contains("\"quran_reader_font_size\": 27.0");
+      },
+      10000));
+
+  ASSERT_TRUE(command("reader-font-size 34", "saved true"));
+  ASSERT_TRUE(test::waitUntil([&] { return !server.requestsTo(kApi + "/profile").isEmpty(); }, 10000));
+  const ServerRequest put = server.requestsTo(kApi + "/profile").last();
+  EXPECT_EQ(put.method, "PUT");
+  EXPECT_EQ(put.header("Authorization"), "Bearer e2e-token");
+  const Json sent = Json::parse(put.body.toStdString());
+  EXPECT_EQ(sent["preferences"]["quran_reader"]["font_size"], 34.0);
+
+  // Neither the token nor the password is in the preferences file.
+  QFile f(prefsFile());
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray stored = f.readAll();
+  EXPECT_TRUE(stored.contains("user_data"));
+  EXPECT_FALSE(stored.contains("e2e-token"));
+  EXPECT_FALSE(stored.contains("s3cret"));
+
+  // A restart: the splash restores the sign-in and starts the download.
+  stop();
+  const qsizetype downloads = server.requestsTo(kApi + "/me").size();
+  start();
+  ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kApi + "/me").size() > downloads; }, 20000));
+  EXPECT_EQ(server.requestsTo(kApi + "/me").last().header("Authorization"), "Bearer e2e-token");
+  ASSERT_TRUE(command("state", "state 1"));
+
+  ASSERT_TRUE(command("logout", "logout done"));
+  EXPECT_EQ(server.requestsTo(kApi + "/logout").size(), 1);
+  ASSERT_TRUE(command("state", "state 0"));
+  const QByteArray errors = process.readAllStandardError();
+  EXPECT_FALSE(errors.contains("e2e-token"));
+  EXPECT_FALSE(errors.contains("s3cret"));
+}
+
+}  // namespace
+}  // namespace kaltor

@@ -1,0 +1,143 @@
+// Shared by the account tests: the in-memory credential store, a real
+// preference file, log capture and waiting on the event loop.
+#pragma once
+
+#include "platform/credential_store.h"
+#include "platform/preference_store.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QMap>
+#include <QPointer>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace kaltor::test {
+
+inline void ensureApp() {
+  if (QCoreApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "account_tests";
+  static char* argv[] = {name, nullptr};
+  new QCoreApplication(argc, argv);
+}
+
+// Waits on the event loop until `done` holds; false after `ms`.
+inline bool waitUntil(const std::function<bool()>& done, int ms = 5000) { return QTest::qWaitFor(done, ms); }
+
+// The protected storage in memory, answering on the event loop like the
+// keyring does. Each operation can be made to fail; `operations` records
+// "read <key>", "write <key>", "remove <key>" in order.
+class MemoryCredentialStore final : public CredentialStore {
+ public:
+  void read(const QString& key, QObject* context, Done done) override {
+    operations.append(QStringLiteral("read ") + key);
+    Result r;
+    if (failReads)
+      r = {false, std::nullopt, QStringLiteral("the keyring is locked")};
+    else if (entries.contains(key))
+      r.value = entries.value(key);
+    answer(context, std::move(done), r);
+  }
+  void write(const QString& key, const QString& value, QObject* context, Done done) override {
+    operations.append(QStringLiteral("write ") + key);
+    if (onWrite) onWrite(key);
+    Result r;
+    if (failWrites)
+      r = {false, std::nullopt, QStringLiteral("the keyring refused the write")};
+    else
+      entries.insert(key, value);
+    answer(context, std::move(done), r);
+  }
+  void remove(const QString& key, QObject* context, Done done) override {
+    operations.append(QStringLiteral("remove ") + key);
+    Result r;
+    if (failRemoves)
+      r = {false, std::nullopt, QStringLiteral("the keyring refused the removal")};
+    else
+      entries.remove(key);
+    answer(context, std::move(done), r);
+  }
+
+  QMap<QString, QString> entries;
+  QStringList operations;
+  bool failReads = false;
+  bool failWrites = false;
+  bool failRemoves = false;
+  std::function<void(const QString&)> onWrite;
+
+ private:
+  static void answer(QObject* context, Done done, Result r) {
+    const bool guarded = context != nullptr;
+    QPointer<QObject> guard(context);
+    QTimer::singleShot(0, [guarded, guard, done = std::move(done), r] {
+      if (guarded && !guard) return;
+      done(r);
+    });
+  }
+};
+
+// A real preference file in a temporary folder.
+class TempPrefs {
+ public:
+  TempPrefs() : path_(dir_.filePath(QStringLiteral("shared_preferences.json"))) {}
+  void write(const QByteArray& json) {
+    QFile f(path_);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(json);
+  }
+  PreferenceStore& open() {
+    store_ = std::make_unique<PreferenceStore>(path_);
+    return *store_;
+  }
+  QByteArray fileText() const {
+    QFile f(path_);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+  }
+  const QString& path() const { return path_; }
+
+ private:
+  QTemporaryDir dir_;
+  QString path_;
+  std::unique_ptr<PreferenceStore> store_;
+};
+
+// Collects every message of the "kaltor" logging category while it lives.
+class LogCapture {
+ public:
+  LogCapture() {
+    lines_().clear();
+    previous_ = qInstallMessageHandler(&LogCapture::handler);
+  }
+  ~LogCapture() { qInstallMessageHandler(previous_); }
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  QStringList lines() const { return lines_(); }
+  bool any(const QString& fragment) const {
+    for (const QString& l : lines_()) {
+      if (l.contains(fragment)) return true;
+    }
+    return false;
+  }
+  bool empty() const { return lines_().isEmpty(); }
+
+ private:
+  static QStringList& lines_() {
+    static QStringList lines;
+    return lines;
+  }
+  static void handler(QtMsgType, const QMessageLogContext& context, const QString& message) {
+    if (context.category && QByteArray(context.category) == "kaltor") lines_().append(message);
+  }
+  QtMessageHandler previous_ = nullptr;
+};
+
+}  // namespace kaltor::test

@@ -1,0 +1,337 @@
+// The preference sync against a real loopback server: what an upload
+// carries, one upload at a time with the latest state re-sent, how a
+// download is read and written, and the pending-upload rule.
+#include "account_test_support.h"
+#include "scripted_server.h"
+
+#include "account/account_upload_hook.h"
+#include "account/athkaar_preferences_sync.h"
+#include "account/stored_sign_in.h"
+#include "athkaar/athkaar_preferences.h"
+#include "platform/http_client.h"
+#include "quran/quran_bookmark_store.h"
+#include "quran/quran_reader_settings_store.h"
+
+#include <gtest/gtest.h>
+
+namespace kaltor {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using test::ScriptedServer;
+using test::ServerRequest;
+using test::ServerResponse;
+
+const QByteArray kProfile = "/kaltor/api/api/v1/profile";
+const QByteArray kMe = "/kaltor/api/api/v1/me";
+
+class SyncTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { test::ensureApp(); }
+
+  SyncTest() : sync(http, ApiConfig{server.origin(), true}, prefs) {}
+
+  void set(const char* key, const Json& value) { ASSERT_TRUE(prefs.setValues({{QString::fromLatin1(key), value}})); }
+  // The preferences of an upload now (none: no request).
+  std::optional<Json> upload() { return AthkaarPreferencesSync::uploadPreferences(prefs); }
+  void waitUploads(int n) {
+    ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kProfile).size() >= n && !sync.uploadInFlight(); }));
+  }
+  // Serves GET /me with `preferences` (a JSON text) and waits for the download.
+  void download(const QByteArray& preferences, int status = 200) {
+    server.setHandler([=](const ServerRequest& r) {
+      if (r.path == kMe) {
+        return ServerResponse::json(
+            status, R"({"success":true,"data":{"user":{"profile":{"preferences":)" + preferences + "}}}}");
+      }
+      return ServerResponse::json(200, "{}");
+    });
+    bool done = false;
+    auto c = QObject::connect(&sync, &AthkaarPreferencesSync::downloadFinished, [&] { done = true; });
+    sync.syncFromApi(QStringLiteral("tok"));
+    ASSERT_TRUE(test::waitUntil([&] { return done; }));
+    QObject::disconnect(c);
+  }
+  Json sentPreferences(int index = -1) {
+    const auto puts = server.requestsTo(kProfile);
+    const auto& r = index < 0 ? puts.last() : puts[index];
+    return Json::parse(r.body.toStdString())["preferences"];
+  }
+
+  ScriptedServer server;
+  test::TempPrefs temp;
+  PreferenceStore& prefs = temp.open();
+  HttpClient http;
+  AthkaarPreferencesSync sync;
+};
+
+// --- What an upload carries.
+
+TEST_F(SyncTest, OnlyAReaderSizeSendsOnlyThatSize) {
+  set("quran_reader_font_size", 28.0);
+  EXPECT_EQ(upload()->dump(), R"({"quran_reader":{"font_size":28.0}})");
+}
+
+TEST_F(SyncTest, NothingStoredSendsNoRequest) {
+  EXPECT_FALSE(upload().has_value());
+  sync.saveToApi(QStringLiteral("tok"));
+  QTest::qWait(200);
+  EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(SyncTest, AnEmptyTokenSendsNothing) {
+  set("athkaar_font_size", 20.0);
+  sync.saveToApi(QString());
+  sync.syncFromApi(QString());
+  QTest::qWait(200);
+  EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(SyncTest, TheWholeStateInTheAccountsForm) {
+  set("quran_reader_font_id", "amiri_quran");
+  set("quran_reader_font_size", 30.5);
+  set("quran_reader_color_preset_id", "sepia");
+  set("athkaar_font_id", "amiri");
+  set("athkaar_font_size", 22);
+  set("quran_bookmarks", R"([{"surahNumber":2,"verseNumber":255,"surahDisplayName":"Al-Baqarah"}])");
+  set("dua_collections",
+      R"([{"id":"1700000000000","name":"Morning","duaIds":[3,1],"createdAt":"2024-01-02T03:04:05.006"}])");
+  EXPECT_EQ(
+      upload()->dump(),
+      R"({"quran_reader":{"font_id":"amiri_quran","font_size":30.5,"color_preset_id":"sepia"},)"
+      R"("athkaar_font":{"font_id":"amiri","font_size":22.0},)"
+      R"("quran_bookmarks":[{"surah_number":2,"verse_number":255,"surah_display_name":"Al-Baqarah"}],)"
+      R"("dua_collections":[{"id":"1700000000000","name":"Morning","dua_ids":[3,1],)"
+      R"("created_at":"2024-01-02T03:04:05.006"}]})");
+}
+
+struct ListCase {
+  const char* name;
+  const char* stored;
+  const char* sent;  // nullptr: the list is left out
+};
+
+void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
+
+class UploadListTest : public SyncTest, public ::testing::WithParamInterface<ListCase> {};
+
+TEST_P(UploadListTest, AStoredListIsSentWhenItReadsWhole) {
+  set("quran_bookmarks", GetParam().stored);
+  set("athkaar_font_id", "amiri");  // so that an upload exists
+  const Json prefsSent = *upload();
+  if (!GetParam().sent) {
+    EXPECT_FALSE(prefsSent.contains("quran_bookmarks"));
+  } else {
+    EXPECT_EQ(prefsSent["quran_bookmarks"].dump(), GetParam().sent);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bookmarks, UploadListTest,
+    ::testing::Values(ListCase{"empty_list_is_sent", "[]", "[]"}, ListCase{"empty_text_is_left_out", "", nullptr},
+                      ListCase{"not_json", "[{", nullptr}, ListCase{"not_a_list", R"({"a":1})", nullptr},
+                      ListCase{"a_bad_element_drops_the_list",
+                               R"([{"surahNumber":1,"verseNumber":1},{"surahNumber":"2","verseNumber":1}])", nullptr},
+                      ListCase{"a_missing_name_is_null", R"([{"surahNumber":1,"verseNumber":7}])",
+                               R"([{"surah_number":1,"verse_number":7,"surah_display_name":null}])"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SyncTest, AnUploadCarriesTheTokenToTheProfile) {
+  set("quran_reader_font_size", 28.0);
+  sync.saveToApi(QStringLiteral("tok"));
+  waitUploads(1);
+  const ServerRequest put = server.requestsTo(kProfile)[0];
+  EXPECT_EQ(put.method, "PUT");
+  EXPECT_EQ(put.header("Authorization"), "Bearer tok");
+  EXPECT_EQ(put.body, R"({"preferences":{"quran_reader":{"font_size":28.0}}})");
+}
+
+TEST_F(SyncTest, OneUploadAtATimeAndTheLatestStateIsSentAfterIt) {
+  server.setHandler([](const ServerRequest&) { return ServerResponse::json(200, "{}", 300); });
+  set("quran_reader_font_size", 20.0);
+  sync.saveToApi(QStringLiteral("tok"));
+  set("quran_reader_font_size", 21.0);
+  sync.saveToApi(QStringLiteral("tok"));
+  set("quran_reader_font_size", 22.0);
+  sync.saveToApi(QStringLiteral("tok"));
+  QTest::qWait(100);
+  EXPECT_EQ(server.requestsTo(kProfile).size(), 1);
+  waitUploads(2);
+  QTest::qWait(400);
+  ASSERT_EQ(server.requestsTo(kProfile).size(), 2);
+  EXPECT_EQ(sentPreferences(0)["quran_reader"]["font_size"], 20.0);
+  EXPECT_EQ(sentPreferences(1)["quran_reader"]["font_size"], 22.0);
+}
+
+TEST_F(SyncTest, A401OnTheUploadIsLoggedWithStatusAndBody) {
+  server.setHandler(
+      [](const ServerRequest&) { return ServerResponse::json(401, R"({"message":"Unauthenticated."})"); });
+  set("athkaar_font_size", 20.0);
+  test::LogCapture log;
+  sync.saveToApi(QStringLiteral("tok"));
+  waitUploads(1);
+  EXPECT_TRUE(log.any(QStringLiteral(
+      R"(AthkaarPreferencesSync.saveToApi failed (local data unchanged): 401 {"message":"Unauthenticated."})")));
+  EXPECT_FALSE(log.any(QStringLiteral("tok")));
+}
+
+TEST_F(SyncTest, AnUnreachableServiceIsLogged) {
+  set("athkaar_font_size", 20.0);
+  server.close();
+  test::LogCapture log;
+  bool done = false;
+  QObject::connect(&sync, &AthkaarPreferencesSync::uploadFinished, [&] { done = true; });
+  sync.saveToApi(QStringLiteral("tok"));
+  ASSERT_TRUE(test::waitUntil([&] { return done; }));
+  EXPECT_TRUE(log.any(QStringLiteral("AthkaarPreferencesSync.saveToApi error (using local storage only): ")));
+}
+
+// --- What a download writes.
+
+TEST_F(SyncTest, TheAccountWinsForEachValueItHolds) {
+  set("quran_reader_font_id", "local_font");
+  set("quran_reader_color_preset_id", "classic");
+  set("quran_bookmarks", R"([{"surahNumber":1,"verseNumber":1,"surahDisplayName":null}])");
+  download(R"({"quran_reader":{"font_id":"amiri_quran","font_size":28,"color_preset_id":null},)"
+           R"("athkaar_font":{"font_size":24.5},)"
+           R"("quran_bookmarks":[{"surah_number":36,"verse_number":1}],"dua_collections":[]})");
+  EXPECT_EQ(prefs.getString(QStringLiteral("quran_reader_font_id")), QStringLiteral("amiri_quran"));
+  EXPECT_EQ(prefs.getDouble(QStringLiteral("quran_reader_font_size")), 28.0);  // an integer read as 28.0
+  EXPECT_TRUE(temp.fileText().contains("28.0"));
+  EXPECT_EQ(prefs.getString(QStringLiteral("quran_reader_color_preset_id")), QStringLiteral("classic"));
+  EXPECT_EQ(prefs.getDouble(QStringLiteral("athkaar_font_size")), 24.5);
+  EXPECT_FALSE(prefs.contains(QStringLiteral("athkaar_font_id")));
+  EXPECT_EQ(prefs.getString(QStringLiteral("quran_bookmarks")),
+            QStringLiteral(R"([{"surahNumber":36,"verseNumber":1,"surahDisplayName":null}])"));
+  EXPECT_FALSE(prefs.contains(QStringLiteral("dua_collections")));
+}
+
+TEST_F(SyncTest, AnEmptyAccountListKeepsTheLocalOne) {
+  const char* local = R"([{"surahNumber":2,"verseNumber":3,"surahDisplayName":"x"}])";
+  set("quran_bookmarks", local);
+  download(R"({"quran_bookmarks":[]})");
+  EXPECT_EQ(prefs.getString(QStringLiteral("quran_bookmarks")), QString::fromUtf8(local));
+}
+
+TEST_F(SyncTest, ABadListElementSkipsThatListOnly) {
+  set("quran_bookmarks", "[]");
+  download(R"({"quran_reader":{"font_size":30},"quran_bookmarks":[{"surah_number":1,"verse_number":1},7],)"
+           R"("dua_collections":[{"id":"1","name":"A","dua_ids":[1.9,2],"created_at":"2024-05-01T10:00:00.000Z"}]})");
+  EXPECT_EQ(prefs.getString(QStringLiteral("quran_bookmarks")), QStringLiteral("[]"));
+  EXPECT_EQ(prefs.getDouble(QStringLiteral("quran_reader_font_size")), 30.0);
+  EXPECT_EQ(prefs.getString(QStringLiteral("dua_collections")),
+            QStringLiteral(R"([{"id":"1","name":"A","duaIds":[1,2],"createdAt":"2024-05-01T10:00:00.000Z"}])"));
+}
+
+struct WrongTypeCase {
+  const char* name;
+  const char* preferences;
+};
+
+void PrintTo(const WrongTypeCase& c, std::ostream* os) { *os << c.name; }
+
+class DownloadWrongTypeTest : public SyncTest, public ::testing::WithParamInterface<WrongTypeCase> {};
+
+TEST_P(DownloadWrongTypeTest, AWrongTypeWritesNothingAndIsLogged) {
+  set("quran_reader_font_id", "local");
+  const QByteArray before = temp.fileText();
+  test::LogCapture log;
+  download(GetParam().preferences);
+  EXPECT_EQ(temp.fileText(), before);
+  EXPECT_TRUE(log.any(QStringLiteral("AthkaarPreferencesSync.syncFromApi error (using local storage): ")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WrongTypes, DownloadWrongTypeTest,
+    ::testing::Values(
+        WrongTypeCase{"numeric_font_id", R"({"athkaar_font":{"font_size":20},"quran_reader":{"font_id":5}})"},
+        WrongTypeCase{"text_font_size", R"({"quran_reader":{"font_size":"28"}})"},
+        WrongTypeCase{"reader_not_an_object", R"({"quran_reader":[]})"},
+        WrongTypeCase{"bookmarks_not_a_list", R"({"athkaar_font":{"font_size":20},"quran_bookmarks":{}})"},
+        WrongTypeCase{"preferences_not_an_object", R"("x")"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SyncTest, A401OnTheDownloadIsSilent) {
+  set("quran_reader_font_id", "local");
+  test::LogCapture log;
+  download(R"({"quran_reader":{"font_id":"remote"}})", 401);
+  EXPECT_EQ(prefs.getString(QStringLiteral("quran_reader_font_id")), QStringLiteral("local"));
+  EXPECT_TRUE(log.empty()) << log.lines().join('\n').toStdString();
+}
+
+TEST_F(SyncTest, UnusableDownloadedValuesAreClampedWhereTheStoresReadThem) {
+  download(R"({"quran_reader":{"font_id":"no_such_font","font_size":500},"athkaar_font":{"font_size":-3},)"
+           R"("quran_bookmarks":[{"surah_number":999,"verse_number":1}]})");
+  QuranReaderSettingsStore reader(prefs, nullptr);
+  EXPECT_EQ(reader.load().fontSize, QuranReaderSettings::kMaxFontSize);
+  AthkaarPreferences athkaar(&prefs, nullptr);
+  EXPECT_EQ(athkaar.loadFont().size, AthkaarPreferences::kMinFontSize);
+  QuranBookmarkStore bookmarks(prefs, nullptr);
+  EXPECT_EQ(bookmarks.load().size(), 1);  // kept; the reader skips a surah it does not have
+}
+
+// --- Offline edits are not lost.
+
+TEST_F(SyncTest, AFailedUploadMakesTheNextSyncUploadInsteadOfDownloading) {
+  set("quran_reader_font_size", 33.0);
+  server.setHandler([](const ServerRequest&) { return ServerResponse::json(503, "down"); });
+  sync.saveToApi(QStringLiteral("tok"));
+  waitUploads(1);
+  EXPECT_EQ(prefs.getBool(QString::fromLatin1(StoredSignIn::kUploadPendingKey)), true);
+
+  download(R"({"quran_reader":{"font_size":20}})");
+  waitUploads(2);
+  EXPECT_TRUE(server.requestsTo(kMe).isEmpty());
+  EXPECT_EQ(prefs.getDouble(QStringLiteral("quran_reader_font_size")), 33.0);
+  EXPECT_EQ(sentPreferences()["quran_reader"]["font_size"], 33.0);
+  // That upload reached the account: the flag is gone and downloads apply again.
+  EXPECT_FALSE(prefs.contains(QString::fromLatin1(StoredSignIn::kUploadPendingKey)));
+  download(R"({"quran_reader":{"font_size":20}})");
+  EXPECT_EQ(prefs.getDouble(QStringLiteral("quran_reader_font_size")), 20.0);
+}
+
+TEST_F(SyncTest, ALocalSaveDuringADownloadIsNotOverwritten) {
+  set("quran_reader_font_size", 25.0);
+  server.setHandler([](const ServerRequest& r) {
+    if (r.path == kMe) {
+      return ServerResponse::json(
+          200, R"({"success":true,"data":{"user":{"profile":{"preferences":{"quran_reader":{"font_size":20}}}}}})",
+          300);
+    }
+    return ServerResponse::json(200, "{}");
+  });
+  bool done = false;
+  QObject::connect(&sync, &AthkaarPreferencesSync::downloadFinished, [&] { done = true; });
+  sync.syncFromApi(QStringLiteral("tok"));
+  QTest::qWait(50);
+  set("quran_reader_font_size", 31.0);
+  sync.saveToApi(QStringLiteral("tok"));
+  ASSERT_TRUE(test::waitUntil([&] { return done; }));
+  EXPECT_EQ(prefs.getDouble(QStringLiteral("quran_reader_font_size")), 31.0);
+}
+
+// --- The stores' hook.
+
+TEST_F(SyncTest, TheHookUploadsOnlyWithAStoredToken) {
+  test::MemoryCredentialStore keyring;
+  StoredSignIn signIn(keyring, prefs);
+  AccountUploadHook hook(signIn, sync);
+  QuranReaderSettingsStore reader(prefs, &hook);
+  QuranReaderSettings s = reader.load();
+  s.fontSize = 30;
+  ASSERT_TRUE(reader.save(s));
+  QTest::qWait(200);
+  EXPECT_TRUE(server.requests().isEmpty());
+
+  keyring.entries.insert(QStringLiteral("auth_token"), QStringLiteral("tok"));
+  StoredSignIn signedIn(keyring, prefs);
+  AccountUploadHook hook2(signedIn, sync);
+  QuranReaderSettingsStore reader2(prefs, &hook2);
+  s.fontSize = 31;
+  ASSERT_TRUE(reader2.save(s));
+  waitUploads(1);
+  EXPECT_EQ(sentPreferences()["quran_reader"]["font_size"], 31.0);
+}
+
+}  // namespace
+}  // namespace kaltor

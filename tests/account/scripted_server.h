@@ -1,0 +1,122 @@
+// A real HTTP server on loopback, scripted per test: each request is
+// recorded and answered by the test's handler with any status, headers,
+// body bytes and delay. One request per connection; the connection closes
+// after the reply.
+#pragma once
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPair>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <functional>
+
+namespace kaltor::test {
+
+struct ServerRequest {
+  QByteArray method;
+  QByteArray path;                       // with the query
+  QMap<QByteArray, QByteArray> headers;  // names in lower case
+  QByteArray body;
+
+  QByteArray header(const char* name) const { return headers.value(QByteArray(name).toLower()); }
+  bool hasHeader(const char* name) const { return headers.contains(QByteArray(name).toLower()); }
+};
+
+struct ServerResponse {
+  int status = 200;
+  QList<QPair<QByteArray, QByteArray>> headers{{"Content-Type", "application/json"}};
+  QByteArray body = "{}";
+  int delayMs = 0;
+
+  static ServerResponse json(int status, const QByteArray& body, int delayMs = 0) {
+    ServerResponse r;
+    r.status = status;
+    r.body = body;
+    r.delayMs = delayMs;
+    return r;
+  }
+  static ServerResponse typed(int status, const QByteArray& contentType, const QByteArray& body) {
+    ServerResponse r;
+    r.status = status;
+    r.headers = {{"Content-Type", contentType}};
+    r.body = body;
+    return r;
+  }
+};
+
+class ScriptedServer : public QObject {
+ public:
+  using Handler = std::function<ServerResponse(const ServerRequest&)>;
+
+  explicit ScriptedServer(Handler handler = {}) : handler_(std::move(handler)) {
+    server_.listen(QHostAddress::LocalHost, 0);
+    QObject::connect(&server_, &QTcpServer::newConnection, this, [this] {
+      while (QTcpSocket* socket = server_.nextPendingConnection()) accept(socket);
+    });
+  }
+
+  void setHandler(Handler handler) { handler_ = std::move(handler); }
+  quint16 port() const { return server_.serverPort(); }
+  QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(port()); }
+  const QList<ServerRequest>& requests() const { return requests_; }
+  // Requests whose path is `path` (query included).
+  QList<ServerRequest> requestsTo(const QByteArray& path) const {
+    QList<ServerRequest> out;
+    for (const auto& r : requests_) {
+      if (r.path == path) out.append(r);
+    }
+    return out;
+  }
+  void close() { server_.close(); }
+
+ private:
+  void accept(QTcpSocket* socket) {
+    socket->setParent(this);
+    auto buffer = std::make_shared<QByteArray>();
+    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer] {
+      buffer->append(socket->readAll());
+      const qsizetype end = buffer->indexOf("\r\n\r\n");
+      if (end < 0) return;
+      ServerRequest request;
+      const QList<QByteArray> lines = buffer->left(end).split('\n');
+      const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+      request.method = first.value(0);
+      request.path = first.value(1);
+      for (qsizetype i = 1; i < lines.size(); ++i) {
+        const qsizetype colon = lines[i].indexOf(':');
+        if (colon > 0)
+          request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+      }
+      const int length = request.header("Content-Length").toInt();
+      if (buffer->size() < end + 4 + length) return;
+      request.body = buffer->mid(end + 4, length);
+      buffer->clear();
+      requests_.append(request);
+      const ServerResponse response = handler_ ? handler_(request) : ServerResponse{};
+      QPointer<QTcpSocket> guard(socket);
+      QTimer::singleShot(response.delayMs, this, [guard, response] {
+        if (!guard) return;
+        QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + " Status\r\n";
+        for (const auto& [name, value] : response.headers) out += name + ": " + value + "\r\n";
+        out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\nConnection: close\r\n\r\n";
+        out += response.body;
+        guard->write(out);
+        guard->disconnectFromHost();
+      });
+    });
+  }
+
+  QTcpServer server_;
+  Handler handler_;
+  QList<ServerRequest> requests_;
+};
+
+}  // namespace kaltor::test
