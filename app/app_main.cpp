@@ -11,6 +11,7 @@
 
 #include "content/surah_catalog.h"
 #include "account/account.h"
+#include "account/account_actions.h"
 #include "account/account_auth_notifier.h"
 #include "account/account_test_hook.h"
 #include "platform/app_services.h"
@@ -57,6 +58,8 @@ class Application : public QObject {
   AssetStore assets_;
   // The account client, the sign-in state and the stores' upload hook.
   Account account_;
+  // What the account screens call: the sign-in state's operations.
+  NotifierAccountActions accountActions_{*account_.notifier()};
   WindowManager windowManager_;
   ChannelLocationService location_;
   DesktopHeadingSource heading_;
@@ -120,6 +123,7 @@ extern "C" __attribute__((visibility("default"))) int ui_app_main(const ui::AppC
   sections.heading = &app->heading_;
   sections.clipboard = &app->clipboard_;
   AppServices::install(context->qmlEngine, sections);
+  AccountActions::install(context->qmlEngine, &app->accountActions_);
 
   const QString version = versionFromProductVersion(buildProductVersion());
   AppRoot::Services services;
