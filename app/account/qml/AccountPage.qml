@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Kaltor.Shell
+import Kaltor.Account
 
 // The account screens' frame: the diagonal gradient, a scrolling column with
 // the page inset, the header (badge, title, subtitle) and the back rule
