@@ -2,17 +2,22 @@
 // engine and view exist.
 #include "shell/app_root.h"
 #include "platform/log.h"
+#include "shell/deep_link_service.h"
+#include "shell/route_log_hook.h"
+#include "shell/router.h"
 #include "shell/platform_appearance.h"
 #include "shell/version.h"
 #include "shell/window_preparation.h"
 
 #include "content/surah_catalog.h"
 #include "account/account.h"
+#include "account/account_actions.h"
 #include "account/account_auth_notifier.h"
 #include "account/account_test_hook.h"
 #include "platform/app_services.h"
 #include "platform/asset_store.h"
 #include "platform/clipboard.h"
+#include "platform/deep_link_source.h"
 #include "platform/font_loader.h"
 #include "platform/haptics.h"
 #include "platform/heading_source.h"
@@ -46,17 +51,21 @@ class Application : public QObject {
         assets_(context.assetsPath),
         account_(prefs_, ApiConfig::fromBuildAndEnvironment()),
         windowManager_(context.messenger),
-        location_(context.messenger) {}
+        location_(context.messenger),
+        deepLinks_(context.messenger) {}
 
   PreferenceStore prefs_;
   AssetStore assets_;
   // The account client, the sign-in state and the stores' upload hook.
   Account account_;
+  // What the account screens call: the sign-in state's operations.
+  NotifierAccountActions accountActions_{*account_.notifier()};
   WindowManager windowManager_;
   ChannelLocationService location_;
   DesktopHeadingSource heading_;
   DesktopHaptics haptics_;
   Clipboard clipboard_;
+  ChannelDeepLinkSource deepLinks_;
 };
 
 // The record of fonts already checked, beside the preferences.
@@ -114,6 +123,7 @@ extern "C" __attribute__((visibility("default"))) int ui_app_main(const ui::AppC
   sections.heading = &app->heading_;
   sections.clipboard = &app->clipboard_;
   AppServices::install(context->qmlEngine, sections);
+  AccountActions::install(context->qmlEngine, &app->accountActions_);
 
   const QString version = versionFromProductVersion(buildProductVersion());
   AppRoot::Services services;
@@ -136,5 +146,14 @@ extern "C" __attribute__((visibility("default"))) int ui_app_main(const ui::AppC
     for (const auto& e : view->errors()) qCWarning(lcApp).noquote() << e.toString();
     return 1;
   }
+
+  // Links are listened for, and the start link routed, once, after the
+  // first frame; rebuilds of the frame (theme changes) never start it again.
+  installRouteLogIfRequested(root->router());
+  auto* deepLinks = new DeepLinkService(&app->deepLinks_, root->router(),
+                                        QStringLiteral(KALTOR_ACCOUNT_WEB_HOST), app);
+  QObject::connect(
+      view, &QQuickWindow::frameSwapped, deepLinks,
+      [deepLinks, view] { deepLinks->start(view->rootObject()); }, Qt::SingleShotConnection);
   return 0;
 }

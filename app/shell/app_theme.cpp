@@ -105,6 +105,7 @@ QColor AppTheme::onSecondary() const { return pick("#FFFFFF", "#FFFFFF"); }
 QColor AppTheme::tertiary() const { return pick("#00BCD4", "#00BCD4"); }
 QColor AppTheme::onTertiary() const { return pick("#FFFFFF", "#212121"); }
 QColor AppTheme::error() const { return pick("#F44336", "#F44336"); }
+QColor AppTheme::success() const { return pick("#4CAF50", "#4CAF50"); }
 QColor AppTheme::onError() const { return pick("#FFFFFF", "#FFFFFF"); }
 QColor AppTheme::surface() const { return pick("#FFFFFF", "#121212"); }
 QColor AppTheme::onSurface() const { return pick("#212121", "#E1E1E1"); }

@@ -31,6 +31,8 @@ class AppTheme : public QObject {
   Q_PROPERTY(QColor tertiary READ tertiary NOTIFY darkChanged)
   Q_PROPERTY(QColor onTertiary READ onTertiary NOTIFY darkChanged)
   Q_PROPERTY(QColor error READ error NOTIFY darkChanged)
+  // Messages that report success (the account screens' green snack bars).
+  Q_PROPERTY(QColor success READ success NOTIFY darkChanged)
   Q_PROPERTY(QColor onError READ onError NOTIFY darkChanged)
   Q_PROPERTY(QColor surface READ surface NOTIFY darkChanged)
   Q_PROPERTY(QColor onSurface READ onSurface NOTIFY darkChanged)
@@ -108,6 +110,7 @@ class AppTheme : public QObject {
   QColor tertiary() const;
   QColor onTertiary() const;
   QColor error() const;
+  QColor success() const;
   QColor onError() const;
   QColor surface() const;
   QColor onSurface() const;

@@ -1,0 +1,26 @@
+#include "account/login_controller.h"
+
+#include "account/account_actions.h"
+#include "account/account_validators.h"
+
+namespace kaltor {
+
+bool LoginController::submit(const QString& email, const QString& password) {
+  if (isLoading()) return false;
+  emailError_ = validateEmailField(email);
+  passwordError_ = validateSignInPassword(password);
+  emit changed();
+  if (!emailError_.isEmpty() || !passwordError_.isEmpty()) return false;
+  setLoading(true);
+  run([email = email.trimmed(), password](AccountActions& a, auto done) { a.login(email, password, done); },
+      [this](bool ok) {
+        setLoading(false);
+        if (ok)
+          emit goTo(QStringLiteral("/athkaar"), {});
+        else
+          emit message(failureText(QStringLiteral("Login failed")), Failure);
+      });
+  return true;
+}
+
+}  // namespace kaltor

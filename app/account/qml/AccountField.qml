@@ -1,0 +1,87 @@
+import QtQuick
+import QtQuick.Controls
+import Kaltor.Shell
+
+// One form field: its label, the text field with a leading icon (and, for
+// passwords, a show/hide toggle), and the validator's text under it.
+Column {
+    id: field
+    property string label
+    property string hint
+    property string icon: "email"
+    property bool password: false
+    property bool obscured: true
+    property string error
+    property alias text: input.text
+    property alias input: input
+    property int inputHints: Qt.ImhNone
+
+    spacing: 4
+
+    Text {
+        text: field.label
+        textFormat: Text.PlainText
+        font: AppTheme.textStyle(500, 12, 0.5)
+        color: AppTheme.onSurface
+    }
+
+    TextField {
+        id: input
+        width: parent.width
+        placeholderText: field.hint
+        placeholderTextColor: AppTheme.inputHint
+        color: AppTheme.onSurface
+        font: AppTheme.textStyle(400, 16)
+        echoMode: field.password && field.obscured ? TextInput.Password : TextInput.Normal
+        inputMethodHints: field.inputHints | (field.password ? Qt.ImhSensitiveData | Qt.ImhNoPredictiveText : 0)
+        leftPadding: 44
+        rightPadding: field.password ? 48 : 12
+        topPadding: 14
+        bottomPadding: 14
+        selectByMouse: true
+        Accessible.name: field.label
+        background: Rectangle {
+            radius: 12
+            color: AppTheme.inputFill
+            border.width: input.activeFocus ? 2 : 1
+            border.color: field.error !== "" ? AppTheme.error : (input.activeFocus ? AppTheme.primary : AppTheme.inputBorder)
+        }
+        Icon {
+            anchors.left: parent.left
+            anchors.leftMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            name: field.icon
+            size: 20
+            color: AppTheme.primary
+        }
+        ToolButton {
+            id: toggle
+            objectName: "visibilityToggle"
+            visible: field.password
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            focusPolicy: Qt.NoFocus
+            readonly property string tip: field.obscured ? qsTr("Show password") : qsTr("Hide password")
+            Accessible.name: tip
+            ToolTip.text: tip
+            ToolTip.visible: hovered
+            contentItem: Icon {
+                name: field.obscured ? "visibility" : "visibility_off"
+                size: 20
+                color: AppTheme.onSurfaceVariant
+            }
+            onClicked: field.obscured = !field.obscured
+        }
+    }
+
+    Text {
+        objectName: "fieldError"
+        width: parent.width
+        visible: field.error !== ""
+        text: field.error
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        font: AppTheme.textStyle(400, 12, 0.4)
+        color: AppTheme.error
+    }
+}

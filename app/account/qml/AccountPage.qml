@@ -1,0 +1,146 @@
+import QtQuick
+import QtQuick.Controls
+import Kaltor.Shell
+import Kaltor.Account
+
+// The account screens' frame: the diagonal gradient, a scrolling column with
+// the page inset, the header (badge, title, subtitle) and the back rule
+// (one page back, else `backFallback`). Cards and bottom rows go inside.
+FocusScope {
+    id: page
+    default property alias content: body.data
+    property string backFallback: "/login"
+    // Top spacer: large from 1440, regular from 1024, else a fraction of the height.
+    property real spacerLarge: 80
+    property real spacerRegular: 64
+    property real spacerCompact: 0.10
+    property bool showHeader: true
+    property string badgeIcon: "person"
+    property real badgeSize: wide ? 96 : 80
+    property bool badgeEntrance: true
+    property string title
+    property string subtitle
+    property real headerGap: 32
+    // The deletion confirmation keeps its column at 440 at every width.
+    property bool alwaysNarrow: false
+    property alias header: headerColumn
+
+    readonly property real inset: width >= 1440 ? 48 : (width >= 1024 ? 32 : 16)
+    readonly property bool wide: width >= 1100
+    readonly property real columnWidth: (wide || alwaysNarrow) ? Math.min(440, width - 2 * inset) : width - 2 * inset
+    readonly property real topSpacer: width >= 1440 ? spacerLarge : (width >= 1024 ? spacerRegular : height * spacerCompact)
+
+    function back() { Router.popOrGo(backFallback) }
+    // A 4 s snack bar coloured by its tone.
+    function showMessage(text, tone) {
+        const colour = tone === AccountScreenController.Success ? AppTheme.success : AppTheme.error
+        SnackBar.show(text, colour, 4000)
+    }
+
+    focus: true
+    Keys.onEscapePressed: back()
+    Keys.onBackPressed: back()
+
+    GradientRect {
+        anchors.fill: parent
+        x2: 1
+        y2: 1
+        colors: [AppTheme.gradientStart, AppTheme.gradientMiddle, AppTheme.gradientEnd]
+    }
+
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: outer.height
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        Column {
+            id: outer
+            x: (page.width - page.columnWidth) / 2
+            width: page.columnWidth
+            topPadding: page.inset
+            bottomPadding: page.inset
+
+            Item { width: 1; height: page.topSpacer }
+
+            Column {
+                id: headerColumn
+                visible: page.showHeader
+                width: parent.width
+                spacing: 0
+
+                Reveal {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: page.badgeSize
+                    height: page.badgeSize
+                    grow: true
+                    delay: page.badgeEntrance ? 200 : 0
+                    duration: page.badgeEntrance ? 600 : 0
+                    Rectangle {
+                        objectName: "headerBadge"
+                        width: page.badgeSize
+                        height: page.badgeSize
+                        radius: width / 2
+                        gradient: Gradient {
+                            GradientStop { position: 0; color: Qt.rgba(1, 1, 1, 0.9) }
+                            GradientStop { position: 1; color: Qt.rgba(1, 1, 1, 0.7) }
+                        }
+                        Icon {
+                            anchors.centerIn: parent
+                            name: page.badgeIcon
+                            size: page.badgeSize / 2
+                            color: "#2196F3"
+                        }
+                    }
+                }
+                Item { width: 1; height: page.title !== "" ? 16 : 0 }
+                Reveal {
+                    visible: page.title !== ""
+                    width: parent.width
+                    height: titleText.implicitHeight
+                    delay: 400
+                    fromY: -0.5
+                    Text {
+                        id: titleText
+                        width: parent.width
+                        text: page.title
+                        textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        font: AppTheme.textStyle(600, 28)
+                        color: "white"
+                    }
+                }
+                Item { width: 1; height: page.subtitle !== "" ? 8 : 0 }
+                Reveal {
+                    visible: page.subtitle !== ""
+                    width: parent.width
+                    height: subtitleText.implicitHeight
+                    delay: 600
+                    fromY: -0.5
+                    Text {
+                        id: subtitleText
+                        width: parent.width
+                        text: page.subtitle
+                        textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        font: AppTheme.textStyle(400, 16, 0.5)
+                        lineHeight: 1.5
+                        color: Qt.rgba(1, 1, 1, 0.9)
+                    }
+                }
+                Item { width: 1; height: page.headerGap }
+            }
+
+            Column {
+                id: body
+                width: parent.width
+            }
+
+            Item { width: 1; height: 16 }
+        }
+    }
+}

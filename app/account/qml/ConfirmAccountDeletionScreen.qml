@@ -1,0 +1,147 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Kaltor.Shell
+import Kaltor.Account
+
+// "/confirm-account-deletion?token=…&email=…": deletes at once, once per
+// opening of the link, and shows the outcome.
+AccountPage {
+    id: page
+    objectName: "confirmAccountDeletionScreen"
+    showHeader: false
+    alwaysNarrow: true
+    spacerLarge: 120
+    spacerRegular: 100
+    spacerCompact: 0.15
+
+    property string email
+    property string token
+    property alias controller: controller
+
+    LinkConfirmationController {
+        id: controller
+        kind: LinkConfirmationController.AccountDeletion
+        first: page.email
+        second: page.token
+    }
+
+    Column {
+        width: parent.width
+        spacing: 16
+        visible: controller.isWaiting
+        BusyIndicator { anchors.horizontalCenter: parent.horizontalCenter; running: controller.isWaiting; Material.accent: "white" }
+        Text {
+            width: parent.width
+            text: qsTr("Deleting your account…")
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignHCenter
+            font: AppTheme.textStyle(600, 20)
+            color: "white"
+        }
+        Text {
+            width: parent.width
+            text: qsTr("Please wait. Do not close this page.")
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            font: AppTheme.textStyle(400, 14, 0.25)
+            color: Qt.rgba(1, 1, 1, 0.9)
+        }
+    }
+
+    Loader {
+        width: parent.width
+        active: !controller.isWaiting
+        sourceComponent: Column {
+            width: parent ? parent.width : 0
+            spacing: 16
+            Reveal {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 80
+                height: 80
+                grow: true
+                delay: 100
+                duration: 400
+                Rectangle {
+                    width: 80
+                    height: 80
+                    radius: 40
+                    color: controller.succeeded ? AppTheme.success : AppTheme.error
+                    Icon {
+                        anchors.centerIn: parent
+                        name: controller.succeeded ? "check" : "error_outline"
+                        size: 40
+                        color: "white"
+                    }
+                }
+            }
+            Reveal {
+                width: parent.width
+                height: title.implicitHeight
+                delay: 200
+                duration: 400
+                fromY: 0.2
+                Text {
+                    id: title
+                    width: parent.width
+                    text: controller.succeeded ? qsTr("Account deleted") : qsTr("Deletion failed")
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignHCenter
+                    font: AppTheme.textStyle(600, 24)
+                    color: "white"
+                }
+            }
+            Reveal {
+                width: parent.width
+                height: detail.implicitHeight
+                delay: 300
+                duration: 400
+                fromY: 0.2
+                Text {
+                    id: detail
+                    objectName: "outcomeText"
+                    width: parent.width
+                    text: controller.succeeded
+                          ? qsTr("Your account and all associated data have been permanently deleted.")
+                          : controller.failureMessage
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    font: AppTheme.textStyle(400, 14, 0.25)
+                    color: Qt.rgba(1, 1, 1, 0.9)
+                }
+            }
+            Reveal {
+                width: parent.width
+                height: 48
+                delay: 400
+                duration: 400
+                fromY: 0.2
+                GradientButton {
+                    width: parent.width
+                    text: controller.succeeded ? qsTr("Back to sign in") : qsTr("Request new link")
+                    onClicked: Router.go(controller.succeeded ? "/login" : "/request-account-deletion")
+                }
+            }
+            Reveal {
+                visible: !controller.succeeded
+                width: parent.width
+                height: backLink.implicitHeight
+                delay: 500
+                duration: 400
+                fromY: 0.2
+                LinkButton {
+                    id: backLink
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: qsTr("Back to sign in")
+                    size: 14
+                    underline: false
+                    onClicked: Router.go("/login")
+                }
+            }
+        }
+    }
+
+    Component.onCompleted: controller.start()
+}

@@ -1,0 +1,90 @@
+import QtQuick
+import QtQuick.Controls
+import Kaltor.Shell
+import Kaltor.Account
+
+// "/email-verification-success?userId=…&hash=…": verifies at once, once.
+AccountPage {
+    id: page
+    objectName: "emailVerificationSuccessScreen"
+    spacerLarge: 96
+    spacerRegular: 72
+    spacerCompact: 0.15
+    badgeIcon: "login"
+
+    property string userId
+    property string hash
+    property alias controller: controller
+
+    LinkConfirmationController {
+        id: controller
+        kind: LinkConfirmationController.EmailVerification
+        first: page.userId
+        second: page.hash
+    }
+
+    Reveal {
+        width: parent.width
+        height: card.height
+        delay: 800
+        fromY: 0.3
+        GlassCard {
+            id: card
+            width: parent.width
+            height: body.implicitHeight + 64
+            padding: 32
+            animateEntrance: false
+            Column {
+                id: body
+                width: parent.width
+                spacing: 16
+                BusyIndicator { visible: controller.isWaiting; running: visible; anchors.horizontalCenter: parent.horizontalCenter }
+                CardText { visible: controller.isWaiting; text: qsTr("Verifying your email...") }
+                MessageCircle {
+                    visible: !controller.isWaiting
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    icon: controller.succeeded ? "check_circle" : "error"
+                    tone: controller.succeeded ? AppTheme.success : AppTheme.error
+                }
+                CardTitle {
+                    visible: !controller.isWaiting
+                    text: controller.succeeded ? qsTr("Email Verified!") : qsTr("Verification Failed")
+                }
+                CardText {
+                    objectName: "outcomeText"
+                    visible: !controller.isWaiting
+                    text: controller.succeeded
+                          ? qsTr("Your email has been successfully verified. You can now access all features of the app.")
+                          : controller.failureMessage
+                }
+            }
+        }
+    }
+
+    Item { width: 1; height: 24 }
+
+    Reveal {
+        width: parent.width
+        height: rows.implicitHeight
+        delay: 1200
+        fromY: 0.3
+        Column {
+            id: rows
+            width: parent.width
+            spacing: 12
+            GradientButton {
+                visible: !controller.isWaiting
+                width: parent.width
+                text: controller.succeeded ? qsTr("Continue to Login") : qsTr("Request New Verification")
+                onClicked: Router.go("/login")
+            }
+            OutlinedBackButton {
+                width: parent.width
+                text: qsTr("Back to Login")
+                onClicked: Router.go("/login")
+            }
+        }
+    }
+
+    Component.onCompleted: controller.start()
+}

@@ -1,0 +1,99 @@
+import QtQuick
+import QtQuick.Controls
+import Kaltor.Shell
+import Kaltor.Account
+
+// "/forgot-password": asks for a reset link, then tells where it went.
+AccountPage {
+    id: page
+    objectName: "forgotPasswordScreen"
+    badgeIcon: "lock_reset"
+    title: controller.emailSent ? qsTr("Check Your Email") : qsTr("Forgot Password?")
+    subtitle: controller.emailSent ? qsTr("Password reset link sent") : qsTr("Don't worry, it happens to the best of us")
+
+    property alias controller: controller
+
+    EmailRequestController {
+        id: controller
+        kind: EmailRequestController.PasswordReset
+        onMessage: (text, tone) => page.showMessage(text, tone)
+    }
+
+    Reveal {
+        width: parent.width
+        height: card.height
+        delay: 800
+        duration: 800
+        fromY: 0.3
+        GlassCard {
+            id: card
+            width: parent.width
+            height: (controller.emailSent ? sent.implicitHeight : form.implicitHeight) + 48
+            padding: 24
+            animateEntrance: false
+            Column {
+                id: form
+                visible: !controller.emailSent
+                width: parent.width
+                spacing: 24
+                Text {
+                    width: parent.width
+                    text: qsTr("Enter your email address and we'll send you a link to reset your password.")
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: AppTheme.textStyle(400, 16, 0.5)
+                    color: AppTheme.onSurface
+                }
+                AccountField {
+                    id: email
+                    objectName: "emailField"
+                    width: parent.width
+                    label: qsTr("Email Address")
+                    hint: qsTr("Enter your email address")
+                    icon: "email"
+                    inputHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+                    error: controller.emailError
+                }
+                GradientButton {
+                    objectName: "primaryButton"
+                    width: parent.width
+                    text: qsTr("Send Reset Link")
+                    busy: controller.isLoading
+                    enabled: !controller.isLoading
+                    onClicked: controller.submit(email.text)
+                }
+            }
+            Column {
+                id: sent
+                visible: controller.emailSent
+                width: parent.width
+                spacing: 16
+                MessageCircle { anchors.horizontalCenter: parent.horizontalCenter; icon: "mark_email_read" }
+                CardTitle { text: qsTr("Reset Link Sent!") }
+                CardText { text: qsTr("We've sent a password reset link to:") }
+                CardText { text: controller.sentEmail; font: AppTheme.textStyle(600, 14); color: AppTheme.onSurface }
+                NoteBox {
+                    icon: "info"
+                    heading: qsTr("Next Steps:")
+                    body: qsTr("• Check your email inbox\n• Click the reset link\n• Create a new password\n• The link expires in 60 minutes")
+                }
+            }
+        }
+    }
+
+    Item { width: 1; height: 24 }
+
+    Reveal {
+        width: parent.width
+        height: 48
+        delay: 1200
+        fromY: 0.3
+        OutlinedBackButton {
+            width: parent.width
+            text: qsTr("Back to Login")
+            onClicked: Router.go("/login")
+        }
+    }
+
+    Component.onCompleted: email.input.forceActiveFocus()
+}

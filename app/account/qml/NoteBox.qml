@@ -1,0 +1,45 @@
+import QtQuick
+import Kaltor.Shell
+
+// A tinted note: an icon, a heading and lines of text.
+Rectangle {
+    id: note
+    property color tone: "#2196F3"
+    property string icon: "info"
+    property string heading
+    property string body
+    width: parent ? parent.width : 300
+    height: content.implicitHeight + 32
+    radius: 12
+    color: Qt.rgba(tone.r, tone.g, tone.b, 0.1)
+    border.width: 1
+    border.color: Qt.rgba(tone.r, tone.g, tone.b, 0.3)
+    Row {
+        id: content
+        x: 16
+        y: 16
+        width: parent.width - 32
+        spacing: 12
+        Icon { id: glyph; name: note.icon; size: 20; color: note.tone }
+        Column {
+            width: parent.width - glyph.width - 12
+            spacing: 4
+            Text {
+                width: parent.width
+                text: note.heading
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font: AppTheme.textStyle(600, 14)
+                color: note.tone
+            }
+            Text {
+                width: parent.width
+                text: note.body
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font: AppTheme.textStyle(400, 14, 0.25)
+                color: AppTheme.onSurface
+            }
+        }
+    }
+}

@@ -1,0 +1,100 @@
+import QtQuick
+import QtQuick.Controls
+import Kaltor.Shell
+import Kaltor.Account
+
+// "/request-account-deletion": mails a deletion link for an address.
+AccountPage {
+    id: page
+    objectName: "requestAccountDeletionScreen"
+    spacerCompact: 0.08
+    badgeIcon: "delete_forever"
+    title: controller.emailSent ? qsTr("Check Your Email") : qsTr("Delete Account")
+    subtitle: controller.emailSent ? qsTr("Deletion link sent") : qsTr("Request a link to permanently delete your account and data")
+
+    property alias controller: controller
+
+    EmailRequestController {
+        id: controller
+        kind: EmailRequestController.AccountDeletion
+        onMessage: (text, tone) => page.showMessage(text, tone)
+    }
+
+    Reveal {
+        width: parent.width
+        height: card.height
+        delay: 800
+        duration: 800
+        fromY: 0.3
+        GlassCard {
+            id: card
+            width: parent.width
+            height: (controller.emailSent ? sent.implicitHeight : form.implicitHeight) + 48
+            padding: 24
+            animateEntrance: false
+            Column {
+                id: form
+                visible: !controller.emailSent
+                width: parent.width
+                spacing: 24
+                Text {
+                    width: parent.width
+                    text: qsTr("Enter the email address of the account you want to delete. We'll send a secure link to that email. Clicking the link will permanently delete the account and all associated data.")
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: AppTheme.textStyle(400, 16, 0.5)
+                    lineHeight: 1.2
+                    color: AppTheme.onSurface
+                }
+                AccountField {
+                    id: email
+                    objectName: "emailField"
+                    width: parent.width
+                    label: qsTr("Email address")
+                    hint: qsTr("Enter your email address")
+                    icon: "email"
+                    inputHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+                    error: controller.emailError
+                }
+                GradientButton {
+                    objectName: "primaryButton"
+                    width: parent.width
+                    text: qsTr("Send deletion link")
+                    busy: controller.isLoading
+                    enabled: !controller.isLoading
+                    onClicked: controller.submit(email.text)
+                }
+            }
+            Column {
+                id: sent
+                visible: controller.emailSent
+                width: parent.width
+                spacing: 16
+                MessageCircle { anchors.horizontalCenter: parent.horizontalCenter; icon: "mark_email_read" }
+                CardTitle { text: qsTr("Check your email") }
+                CardText {
+                    text: qsTr("If an account exists for %1, we've sent a link to permanently delete it. The link expires in 60 minutes.").arg(controller.sentEmail)
+                }
+            }
+        }
+    }
+
+    Item { width: 1; height: 24 }
+
+    Reveal {
+        width: parent.width
+        height: back.implicitHeight
+        delay: 1000
+        fromY: 0.2
+        LinkButton {
+            id: back
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: qsTr("Back to sign in")
+            size: 14
+            underline: false
+            onClicked: Router.go("/login")
+        }
+    }
+
+    Component.onCompleted: email.input.forceActiveFocus()
+}

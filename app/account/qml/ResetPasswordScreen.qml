@@ -1,0 +1,131 @@
+import QtQuick
+import QtQuick.Controls
+import Kaltor.Shell
+import Kaltor.Account
+
+// "/reset-password?token=…&email=…": sets a new password for the link's address.
+AccountPage {
+    id: page
+    objectName: "resetPasswordScreen"
+    spacerLarge: 72
+    spacerRegular: 56
+    spacerCompact: 0.05
+    badgeIcon: "lock_reset"
+    title: qsTr("Reset Password")
+    subtitle: qsTr("Create a new password for your account")
+
+    property string email
+    property string token
+    property alias controller: controller
+
+    ResetPasswordController {
+        id: controller
+        email: page.email
+        token: page.token
+        onMessage: (text, tone) => page.showMessage(text, tone)
+        onSucceeded: success.open()
+    }
+
+    Reveal {
+        width: parent.width
+        height: card.height
+        delay: 800
+        duration: 600
+        fromY: 0.3
+        GlassCard {
+            id: card
+            width: parent.width
+            height: (controller.isValidating ? waiting.implicitHeight : form.implicitHeight) + (controller.isValidating ? 64 : 48)
+            padding: controller.isValidating ? 32 : 24
+            animateEntrance: false
+            Column {
+                id: waiting
+                visible: controller.isValidating
+                width: parent.width
+                spacing: 16
+                BusyIndicator { anchors.horizontalCenter: parent.horizontalCenter; running: controller.isValidating }
+                CardText { text: qsTr("Validating reset link...") }
+            }
+            Column {
+                id: form
+                visible: !controller.isValidating
+                width: parent.width
+                spacing: 16
+                NoteBox {
+                    icon: "email"
+                    heading: qsTr("Resetting password for:")
+                    body: page.email
+                }
+                AccountField {
+                    id: password
+                    objectName: "passwordField"
+                    width: parent.width
+                    label: qsTr("New Password")
+                    hint: qsTr("Enter your new password")
+                    icon: "lock"
+                    password: true
+                    error: controller.passwordError
+                }
+                AccountField {
+                    id: confirm
+                    objectName: "confirmField"
+                    width: parent.width
+                    label: qsTr("Confirm New Password")
+                    hint: qsTr("Confirm your new password")
+                    icon: "lock"
+                    password: true
+                    error: controller.confirmError
+                }
+                GradientButton {
+                    objectName: "primaryButton"
+                    width: parent.width
+                    text: qsTr("Reset Password")
+                    busy: controller.isLoading
+                    enabled: !controller.isLoading
+                    onClicked: controller.submit(password.text, confirm.text)
+                }
+            }
+        }
+    }
+
+    Dialog {
+        id: success
+        objectName: "resetSuccessDialog"
+        modal: true
+        closePolicy: Popup.NoAutoClose
+        anchors.centerIn: Overlay.overlay
+        width: Math.min(400, page.width - 32)
+        header: Row {
+            padding: 24
+            spacing: 8
+            Icon { name: "check_circle"; size: 24; color: AppTheme.success }
+            Text {
+                text: qsTr("Success!")
+                textFormat: Text.PlainText
+                font: AppTheme.textStyle(600, 20)
+                color: AppTheme.success
+            }
+        }
+        contentItem: Text {
+            text: qsTr("Your password has been reset successfully. You can now log in with your new password.")
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: AppTheme.textStyle(400, 14, 0.25)
+            color: AppTheme.onSurface
+        }
+        footer: Item {
+            implicitHeight: 80
+            GradientButton {
+                anchors.centerIn: parent
+                width: parent.width - 48
+                text: qsTr("Go to Login")
+                onClicked: {
+                    success.close()
+                    Router.go("/login")
+                }
+            }
+        }
+    }
+
+    Component.onCompleted: controller.start()
+}

@@ -1,0 +1,22 @@
+import QtQuick
+import QtQuick.Controls
+import Kaltor.Shell
+
+// A piece of the sign-up's terms sentence: plain text that ticks the box,
+// or a link in the primary colour.
+AbstractButton {
+    id: piece
+    property bool link: false
+    padding: 0
+    topPadding: 4
+    bottomPadding: 4
+    hoverEnabled: true
+    focusPolicy: link ? Qt.StrongFocus : Qt.NoFocus
+    contentItem: Text {
+        text: piece.text
+        textFormat: Text.PlainText
+        font: AppTheme.textStyle(piece.link ? 500 : 400, 12, 0.4)
+        color: piece.link ? AppTheme.primary : AppTheme.onSurface
+    }
+    HoverHandler { cursorShape: piece.link ? Qt.PointingHandCursor : Qt.ArrowCursor }
+}

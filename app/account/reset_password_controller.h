@@ -1,0 +1,48 @@
+// The reset-password screen's state: the link's address and token as the
+// route gave them, the short link check, field errors and the submit.
+#pragma once
+
+#include "account/account_screen_controller.h"
+
+#include <QTimer>
+
+namespace kaltor {
+
+class ResetPasswordController : public AccountScreenController {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(QString email MEMBER email_ NOTIFY changed)
+  Q_PROPERTY(QString token MEMBER token_ NOTIFY changed)
+  Q_PROPERTY(bool isValidating READ isValidating NOTIFY changed)
+  Q_PROPERTY(bool isValidLink READ isValidLink NOTIFY changed)
+  Q_PROPERTY(QString passwordError READ passwordError NOTIFY changed)
+  Q_PROPERTY(QString confirmError READ confirmError NOTIFY changed)
+ public:
+  explicit ResetPasswordController(QObject* parent = nullptr);
+
+  bool isValidating() const { return isValidating_; }
+  bool isValidLink() const { return isValidLink_; }
+  QString passwordError() const { return passwordError_; }
+  QString confirmError() const { return confirmError_; }
+
+  // Starts the link check (200 ms, then the form); only the first call counts.
+  Q_INVOKABLE void start(int delayMs = 200);
+  // Returns whether a request was sent. Success emits succeeded (the
+  // dialog); failure a red message.
+  Q_INVOKABLE bool submit(const QString& password, const QString& confirmation);
+
+ signals:
+  void succeeded();
+
+ private:
+  QString email_;
+  QString token_;
+  bool isValidating_ = true;
+  bool isValidLink_ = false;
+  bool started_ = false;
+  QString passwordError_;
+  QString confirmError_;
+  QTimer timer_;
+};
+
+}  // namespace kaltor

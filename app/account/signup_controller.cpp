@@ -1,0 +1,40 @@
+#include "account/signup_controller.h"
+
+#include "account/account_actions.h"
+#include "account/account_validators.h"
+
+#include <QVariantMap>
+
+namespace kaltor {
+
+bool SignupController::submit(const QString& name, const QString& email, const QString& password,
+                              const QString& confirmation, bool agreeToTerms) {
+  if (isLoading()) return false;
+  nameError_ = validateFullName(name);
+  emailError_ = validateEmailField(email);
+  passwordError_ = validateNewPassword(password, QStringLiteral("Please enter your password"));
+  confirmError_ = validatePasswordConfirmation(confirmation, password, QStringLiteral("Please confirm your password"));
+  emit changed();
+  if (!nameError_.isEmpty() || !emailError_.isEmpty() || !passwordError_.isEmpty() || !confirmError_.isEmpty())
+    return false;
+  if (!agreeToTerms) {
+    emit message(QStringLiteral("Please agree to the Terms and Conditions"), ThemeError);
+    return false;
+  }
+  setLoading(true);
+  run(
+      [email = email.trimmed(), name = name.trimmed(), password](AccountActions& a, auto done) {
+        a.registerAccount(email, name, password, done);
+      },
+      [this, email, name](bool ok) {
+        setLoading(false);
+        if (ok)
+          emit goTo(QStringLiteral("/email-verification"),
+                    QVariantMap{{QStringLiteral("email"), email}, {QStringLiteral("name"), name}});
+        else
+          emit message(failureText(QStringLiteral("Registration failed")), ThemeError);
+      });
+  return true;
+}
+
+}  // namespace kaltor

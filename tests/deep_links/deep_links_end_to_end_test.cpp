@@ -1,0 +1,214 @@
+// The real program started twice in one private runtime folder: the second
+// start hands its link to the first and exits 0, and the first routes it.
+// Also the scheme registration script against a private XDG tree, and the
+// desktop entry that `cmake --install` lays out.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <memory>
+
+namespace {
+
+const QString kProgram = QStringLiteral(KALTOR_BIN_DIR "/kaltor");
+
+QCoreApplication* ensureApp() {
+  if (auto* app = QCoreApplication::instance()) return app;
+  static int argc = 1;
+  static char name[] = "deep_links_end_to_end_test";
+  static char* argv[] = {name, nullptr};
+  return new QCoreApplication(argc, argv);
+}
+
+// One run of the real program with a home and runtime folder of its own;
+// its standard error is collected as it comes.
+class Instance {
+ public:
+  Instance(const QString& root, const QStringList& arguments) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root + QStringLiteral("/run"));
+    env.insert(QStringLiteral("HOME"), root + QStringLiteral("/home"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/home/.config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("/home/.local/share"));
+    env.insert(QStringLiteral("KALTOR_TEST_ROUTE_LOG"), QStringLiteral("1"));
+    process_.setProcessEnvironment(env);
+    process_.setProcessChannelMode(QProcess::SeparateChannels);
+    process_.start(kProgram, arguments);
+  }
+  ~Instance() {
+    if (process_.state() != QProcess::NotRunning) {
+      process_.kill();
+      process_.waitForFinished(5000);
+    }
+  }
+
+  // Waits until standard error holds `text`; false after `ms`.
+  bool waitFor(const QString& text, int ms = 30000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!stderr_.contains(text)) {
+      if (timer.elapsed() > ms || process_.state() == QProcess::NotRunning) {
+        stderr_ += QString::fromUtf8(process_.readAllStandardError());
+        return stderr_.contains(text);
+      }
+      process_.waitForReadyRead(100);
+      stderr_ += QString::fromUtf8(process_.readAllStandardError());
+    }
+    return true;
+  }
+  bool finished(int ms) { return process_.waitForFinished(ms); }
+  int exitCode() const { return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1; }
+  QString err() {
+    stderr_ += QString::fromUtf8(process_.readAllStandardError());
+    return stderr_;
+  }
+  // The route lines, in order.
+  QStringList routes() {
+    QStringList out;
+    for (const QString& line : err().split('\n'))
+      if (line.startsWith(QStringLiteral("route: "))) out << line.mid(7);
+    return out;
+  }
+
+ private:
+  QProcess process_;
+  QString stderr_;
+};
+
+class DeepLinksEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ensureApp();
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir().mkpath(dir.path() + "/run"));
+    ASSERT_TRUE(QFile::setPermissions(dir.path() + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ASSERT_TRUE(QDir().mkpath(dir.path() + "/home"));
+  }
+  QTemporaryDir dir;
+};
+
+TEST_F(DeepLinksEndToEnd, SecondStartHandsItsLinkToTheRunningWindowAndExitsZero) {
+  Instance first(dir.path(), {});
+  ASSERT_TRUE(first.waitFor(QStringLiteral("route: /athkaar\n"))) << first.err().toStdString();
+
+  Instance second(dir.path(), {QStringLiteral("kaltor:///settings?token=secret")});
+  ASSERT_TRUE(second.finished(30000)) << second.err().toStdString();
+  EXPECT_EQ(second.exitCode(), 0) << second.err().toStdString();
+  // The second start never ran an application of its own.
+  EXPECT_FALSE(second.err().contains(QStringLiteral("route: "))) << second.err().toStdString();
+
+  ASSERT_TRUE(first.waitFor(QStringLiteral("route: /settings\n"))) << first.err().toStdString();
+  EXPECT_EQ(first.routes().last(), QStringLiteral("/settings"));
+  // The link is logged without its query.
+  EXPECT_TRUE(first.err().contains(QStringLiteral("Deep link received: kaltor:///settings"))) << first.err().toStdString();
+  EXPECT_FALSE(first.err().contains(QStringLiteral("secret")));
+
+  // A second link goes through as well: the running window keeps listening.
+  Instance third(dir.path(), {QStringLiteral("kaltor:///login")});
+  ASSERT_TRUE(third.finished(30000));
+  EXPECT_EQ(third.exitCode(), 0);
+  ASSERT_TRUE(first.waitFor(QStringLiteral("route: /login\n"))) << first.err().toStdString();
+}
+
+TEST_F(DeepLinksEndToEnd, StartLinkIsRoutedOnceAndTheSplashDoesNotOverrideIt) {
+  Instance first(dir.path(), {QStringLiteral("kaltor:///settings")});
+  ASSERT_TRUE(first.waitFor(QStringLiteral("route: /settings\n"))) << first.err().toStdString();
+  // Longer than the splash's whole sequence: nothing goes anywhere else.
+  QThread::msleep(2500);
+  const QStringList routes = first.routes();
+  EXPECT_EQ(routes.last(), QStringLiteral("/settings")) << routes.join(' ').toStdString();
+  EXPECT_EQ(routes.count(QStringLiteral("/settings")), 1) << routes.join(' ').toStdString();
+}
+
+// The registration script against a private XDG tree, read back with xdg-mime.
+TEST(SchemeRegistration, RegisterSchemeMakesKaltorTheHandlerOfKaltorLinks) {
+  ensureApp();
+  if (QStandardPaths::findExecutable(QStringLiteral("xdg-mime")).isEmpty()) GTEST_SKIP() << "xdg-mime missing";
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("HOME"), dir.path());
+  env.insert(QStringLiteral("XDG_DATA_HOME"), dir.path() + "/data");
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path() + "/config");
+  env.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
+
+  QProcess script;
+  script.setProcessEnvironment(env);
+  script.start(QStringLiteral(KALTOR_SOURCE_DIR "/scripts/register-scheme"), {kProgram});
+  ASSERT_TRUE(script.waitForFinished(30000));
+  ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+
+  const QByteArray entry = [&] {
+    QFile f(dir.path() + "/data/applications/kaltor.desktop");
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  EXPECT_TRUE(entry.contains("MimeType=x-scheme-handler/kaltor;\n")) << entry.toStdString();
+  EXPECT_TRUE(entry.contains("Exec=\"" + QFileInfo(kProgram).canonicalFilePath().toUtf8() + "\" %u\n") ||
+              entry.contains("Exec=\"" + QDir::cleanPath(kProgram).toUtf8() + "\" %u\n"))
+      << entry.toStdString();
+
+  QProcess query;
+  query.setProcessEnvironment(env);
+  query.start(QStringLiteral("xdg-mime"), {"query", "default", "x-scheme-handler/kaltor"});
+  ASSERT_TRUE(query.waitForFinished(30000));
+  EXPECT_EQ(QString::fromUtf8(query.readAllStandardOutput()).trimmed(), QStringLiteral("kaltor.desktop"));
+
+  const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+  if (!validator.isEmpty()) {
+    QProcess validate;
+    validate.start(validator, {dir.path() + "/data/applications/kaltor.desktop"});
+    ASSERT_TRUE(validate.waitForFinished(30000));
+    EXPECT_EQ(validate.exitCode(), 0) << validate.readAllStandardOutput().toStdString();
+  }
+}
+
+TEST(SchemeRegistration, RefusesAProgramPathTheExecLineCannotCarry) {
+  ensureApp();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString odd = dir.path() + "/a$b";
+  ASSERT_TRUE(QDir().mkpath(odd));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(KALTOR_SOURCE_DIR "/scripts/register-scheme"), odd + "/kaltor"));  // any executable
+  QFile::setPermissions(odd + "/kaltor", QFile::ReadOwner | QFile::ExeOwner);
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("XDG_DATA_HOME"), dir.path() + "/data");
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path() + "/config");
+  QProcess script;
+  script.setProcessEnvironment(env);
+  script.start(QStringLiteral(KALTOR_SOURCE_DIR "/scripts/register-scheme"), {odd + "/kaltor"});
+  ASSERT_TRUE(script.waitForFinished(30000));
+  EXPECT_NE(script.exitCode(), 0);
+  EXPECT_FALSE(QFile::exists(dir.path() + "/data/applications/kaltor.desktop"));
+}
+
+// `cmake --install` into a temporary prefix lays out the program and the
+// desktop entry pointing at the installed program.
+TEST(Install, LaysOutTheDesktopEntryForTheInstalledProgram) {
+  ensureApp();
+  QTemporaryDir prefix;
+  ASSERT_TRUE(prefix.isValid());
+  QProcess install;
+  install.start(QStringLiteral(KALTOR_CMAKE_COMMAND),
+                {"--install", QStringLiteral(KALTOR_BUILD_DIR), "--prefix", prefix.path()});
+  ASSERT_TRUE(install.waitForFinished(120000));
+  ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+  EXPECT_TRUE(QFileInfo(prefix.path() + "/bin/kaltor").isExecutable());
+  EXPECT_TRUE(QFileInfo::exists(prefix.path() + "/bin/data/app.so"));
+  QFile entry(prefix.path() + "/share/applications/kaltor.desktop");
+  ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+  const QByteArray text = entry.readAll();
+  EXPECT_TRUE(text.contains("MimeType=x-scheme-handler/kaltor;\n"));
+  EXPECT_TRUE(text.contains("Exec=\"" + prefix.path().toUtf8() + "/bin/kaltor\" %u\n")) << text.toStdString();
+}
+
+}  // namespace
