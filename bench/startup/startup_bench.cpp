@@ -83,6 +83,8 @@ std::optional<double> runOnce(const QString& program, const Display& display, co
     env.insert(QStringLiteral("DISPLAY"), display.x11Display);
   }
   env.insert(QStringLiteral("HOME"), home);
+  // A runtime folder of its own, so no other running instance takes this start over.
+  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
   for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
     env.remove(QString::fromLatin1(name));
   env.insert(QStringLiteral("KALTOR_STARTUP_TIMING"), QStringLiteral("1"));

@@ -77,6 +77,8 @@ class AccountEndToEndTest : public ::testing::Test {
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+    // A runtime folder of its own, so no other running instance takes this start over.
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), data.path());
     env.insert(QStringLiteral("KALTOR_ACCOUNT_ORIGIN"), server.origin());
     env.insert(QStringLiteral("KALTOR_ACCOUNT_TEST_HOOK"), QStringLiteral("1"));
     process.setProcessEnvironment(env);
