@@ -170,6 +170,12 @@ Rectangle {
 
     SnackBarHost {}
 
+    // The update check's dialogs (the account module's), when it is built.
+    Loader {
+        objectName: "updateDialogs"
+        sourceComponent: ComponentLookup.component("Kaltor.Account", "UpdateDialogs")
+    }
+
     Component.onCompleted: {
         if (Router.depth === 0)
             Router.go("/")
