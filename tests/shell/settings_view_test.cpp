@@ -6,6 +6,8 @@
 #include "shell/auth_notifier.h"
 #include "shell/data_export.h"
 
+#include "platform/font_loader.h"
+
 #include <QPointer>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -87,11 +89,14 @@ class Setup : public QObject {
  public slots:
   void qmlEngineAvailable(QQmlEngine* engine) {
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    // The bundled fonts and the icon table, as the application has them.
+    kaltor::FontLoader::loadOnce(QStringLiteral(KALTOR_SOURCE_DIR));
     auto* driver = new Driver;
     driver->setParent(engine);
     kaltor::AppRoot::Services services;
     services.auth = driver->auth;
     services.dataExport = driver;
+    services.assetsPath = QStringLiteral(KALTOR_SOURCE_DIR);
     auto* root = new kaltor::AppRoot(QStringLiteral("1.3.3"), std::move(services), engine);
     root->attach(engine);
     engine->rootContext()->setContextProperty(QStringLiteral("driver"), driver);

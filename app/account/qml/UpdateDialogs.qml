@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Kaltor.Shell
 import Kaltor.Account
@@ -26,6 +27,22 @@ Item {
 
     Dialog {
         id: available
+        Material.theme: AppTheme.dark ? Material.Dark : Material.Light
+        Material.accent: AppTheme.primary
+        Material.foreground: AppTheme.onSurface
+        background: Rectangle { radius: 12; color: AppTheme.dark ? AppTheme.surfaceContainerHighest : AppTheme.surface }
+        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.54) }
+        header: Label {
+            text: available.title
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            leftPadding: 24
+            rightPadding: 24
+            topPadding: 24
+            bottomPadding: 8
+            font: AppTheme.textStyle(500, 20, 0)
+            color: AppTheme.onSurface
+        }
         objectName: "updateAvailableDialog"
         parent: Overlay.overlay
         anchors.centerIn: parent
@@ -86,6 +103,22 @@ Item {
 
     Dialog {
         id: failed
+        Material.theme: AppTheme.dark ? Material.Dark : Material.Light
+        Material.accent: AppTheme.primary
+        Material.foreground: AppTheme.onSurface
+        background: Rectangle { radius: 12; color: AppTheme.dark ? AppTheme.surfaceContainerHighest : AppTheme.surface }
+        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.54) }
+        header: Label {
+            text: failed.title
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            leftPadding: 24
+            rightPadding: 24
+            topPadding: 24
+            bottomPadding: 8
+            font: AppTheme.textStyle(500, 20, 0)
+            color: AppTheme.onSurface
+        }
         objectName: "updateFailedDialog"
         parent: Overlay.overlay
         anchors.centerIn: parent

@@ -218,19 +218,41 @@ Rectangle {
         modal: true
         parent: Overlay.overlay
         anchors.centerIn: parent
-        width: Math.min(parent ? parent.width - 32 : 320, 360)
+        width: Math.min(parent ? parent.width - 48 : 320, 360)
         standardButtons: Dialog.NoButton
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        Material.theme: AppTheme.dark ? Material.Dark : Material.Light
+        Material.accent: AppTheme.primary
+        Material.foreground: AppTheme.onSurface
+        // Raised off the page in the dark theme, where the page is the surface.
+        background: Rectangle { radius: 12; color: AppTheme.dark ? AppTheme.surfaceContainerHighest : AppTheme.surface }
+        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.54) }
+        header: Label {
+            text: themeDialog.title
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            leftPadding: 24
+            rightPadding: 24
+            topPadding: 24
+            bottomPadding: 8
+            font: AppTheme.textStyle(500, 20, 0)
+            color: AppTheme.onSurface
+        }
         property var choices: [
             { label: "Light", mode: ThemeModeNotifier.Light },
             { label: "Dark", mode: ThemeModeNotifier.Dark },
             { label: "System default", mode: ThemeModeNotifier.System }
         ]
+        onOpened: {
+            const current = themeChoices.itemAt(Math.max(0, themeDialog.choices.findIndex(c => c.mode === ThemeModeNotifier.themeMode)))
+            if (current)
+                current.forceActiveFocus()
+        }
         onClosed: themeTile.forceActiveFocus()
-        ColumnLayout {
-            anchors.left: parent.left
-            anchors.right: parent.right
+        contentItem: ColumnLayout {
             spacing: 0
             Repeater {
+                id: themeChoices
                 model: themeDialog.choices
                 RadioButton {
                     required property var modelData
@@ -240,6 +262,8 @@ Rectangle {
                     // Not checkable by itself: the mark always follows the notifier.
                     checkable: false
                     checked: ThemeModeNotifier.themeMode === modelData.mode
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
                     // A choice closes the dialog with that mode, also the current one.
                     onClicked: {
                         themeDialog.close()

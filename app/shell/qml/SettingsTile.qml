@@ -32,14 +32,17 @@ ItemDelegate {
     contentItem: RowLayout {
         id: row
         spacing: 16
-        opacity: tile.enabled ? 1 : 0.45
         Item { Layout.preferredWidth: 0 }
         Icon {
+            opacity: tile.enabled ? 1 : 0.45
             name: tile.iconName
             color: AppTheme.iconColor
+            Layout.preferredWidth: size
+            Layout.preferredHeight: size
             Layout.alignment: Qt.AlignVCenter
         }
         ColumnLayout {
+            opacity: tile.enabled ? 1 : 0.45
             spacing: 2
             Layout.fillWidth: true
             Layout.topMargin: 8
