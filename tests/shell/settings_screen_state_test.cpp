@@ -129,6 +129,13 @@ class SettingsStateTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ensureApp();
+    // Also called again for each row of a table: everything starts afresh.
+    state.reset();
+    requests = FakeRequests{};
+    sink = FakeSink{};
+    snacks.clear();
+    auth.signedIn = true;
+    services = {};
     services.auth = &auth;
     services.exports = &requests;
     services.sink = &sink;

@@ -44,16 +44,15 @@ Item {
             color: AppTheme.onSurface
         }
         objectName: "updateAvailableDialog"
-        parent: Overlay.overlay
         anchors.centerIn: parent
-        width: Math.min(parent ? parent.width - 32 : 400, 440)
+        width: Math.min(dialogs.width - 48, 440)
         modal: true
         title: "Update available"
         closePolicy: Popup.CloseOnEscape
         onClosed: UpdateCheckWrapper.dismissDialog()
 
         contentItem: ScrollView {
-            implicitHeight: Math.min(body.implicitHeight, (Overlay.overlay ? Overlay.overlay.height : 600) * 0.5)
+            implicitHeight: Math.min(body.implicitHeight, dialogs.height * 0.5)
             contentWidth: availableWidth
             clip: true
             ColumnLayout {
@@ -83,19 +82,23 @@ Item {
                 }
             }
         }
-        footer: DialogButtonBox {
+        footer: RowLayout {
+            spacing: 8
+            Item { Layout.fillWidth: true }
             Button {
                 objectName: "laterButton"
+                font.capitalization: Font.MixedCase
+                Material.foreground: AppTheme.primary
                 text: "Later"
                 flat: true
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                Layout.bottomMargin: 16
                 onClicked: UpdateCheckWrapper.dismissDialog()
             }
-            Button {
+            FilledButton {
                 objectName: "updateNowButton"
                 text: "Update Now"
-                highlighted: true
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                Layout.bottomMargin: 16
+                Layout.rightMargin: 24
                 onClicked: UpdateCheckWrapper.updateNow()
             }
         }
@@ -120,9 +123,8 @@ Item {
             color: AppTheme.onSurface
         }
         objectName: "updateFailedDialog"
-        parent: Overlay.overlay
         anchors.centerIn: parent
-        width: Math.min(parent ? parent.width - 32 : 400, 440)
+        width: Math.min(dialogs.width - 48, 440)
         modal: true
         title: "Update failed"
         closePolicy: Popup.CloseOnEscape
@@ -132,20 +134,25 @@ Item {
             role: "bodyMedium"
             text: "Automatic update could not be completed. Please download and install the new version manually."
         }
-        footer: DialogButtonBox {
+        footer: RowLayout {
+            spacing: 8
+            Item { Layout.fillWidth: true }
             Button {
                 objectName: "closeButton"
+                font.capitalization: Font.MixedCase
+                Material.foreground: AppTheme.primary
                 text: "Close"
                 flat: true
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                Layout.bottomMargin: 16
+                Layout.rightMargin: UpdateCheckWrapper.canOpenDownload ? 0 : 24
                 onClicked: UpdateCheckWrapper.dismissDialog()
             }
-            Button {
+            FilledButton {
                 objectName: "openDownloadButton"
                 visible: UpdateCheckWrapper.canOpenDownload
                 text: "Open download"
-                highlighted: true
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                Layout.bottomMargin: 16
+                Layout.rightMargin: 24
                 onClicked: UpdateCheckWrapper.openDownload()
             }
         }
