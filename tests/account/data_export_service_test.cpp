@@ -62,12 +62,6 @@ struct Fixture {
   }
 };
 
-QByteArray header(const Server::Request& request, const QByteArray& name) {
-  for (const auto& [n, v] : request.headers)
-    if (n == name) return v;
-  return {};
-}
-
 TEST(DataExportServiceTest, StatusReplies) {
   ensureApp();
   struct Row {
@@ -104,8 +98,8 @@ TEST(DataExportServiceTest, StatusReplies) {
     const auto& request = f.server.requests().first();
     EXPECT_EQ(request.method, "GET");
     EXPECT_EQ(request.path, QByteArray(kApi) + "/data-export/status");
-    EXPECT_EQ(header(request, "authorization"), "Bearer tok-1");
-    EXPECT_EQ(header(request, "accept"), "application/json");
+    EXPECT_EQ(request.header("authorization"), "Bearer tok-1");
+    EXPECT_EQ(request.header("accept"), "application/json");
   }
 }
 
@@ -154,7 +148,7 @@ TEST(DataExportServiceTest, ExportReplies) {
     f.server.route(QByteArray(kApi) + "/data-export", r.response);
     const auto out = f.request();
     ASSERT_EQ(f.server.requests().size(), 1);
-    EXPECT_EQ(header(f.server.requests().first(), "authorization"), "Bearer tok-2");
+    EXPECT_EQ(f.server.requests().first().header("authorization"), "Bearer tok-2");
     if (r.failure) {
       EXPECT_FALSE(out.result);
       EXPECT_FALSE(out.error.isEmpty());

@@ -121,7 +121,7 @@ TEST_F(UpdateCheckTest, TheVersionReplyDecidesTheOffer) {
     const auto& request = check.server.requests().first();
     EXPECT_EQ(request.method, "GET");
     EXPECT_EQ(request.path, QByteArray(kVersionPath) + "?platform=linux");
-    for (const auto& header : request.headers) EXPECT_NE(header.first, "authorization");
+    EXPECT_FALSE(request.hasHeader("Authorization"));
   }
 }
 
