@@ -14,16 +14,21 @@
 #include "account/account_actions.h"
 #include "account/account_auth_notifier.h"
 #include "account/account_test_hook.h"
+#include "account/data_export_service.h"
+#include "account/update_check_wrapper.h"
 #include "platform/app_services.h"
 #include "platform/asset_store.h"
 #include "platform/clipboard.h"
 #include "platform/deep_link_source.h"
+#include "platform/display_info.h"
 #include "platform/font_loader.h"
 #include "platform/haptics.h"
 #include "platform/heading_source.h"
+#include "platform/http_client.h"
 #include "platform/location_service.h"
 #include "platform/preference_upload_hook.h"
 #include "platform/preference_store.h"
+#include "platform/url_opener.h"
 #include "platform/window_manager.h"
 #include "ui_channels.h"
 
@@ -51,8 +56,10 @@ class Application : public QObject {
         assets_(context.assetsPath),
         account_(prefs_, ApiConfig::fromBuildAndEnvironment()),
         windowManager_(context.messenger),
+        displayInfo_(context.messenger),
         location_(context.messenger),
-        deepLinks_(context.messenger) {}
+        deepLinks_(context.messenger),
+        dataExport_(http_, account_.config()) {}
 
   PreferenceStore prefs_;
   AssetStore assets_;
@@ -61,11 +68,16 @@ class Application : public QObject {
   // What the account screens call: the sign-in state's operations.
   NotifierAccountActions accountActions_{*account_.notifier()};
   WindowManager windowManager_;
+  DisplayInfo displayInfo_;
   ChannelLocationService location_;
   DesktopHeadingSource heading_;
   DesktopHaptics haptics_;
   Clipboard clipboard_;
   ChannelDeepLinkSource deepLinks_;
+  // The data export's and the update check's requests.
+  HttpClient http_;
+  DataExportService dataExport_;
+  DesktopUrlOpener urlOpener_;
 };
 
 // The record of fonts already checked, beside the preferences.
@@ -122,6 +134,10 @@ extern "C" __attribute__((visibility("default"))) int ui_app_main(const ui::AppC
   sections.location = &app->location_;
   sections.heading = &app->heading_;
   sections.clipboard = &app->clipboard_;
+  if (context->messenger) {
+    sections.windowManager = &app->windowManager_;
+    sections.displayInfo = &app->displayInfo_;
+  }
   AppServices::install(context->qmlEngine, sections);
   AccountActions::install(context->qmlEngine, &app->accountActions_);
 
@@ -132,10 +148,22 @@ extern "C" __attribute__((visibility("default"))) int ui_app_main(const ui::AppC
   services.appearance = std::make_shared<DesktopAppearance>();
   services.surahLookup = &SurahCatalog::findFileName;
   services.auth = app->account_.notifier();
+  services.dataExport = &app->dataExport_;
   auto* root = new AppRoot(version, std::move(services), app);
   root->attach(context->qmlEngine);
   account_test_hook::installIfRequested(app->account_.config(), app->account_.notifier(), &app->prefs_,
                                         app->account_.uploadHook(), app);
+
+  // The update check runs once per start; its dialogs wait until the splash has gone.
+  UpdateCheckWrapper::Dependencies update;
+  update.http = &app->http_;
+  update.config = app->account_.config();
+  update.opener = &app->urlOpener_;
+  update.updater.publicKey = SelfUpdater::configuredPublicKey();
+  auto* updateCheck = new UpdateCheckWrapper(version, std::move(update), app);
+  updateCheck->setRouter(root->router());
+  UpdateCheckWrapper::install(context->qmlEngine, updateCheck);
+  updateCheck->start();
 
   QQuickView* view = context->view;
   afterFirstFrame(view, context->assetsPath, app);

@@ -11,11 +11,13 @@ namespace kaltor {
 class AssetStore;
 class Clipboard;
 class Clock;
+class DisplayInfo;
 class Haptics;
 class HeadingSource;
 class LocationService;
 class PreferenceStore;
 class PreferenceUploadHook;
+class WindowManager;
 
 struct AppServices {
   PreferenceStore* prefs = nullptr;
@@ -26,6 +28,8 @@ struct AppServices {
   HeadingSource* heading = nullptr;        // none: no compass stream at all
   const Clock* clock = nullptr;            // none: the system clock
   Clipboard* clipboard = nullptr;          // none: the system clipboard
+  WindowManager* windowManager = nullptr;  // none: the window is left as it is
+  DisplayInfo* displayInfo = nullptr;      // none: the screens are unknown
 
   // Makes `services` the services of `engine` (they must outlive it).
   static void install(QObject* engine, const AppServices& services);

@@ -40,6 +40,21 @@ std::optional<ScreenInfo> parseScreen(const QVariant& value) {
   screen.name = name.toString();
   screen.geometry = QRect(static_cast<int>(std::lround(*x)), static_cast<int>(std::lround(*y)),
                           static_cast<int>(std::lround(*w)), static_cast<int>(std::lround(*h)));
+  screen.availableGeometry = screen.geometry;
+  const auto ax = number(map, "availableX");
+  const auto ay = number(map, "availableY");
+  const auto aw = number(map, "availableWidth");
+  const auto ah = number(map, "availableHeight");
+  const int reported = int(ax.has_value()) + int(ay.has_value()) + int(aw.has_value()) + int(ah.has_value());
+  const int present = int(map.contains(QStringLiteral("availableX"))) + int(map.contains(QStringLiteral("availableY"))) +
+                      int(map.contains(QStringLiteral("availableWidth"))) +
+                      int(map.contains(QStringLiteral("availableHeight")));
+  if (present != reported || (reported != 0 && reported != 4)) return std::nullopt;
+  if (reported == 4) {
+    if (*aw < 0 || *ah < 0) return std::nullopt;
+    screen.availableGeometry = QRect(static_cast<int>(std::lround(*ax)), static_cast<int>(std::lround(*ay)),
+                                     static_cast<int>(std::lround(*aw)), static_cast<int>(std::lround(*ah)));
+  }
   screen.scaleFactor = *scale;
   screen.refreshRate = *refresh;
   screen.primary = primary.toBool();

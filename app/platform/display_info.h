@@ -23,6 +23,7 @@ struct ScreenInfo {
   double scaleFactor = 1.0;
   double refreshRate = 0.0;  // Hz; 0 when unknown
   bool primary = false;
+  QRect availableGeometry;  // without panels and task bars; the geometry when not reported
 
   bool operator==(const ScreenInfo&) const = default;
 };
@@ -37,7 +38,9 @@ class DisplayInfo {
   void getScreens(ScreensReply reply, QObject* context = nullptr);
 
   // Reads the plug-in's answer: a list of {name, x, y, width, height,
-  // scaleFactor, refreshRate, primary}. Any malformed entry fails the whole.
+  // scaleFactor, refreshRate, primary} and optionally the available area
+  // {availableX, availableY, availableWidth, availableHeight}, all four or
+  // none. Any malformed entry fails the whole.
   static std::optional<QList<ScreenInfo>> parseScreens(const QVariant& value);
 
  private:

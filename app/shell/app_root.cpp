@@ -40,6 +40,7 @@ AppRoot::~AppRoot() {
 void AppRoot::build(Services services) {
   prefs_ = services.prefs;
   surahLookup_ = std::move(services.surahLookup);
+  dataExport_ = services.dataExport;
   appearance_ = services.appearance ? services.appearance : std::make_shared<FixedAppearance>();
 
   theme_ = new AppTheme(this);

@@ -20,6 +20,7 @@ namespace kaltor {
 class AppTheme;
 class ArabicFonts;
 class AuthNotifier;
+class DataExportRequests;
 class Icons;
 class PlatformAppearance;
 class PreferenceStore;
@@ -39,6 +40,7 @@ class AppRoot : public QObject {
     std::shared_ptr<PlatformAppearance> appearance;  // none: light, scale 1.0
     AuthNotifier* auth = nullptr;                 // taken over; none: signed out
     MainScreenController::SurahLookup surahLookup;
+    DataExportRequests* dataExport = nullptr;     // none: no data export
   };
 
   AppRoot(QString version, Services services, QObject* parent = nullptr);
@@ -59,6 +61,7 @@ class AppRoot : public QObject {
   ThemeModeNotifier* themeModeNotifier() const { return themeMode_; }
   AuthNotifier* auth() const { return auth_; }
   TutorialController* tutorial() const { return tutorial_; }
+  DataExportRequests* dataExport() const { return dataExport_; }
   Router* router() const { return router_; }
   ArabicFonts* arabicFonts() const { return arabicFonts_; }
   Icons* icons() const { return icons_; }
@@ -79,6 +82,7 @@ class AppRoot : public QObject {
   ThemeModeNotifier* themeMode_ = nullptr;
   AuthNotifier* auth_ = nullptr;
   TutorialController* tutorial_ = nullptr;
+  DataExportRequests* dataExport_ = nullptr;
   Router* router_ = nullptr;
   ArabicFonts* arabicFonts_ = nullptr;
   Icons* icons_ = nullptr;

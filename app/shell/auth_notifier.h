@@ -34,6 +34,10 @@ class AuthNotifier : public QObject {
   // Starts the download of the account's preferences with a token; its
   // failures are logged by the account side only.
   virtual void startPreferenceDownload(const QString& token) { Q_UNUSED(token); }
+  // Signs out; `done` runs once when finished (never fails outward).
+  virtual void logout(std::function<void()> done) {
+    if (done) done();
+  }
 
  signals:
   void changed();

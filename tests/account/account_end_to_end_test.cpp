@@ -100,9 +100,13 @@ class AccountEndToEndTest : public ::testing::Test {
 
 TEST_F(AccountEndToEndTest, SignInThenAReaderSizeChangeIsUploadedAndARestartRestoresTheSignIn) {
   start();
-  // A fresh start: the splash restores nothing and no request is made.
+  // A fresh start: the splash restores nothing; the only request is the
+  // update check's, which carries no token.
   ASSERT_TRUE(command("state", "state 0")) << out.constData() << process.readAllStandardError().constData();
-  EXPECT_TRUE(server.requests().isEmpty());
+  for (const ServerRequest& request : server.requests()) {
+    EXPECT_EQ(request.path, kApi + "/app/version?platform=linux");
+    EXPECT_FALSE(request.hasHeader("Authorization"));
+  }
 
   ASSERT_TRUE(command("login reader@example.test wrong", "login false Invalid credentials"));
   ASSERT_TRUE(command("login reader@example.test s3cret", "login true"));

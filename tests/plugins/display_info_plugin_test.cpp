@@ -29,6 +29,7 @@ TEST_F(DisplayInfoPluginTest, ListsEveryScreenWithOnePrimary) {
   for (qsizetype i = 0; i < screens.size(); ++i) {
     EXPECT_EQ(screens[i].name, real[i]->name());
     EXPECT_EQ(screens[i].geometry, real[i]->geometry());
+    EXPECT_EQ(screens[i].availableGeometry, real[i]->availableGeometry());
     EXPECT_DOUBLE_EQ(screens[i].scaleFactor, real[i]->devicePixelRatio());
     EXPECT_DOUBLE_EQ(screens[i].refreshRate, real[i]->refreshRate());
     EXPECT_EQ(screens[i].primary, real[i] == QGuiApplication::primaryScreen());
@@ -40,6 +41,13 @@ TEST_F(DisplayInfoPluginTest, ListsEveryScreenWithOnePrimary) {
 QVariantMap goodScreen() {
   return {{"name", "HDMI-1"}, {"x", 1920}, {"y", 0},           {"width", 2560},
           {"height", 1440},   {"scaleFactor", 1.5}, {"refreshRate", 59.95}, {"primary", false}};
+}
+
+QVariantMap withAvailableArea(const QVariantMap& changes = {}) {
+  QVariantMap m = goodScreen();
+  m.insert({{"availableX", 1920}, {"availableY", 32}, {"availableWidth", 2560}, {"availableHeight", 1408}});
+  m.insert(changes);
+  return m;
 }
 
 struct ParseCase {
@@ -76,14 +84,22 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"widthIsText", withChange("width", "2560"), false},
                       ParseCase{"negativeHeight", withChange("height", -1), false},
                       ParseCase{"zeroScale", withChange("scaleFactor", 0), false},
-                      ParseCase{"primaryIsNumber", withChange("primary", 1), false}),
+                      ParseCase{"primaryIsNumber", withChange("primary", 1), false},
+                      ParseCase{"availableAreaPartial", withChange("availableWidth", 2000), false},
+                      ParseCase{"availableAreaComplete", QVariantList{withAvailableArea()}, true},
+                      ParseCase{"availableWidthIsText",
+                                QVariantList{withAvailableArea({{"availableWidth", "2000"}})}, false}),
     [](const ::testing::TestParamInfo<ParseCase>& info) { return info.param.name; });
 
 TEST(ParseScreensValues, KeepsEveryField) {
   const auto parsed = kaltor::DisplayInfo::parseScreens(QVariantList{goodScreen()});
   ASSERT_TRUE(parsed && parsed->size() == 1);
-  const kaltor::ScreenInfo expected{"HDMI-1", QRect(1920, 0, 2560, 1440), 1.5, 59.95, false};
+  const kaltor::ScreenInfo expected{"HDMI-1", QRect(1920, 0, 2560, 1440), 1.5, 59.95, false,
+                                    QRect(1920, 0, 2560, 1440)};
   EXPECT_EQ(parsed->first(), expected);
+  const auto withArea = kaltor::DisplayInfo::parseScreens(QVariantList{withAvailableArea()});
+  ASSERT_TRUE(withArea && withArea->size() == 1);
+  EXPECT_EQ(withArea->first().availableGeometry, QRect(1920, 32, 2560, 1408));
 }
 
 }  // namespace

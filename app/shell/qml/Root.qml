@@ -168,6 +168,16 @@ Rectangle {
     Component { id: notFoundPage; NotFoundPage {} }
     Component { id: placeholderPage; PlaceholderPage {} }
 
+    // The update check's dialogs (the account module's), when it is built.
+    // Declared before SnackBarHost: that host moves itself into the overlay
+    // while the window is being assigned, and a sibling after it would then
+    // be passed over and never get the window.
+    Loader {
+        objectName: "updateDialogs"
+        anchors.fill: parent
+        sourceComponent: ComponentLookup.component("Kaltor.Account", "UpdateDialogs")
+    }
+
     SnackBarHost {}
 
     Component.onCompleted: {

@@ -12,12 +12,17 @@ namespace {
 
 QVariantMap describe(const QScreen* screen, const QScreen* primary) {
   const QRect g = screen->geometry();
+  const QRect a = screen->availableGeometry();
   return {
       {QStringLiteral("name"), screen->name()},
       {QStringLiteral("x"), g.x()},
       {QStringLiteral("y"), g.y()},
       {QStringLiteral("width"), g.width()},
       {QStringLiteral("height"), g.height()},
+      {QStringLiteral("availableX"), a.x()},
+      {QStringLiteral("availableY"), a.y()},
+      {QStringLiteral("availableWidth"), a.width()},
+      {QStringLiteral("availableHeight"), a.height()},
       {QStringLiteral("scaleFactor"), screen->devicePixelRatio()},
       {QStringLiteral("refreshRate"), screen->refreshRate()},
       {QStringLiteral("primary"), screen == primary},

@@ -1,0 +1,160 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Kaltor.Shell
+import Kaltor.Account
+
+// The update check's two dialogs over the current page: "Update available"
+// (Later / Update Now) and "Update failed" (Close, and Open download when a
+// download address is known). Every server text is shown as plain text.
+Item {
+    id: dialogs
+
+    // The wrapper says which dialog shows; closing one tells it.
+    function follow() {
+        const which = UpdateCheckWrapper.dialog
+        if (which === UpdateCheckWrapper.UpdateAvailable) available.open(); else available.close()
+        if (which === UpdateCheckWrapper.UpdateFailed) failed.open(); else failed.close()
+    }
+    Component.onCompleted: follow()
+
+    Connections {
+        target: UpdateCheckWrapper
+        function onDialogChanged() { dialogs.follow() }
+        function onSnackBarRequested(text, durationMs) { SnackBar.show(text, "", durationMs) }
+    }
+
+    Dialog {
+        id: available
+        Material.theme: AppTheme.dark ? Material.Dark : Material.Light
+        Material.accent: AppTheme.primary
+        Material.foreground: AppTheme.onSurface
+        background: Rectangle { radius: 12; color: AppTheme.dark ? AppTheme.surfaceContainerHighest : AppTheme.surface }
+        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.54) }
+        header: Label {
+            text: available.title
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            leftPadding: 24
+            rightPadding: 24
+            topPadding: 24
+            bottomPadding: 8
+            font: AppTheme.textStyle(500, 20, 0)
+            color: AppTheme.onSurface
+        }
+        objectName: "updateAvailableDialog"
+        anchors.centerIn: parent
+        width: Math.min(dialogs.width - 48, 440)
+        modal: true
+        title: "Update available"
+        closePolicy: Popup.CloseOnEscape
+        onClosed: UpdateCheckWrapper.dismissDialog()
+
+        contentItem: ScrollView {
+            implicitHeight: Math.min(body.implicitHeight, dialogs.height * 0.5)
+            contentWidth: availableWidth
+            clip: true
+            ColumnLayout {
+                id: body
+                width: parent.width
+                spacing: 8
+                AppText { Layout.fillWidth: true; role: "bodyMedium"; text: "A new version of the app is available." }
+                AppText {
+                    objectName: "newVersionText"
+                    Layout.fillWidth: true
+                    role: "bodyMedium"
+                    text: "New Version: " + UpdateCheckWrapper.latestVersion
+                }
+                AppText {
+                    visible: UpdateCheckWrapper.changelog.length > 0
+                    Layout.fillWidth: true
+                    Layout.topMargin: 8
+                    role: "titleSmall"
+                    text: "Changelog:"
+                }
+                AppText {
+                    objectName: "changelogText"
+                    visible: UpdateCheckWrapper.changelog.length > 0
+                    Layout.fillWidth: true
+                    role: "bodySmall"
+                    text: UpdateCheckWrapper.changelog
+                }
+            }
+        }
+        footer: RowLayout {
+            spacing: 8
+            Item { Layout.fillWidth: true }
+            Button {
+                objectName: "laterButton"
+                font.capitalization: Font.MixedCase
+                Material.foreground: AppTheme.primary
+                text: "Later"
+                flat: true
+                Layout.bottomMargin: 16
+                onClicked: UpdateCheckWrapper.dismissDialog()
+            }
+            FilledButton {
+                objectName: "updateNowButton"
+                text: "Update Now"
+                Layout.bottomMargin: 16
+                Layout.rightMargin: 24
+                onClicked: UpdateCheckWrapper.updateNow()
+            }
+        }
+    }
+
+    Dialog {
+        id: failed
+        Material.theme: AppTheme.dark ? Material.Dark : Material.Light
+        Material.accent: AppTheme.primary
+        Material.foreground: AppTheme.onSurface
+        background: Rectangle { radius: 12; color: AppTheme.dark ? AppTheme.surfaceContainerHighest : AppTheme.surface }
+        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.54) }
+        header: Label {
+            text: failed.title
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            leftPadding: 24
+            rightPadding: 24
+            topPadding: 24
+            bottomPadding: 8
+            font: AppTheme.textStyle(500, 20, 0)
+            color: AppTheme.onSurface
+        }
+        objectName: "updateFailedDialog"
+        anchors.centerIn: parent
+        width: Math.min(dialogs.width - 48, 440)
+        modal: true
+        title: "Update failed"
+        closePolicy: Popup.CloseOnEscape
+        onClosed: UpdateCheckWrapper.dismissDialog()
+
+        contentItem: AppText {
+            role: "bodyMedium"
+            text: "Automatic update could not be completed. Please download and install the new version manually."
+        }
+        footer: RowLayout {
+            spacing: 8
+            Item { Layout.fillWidth: true }
+            Button {
+                objectName: "closeButton"
+                font.capitalization: Font.MixedCase
+                Material.foreground: AppTheme.primary
+                text: "Close"
+                flat: true
+                Layout.bottomMargin: 16
+                Layout.rightMargin: UpdateCheckWrapper.canOpenDownload ? 0 : 24
+                onClicked: UpdateCheckWrapper.dismissDialog()
+            }
+            FilledButton {
+                objectName: "openDownloadButton"
+                visible: UpdateCheckWrapper.canOpenDownload
+                text: "Open download"
+                Layout.bottomMargin: 16
+                Layout.rightMargin: 24
+                onClicked: UpdateCheckWrapper.openDownload()
+            }
+        }
+    }
+}

@@ -1,0 +1,287 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Dialogs
+import QtQuick.Layouts
+import Kaltor.Shell
+
+// The settings screen: window-size presets, the theme, the guides, the
+// account with the data export, and the legal pages.
+Rectangle {
+    id: screen
+    objectName: "settingsScreen"
+    color: AppTheme.background
+
+    // The three guide tiles: [guide id, icon].
+    property var tutorials: [
+        { id: TutorialController.Athkaar, icon: "self_improvement" },
+        { id: TutorialController.Quran, icon: "auto_stories" },
+        { id: TutorialController.Duas, icon: "volunteer_activism" }
+    ]
+    readonly property var presets: [
+        { label: "Phone (portrait)", width: 1080, height: 1920 },
+        { label: "7\" tablet (landscape)", width: 1920, height: 1200 },
+        { label: "10\" tablet (landscape)", width: 2560, height: 1600 }
+    ]
+    readonly property var themeLabels: ["System", "Light", "Dark"]
+    readonly property real pagePadding: width >= 1440 ? 48 : (width >= 1024 ? 32 : 16)
+    readonly property bool wide: width >= 1100
+
+    SettingsScreenState {
+        id: state
+        onSnackBarRequested: (text, color, durationMs) => SnackBar.show(text, color, durationMs)
+        onSaveFileRequested: (folder, suggested, title) => {
+            saveDialog.title = title
+            saveDialog.currentFolder = folder
+            saveDialog.selectedFile = suggested
+            saveDialog.open()
+        }
+    }
+
+    readonly property Dialog themeDialogPopup: themeDialog
+
+    // Keeps the tile that has the keyboard focus in view.
+    function reveal(item) {
+        const flick = scroll.contentItem
+        let inside = false
+        for (let p = item; p && !inside; p = p.parent)
+            inside = p === list
+        if (!inside || !flick)
+            return
+        const top = item.mapToItem(list, 0, 0).y + list.y
+        const bottom = top + item.height
+        if (top < flick.contentY)
+            flick.contentY = Math.max(0, top - 8)
+        else if (bottom > flick.contentY + flick.height)
+            flick.contentY = Math.min(flick.contentHeight - flick.height, bottom - flick.height + 8)
+    }
+    Connections {
+        target: screen.Window.window
+        function onActiveFocusItemChanged() { screen.reveal(screen.Window.window.activeFocusItem) }
+    }
+    function showThemeDialog() { themeDialog.open() }
+
+    Shortcut {
+        sequences: [StandardKey.Back]
+        enabled: screen.StackView.status === StackView.Active
+        onActivated: state.back()
+    }
+
+    AppBar {
+        id: bar
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        title: "Settings"
+        onBackClicked: state.back()
+    }
+
+    ScrollView {
+        id: scroll
+        objectName: "settingsScroll"
+        anchors.top: bar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        contentWidth: availableWidth
+        clip: true
+
+        ColumnLayout {
+            id: list
+            objectName: "settingsList"
+            readonly property real fullWidth: scroll.availableWidth - 2 * screen.pagePadding
+            width: screen.wide ? Math.min(560, fullWidth) : fullWidth
+            x: screen.wide ? (scroll.availableWidth - width) / 2 : screen.pagePadding
+            y: screen.pagePadding
+            spacing: 8
+
+            SectionHeader { text: "Window size (screenshots)" }
+            Repeater {
+                model: screen.presets
+                SettingsTile {
+                    required property var modelData
+                    objectName: "presetTile"
+                    Layout.fillWidth: true
+                    iconName: "aspect_ratio"
+                    title: modelData.label + " (" + modelData.width + "\u00D7" + modelData.height + ")"
+                    onClicked: state.applyWindowSizePreset(modelData.width, modelData.height)
+                }
+            }
+
+            SectionHeader { text: "Appearance" }
+            SettingsTile {
+                id: themeTile
+                objectName: "themeTile"
+                Layout.fillWidth: true
+                iconName: "brightness_6"
+                title: "Theme"
+                subtitle: screen.themeLabels[ThemeModeNotifier.themeMode] || "System"
+                onClicked: screen.showThemeDialog()
+            }
+
+            SectionHeader { text: "Tutorials"; visible: screen.tutorials.length > 0 }
+            Repeater {
+                model: screen.tutorials
+                SettingsTile {
+                    required property var modelData
+                    objectName: "guideTile"
+                    Layout.fillWidth: true
+                    iconName: modelData.icon
+                    title: TutorialController.title(modelData.id)
+                    onClicked: state.requestTutorial(modelData.id)
+                }
+            }
+
+            SectionHeader { text: "Account" }
+            SettingsTile {
+                objectName: "signInTile"
+                visible: !AuthNotifier.isAuthenticated
+                Layout.fillWidth: true
+                iconName: "login"
+                title: "Sign in"
+                onClicked: Router.push("/login")
+            }
+            SettingsTile {
+                objectName: "signUpTile"
+                visible: !AuthNotifier.isAuthenticated
+                Layout.fillWidth: true
+                iconName: "person_add"
+                title: "Sign up"
+                onClicked: Router.push("/signup")
+            }
+            SettingsTile {
+                objectName: "logoutTile"
+                visible: AuthNotifier.isAuthenticated
+                Layout.fillWidth: true
+                iconName: "logout"
+                title: "Logout"
+                onClicked: state.logout()
+            }
+
+            SectionHeader { text: "Data"; visible: AuthNotifier.isAuthenticated }
+            AppText {
+                objectName: "exportError"
+                visible: AuthNotifier.isAuthenticated && state.hasExportError
+                Layout.fillWidth: true
+                role: "bodySmall"
+                text: state.exportError
+                color: "#F44336"
+            }
+            SettingsTile {
+                objectName: "exportTile"
+                visible: AuthNotifier.isAuthenticated
+                Layout.fillWidth: true
+                iconName: "download"
+                title: "Request data download"
+                subtitle: state.exportSubtitle
+                hasAction: state.exportEnabled
+                busy: state.exporting
+                onClicked: state.startDataExport()
+            }
+
+            SectionHeader { text: "Legal" }
+            SettingsTile {
+                Layout.fillWidth: true
+                iconName: "privacy_tip"
+                title: "Privacy Policy"
+                onClicked: Router.push("/privacy-policy")
+            }
+            SettingsTile {
+                Layout.fillWidth: true
+                iconName: "description"
+                title: "Terms and Conditions"
+                onClicked: Router.push("/terms-and-conditions")
+            }
+            SettingsTile {
+                Layout.fillWidth: true
+                iconName: "delete_forever"
+                title: "Delete my account"
+                onClicked: Router.push("/request-account-deletion")
+            }
+            Item { Layout.preferredHeight: screen.pagePadding; Layout.fillWidth: true }
+        }
+    }
+
+    component SectionHeader: AppText {
+        objectName: "sectionHeader"
+        Layout.fillWidth: true
+        Layout.topMargin: 16
+        Layout.bottomMargin: 4
+        font: AppTheme.textStyle(500, 12, 0.5)
+        color: AppTheme.onSurfaceVariant
+    }
+
+    Dialog {
+        id: themeDialog
+        objectName: "themeDialog"
+        title: "Theme"
+        modal: true
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(parent ? parent.width - 48 : 320, 360)
+        standardButtons: Dialog.NoButton
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        Material.theme: AppTheme.dark ? Material.Dark : Material.Light
+        Material.accent: AppTheme.primary
+        Material.foreground: AppTheme.onSurface
+        // Raised off the page in the dark theme, where the page is the surface.
+        background: Rectangle { radius: 12; color: AppTheme.dark ? AppTheme.surfaceContainerHighest : AppTheme.surface }
+        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.54) }
+        header: Label {
+            text: themeDialog.title
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            leftPadding: 24
+            rightPadding: 24
+            topPadding: 24
+            bottomPadding: 8
+            font: AppTheme.textStyle(500, 20, 0)
+            color: AppTheme.onSurface
+        }
+        property var choices: [
+            { label: "Light", mode: ThemeModeNotifier.Light },
+            { label: "Dark", mode: ThemeModeNotifier.Dark },
+            { label: "System default", mode: ThemeModeNotifier.System }
+        ]
+        onOpened: {
+            const current = themeChoices.itemAt(Math.max(0, themeDialog.choices.findIndex(c => c.mode === ThemeModeNotifier.themeMode)))
+            if (current)
+                current.forceActiveFocus()
+        }
+        onClosed: themeTile.forceActiveFocus()
+        contentItem: ColumnLayout {
+            spacing: 0
+            Repeater {
+                id: themeChoices
+                model: themeDialog.choices
+                RadioButton {
+                    required property var modelData
+                    objectName: "themeChoice_" + modelData.label
+                    Layout.fillWidth: true
+                    text: modelData.label
+                    // Not checkable by itself: the mark always follows the notifier.
+                    checkable: false
+                    checked: ThemeModeNotifier.themeMode === modelData.mode
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
+                    // A choice closes the dialog with that mode, also the current one.
+                    onClicked: {
+                        themeDialog.close()
+                        ThemeModeNotifier.setThemeMode(modelData.mode)
+                    }
+                }
+            }
+        }
+    }
+
+    FileDialog {
+        id: saveDialog
+        objectName: "exportSaveDialog"
+        fileMode: FileDialog.SaveFile
+        nameFilters: ["JSON files (*.json)"]
+        onAccepted: state.saveExportFile(selectedFile)
+        onRejected: state.cancelExportFile()
+    }
+
+    Component.onCompleted: scroll.forceActiveFocus()
+}

@@ -1,0 +1,278 @@
+#include "settings_screen_state.h"
+
+#include "app_root.h"
+#include "auth_notifier.h"
+#include "router.h"
+#include "tutorial_controller.h"
+
+#include "platform/app_services.h"
+#include "platform/display_info.h"
+#include "platform/window_manager.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <QQmlEngine>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kaltor {
+
+namespace {
+
+const QString kSuccessGreen = QStringLiteral("#4CAF50");
+constexpr int kSnackMs = 4000;
+
+// The screen holding the window's centre; else the primary one; else the first.
+std::optional<ScreenInfo> screenOf(const QList<ScreenInfo>& screens, const std::optional<QRect>& window) {
+  if (screens.isEmpty()) return std::nullopt;
+  if (window) {
+    for (const ScreenInfo& s : screens)
+      if (s.geometry.contains(window->center())) return s;
+  }
+  for (const ScreenInfo& s : screens)
+    if (s.primary) return s;
+  return screens.first();
+}
+
+}  // namespace
+
+// The default hand-over: the screen asks where to save, and the text is
+// written there.
+class SettingsScreenState::DialogSink : public DataExportSink {
+ public:
+  explicit DialogSink(SettingsScreenState* owner) : owner_(owner) {}
+
+  void deliver(const QByteArray& json, Done done) override {
+    // A hand-over still waiting is answered as declined first.
+    if (done_) std::exchange(done_, nullptr)(Outcome::cancelled, {});
+    json_ = json;
+    done_ = std::move(done);
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty()) folder = QDir::homePath();
+    emit owner_->saveFileRequested(QUrl::fromLocalFile(folder),
+                                   QUrl::fromLocalFile(QDir(folder).filePath(QString::fromLatin1(kExportFileName))),
+                                   QString::fromLatin1(kExportSubject));
+  }
+  void save(const QUrl& file) {
+    if (!done_) return;
+    auto done = std::exchange(done_, nullptr);
+    const QByteArray json = std::exchange(json_, QByteArray());
+    if (!file.isLocalFile()) {
+      done(Outcome::failed, QStringLiteral("not a local file: %1").arg(file.toDisplayString()));
+      return;
+    }
+    const auto error = writeExportFile(file.toLocalFile(), json);
+    if (error)
+      done(Outcome::failed, *error);
+    else
+      done(Outcome::saved, {});
+  }
+  void cancel() {
+    json_.clear();
+    if (done_) std::exchange(done_, nullptr)(Outcome::cancelled, {});
+  }
+
+ private:
+  SettingsScreenState* owner_;
+  QByteArray json_;
+  Done done_;
+};
+
+SettingsScreenState::SettingsScreenState(QObject* parent) : QObject(parent), dialogSink_(new DialogSink(this)) {}
+
+SettingsScreenState::~SettingsScreenState() { delete dialogSink_; }
+
+void SettingsScreenState::setServices(const Services& services) { services_ = services; }
+
+void SettingsScreenState::componentComplete() {
+  QQmlEngine* engine = qmlEngine(this);
+  if (AppRoot* root = AppRoot::forEngine(engine)) {
+    services_.auth = root->auth();
+    services_.tutorial = root->tutorial();
+    services_.router = root->router();
+    services_.exports = root->dataExport();
+  }
+  const AppServices app = AppServices::forEngine(engine);
+  services_.windowManager = app.windowManager;
+  services_.displayInfo = app.displayInfo;
+  loadDataExportStatus();
+}
+
+SettingsScreenState::PresetFit SettingsScreenState::fitPreset(QSize preset, std::optional<QSize> available) {
+  if (preset.width() <= 0 || preset.height() <= 0) return {preset, false};
+  const double w = preset.width();
+  const double h = preset.height();
+  double u = std::min(1800.0 / w, 1000.0 / h);
+  if (available && available->width() > 0 && available->height() > 0)
+    u = std::min({u, available->width() / w, available->height() / h});
+  u = std::clamp(u, 0.0, 1.0);
+  // Half away from zero: 562.5 gives 563.
+  return {QSize(static_cast<int>(std::lround(w * u)), static_cast<int>(std::lround(h * u))), u < 1.0};
+}
+
+QString SettingsScreenState::presetMessage(const PresetFit& fit) {
+  return QStringLiteral("Window set to %1\u00D7%2%3")
+      .arg(fit.size.width())
+      .arg(fit.size.height())
+      .arg(fit.scaled ? QStringLiteral(" (scaled to fit screen)") : QString());
+}
+
+void SettingsScreenState::applyWindowSizePreset(int width, int height) {
+  const QSize preset(width, height);
+  QPointer<SettingsScreenState> self(this);
+  auto apply = [self, preset](std::optional<QSize> available) {
+    if (!self) return;
+    const PresetFit fit = fitPreset(preset, available);
+    WindowManager* wm = self->services_.windowManager;
+    if (!wm) {
+      emit self->snackBarRequested(presetMessage(fit), QString(), kSnackMs);
+      return;
+    }
+    // The snack bar follows once both operations have completed, whatever their outcome.
+    wm->setSize(
+        fit.size,
+        [self, fit](bool) {
+          if (!self) return;
+          self->services_.windowManager->center(
+              [self, fit](bool) {
+                if (self) emit self->snackBarRequested(presetMessage(fit), QString(), kSnackMs);
+              },
+              self);
+        },
+        self);
+  };
+  DisplayInfo* display = services_.displayInfo;
+  if (!display) {
+    apply(std::nullopt);
+    return;
+  }
+  display->getScreens(
+      [self, apply](std::optional<QList<ScreenInfo>> screens) {
+        if (!self) return;
+        if (!screens || screens->isEmpty() || !self->services_.windowManager) {
+          apply(std::nullopt);
+          return;
+        }
+        const QList<ScreenInfo> list = *screens;
+        self->services_.windowManager->getBounds(
+            [apply, list](std::optional<QRect> bounds) {
+              const auto screen = screenOf(list, bounds);
+              apply(screen ? std::optional<QSize>(screen->availableGeometry.size()) : std::nullopt);
+            },
+            self);
+      },
+      this);
+}
+
+void SettingsScreenState::requestTutorial(int id) {
+  if (services_.tutorial) services_.tutorial->request(id);
+  back();
+}
+
+void SettingsScreenState::back() {
+  if (services_.router) services_.router->popOrGo(QString::fromLatin1(Router::kHome));
+}
+
+void SettingsScreenState::logout() {
+  if (!services_.auth) return;
+  QPointer<SettingsScreenState> self(this);
+  services_.auth->logout([self] {
+    if (self && self->services_.router) self->services_.router->go(QString::fromLatin1(Router::kHome));
+  });
+}
+
+QString SettingsScreenState::token() const {
+  if (!services_.auth || !services_.auth->isAuthenticated()) return {};
+  return services_.auth->token();
+}
+
+QString SettingsScreenState::exportSubtitle() const {
+  if (exportStatus_ && !exportStatus_->canExport && exportStatus_->nextAvailableAt)
+    return QStringLiteral("Available again after ") + formatDateYmd(*exportStatus_->nextAvailableAt);
+  return QStringLiteral("Download all your data (once per week)");
+}
+
+bool SettingsScreenState::exportEnabled() const {
+  return !exporting_ && !(exportStatus_ && !exportStatus_->canExport);
+}
+
+void SettingsScreenState::setExportState(bool exporting, std::optional<QString> error) {
+  exporting_ = exporting;
+  exportError_ = std::move(error);
+  emit exportChanged();
+}
+
+void SettingsScreenState::failExport(const QString& error) {
+  setExportState(false, QStringLiteral("Request failed: ") + error);
+}
+
+void SettingsScreenState::loadDataExportStatus(std::function<void()> done) {
+  const QString t = token();
+  if (t.isEmpty() || !services_.exports) {
+    if (done) done();
+    return;
+  }
+  QPointer<SettingsScreenState> self(this);
+  services_.exports->getStatus(t, this,
+                               [self, done](std::optional<DataExportStatus> status, const QString&) {
+                                 if (!self) return;
+                                 // A failed load shows the default status (the tile enabled).
+                                 self->exportStatus_ = status.value_or(DataExportStatus{});
+                                 emit self->exportChanged();
+                                 if (done) done();
+                               });
+}
+
+void SettingsScreenState::startDataExport() {
+  const QString t = token();
+  if (t.isEmpty() || !services_.exports || exporting_) return;
+  setExportState(true, std::nullopt);
+  QPointer<SettingsScreenState> self(this);
+  services_.exports->requestExport(
+      t, this, [self](std::optional<DataExportResult> result, const QString& error) {
+        if (!self) return;
+        if (!result) {
+          self->failExport(error);
+          return;
+        }
+        if (!result->success || !result->data) {
+          if (result->nextAvailableAt) self->exportStatus_ = DataExportStatus{false, std::nullopt, result->nextAvailableAt};
+          self->setExportState(false, result->message.value_or(QStringLiteral("Export failed.")));
+          return;
+        }
+        self->handOver(*result->data);
+      });
+}
+
+void SettingsScreenState::handOver(const nlohmann::ordered_json& data) {
+  QByteArray json;
+  try {
+    json = QByteArray::fromStdString(data.dump(2));
+  } catch (const std::exception& e) {
+    failExport(QString::fromUtf8(e.what()));
+    return;
+  }
+  DataExportSink* sink = services_.sink ? services_.sink : dialogSink_;
+  QPointer<SettingsScreenState> self(this);
+  // `exporting` stays true until the text has been handed over, so a second
+  // export cannot start meanwhile.
+  sink->deliver(json, [self](DataExportSink::Outcome outcome, const QString& error) {
+    if (!self) return;
+    if (outcome == DataExportSink::Outcome::failed) {
+      self->failExport(error);
+      return;
+    }
+    // Declining the save dialog is not an error.
+    self->setExportState(false, std::nullopt);
+    self->loadDataExportStatus([self] {
+      if (self) emit self->snackBarRequested(QStringLiteral("Data export ready."), kSuccessGreen, kSnackMs);
+    });
+  });
+}
+
+void SettingsScreenState::saveExportFile(const QUrl& file) { dialogSink_->save(file); }
+
+void SettingsScreenState::cancelExportFile() { dialogSink_->cancel(); }
+
+}  // namespace kaltor

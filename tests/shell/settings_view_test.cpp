@@ -1,0 +1,110 @@
+// Qt Quick Tests of the settings screen with an application root whose
+// sign-in state and data-export requests the tests drive (through the
+// context property `driver`): the account and "Data" sections, the export
+// tile's subtitle, spinner and red error text.
+#include "shell/app_root.h"
+#include "shell/auth_notifier.h"
+#include "shell/data_export.h"
+
+#include "platform/font_loader.h"
+
+#include <QPointer>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtQuickTest/quicktest.h>
+
+Q_IMPORT_QML_PLUGIN(Kaltor_ShellPlugin)
+
+namespace {
+
+class DrivenAuth : public kaltor::AuthNotifier {
+ public:
+  DrivenAuth() : AuthNotifier(nullptr) {}
+  bool signedIn = false;
+  bool isAuthenticated() const override { return signedIn; }
+  QString token() const override { return signedIn ? QStringLiteral("token") : QString(); }
+  void logout(std::function<void()> done) override {
+    signedIn = false;
+    emit changed();
+    if (done) done();
+  }
+};
+
+class Driver : public QObject, public kaltor::DataExportRequests {
+  Q_OBJECT
+  Q_PROPERTY(int statusCalls MEMBER statusCalls_ NOTIFY calls)
+  Q_PROPERTY(int exportCalls MEMBER exportCalls_ NOTIFY calls)
+ public:
+  DrivenAuth* auth = new DrivenAuth;
+
+  Q_INVOKABLE void signIn(bool signedIn) {
+    auth->signedIn = signedIn;
+    emit auth->changed();
+  }
+  // The status the next load gets; an empty date means none.
+  Q_INVOKABLE void setStatus(bool canExport, const QString& nextAvailableAt) {
+    status_ = kaltor::DataExportStatus{canExport, std::nullopt,
+                                       nextAvailableAt.isEmpty() ? std::nullopt : std::optional(nextAvailableAt)};
+  }
+  // Answers the export that is waiting: a refusal with a message and a date.
+  Q_INVOKABLE void refuseExport(const QString& message, const QString& nextAvailableAt) {
+    if (!pending_) return;
+    kaltor::DataExportResult result;
+    result.message = message;
+    if (!nextAvailableAt.isEmpty()) result.nextAvailableAt = nextAvailableAt;
+    std::exchange(pending_, nullptr)(result, {});
+  }
+  Q_INVOKABLE void failExport(const QString& error) {
+    if (pending_) std::exchange(pending_, nullptr)(std::nullopt, error);
+  }
+
+  void getStatus(const QString&, QObject* context, StatusDone done) override {
+    ++statusCalls_;
+    emit calls();
+    const auto status = status_;
+    QMetaObject::invokeMethod(context, [status, done] { done(status, {}); }, Qt::QueuedConnection);
+  }
+  void requestExport(const QString&, QObject* context, ResultDone done) override {
+    ++exportCalls_;
+    emit calls();
+    QPointer<QObject> guard(context);
+    pending_ = [guard, done](std::optional<kaltor::DataExportResult> r, const QString& e) {
+      if (guard) done(std::move(r), e);
+    };
+  }
+
+ signals:
+  void calls();
+
+ private:
+  kaltor::DataExportStatus status_;
+  ResultDone pending_;
+  int statusCalls_ = 0;
+  int exportCalls_ = 0;
+};
+
+class Setup : public QObject {
+  Q_OBJECT
+ public slots:
+  void qmlEngineAvailable(QQmlEngine* engine) {
+    engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    // The bundled fonts and the icon table, as the application has them.
+    kaltor::FontLoader::loadOnce(QStringLiteral(KALTOR_SOURCE_DIR));
+    auto* driver = new Driver;
+    driver->setParent(engine);
+    kaltor::AppRoot::Services services;
+    services.auth = driver->auth;
+    services.dataExport = driver;
+    services.assetsPath = QStringLiteral(KALTOR_SOURCE_DIR);
+    auto* root = new kaltor::AppRoot(QStringLiteral("1.3.3"), std::move(services), engine);
+    root->attach(engine);
+    engine->rootContext()->setContextProperty(QStringLiteral("driver"), driver);
+  }
+};
+
+}  // namespace
+
+QUICK_TEST_MAIN_WITH_SETUP(settings_view, Setup)
+
+#include "settings_view_test.moc"
