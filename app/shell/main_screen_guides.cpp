@@ -92,11 +92,13 @@ void MainScreenGuides::watchFailures() {
   // leaving the overlay over a broken screen.
   for (const QString& name : {kAthkaar, kQuran, kDuas}) {
     if (GuideHooks* h = hooks(name)) {
-      connect(h, &GuideHooks::failed, this, [this] {
-        if (tutorial_ && tutorial_->active()) tutorial_->abort();
-      }, Qt::UniqueConnection);
+      connect(h, &GuideHooks::failed, this, &MainScreenGuides::sectionFailed, Qt::UniqueConnection);
     }
   }
+}
+
+void MainScreenGuides::sectionFailed() {
+  if (tutorial_ && tutorial_->active()) tutorial_->abort();
 }
 
 void MainScreenGuides::startAthkaarGuide(bool force) {

@@ -63,6 +63,9 @@ class MainScreenGuides : public QObject {
   void tutorialChanged();
   void pendingChanged();
 
+ private slots:
+  void sectionFailed();
+
  private:
   GuideHooks* hooks(const QString& section) const;
   void showSection(int section);

@@ -94,6 +94,18 @@ bool TutorialController::start(TutorialId id, QList<TutorialStep> steps, bool fo
   return true;
 }
 
+bool TutorialController::startSteps(int id, const QVariantList& steps, bool force) {
+  const auto tid = idFrom(id);
+  if (!tid) return false;
+  QList<TutorialStep> list;
+  for (const QVariant& v : steps) {
+    const QVariantMap m = v.toMap();
+    list << TutorialStep{m.value(QStringLiteral("title")).toString(), m.value(QStringLiteral("description")).toString(),
+                         m.value(QStringLiteral("targetKey")).toString(), {}, 0};
+  }
+  return start(*tid, std::move(list), force);
+}
+
 bool TutorialController::isSeen(int id) const {
   const auto tid = idFrom(id);
   if (!tid || !prefs_) return false;

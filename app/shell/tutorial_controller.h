@@ -85,6 +85,9 @@ class TutorialController : public QObject {
   // (so what it opened is undone) and it is not marked seen. Returns whether
   // it started.
   bool start(TutorialId id, QList<TutorialStep> steps, bool force, std::function<void()> onComplete = {});
+  // The same from QML with steps of {title, description, targetKey} and no
+  // actions (views and tests that show a guide without a home screen).
+  Q_INVOKABLE bool startSteps(int id, const QVariantList& steps, bool force);
   Q_INVOKABLE bool isSeen(int id) const;
   bool isSeen(TutorialId id) const { return isSeen(static_cast<int>(id)); }
   void markSeen(TutorialId id);

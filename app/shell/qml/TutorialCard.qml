@@ -24,18 +24,21 @@ Item {
 
     implicitHeight: column.implicitHeight + 40
 
+    // The soft shadow is drawn beside the face, so the face shows even where
+    // shader effects are not available.
+    DropShadow {
+        anchors.fill: face
+        source: face
+        radius: 16
+        samples: 33
+        verticalOffset: 4
+        color: Qt.rgba(0, 0, 0, 0.25)
+    }
     Rectangle {
         id: face
         anchors.fill: parent
         radius: 16
         color: card.background
-        layer.enabled: true
-        layer.effect: DropShadow {
-            radius: 16
-            samples: 33
-            verticalOffset: 4
-            color: Qt.rgba(0, 0, 0, 0.25)
-        }
     }
 
     Column {

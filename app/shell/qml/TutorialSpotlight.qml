@@ -1,31 +1,34 @@
 import QtQuick
+import QtQuick.Shapes
 
-// The dimmed window with a rounded hole around the target: the whole canvas
-// minus the target grown by 8 px (corner radius 12). Without a target the
-// whole canvas is dimmed.
-Canvas {
-    id: canvas
+// The dimmed window with a rounded hole around the target: the whole window
+// minus the target grown by 8 px (corner radius 12), filled even-odd. Without
+// a target the whole window is dimmed.
+Shape {
+    id: spot
     property var targetRect: null
     property color color: Qt.rgba(0, 0, 0, 0.7)
     readonly property real grow: 8
     readonly property real radius: 12
 
-    onTargetRectChanged: requestPaint()
-    onColorChanged: requestPaint()
-    onWidthChanged: requestPaint()
-    onHeightChanged: requestPaint()
+    function holePath(r) {
+        if (!r) return ""
+        const x = r.x - grow, y = r.y - grow, w = r.width + 2 * grow, h = r.height + 2 * grow
+        const k = Math.min(radius, w / 2, h / 2)
+        return " M " + (x + k) + " " + y + " H " + (x + w - k)
+            + " A " + k + " " + k + " 0 0 1 " + (x + w) + " " + (y + k)
+            + " V " + (y + h - k) + " A " + k + " " + k + " 0 0 1 " + (x + w - k) + " " + (y + h)
+            + " H " + (x + k) + " A " + k + " " + k + " 0 0 1 " + x + " " + (y + h - k)
+            + " V " + (y + k) + " A " + k + " " + k + " 0 0 1 " + (x + k) + " " + y + " Z"
+    }
 
-    onPaint: {
-        const ctx = getContext("2d")
-        ctx.reset()
-        ctx.fillStyle = canvas.color
-        ctx.beginPath()
-        ctx.rect(0, 0, width, height)
-        const r = canvas.targetRect
-        if (r) {
-            ctx.roundedRect(r.x - grow, r.y - grow, r.width + 2 * grow, r.height + 2 * grow, radius, radius)
-            ctx.fillRule = Qt.OddEvenFill
+    ShapePath {
+        fillColor: spot.color
+        strokeWidth: -1
+        strokeColor: "transparent"
+        fillRule: ShapePath.OddEvenFill
+        PathSvg {
+            path: "M 0 0 H " + spot.width + " V " + spot.height + " H 0 Z" + spot.holePath(spot.targetRect)
         }
-        ctx.fill()
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import Kaltor.Shell
 
 // One dot per step, the current one wide; the strip scrolls the current dot
 // towards its middle when the step changes.
