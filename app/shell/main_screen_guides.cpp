@@ -1,6 +1,6 @@
 #include "main_screen_guides.h"
 
-#include "athkaar_type.h"
+#include "content/athkaar_type.h"
 #include "guide_hooks.h"
 #include "main_screen_controller.h"
 #include "sheet_stack.h"
