@@ -5,6 +5,7 @@
 #pragma once
 
 #include "guide_steps.h"
+#include "main_screen_controller.h"
 
 #include <QObject>
 #include <QPointer>
