@@ -178,10 +178,9 @@ void MainScreenGuides::sectionShown(int section) {
     afterFrame([this] { startDuasGuide(true); });
     return;
   }
-  // The athkaar guide waits for the first frame; the others start 3 s after
-  // their section is shown.
+  // The athkaar guide's timer runs from the first frame (and checks the shown
+  // section when it fires); the others start 3 s after their section is shown.
   if (firstFrameSeen_ && type != AthkaarType::athkaar) scheduleAutoStart(section);
-  else if (firstFrameSeen_) autoStart_.stop();
 }
 
 void MainScreenGuides::takeRequest() {
