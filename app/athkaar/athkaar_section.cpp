@@ -112,4 +112,14 @@ void AthkaarSection::openSurah(const QString& entry) {
   emit openSurahRequested(entry);
 }
 
+QVariantMap AthkaarSection::guideData() const {
+  const AthkaarContentPtr& morning = content_.at(AthkaarType::morning);
+  QVariantList repeats;
+  if (morning) {
+    for (const AthkaarItem& item : morning->items) repeats << QVariant::fromValue(item.repeat);
+  }
+  return {{QStringLiteral("morningRepeats"), repeats},
+          {QStringLiteral("morningHasSurahs"), morning && !morning->surahs.isEmpty()}};
+}
+
 }  // namespace kaltor

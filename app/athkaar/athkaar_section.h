@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -26,6 +27,7 @@ class AthkaarSection : public QObject, public QQmlParserStatus {
   Q_INTERFACES(QQmlParserStatus)
   Q_PROPERTY(QVariantList categories READ categories NOTIFY contentChanged)
   Q_PROPERTY(bool hasContent READ hasContent NOTIFY contentChanged)
+  Q_PROPERTY(QVariantMap guideData READ guideData NOTIFY contentChanged)
   Q_PROPERTY(int selected READ selectedValue NOTIFY selectedChanged)
   Q_PROPERTY(kaltor::AthkaarReaderController* reader READ reader CONSTANT)
   Q_PROPERTY(QObject* haptics READ hapticsObject CONSTANT)
@@ -46,6 +48,10 @@ class AthkaarSection : public QObject, public QQmlParserStatus {
   // those with at least one item or one surah entry.
   QList<AthkaarType> availableSubTypes() const;
   QVariantList categories() const;
+  // What the athkaar guide reads: the morning items' repeat counts
+  // (`morningRepeats`) and whether the morning has surah entries
+  // (`morningHasSurahs`).
+  QVariantMap guideData() const;
   bool hasContent() const { return !availableSubTypes().isEmpty(); }
   // The shown category: the chosen one, or the first available one when the
   // chosen one has no content.

@@ -58,6 +58,7 @@ void AppRoot::build(Services services) {
   auth_ = services.auth ? services.auth : new AuthNotifier(this);
   auth_->setParent(this);
   tutorial_ = new TutorialController(this);
+  tutorial_->setPreferences(prefs_);
   router_ = new Router(auth_, this);
 
   arabicFonts_ = new ArabicFonts(this);

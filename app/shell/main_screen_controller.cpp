@@ -78,6 +78,13 @@ void MainScreenController::selectSection(int section) {
   saveSelectedSection(*t);
 }
 
+void MainScreenController::showSectionForGuide(int section) {
+  const std::optional<AthkaarType> t = athkaarTypeFromIndex(section);
+  if (!t || !isHomeDestination(*t)) return;
+  setPendingSurahFile(QString());
+  setSection(*t);
+}
+
 void MainScreenController::openSurahFromAthkaar(const QString& request) {
   setPendingSurahFile(request);
   setSection(AthkaarType::readQuran);

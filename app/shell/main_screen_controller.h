@@ -48,6 +48,8 @@ class MainScreenController : public QObject, public QQmlParserStatus {
   // A destination was tapped: clears the surah request unless it is Read
   // Quran, shows it and stores it (also when it was already shown).
   Q_INVOKABLE void selectSection(int section);
+  // A guide shows a destination: clears the surah request, stores nothing.
+  Q_INVOKABLE void showSectionForGuide(int section);
   // The athkaar section asks to open a surah request in the Quran section.
   Q_INVOKABLE void openSurahFromAthkaar(const QString& request);
   // The reader's back left the surah opened from the athkaar section.

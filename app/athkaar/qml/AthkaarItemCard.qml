@@ -111,6 +111,7 @@ GlassCard {
     Rectangle {
         id: bar
         objectName: "counterBar"
+        GuideTarget.name: card.current ? "athkaarCurrentCard" : ""
         visible: card.hasBar
         anchors.left: parent.left
         anchors.right: parent.right

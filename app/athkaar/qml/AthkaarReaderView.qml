@@ -109,6 +109,7 @@ FocusScope {
                 Loader {
                     id: narrowFontButton
                     objectName: "athkaarFontButton"
+                    GuideTarget.name: "athkaarFontButton"
                     anchors.right: parent.right
                     sourceComponent: fontButton
                 }
@@ -178,6 +179,7 @@ FocusScope {
             // Narrow: the recommended surahs as chips under the pager.
             ColumnLayout {
                 objectName: "athkaarSurahs"
+                GuideTarget.name: "athkaarSurahs"
                 visible: view.narrow && view.reader && view.reader.hasSurahs
                 Layout.fillWidth: true
                 Layout.leftMargin: 16
@@ -218,6 +220,7 @@ FocusScope {
                 PositionPill {
                     id: pill
                     objectName: "athkaarPosition"
+                    GuideTarget.name: "athkaarPosition"
                     anchors.horizontalCenter: parent.horizontalCenter
                     page: view.reader ? view.reader.currentPage : 0
                     text: view.reader ? view.reader.positionText : ""

@@ -20,6 +20,13 @@ FocusScope {
         onOpenSurahRequested: (request) => root.openSurahRequested(request)
     }
 
+    // What the athkaar guide may do here.
+    GuideHooks {
+        section: "athkaar"
+        guideData: section.guideData
+        onPagerTo: (index) => { if (section.reader) section.reader.animateToItem(index) }
+    }
+
     EmptySectionView {
         anchors.fill: parent
         visible: !section.hasContent
@@ -34,6 +41,7 @@ FocusScope {
         Flickable {
             id: chipBar
             objectName: "athkaarSubTypeBar"
+            GuideTarget.name: "athkaarSubTypeBar"
             Layout.fillWidth: true
             implicitHeight: chipRow.implicitHeight + 16
             contentWidth: chipRow.implicitWidth + 32

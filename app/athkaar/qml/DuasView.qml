@@ -38,6 +38,34 @@ FocusScope {
     }
 
     DuasViewState { id: viewState }
+
+    // What the duas guide may do here.
+    GuideHooks {
+        section: "duas"
+        onAnimateCategoryChips: {
+            if (!chipFlick.visible) return
+            chipScroll.stop()
+            chipScroll.to = Math.max(0, Math.min(150, chipFlick.contentWidth - chipFlick.width))
+            chipScroll.start()
+        }
+        onSetFirstCardExpanded: (expanded) => {
+            const card = GuideTargets.item("firstDuaCard")
+            if (card) card.expanded = expanded
+        }
+        onSaveFirstCardToCollection: {
+            const card = GuideTargets.item("firstDuaCard")
+            if (card) root.showSaveToCollectionSheet(card.duaId)
+        }
+        onSetShowCollections: (show) => { viewState.showCollections = show }
+    }
+    NumberAnimation {
+        id: chipScroll
+        target: chipFlick
+        property: "contentX"
+        duration: 500
+        easing.type: Easing.Bezier
+        easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1]
+    }
     DuasColors { id: tone }
 
     Component {

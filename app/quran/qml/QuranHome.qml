@@ -38,6 +38,7 @@ Item {
             }
             TabButton {
                 objectName: "bookmarksTab"
+                GuideTarget.name: "quranBookmarksTab"
                 focusPolicy: Qt.NoFocus
                 contentItem: Row {
                     spacing: 6
@@ -70,6 +71,7 @@ Item {
                 TextField {
                     id: search
                     objectName: "surahSearch"
+                    GuideTarget.name: "quranSearch"
                     Layout.fillWidth: true
                     Layout.margins: 12
                     placeholderText: "Search surahs..."

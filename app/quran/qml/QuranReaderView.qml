@@ -111,6 +111,27 @@ FocusScope {
         sheet.closed.connect(function() { sheet.destroy() })
         sheet.open()
     }
+    // For the reader guide: an animated scroll by `dy` (kept inside the
+    // page) and a jump to the top.
+    function scrollPageBy(dy) {
+        const max = Math.max(0, flick.contentHeight - flick.height)
+        guideScroll.stop()
+        guideScroll.to = Math.max(0, Math.min(max, flick.contentY + dy))
+        guideScroll.start()
+    }
+    function jumpToTop() {
+        guideScroll.stop()
+        flick.cancelFlick()
+        flick.contentY = 0
+    }
+    NumberAnimation {
+        id: guideScroll
+        target: flick
+        property: "contentY"
+        duration: 400
+        easing.type: Easing.Bezier
+        easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1]
+    }
     function openWaqfSheet() {
         const sheet = waqfSheet.createObject(Overlay.overlay, { controller: reader.controller })
         sheet.closed.connect(function() { sheet.destroy() })
@@ -219,6 +240,7 @@ FocusScope {
                     Item {
                         id: autoscrollButton
                         objectName: "autoscrollButton"
+                        GuideTarget.name: "quranAutoscrollButton"
                         width: 44
                         height: 44
                         Icon {
@@ -248,6 +270,7 @@ FocusScope {
                     }
                     ToolButton {
                         objectName: "waqfButton"
+                        GuideTarget.name: "quranWaqfButton"
                         focusPolicy: Qt.NoFocus
                         contentItem: Icon {
                             name: reader.controller.waqfColorsEnabled ? "format_color_text" : "format_color_reset"
@@ -262,6 +285,7 @@ FocusScope {
                     }
                     ToolButton {
                         objectName: "settingsButton"
+                        GuideTarget.name: "quranSettingsButton"
                         focusPolicy: Qt.NoFocus
                         contentItem: Icon { name: "tune"; color: AppTheme.appBarForeground }
                         ToolTip.visible: hovered
@@ -426,6 +450,7 @@ FocusScope {
         Rectangle {
             id: remainingChip
             objectName: "timeRemainingChip"
+            GuideTarget.name: "quranTimeRemaining"
             visible: viewState.remainingText.length > 0
             anchors.left: parent.left
             anchors.bottom: parent.bottom
@@ -457,6 +482,7 @@ FocusScope {
             RoundButton {
                 id: bookmarkButton
                 objectName: "currentVerseBookmarkButton"
+                GuideTarget.name: "quranBookmarkButton"
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 52
                 height: 52

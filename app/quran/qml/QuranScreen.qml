@@ -37,6 +37,28 @@ Item {
 
     Component { id: settingsSheet; ReaderSettingsSheet {} }
 
+    // What the reader guide may do here.
+    GuideHooks {
+        id: guideHooks
+        section: "quran"
+        onShowBookmarksTab: {
+            const home = contentLoader.item
+            if (home && home.objectName === "quranHome") home.currentTab = 1
+        }
+        onAddBookmarkIfAbsent: (surah, verse) => ctl.addBookmarkIfAbsent(surah, verse)
+        onOpenSurah: (surah) => {
+            ctl.openSurah(surah)
+            if (ctl.selectedSurah !== surah || ctl.errorText.length > 0) guideHooks.fail()
+        }
+        onCloseSurah: if (ctl.selectedSurah > 0) ctl.closeSurah()
+        onOpenReaderSettings: if (screen.reader) screen.openReaderSettings()
+        onScrollReaderBy: (dy) => { if (screen.reader) screen.reader.scrollPageBy(dy) }
+        onJumpReaderToTop: if (screen.reader) screen.reader.jumpToTop()
+        onStartAutoscroll: if (screen.reader) screen.reader.startAutoscroll()
+        onStopAutoscroll: if (screen.reader) screen.reader.stopAutoscroll()
+        onPickAutoscrollSpeed: if (screen.reader) screen.reader.pickAutoscrollSpeed()
+    }
+
     Loader {
         id: contentLoader
         anchors.fill: parent

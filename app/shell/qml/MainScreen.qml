@@ -24,6 +24,25 @@ FocusScope {
         surahNumber: screen.surahNumber
     }
 
+    // The guides over this screen's sections.
+    MainScreenGuides {
+        id: guides
+        objectName: "mainScreenGuides"
+        screen: state
+        sheets: SheetStack
+        tutorial: TutorialController
+    }
+    readonly property alias guides: guides
+    property bool _firstFrameShown: false
+    Connections {
+        target: screen.Window.window
+        enabled: !screen._firstFrameShown
+        function onFrameSwapped() {
+            screen._firstFrameShown = true
+            guides.firstFrame(screen.tutorial)
+        }
+    }
+
     // The system back action of the home page: pop when possible, otherwise
     // open the settings screen.
     Shortcut {
@@ -85,6 +104,10 @@ FocusScope {
             value: state.hasSurahExit
             when: sectionLoader.item !== null && sectionLoader.item.hasOwnProperty("hasExit")
             restoreMode: Binding.RestoreNone
+        }
+        Connections {
+            target: sectionLoader
+            function onLoaded() { guides.sectionShown(state.section) }
         }
         Connections {
             target: sectionLoader.item

@@ -180,6 +180,9 @@ Rectangle {
 
     SnackBarHost {}
 
+    // The running guide, above every route, sheet and snack bar.
+    TutorialOverlay {}
+
     Component.onCompleted: {
         if (Router.depth === 0)
             Router.go("/")

@@ -127,7 +127,7 @@ Rectangle {
                     objectName: "guideTile"
                     Layout.fillWidth: true
                     iconName: modelData.icon
-                    title: TutorialController.title(modelData.id)
+                    title: TutorialController.guideTitle(modelData.id)
                     onClicked: state.requestTutorial(modelData.id)
                 }
             }

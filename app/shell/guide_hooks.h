@@ -1,0 +1,77 @@
+// What the guides may do to a section's screen. A section declares one
+// `GuideHooks { section: "quran" }` and answers the signals it supports; the
+// guides emit them and never touch the section's items. `guideData` carries
+// what a guide reads from the section (the athkaar section's morning items).
+// An action that could not be done calls fail(), which ends the running guide.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QString>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+
+namespace kaltor {
+
+class GuideHooks : public QObject, public QQmlParserStatus {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_INTERFACES(QQmlParserStatus)
+  Q_PROPERTY(QString section READ section WRITE setSection NOTIFY sectionChanged)
+  Q_PROPERTY(QVariantMap guideData READ guideData WRITE setGuideData NOTIFY guideDataChanged)
+ public:
+  explicit GuideHooks(QObject* parent = nullptr) : QObject(parent) {}
+  ~GuideHooks() override;
+
+  // The live hooks of `section` in `engine`, or null.
+  static GuideHooks* find(QQmlEngine* engine, const QString& section);
+  // Registers hooks made outside QML (tests).
+  void registerIn(QQmlEngine* engine);
+
+  QString section() const { return section_; }
+  void setSection(const QString& section);
+  QVariantMap guideData() const { return guideData_; }
+  void setGuideData(const QVariantMap& data);
+
+  // The section could not do what a guide asked.
+  Q_INVOKABLE void fail() { emit failed(); }
+
+  void classBegin() override {}
+  void componentComplete() override;
+
+ signals:
+  void sectionChanged();
+  void guideDataChanged();
+  void failed();
+
+  // Athkaar section.
+  void pagerTo(int index);
+  // Quran section.
+  void showBookmarksTab();
+  void addBookmarkIfAbsent(int surah, int verse);
+  void openSurah(int surah);
+  void closeSurah();
+  void openReaderSettings();
+  void scrollReaderBy(qreal dy);
+  void jumpReaderToTop();
+  void startAutoscroll();
+  void stopAutoscroll();
+  void pickAutoscrollSpeed();
+  // Duas section.
+  void animateCategoryChips();
+  void setFirstCardExpanded(bool expanded);
+  void saveFirstCardToCollection();
+  void setShowCollections(bool show);
+
+ private:
+  void unregister();
+  QPointer<QQmlEngine> engine_;
+  QString section_;
+  QString registered_;
+  QVariantMap guideData_;
+};
+
+}  // namespace kaltor

@@ -1,0 +1,32 @@
+// The steps of the three guides. Each step's action reaches its section only
+// through the section's GuideHooks and the open sheets through the sheet
+// stack, both handed in through GuideEnv.
+#pragma once
+
+#include "tutorial_controller.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+namespace kaltor {
+
+class GuideHooks;
+
+struct GuideEnv {
+  std::function<GuideHooks*(const QString& section)> hooks;  // null when the section is not shown
+  std::function<int()> openSheets;                           // how many sheets are open
+  std::function<void()> closeTopSheet;
+};
+
+// The item the "Count Your Recitations" step turns the pager to: the first
+// morning item said more than once, else item 4.
+int athkaarCountStepIndex(const QList<qint64>& morningRepeats);
+
+QList<TutorialStep> buildAthkaarTutorialSteps(bool hasSurahs, const QList<qint64>& morningRepeats,
+                                              const GuideEnv& env);
+QList<TutorialStep> buildQuranTutorialSteps(int surahNumber, const GuideEnv& env);
+QList<TutorialStep> buildDuasTutorialSteps(const GuideEnv& env);
+
+}  // namespace kaltor

@@ -1,0 +1,88 @@
+// The home screen's side of the guides: starting each guide (by itself on a
+// first visit, from the route's `tutorial` query, or when the settings screen
+// asks for one), and the completion actions that undo what a guide's steps
+// left open.
+#pragma once
+
+#include "guide_steps.h"
+#include "main_screen_controller.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QtQml/qqmlregistration.h>
+
+namespace kaltor {
+
+class MainScreenController;
+class SheetStack;
+class TutorialController;
+
+class MainScreenGuides : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  Q_PROPERTY(kaltor::MainScreenController* screen READ screen WRITE setScreen NOTIFY screenChanged)
+  Q_PROPERTY(QObject* sheets READ sheets WRITE setSheets NOTIFY sheetsChanged)
+  Q_PROPERTY(QObject* tutorial READ tutorialObject WRITE setTutorialObject NOTIFY tutorialChanged)
+  Q_PROPERTY(bool pendingQuranGuide READ pendingQuranGuide NOTIFY pendingChanged)
+  Q_PROPERTY(bool pendingDuasGuide READ pendingDuasGuide NOTIFY pendingChanged)
+ public:
+  static constexpr int kFirstVisitDelayMs = 3000;
+  static constexpr const char* kQuranGuideSurah = "002_al_baqara.txt";
+
+  explicit MainScreenGuides(QObject* parent = nullptr);
+
+  MainScreenController* screen() const { return screen_; }
+  void setScreen(MainScreenController* screen);
+  QObject* sheets() const;
+  void setSheets(QObject* sheets);
+  QObject* tutorialObject() const;
+  void setTutorialObject(QObject* tutorial);
+  bool pendingQuranGuide() const { return pendingQuranGuide_; }
+  bool pendingDuasGuide() const { return pendingDuasGuide_; }
+
+  // Hooks lookup for engines other than this object's (tests).
+  void setHooksLookup(std::function<GuideHooks*(const QString&)> lookup) { hooksLookup_ = std::move(lookup); }
+
+  Q_INVOKABLE void startAthkaarGuide(bool force);
+  Q_INVOKABLE void startQuranGuide(bool force);
+  Q_INVOKABLE void startDuasGuide(bool force);
+
+  // The home screen's first frame: the route's guide, a request made while
+  // no home screen listened, and the first-visit timer.
+  Q_INVOKABLE void firstFrame(const QVariant& tutorialQuery);
+  // The shown section's view was built (or rebuilt).
+  Q_INVOKABLE void sectionShown(int section);
+  // Takes the settings screen's request.
+  Q_INVOKABLE void takeRequest();
+
+  GuideEnv env() const;
+
+ signals:
+  void screenChanged();
+  void sheetsChanged();
+  void tutorialChanged();
+  void pendingChanged();
+
+ private slots:
+  void sectionFailed();
+
+ private:
+  GuideHooks* hooks(const QString& section) const;
+  void showSection(int section);
+  void afterFrame(std::function<void()> f);
+  void scheduleAutoStart(int section);
+  void watchFailures();
+
+  QPointer<MainScreenController> screen_;
+  QPointer<SheetStack> sheets_;
+  QPointer<TutorialController> tutorial_;
+  std::function<GuideHooks*(const QString&)> hooksLookup_;
+  QTimer autoStart_;
+  int autoStartSection_ = -1;
+  bool pendingQuranGuide_ = false;
+  bool pendingDuasGuide_ = false;
+  bool firstFrameSeen_ = false;
+};
+
+}  // namespace kaltor

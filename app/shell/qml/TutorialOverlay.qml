@@ -1,0 +1,111 @@
+import QtQuick
+import QtQuick.Controls
+import Kaltor.Shell
+
+// The running guide's step above everything else, sheets included: the window
+// dimmed with a spotlight on the step's target and the card beside it. It
+// takes every tap and key while shown; only the card's buttons work, and Esc
+// skips the guide. The target is found by name in GuideTargets and measured
+// in window coordinates after every frame and after the step's action.
+Popup {
+    id: overlay
+    objectName: "tutorialOverlay"
+    parent: Overlay.overlay
+    x: 0
+    y: 0
+    width: parent ? parent.width : 0
+    height: parent ? parent.height : 0
+    z: 10000
+    modal: true
+    dim: false
+    focus: true
+    padding: 0
+    closePolicy: Popup.NoAutoClose
+    background: null
+    visible: TutorialController.active && TutorialController.count > 0
+
+    property var targetRect: null
+    readonly property int stepIndex: TutorialController.index
+
+    function measure() {
+        if (!visible) return
+        const key = TutorialController.targetKey
+        const item = key.length > 0 ? GuideTargets.item(key) : null
+        let rect = null
+        if (item && item.visible && item.width > 0 && item.height > 0 && item.Window.window === overlay.parent.Window.window) {
+            const p = item.mapToItem(null, 0, 0)
+            rect = Qt.rect(p.x, p.y, item.width, item.height)
+        }
+        const old = targetRect
+        if (rect === null && old === null) return
+        if (rect !== null && old !== null && rect.x === old.x && rect.y === old.y
+                && rect.width === old.width && rect.height === old.height) return
+        targetRect = rect
+    }
+
+    Connections {
+        target: TutorialController
+        function onChanged() { Qt.callLater(overlay.measure); overlay.takeKeys() }
+        function onRemeasure() { Qt.callLater(overlay.measure) }
+    }
+    Connections {
+        target: overlay.parent ? overlay.parent.Window.window : null
+        function onFrameSwapped() { if (overlay.visible) Qt.callLater(overlay.measure) }
+    }
+    onStepIndexChanged: { targetRect = null; fade.restart(); Qt.callLater(measure) }
+    onOpened: { fade.restart(); Qt.callLater(measure); takeKeys() }
+
+    // A sheet that a step opens takes the focus; the keys come back here.
+    function takeKeys() { if (visible) Qt.callLater(function() { content.forceActiveFocus() }) }
+
+    contentItem: FocusScope {
+        id: content
+        focus: true
+        Keys.onPressed: function(event) {
+            if (event.key === Qt.Key_Escape) TutorialController.finish()
+            event.accepted = true
+        }
+        Keys.onReleased: function(event) { event.accepted = true }
+
+        Item {
+            id: stage
+            anchors.fill: parent
+            opacity: 0
+            NumberAnimation on opacity { id: fade; from: 0; to: 1; duration: 250; running: false }
+
+            // Takes every tap that misses the card.
+            MouseArea {
+                anchors.fill: parent
+                acceptedButtons: Qt.AllButtons
+                hoverEnabled: true
+                onWheel: function(wheel) { wheel.accepted = true }
+            }
+
+            TutorialSpotlight {
+                objectName: "tutorialSpotlight"
+                anchors.fill: parent
+                targetRect: overlay.targetRect
+            }
+
+            TutorialCard {
+                id: card
+                objectName: "tutorialCard"
+                readonly property var place: TutorialController.placeCard(overlay.targetRect, stage.width,
+                                                                          stage.height, implicitHeight)
+                readonly property string placement: place.mode
+                x: place.x
+                y: place.y
+                width: place.width
+                height: implicitHeight
+                title: TutorialController.title
+                description: TutorialController.description
+                index: TutorialController.index
+                count: TutorialController.count
+                hasBack: TutorialController.hasBack
+                onNext: TutorialController.next()
+                onBack: TutorialController.previous()
+                onSkip: TutorialController.finish()
+            }
+        }
+    }
+}

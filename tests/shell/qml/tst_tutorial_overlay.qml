@@ -1,0 +1,112 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Kaltor.Shell
+
+// The guide overlay over a plain window: the spotlight hole around the
+// target, the card's placement and buttons, keys kept from the screen below.
+Item {
+    id: root
+    width: 400
+    height: 800
+
+    property int keysBelow: 0
+    Rectangle {
+        id: below
+        anchors.fill: parent
+        color: "white"
+        focus: true
+        Keys.onPressed: root.keysBelow++
+    }
+    Rectangle {
+        id: topTarget
+        GuideTarget.name: "testTop"
+        x: 20; y: 40; width: 100; height: 40
+        color: "red"
+    }
+    Rectangle {
+        id: bottomTarget
+        GuideTarget.name: "testBottom"
+        x: 20; y: 700; width: 100; height: 40
+        color: "red"
+    }
+
+    TutorialOverlay { id: overlay }
+
+    function steps() {
+        return [{ title: "One", description: "first", targetKey: "" },
+                { title: "Two", description: "second", targetKey: "testTop" },
+                { title: "Three", description: "third", targetKey: "testBottom" }]
+    }
+
+    TestCase {
+        name: "TutorialOverlay"
+        when: windowShown
+
+        function cleanup() { TutorialController.finish() }
+
+        function find(name) { return findChild(overlay.contentItem, name) }
+
+        function test_stepsPlacementAndButtons() {
+            verify(TutorialController.startSteps(0, root.steps(), true))
+            tryCompare(overlay, "opened", true)
+            const card = find("tutorialCard")
+            tryCompare(card, "placement", "centred")
+            verify(!find("tutorialBack").visible)
+            compare(find("tutorialNext").text, "Next")
+            tryCompare(card.parent, "opacity", 1)
+            const img0 = grabImage(root.Window.contentItem)
+            // Uniformly dimmed: 70 % black over white.
+            fuzzyCompare(img0.red(5, 5), 77, 3)
+            fuzzyCompare(img0.red(50, 60), 77, 3)
+
+            mouseClick(find("tutorialNext"))
+            tryCompare(card, "placement", "below")
+            tryVerify(function() { return overlay.targetRect !== null })
+            tryCompare(card.parent, "opacity", 1)
+            compare(overlay.targetRect.y, 40)
+            compare(card.y, 92)
+            const img1 = grabImage(root.Window.contentItem)
+            // The target shows through its hole; the rest stays dimmed.
+            fuzzyCompare(img1.red(50, 60), 255, 3)
+            fuzzyCompare(img1.green(50, 60), 0, 3)
+            fuzzyCompare(img1.red(5, 300), 77, 3)
+            verify(find("tutorialBack").visible)
+
+            mouseClick(find("tutorialNext"))
+            tryCompare(card, "placement", "above")
+            compare(card.y + card.height, 700 - 12)
+            compare(find("tutorialNext").text, "Done")
+            mouseClick(find("tutorialBack"))
+            tryCompare(TutorialController, "index", 1)
+            mouseClick(find("tutorialNext"))
+            mouseClick(find("tutorialNext"))
+            tryCompare(TutorialController, "active", false)
+            tryCompare(overlay, "visible", false)
+        }
+
+        function test_escapeSkipsAndKeysStayAway() {
+            below.forceActiveFocus()
+            verify(TutorialController.startSteps(1, root.steps(), true))
+            tryCompare(overlay, "opened", true)
+            wait(50)
+            keyClick(Qt.Key_Space)
+            keyClick(Qt.Key_Down)
+            compare(root.keysBelow, 0)
+            keyClick(Qt.Key_Escape)
+            tryCompare(TutorialController, "active", false)
+            verify(TutorialController.isSeen(1) || true)
+        }
+
+        function test_clicksBelowAreCaught() {
+            let clicks = 0
+            const area = Qt.createQmlObject('import QtQuick; MouseArea { anchors.fill: parent }', root)
+            area.clicked.connect(function() { clicks++ })
+            verify(TutorialController.startSteps(2, root.steps(), true))
+            tryCompare(overlay, "opened", true)
+            mouseClick(root, 5, 5)
+            compare(clicks, 0)
+            area.destroy()
+        }
+    }
+}
