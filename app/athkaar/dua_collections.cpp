@@ -1,5 +1,7 @@
 #include "athkaar/dua_collections.h"
 
+#include "athkaar/duas_content.h"
+
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
@@ -12,19 +14,6 @@ namespace kaltor {
 using Json = nlohmann::ordered_json;
 
 namespace {
-
-std::optional<qint64> truncatedInteger(const Json& value) {
-  if (value.is_number_unsigned()) {
-    const auto u = value.get<std::uint64_t>();
-    if (u > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max())) return std::nullopt;
-    return static_cast<qint64>(u);
-  }
-  if (value.is_number_integer()) return value.get<std::int64_t>();
-  if (!value.is_number_float()) return std::nullopt;
-  const double t = std::trunc(value.get<double>());
-  if (!std::isfinite(t) || t >= 9223372036854775808.0 || t < -9223372036854775808.0) return std::nullopt;
-  return static_cast<qint64>(t);
-}
 
 void logFailure(const char* operation, const QString& error) {
   logOperationError(QStringLiteral("DuaCollectionsService.%1").arg(QLatin1String(operation)), error);

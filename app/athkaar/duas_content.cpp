@@ -19,7 +19,9 @@ bool readText(const Json& object, const char* key, QString& out) {
   return true;
 }
 
-// A number truncated toward zero; none when it does not fit in 64 bits.
+
+}  // namespace
+
 std::optional<qint64> truncatedInteger(const Json& value) {
   if (value.is_number_unsigned()) {
     const auto u = value.get<std::uint64_t>();
@@ -33,8 +35,6 @@ std::optional<qint64> truncatedInteger(const Json& value) {
   if (!std::isfinite(t) || t >= 9223372036854775808.0 || t < -9223372036854775808.0) return std::nullopt;
   return static_cast<qint64>(t);
 }
-
-}  // namespace
 
 std::optional<DuaCategory> DuaCategory::fromJson(const Json& object) {
   if (!object.is_object()) return std::nullopt;

@@ -68,4 +68,8 @@ class DuasContentService {
   AssetStore* assets_;
 };
 
+// A JSON number truncated toward zero, as the stored ids are read; none when
+// it is not a number or does not fit in 64 bits.
+std::optional<qint64> truncatedInteger(const nlohmann::ordered_json& value);
+
 }  // namespace kaltor
