@@ -76,7 +76,10 @@ class TutorialController : public QObject {
   static constexpr qreal kHoleGrow = 8;
   static constexpr qreal kHoleRadius = 12;
 
-  explicit TutorialController(QObject* parent = nullptr);
+  // No default constructor: this Qt builds a default-constructible singleton
+  // itself and never calls create(), which would give QML a second
+  // controller without the stored seen flags.
+  explicit TutorialController(QObject* parent);
   static TutorialController* create(QQmlEngine* qml, QJSEngine* js);
 
   // The store of the seen flags; none: every guide counts as not seen and

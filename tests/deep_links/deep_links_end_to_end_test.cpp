@@ -4,6 +4,8 @@
 // desktop entry that `cmake --install` lays out.
 #include <gtest/gtest.h>
 
+#include "real_program.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,7 +20,8 @@
 
 namespace {
 
-const QString kProgram = QStringLiteral(KALTOR_BIN_DIR "/kaltor");
+using kaltor::test::kProgram;
+using kaltor::test::RealProgram;
 
 QCoreApplication* ensureApp() {
   if (auto* app = QCoreApplication::instance()) return app;
@@ -28,80 +31,21 @@ QCoreApplication* ensureApp() {
   return new QCoreApplication(argc, argv);
 }
 
-// One run of the real program with a home and runtime folder of its own;
-// its standard error is collected as it comes.
-class Instance {
- public:
-  Instance(const QString& root, const QStringList& arguments) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root + QStringLiteral("/run"));
-    env.insert(QStringLiteral("HOME"), root + QStringLiteral("/home"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/home/.config"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("/home/.local/share"));
-    env.insert(QStringLiteral("KALTOR_TEST_ROUTE_LOG"), QStringLiteral("1"));
-    process_.setProcessEnvironment(env);
-    process_.setProcessChannelMode(QProcess::SeparateChannels);
-    process_.start(kProgram, arguments);
-  }
-  ~Instance() {
-    if (process_.state() != QProcess::NotRunning) {
-      process_.kill();
-      process_.waitForFinished(5000);
-    }
-  }
-
-  // Waits until standard error holds `text`; false after `ms`.
-  bool waitFor(const QString& text, int ms = 30000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!stderr_.contains(text)) {
-      if (timer.elapsed() > ms || process_.state() == QProcess::NotRunning) {
-        stderr_ += QString::fromUtf8(process_.readAllStandardError());
-        return stderr_.contains(text);
-      }
-      process_.waitForReadyRead(100);
-      stderr_ += QString::fromUtf8(process_.readAllStandardError());
-    }
-    return true;
-  }
-  bool finished(int ms) { return process_.waitForFinished(ms); }
-  int exitCode() const { return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1; }
-  QString err() {
-    stderr_ += QString::fromUtf8(process_.readAllStandardError());
-    return stderr_;
-  }
-  // The route lines, in order.
-  QStringList routes() {
-    QStringList out;
-    for (const QString& line : err().split('\n'))
-      if (line.startsWith(QStringLiteral("route: "))) out << line.mid(7);
-    return out;
-  }
-
- private:
-  QProcess process_;
-  QString stderr_;
-};
-
 class DeepLinksEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
     ensureApp();
     ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(QDir().mkpath(dir.path() + "/run"));
-    ASSERT_TRUE(QFile::setPermissions(dir.path() + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    ASSERT_TRUE(QDir().mkpath(dir.path() + "/home"));
+    ASSERT_TRUE(RealProgram::prepare(dir.path()));
   }
   QTemporaryDir dir;
 };
 
 TEST_F(DeepLinksEndToEnd, SecondStartHandsItsLinkToTheRunningWindowAndExitsZero) {
-  Instance first(dir.path(), {});
+  RealProgram first(dir.path(), {});
   ASSERT_TRUE(first.waitFor(QStringLiteral("route: /athkaar\n"))) << first.err().toStdString();
 
-  Instance second(dir.path(), {QStringLiteral("kaltor:///settings?token=secret")});
+  RealProgram second(dir.path(), {QStringLiteral("kaltor:///settings?token=secret")});
   ASSERT_TRUE(second.finished(30000)) << second.err().toStdString();
   EXPECT_EQ(second.exitCode(), 0) << second.err().toStdString();
   // The second start never ran an application of its own.
@@ -114,14 +58,14 @@ TEST_F(DeepLinksEndToEnd, SecondStartHandsItsLinkToTheRunningWindowAndExitsZero)
   EXPECT_FALSE(first.err().contains(QStringLiteral("secret")));
 
   // A second link goes through as well: the running window keeps listening.
-  Instance third(dir.path(), {QStringLiteral("kaltor:///login")});
+  RealProgram third(dir.path(), {QStringLiteral("kaltor:///login")});
   ASSERT_TRUE(third.finished(30000));
   EXPECT_EQ(third.exitCode(), 0);
   ASSERT_TRUE(first.waitFor(QStringLiteral("route: /login\n"))) << first.err().toStdString();
 }
 
 TEST_F(DeepLinksEndToEnd, StartLinkIsRoutedOnceAndTheSplashDoesNotOverrideIt) {
-  Instance first(dir.path(), {QStringLiteral("kaltor:///settings")});
+  RealProgram first(dir.path(), {QStringLiteral("kaltor:///settings")});
   ASSERT_TRUE(first.waitFor(QStringLiteral("route: /settings\n"))) << first.err().toStdString();
   // Longer than the splash's whole sequence: nothing goes anywhere else.
   QThread::msleep(2500);

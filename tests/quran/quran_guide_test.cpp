@@ -92,7 +92,7 @@ class QuranGuideTest : public ::testing::Test {
   std::unique_ptr<QQuickView> view_;
   std::unique_ptr<QObject> probeObject_;
   SheetStack* sheets_ = nullptr;
-  TutorialController tutorial_;
+  TutorialController tutorial_{nullptr};
   MainScreenGuides guides_;
 };
 

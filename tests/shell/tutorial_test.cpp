@@ -35,7 +35,7 @@ class TutorialControllerTest : public ::testing::Test {
   }
   QTemporaryDir dir_;
   std::unique_ptr<PreferenceStore> prefs_;
-  TutorialController tutorial_;
+  TutorialController tutorial_{nullptr};
 };
 
 TEST_F(TutorialControllerTest, UnforcedStartOfSeenGuideStaysIdleForcedStartIgnoresFlag) {

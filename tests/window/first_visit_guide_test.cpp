@@ -1,0 +1,86 @@
+// The first-visit athkaar guide in the real program's window: the window is
+// grabbed once with the guide running and once with the guide already seen,
+// and away from the card every pixel of the first is the second at 30 %.
+#include <gtest/gtest.h>
+
+#include "real_program.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace kaltor {
+namespace {
+
+using test::RealProgram;
+
+// Starts the program under `root` with the stored preferences `prefs` and
+// grabs its window `delayMs` after the first frame.
+std::unique_ptr<RealProgram> grab(const QString& root, const QByteArray& prefs, const QString& shot, int delayMs,
+                                  const QString& size) {
+  const QString data = root + QStringLiteral("/home/.local/share/com.vestrin/Kaltor");
+  EXPECT_TRUE(RealProgram::prepare(root));
+  EXPECT_TRUE(QDir().mkpath(data));
+  QFile file(data + QStringLiteral("/shared_preferences.json"));
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(prefs);
+  file.close();
+  return std::make_unique<RealProgram>(
+      root, QStringList{},
+      QStringList{QStringLiteral("KALTOR_SCREENSHOT=") + shot,
+                  QStringLiteral("KALTOR_SCREENSHOT_DELAY_MS=") + QString::number(delayMs),
+                  QStringLiteral("KALTOR_WINDOW_SIZE=") + size});
+}
+
+struct GuideCase {
+  const char* size;
+  const char* theme;
+};
+
+class FirstVisitGuideWindow : public ::testing::TestWithParam<GuideCase> {};
+
+TEST_P(FirstVisitGuideWindow, DimsEverythingButTheCardToSeventyPercentBlack) {
+  const GuideCase c = GetParam();
+  QTemporaryDir guided, seen;
+  ASSERT_TRUE(guided.isValid() && seen.isValid());
+  const QString theme = QStringLiteral("\"theme_mode\": \"%1\"").arg(QLatin1String(c.theme));
+  const QString a = guided.filePath(QStringLiteral("guide.png"));
+  const QString b = seen.filePath(QStringLiteral("plain.png"));
+  // The guide starts 3 s after the home screen shows and fades in over 250 ms;
+  // the grab waits well beyond that for a loaded machine.
+  auto first = grab(guided.path(), QStringLiteral("{%1}").arg(theme).toUtf8(), a, 8000, QLatin1String(c.size));
+  auto second = grab(seen.path(), QStringLiteral("{\"tutorial_seen_athkaar\": true, %1}").arg(theme).toUtf8(), b,
+                     8000, QLatin1String(c.size));
+  ASSERT_TRUE(first->finished(60000)) << first->err().toStdString();
+  ASSERT_TRUE(second->finished(60000)) << second->err().toStdString();
+  ASSERT_EQ(first->exitCode(), 0) << first->err().toStdString();
+  ASSERT_EQ(second->exitCode(), 0) << second->err().toStdString();
+
+  const QImage dimmed(a), plain(b);
+  ASSERT_FALSE(dimmed.isNull());
+  ASSERT_EQ(dimmed.size(), plain.size());
+  const int w = dimmed.width(), h = dimmed.height();
+  // The corners and the middle of the edges: the welcome card is centred.
+  const QList<QPoint> points{{4, 4}, {w - 5, 4}, {4, h - 5}, {w - 5, h - 5}, {w / 2, 4}, {w / 2, h - 5},
+                             {4, h / 2}, {w - 5, h / 2}};
+  for (const QPoint& p : points) {
+    const QColor d = dimmed.pixelColor(p), o = plain.pixelColor(p);
+    EXPECT_NEAR(d.red(), o.red() * 0.3, 3) << p.x() << "," << p.y();
+    EXPECT_NEAR(d.green(), o.green() * 0.3, 3) << p.x() << "," << p.y();
+    EXPECT_NEAR(d.blue(), o.blue() * 0.3, 3) << p.x() << "," << p.y();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(SizesAndThemes, FirstVisitGuideWindow,
+                         ::testing::Values(GuideCase{"1280x800", "light"}, GuideCase{"360x780", "dark"}),
+                         [](const auto& info) {
+                           return std::string(info.param.theme) + "_" +
+                                  std::string(info.param.size).substr(0, std::string(info.param.size).find('x'));
+                         });
+
+}  // namespace
+}  // namespace kaltor
