@@ -106,10 +106,10 @@ Item {
             const card = findChild(view, "duaCard_0")
             verify(!card.expanded)
             // Wide and closed: the chips stand in the header.
-            verify(findChild(card, "headerChips").active)
+            verify(findChild(card, "headerChips").visible)
             mouseClick(findChild(card, "duaTitle"))
             verify(card.expanded)
-            verify(!findChild(card, "headerChips").active)
+            verify(!findChild(card, "headerChips").visible)
             tryVerify(() => findChild(card, "cardBody").height > 100)
             wait(250)
             mouseClick(findChild(findChild(card, "bodyChips"), "copyChip"))
