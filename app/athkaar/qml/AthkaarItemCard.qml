@@ -202,6 +202,7 @@ GlassCard {
                 radius: 20
                 color: AppTheme.primary
                 Icon {
+                    objectName: "resetIcon"
                     anchors.centerIn: parent
                     name: "refresh"
                     size: 20
