@@ -4,15 +4,17 @@
 #include "athkaar/athkaar_surah_entries.h"
 #include "platform/haptics.h"
 
-#include <QVariantMap>
-
 #include <algorithm>
 
 namespace kaltor {
 
 AthkaarReaderController::AthkaarReaderController(AthkaarPreferences* prefs, Haptics* haptics,
                                                  QObject* parent)
-    : QObject(parent), prefs_(prefs), haptics_(haptics) {}
+    : QObject(parent),
+      prefs_(prefs),
+      haptics_(haptics),
+      items_(new AthkaarItemModel(this)),
+      surahEntries_(new AthkaarSurahEntryModel(this)) {}
 
 void AthkaarReaderController::start(AthkaarType type, AthkaarContentPtr content) {
   setContent(type, std::move(content));
@@ -34,31 +36,14 @@ void AthkaarReaderController::setContent(AthkaarType type, AthkaarContentPtr con
   for (const AthkaarItem& item : content_->items) {
     counters_.append(new AthkaarCounter(item.repeat, haptics_.data(), this));
   }
-  // The page is set before the model changes, so the pager's report of its
+  // The page is set before the models change, so the pager's report of its
   // reset to index 0 is no page change and saves nothing.
   setCurrentPage(0);
+  items_->setItems(content_->items, counters_);
+  surahEntries_->setEntries(resolveAthkaarSurahEntries(content_->surahs));
   emit contentChanged();
-  emit countersChanged();
   emit positionTextChanged();
   for (AthkaarCounter* counter : old) counter->deleteLater();
-}
-
-QVariantList AthkaarReaderController::items() const {
-  QVariantList list;
-  list.reserve(content_->items.size());
-  for (const AthkaarItem& item : content_->items) {
-    list.append(QVariantMap{{QStringLiteral("text"), item.text},
-                            {QStringLiteral("translation"), item.translation},
-                            {QStringLiteral("repeat"), item.repeat}});
-  }
-  return list;
-}
-
-QList<QObject*> AthkaarReaderController::counters() const {
-  QList<QObject*> list;
-  list.reserve(counters_.size());
-  for (AthkaarCounter* counter : counters_) list.append(counter);
-  return list;
 }
 
 AthkaarCounter* AthkaarReaderController::counterAt(int page) const {
@@ -67,15 +52,6 @@ AthkaarCounter* AthkaarReaderController::counterAt(int page) const {
 
 QString AthkaarReaderController::positionText() const {
   return QStringLiteral("%1 / %2").arg(currentPage_ + 1).arg(itemCount());
-}
-
-QVariantList AthkaarReaderController::surahEntries() const {
-  QVariantList list;
-  for (const AthkaarSurahEntry& entry : resolveAthkaarSurahEntries(content_->surahs)) {
-    list.append(QVariantMap{{QStringLiteral("entry"), entry.entry},
-                            {QStringLiteral("label"), entry.label()}});
-  }
-  return list;
 }
 
 void AthkaarReaderController::restorePageIndex() {
@@ -110,7 +86,7 @@ void AthkaarReaderController::pageChanged(int page) {
   // The page that is left gets a fresh card when it is shown again.
   if (AthkaarCounter* left = counterAt(currentPage_)) {
     counters_[currentPage_] = new AthkaarCounter(left->repeat(), haptics_.data(), this);
-    emit countersChanged();
+    items_->setCounter(currentPage_, counters_[currentPage_]);
     left->deleteLater();
   }
   setCurrentPage(page);

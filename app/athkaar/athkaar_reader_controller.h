@@ -5,13 +5,13 @@
 #pragma once
 
 #include "athkaar/athkaar_content.h"
+#include "athkaar/athkaar_models.h"
 #include "athkaar/athkaar_preferences.h"
 #include "platform/haptics.h"
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 namespace kaltor {
@@ -24,13 +24,13 @@ class AthkaarReaderController : public QObject {
   QML_UNCREATABLE("The athkaar section owns its reader.")
   Q_PROPERTY(int type READ typeValue NOTIFY contentChanged)
   Q_PROPERTY(QString label READ label NOTIFY contentChanged)
-  Q_PROPERTY(QVariantList items READ items NOTIFY contentChanged)
+  // One row per page: the item and its card's counter.
+  Q_PROPERTY(kaltor::AthkaarItemModel* items READ items CONSTANT)
   Q_PROPERTY(int itemCount READ itemCount NOTIFY contentChanged)
-  Q_PROPERTY(QList<QObject*> counters READ counters NOTIFY countersChanged)
   Q_PROPERTY(int currentPage READ currentPage NOTIFY currentPageChanged)
   Q_PROPERTY(QString positionText READ positionText NOTIFY positionTextChanged)
   Q_PROPERTY(bool hasSurahs READ hasSurahs NOTIFY contentChanged)
-  Q_PROPERTY(QVariantList surahEntries READ surahEntries NOTIFY contentChanged)
+  Q_PROPERTY(kaltor::AthkaarSurahEntryModel* surahEntries READ surahEntries CONSTANT)
   Q_PROPERTY(QString fontId READ fontId NOTIFY fontChanged)
   Q_PROPERTY(double fontSize READ fontSize NOTIFY fontChanged)
  public:
@@ -53,15 +53,14 @@ class AthkaarReaderController : public QObject {
   AthkaarType type() const { return type_; }
   int typeValue() const { return static_cast<int>(type_); }
   QString label() const { return athkaarTypeLabel(type_); }
-  QVariantList items() const;
+  AthkaarItemModel* items() const { return items_; }
   int itemCount() const { return static_cast<int>(content_->items.size()); }
-  QList<QObject*> counters() const;
   AthkaarCounter* counterAt(int page) const;
   int currentPage() const { return currentPage_; }
   QString positionText() const;
   bool hasSurahs() const { return !content_->surahs.isEmpty(); }
-  // The entries that name a known surah: {entry, label}.
-  QVariantList surahEntries() const;
+  // The entries that name a known surah.
+  AthkaarSurahEntryModel* surahEntries() const { return surahEntries_; }
   QString fontId() const { return font_.id; }
   double fontSize() const { return font_.size; }
 
@@ -85,7 +84,6 @@ class AthkaarReaderController : public QObject {
 
  signals:
   void contentChanged();
-  void countersChanged();
   void currentPageChanged();
   void positionTextChanged();
   void fontChanged();
@@ -105,6 +103,8 @@ class AthkaarReaderController : public QObject {
   AthkaarType type_ = AthkaarType::morning;
   AthkaarContentPtr content_ = emptyAthkaarContent();
   QList<AthkaarCounter*> counters_;
+  AthkaarItemModel* items_;
+  AthkaarSurahEntryModel* surahEntries_;
   int currentPage_ = 0;
   AthkaarFont font_{QString::fromLatin1(AthkaarPreferences::kDefaultFontId),
                     AthkaarPreferences::kDefaultFontSize};

@@ -27,7 +27,9 @@ QString fallbackAssetsRoot() {
 }  // namespace
 
 AthkaarSection::AthkaarSection(QObject* parent)
-    : QObject(parent), reader_(new AthkaarReaderController(&prefs_, nullptr, this)) {}
+    : QObject(parent),
+      reader_(new AthkaarReaderController(&prefs_, nullptr, this)),
+      categories_(new AthkaarCategoryModel(this)) {}
 
 AthkaarSection::~AthkaarSection() = default;
 
@@ -59,6 +61,7 @@ void AthkaarSection::start() {
   restoreSubType();
   const AthkaarType shown = effectiveSelection();
   reader_->start(shown, content_.at(shown));
+  categories_->setTypes(availableSubTypes());
   emit contentChanged();
   emit selectedChanged();
 }
@@ -80,17 +83,6 @@ QList<AthkaarType> AthkaarSection::availableSubTypes() const {
   QList<AthkaarType> list;
   for (AthkaarType type : kCategories) {
     if (!content_.at(type)->isEmpty()) list.append(type);
-  }
-  return list;
-}
-
-QVariantList AthkaarSection::categories() const {
-  QVariantList list;
-  for (AthkaarType type : availableSubTypes()) {
-    list.append(QVariantMap{{QStringLiteral("type"), static_cast<int>(type)},
-                            {QStringLiteral("key"), athkaarTypeKey(type)},
-                            {QStringLiteral("label"), athkaarTypeLabel(type)},
-                            {QStringLiteral("icon"), athkaarTypeIconName(type)}});
   }
   return list;
 }

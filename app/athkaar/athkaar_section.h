@@ -4,12 +4,12 @@
 #pragma once
 
 #include "athkaar/athkaar_content.h"
+#include "athkaar/athkaar_models.h"
 #include "athkaar/athkaar_preferences.h"
 #include "platform/app_services.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
-#include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -25,7 +25,8 @@ class AthkaarSection : public QObject, public QQmlParserStatus {
   Q_OBJECT
   QML_ELEMENT
   Q_INTERFACES(QQmlParserStatus)
-  Q_PROPERTY(QVariantList categories READ categories NOTIFY contentChanged)
+  // The chips: the available categories.
+  Q_PROPERTY(kaltor::AthkaarCategoryModel* categories READ categories CONSTANT)
   Q_PROPERTY(bool hasContent READ hasContent NOTIFY contentChanged)
   Q_PROPERTY(QVariantMap guideData READ guideData NOTIFY contentChanged)
   Q_PROPERTY(int selected READ selectedValue NOTIFY selectedChanged)
@@ -47,7 +48,7 @@ class AthkaarSection : public QObject, public QQmlParserStatus {
   // Morning, evening, after Zohr, after Asr and after Esha, in this order,
   // those with at least one item or one surah entry.
   QList<AthkaarType> availableSubTypes() const;
-  QVariantList categories() const;
+  AthkaarCategoryModel* categories() const { return categories_; }
   // What the athkaar guide reads: the morning items' repeat counts
   // (`morningRepeats`) and whether the morning has surah entries
   // (`morningHasSurahs`).
@@ -86,6 +87,7 @@ class AthkaarSection : public QObject, public QQmlParserStatus {
   AthkaarContentMap content_;
   AthkaarType selected_ = AthkaarType::morning;
   AthkaarReaderController* reader_ = nullptr;
+  AthkaarCategoryModel* categories_ = nullptr;
 };
 
 }  // namespace kaltor

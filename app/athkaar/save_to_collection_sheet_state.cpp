@@ -26,6 +26,14 @@ void SaveToCollectionSheetState::setDuaId(qint64 id) {
   emit duaIdChanged();
 }
 
+void SaveToCollectionSheetState::setDuaIdNumber(double id) {
+  constexpr double kExact = 9007199254740992.0;  // 2^53
+  if (!(id >= -kExact && id <= kExact)) return;  // NaN fails too
+  const auto whole = static_cast<qint64>(id);
+  if (static_cast<double>(whole) != id) return;
+  setDuaId(whole);
+}
+
 void SaveToCollectionSheetState::setCreating(bool creating) {
   if (creating == creating_) return;
   creating_ = creating;

@@ -15,7 +15,9 @@ namespace kaltor {
 class SaveToCollectionSheetState : public QObject {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(qint64 duaId READ duaId WRITE setDuaId NOTIFY duaIdChanged)
+  // A number in QML, which holds ids as doubles (and whose tools know no
+  // 64-bit integer property).
+  Q_PROPERTY(double duaId READ duaIdNumber WRITE setDuaIdNumber NOTIFY duaIdChanged)
   Q_PROPERTY(kaltor::DuaCollectionListModel* collections READ collections CONSTANT)
   Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
   Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
@@ -29,6 +31,10 @@ class SaveToCollectionSheetState : public QObject {
 
   qint64 duaId() const { return duaId_; }
   void setDuaId(qint64 id);
+  double duaIdNumber() const { return static_cast<double>(duaId_); }
+  // A value that is no whole number within the exact range of a double is
+  // ignored.
+  void setDuaIdNumber(double id);
   DuaCollectionListModel* collections() const { return collections_; }
   bool loading() const { return loading_; }
   bool busy() const { return busy_; }

@@ -150,4 +150,31 @@ QFont AppTheme::labelLarge() const { return roleFont(QStringLiteral("labelLarge"
 QFont AppTheme::labelMedium() const { return roleFont(QStringLiteral("labelMedium")); }
 QFont AppTheme::labelSmall() const { return roleFont(QStringLiteral("labelSmall")); }
 
+// Athkaar and duas screens.
+namespace {
+// `rgb` (#RRGGBB) at an opacity between 0 and 1.
+QColor withAlpha(const char* rgb, double alpha) {
+  QColor c(QString::fromLatin1(rgb));
+  c.setAlphaF(static_cast<float>(alpha));
+  return c;
+}
+}  // namespace
+QColor AppTheme::mutedText() const { return pick("#757575", "#C4C4C4"); }
+QColor AppTheme::selection() const { return pick("#2196F3", "#0D47A1"); }
+QColor AppTheme::onSelection() const { return pick("#FFFFFF", "#FFFFFF"); }
+QColor AppTheme::onGradient() const { return pick("#FFFFFF", "#FFFFFF"); }
+QColor AppTheme::subtleFill() const { return dark() ? withAlpha("#121212", 0.5) : QColor(0xF5, 0xF5, 0xF5); }
+QColor AppTheme::badgeFill() const { return dark() ? withAlpha("#121212", 0.5) : QColor(0xEE, 0xEE, 0xEE); }
+QColor AppTheme::placeholderFill() const { return dark() ? withAlpha("#121212", 0.4) : QColor(0xEE, 0xEE, 0xEE); }
+QColor AppTheme::paneDivider() const { return dark() ? withAlpha("#C4C4C4", 0.15) : QColor(0xEE, 0xEE, 0xEE); }
+QColor AppTheme::emptyIcon() const { return pick("#BDBDBD", "#C4C4C4"); }
+QColor AppTheme::errorSnackBar() const { return pick("#D32F2F", "#D32F2F"); }
+QColor AppTheme::busyVeil() const { return withAlpha("#000000", 0.1); }
+QColor AppTheme::counterBar() const {
+  QColor c = dark() ? QColor(0x12, 0x12, 0x12) : surface();
+  c.setAlphaF(0.8f);
+  return c;
+}
+QColor AppTheme::counterBarBorder() const { return dark() ? withAlpha("#8C8C8C", 0.3) : QColor(0xEE, 0xEE, 0xEE); }
+
 }  // namespace kaltor

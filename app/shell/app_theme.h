@@ -76,6 +76,30 @@ class AppTheme : public QObject {
   Q_PROPERTY(QFont labelLarge READ labelLarge NOTIFY textScaleChanged)
   Q_PROPERTY(QFont labelMedium READ labelMedium NOTIFY textScaleChanged)
   Q_PROPERTY(QFont labelSmall READ labelSmall NOTIFY textScaleChanged)
+  // Athkaar and duas screens.
+  // Secondary texts and icons of the reading screens (their muted colour).
+  Q_PROPERTY(QColor mutedText READ mutedText NOTIFY darkChanged)
+  // The chosen tab, chip or entry, and the accent of dua cards and sheets.
+  Q_PROPERTY(QColor selection READ selection NOTIFY darkChanged)
+  Q_PROPERTY(QColor onSelection READ onSelection NOTIFY darkChanged)
+  // Texts and icons on the blue gradient badges.
+  Q_PROPERTY(QColor onGradient READ onGradient NOTIFY darkChanged)
+  // Filled search fields, tab switches and unchosen chips.
+  Q_PROPERTY(QColor subtleFill READ subtleFill NOTIFY darkChanged)
+  // Count badges of unchosen entries and the loading placeholders' bars.
+  Q_PROPERTY(QColor badgeFill READ badgeFill NOTIFY darkChanged)
+  Q_PROPERTY(QColor placeholderFill READ placeholderFill NOTIFY darkChanged)
+  // Dividers between panes.
+  Q_PROPERTY(QColor paneDivider READ paneDivider NOTIFY darkChanged)
+  // The large glyph of an empty list.
+  Q_PROPERTY(QColor emptyIcon READ emptyIcon NOTIFY darkChanged)
+  // Snack bars that report a failure.
+  Q_PROPERTY(QColor errorSnackBar READ errorSnackBar NOTIFY darkChanged)
+  // The veil over a view while an operation runs.
+  Q_PROPERTY(QColor busyVeil READ busyVeil NOTIFY darkChanged)
+  // The counter bar of an athkaar card and its top border.
+  Q_PROPERTY(QColor counterBar READ counterBar NOTIFY darkChanged)
+  Q_PROPERTY(QColor counterBarBorder READ counterBarBorder NOTIFY darkChanged)
  public:
   explicit AppTheme(QObject* parent);
   static AppTheme* create(QQmlEngine* qml, QJSEngine* js);
@@ -154,6 +178,20 @@ class AppTheme : public QObject {
   QFont labelLarge() const;
   QFont labelMedium() const;
   QFont labelSmall() const;
+  // Athkaar and duas screens.
+  QColor mutedText() const;
+  QColor selection() const;
+  QColor onSelection() const;
+  QColor onGradient() const;
+  QColor subtleFill() const;
+  QColor badgeFill() const;
+  QColor placeholderFill() const;
+  QColor paneDivider() const;
+  QColor emptyIcon() const;
+  QColor errorSnackBar() const;
+  QColor busyVeil() const;
+  QColor counterBar() const;
+  QColor counterBarBorder() const;
  signals:
   void darkChanged();
   void textScaleChanged();

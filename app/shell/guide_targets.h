@@ -45,6 +45,9 @@ class GuideTargets : public QObject {
 
 class GuideTargetAttached : public QObject {
   Q_OBJECT
+  // Listed in the module's type information, so that tools resolve the
+  // attached property's members.
+  QML_ANONYMOUS
   Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
  public:
   explicit GuideTargetAttached(QObject* attachee);
@@ -71,7 +74,7 @@ class GuideTarget : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("GuideTarget is only an attached property")
-  QML_ATTACHED(GuideTargetAttached)
+  QML_ATTACHED(kaltor::GuideTargetAttached)
  public:
   static GuideTargetAttached* qmlAttachedProperties(QObject* object) { return new GuideTargetAttached(object); }
 };

@@ -21,6 +21,9 @@ using test::contentWithRepeats;
 using test::CountingUpload;
 using test::PrefsFile;
 
+// What a view reads from `model` at `row` under `role`.
+QVariant roleData(const QAbstractItemModel* model, int row, int role) { return model->data(model->index(row, 0), role); }
+
 // The pager: it moves wherever the reader asks and reports the new index.
 void followMoves(AthkaarReaderController& reader, QList<std::pair<int, int>>* moves = nullptr) {
   QObject::connect(&reader, &AthkaarReaderController::moveRequested, &reader, [&reader, moves](int page, int ms) {
@@ -134,6 +137,42 @@ TEST(AthkaarReader, LeavingAPageGivesItAFreshCounterAndSavesThePage) {
   reader.pageChanged(2);
   EXPECT_EQ(reader.positionText(), QStringLiteral("3 / 3"));
   EXPECT_EQ(prefsFile.reopen()->getInt(QStringLiteral("athkaar_page_index_evening")), 2);
+}
+
+AthkaarCounter* counterOfRow(const AthkaarItemModel* items, int row) {
+  return roleData(items, row, AthkaarItemModel::CounterRole).value<AthkaarCounter*>();
+}
+
+// The pager's cards stay where they are when a page gets a fresh counter:
+// only that row changes. Another category replaces the rows.
+TEST(AthkaarReader, AFreshCounterChangesOnlyItsRow) {
+  AthkaarReaderController reader(nullptr, nullptr);
+  reader.start(AthkaarType::morning, contentWithRepeats({3, 3, 3}));
+  const AthkaarItemModel* items = reader.items();
+  ASSERT_EQ(items->rowCount(), 3);
+  EXPECT_EQ(roleData(items, 1, AthkaarItemModel::TextRole), QStringLiteral("item1"));
+  EXPECT_EQ(roleData(items, 1, AthkaarItemModel::RepeatRole), 3);
+  AthkaarCounter* second = counterOfRow(items, 1);
+  EXPECT_EQ(second, reader.counterAt(1));
+  reader.counterAt(0)->increment();
+
+  QSignalSpy resets(items, &QAbstractItemModel::modelReset);
+  QSignalSpy changes(items, &QAbstractItemModel::dataChanged);
+  reader.pageChanged(1);
+  EXPECT_EQ(resets.count(), 0);
+  ASSERT_EQ(changes.count(), 1);
+  EXPECT_EQ(changes[0][0].toModelIndex().row(), 0);
+  EXPECT_EQ(changes[0][1].toModelIndex().row(), 0);
+  EXPECT_EQ(changes[0][2].value<QList<int>>(), QList<int>{AthkaarItemModel::CounterRole});
+  EXPECT_EQ(counterOfRow(items, 0), reader.counterAt(0));
+  EXPECT_EQ(counterOfRow(items, 0)->count(), 0);
+  EXPECT_EQ(counterOfRow(items, 1), second);  // the shown page keeps its counter
+
+  reader.update(AthkaarType::evening, contentWithRepeats({1, 1}, {QStringLiteral("036_yaseen.txt")}));
+  EXPECT_EQ(resets.count(), 1);
+  EXPECT_EQ(items->rowCount(), 2);
+  EXPECT_EQ(counterOfRow(items, 1), reader.counterAt(1));
+  EXPECT_EQ(reader.surahEntries()->rowCount(), 1);
 }
 
 TEST(AthkaarReader, PillAndGuideMoves) {
@@ -259,6 +298,15 @@ TEST_P(AthkaarSectionCategories, RestoresTheStoredCategory) {
   if (*c.stored) prefsFile_.store->setString(QStringLiteral("athkaar_combined_sub_type"), QString::fromLatin1(c.stored));
   const auto section = startSection();
   EXPECT_EQ(section->availableSubTypes(), QList<AthkaarType>(c.available.begin(), c.available.end()));
+  // The chips list the same categories in the same order.
+  const AthkaarCategoryModel* chips = section->categories();
+  ASSERT_EQ(chips->rowCount(), static_cast<int>(c.available.size()));
+  for (int row = 0; row < chips->rowCount(); ++row) {
+    const AthkaarType type = c.available[static_cast<size_t>(row)];
+    EXPECT_EQ(roleData(chips, row, AthkaarCategoryModel::TypeRole), static_cast<int>(type));
+    EXPECT_EQ(roleData(chips, row, AthkaarCategoryModel::KeyRole), athkaarTypeKey(type));
+    EXPECT_EQ(roleData(chips, row, AthkaarCategoryModel::LabelRole), athkaarTypeLabel(type));
+  }
   EXPECT_EQ(section->hasContent(), !c.available.empty());
   EXPECT_EQ(section->selected(), c.shown);
   EXPECT_EQ(section->reader()->type(), c.shown);
@@ -311,11 +359,11 @@ TEST_F(AthkaarSectionTest, StoredCategoryOpensAtItsOwnPageAndChipsSaveOnlyTheirC
 TEST_F(AthkaarSectionTest, SurahEntriesResolveAndOpenUnchanged) {
   writeContent(AthkaarContentService::kMorningPath, kFiveItems);
   const auto section = startSection();
-  const QVariantList entries = section->reader()->surahEntries();
-  ASSERT_EQ(entries.size(), 2);  // the unknown file is left out
-  EXPECT_EQ(entries[0].toMap()[QStringLiteral("label")], QStringLiteral("Al Mulk (v.1)"));
-  EXPECT_EQ(entries[0].toMap()[QStringLiteral("entry")], QStringLiteral("067_al_mulk.txt;1"));
-  EXPECT_EQ(entries[1].toMap()[QStringLiteral("label")], QStringLiteral("Yaseen"));
+  const AthkaarSurahEntryModel* entries = section->reader()->surahEntries();
+  ASSERT_EQ(entries->rowCount(), 2);  // the unknown file is left out
+  EXPECT_EQ(roleData(entries, 0, AthkaarSurahEntryModel::LabelRole), QStringLiteral("Al Mulk (v.1)"));
+  EXPECT_EQ(roleData(entries, 0, AthkaarSurahEntryModel::EntryRole), QStringLiteral("067_al_mulk.txt;1"));
+  EXPECT_EQ(roleData(entries, 1, AthkaarSurahEntryModel::LabelRole), QStringLiteral("Yaseen"));
   QSignalSpy opened(section.get(), &AthkaarSection::openSurahRequested);
   section->openSurah(QStringLiteral("067_al_mulk.txt;1"));
   ASSERT_EQ(opened.count(), 1);
@@ -329,7 +377,7 @@ TEST_F(AthkaarSectionTest, UnknownSurahEntriesLeaveAnEmptyList) {
   EXPECT_EQ(section->availableSubTypes(), QList<AthkaarType>{T::morning});
   EXPECT_EQ(section->reader()->itemCount(), 0);
   EXPECT_TRUE(section->reader()->hasSurahs());
-  EXPECT_TRUE(section->reader()->surahEntries().isEmpty());
+  EXPECT_EQ(section->reader()->surahEntries()->rowCount(), 0);
 }
 
 struct FontLoadCase {

@@ -7,20 +7,19 @@ Rectangle {
     id: chip
     property int type
     property string label
-    property string icon
+    property string iconName
     property bool chosen: false
     signal tapped()
 
     readonly property color accent: AppTheme.accent
-    readonly property color muted: AppTheme.dark ? "#C4C4C4" : "#757575"
-    readonly property color tint: chosen ? accent : muted
+    readonly property color tint: chosen ? accent : AppTheme.mutedText
 
     implicitWidth: row.implicitWidth + 32
     implicitHeight: row.implicitHeight + 20
     radius: 20
-    color: Qt.rgba(tint.r, tint.g, tint.b, chosen ? (AppTheme.dark ? 0.2 : 0.12) : (AppTheme.dark ? 0.1 : 0.06))
+    color: Qt.alpha(tint, chosen ? (AppTheme.dark ? 0.2 : 0.12) : (AppTheme.dark ? 0.1 : 0.06))
     border.width: 1.5
-    border.color: chosen ? Qt.rgba(accent.r, accent.g, accent.b, 0.4) : "transparent"
+    border.color: chosen ? Qt.alpha(accent, 0.4) : "transparent"
     Behavior on color { ColorAnimation { duration: 250; easing.type: Easing.InOutQuad } }
     Behavior on border.color { ColorAnimation { duration: 250; easing.type: Easing.InOutQuad } }
 
@@ -30,7 +29,7 @@ Rectangle {
         spacing: 6
         Icon {
             anchors.verticalCenter: parent.verticalCenter
-            name: chip.icon
+            name: chip.iconName
             size: 16
             color: chip.tint
             mirror: false

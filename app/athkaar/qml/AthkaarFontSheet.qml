@@ -1,18 +1,17 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Kaltor.Shell
+import Kaltor.Athkaar
 
 // The font settings of the athkaar cards. The edited values reach the reader
 // and the store only through "Apply"; any other way of closing drops them.
 BottomSheet {
     id: sheet
-    property var reader            // AthkaarReaderController
+    property AthkaarReaderController reader
     property string editedId: "me_quran"
     property real editedSize: 26
-
-    readonly property color labelColor: AppTheme.dark ? "#B0B0B0" : "#757575"
-    readonly property color surfaceText: AppTheme.dark ? "#E1E1E1" : AppTheme.onSurface
 
     title: "Font settings"
     heightFraction: 0.5
@@ -57,7 +56,7 @@ BottomSheet {
                     text: "Font"
                     textFormat: Text.PlainText
                     font: AppTheme.labelLarge
-                    color: sheet.labelColor
+                    color: AppTheme.muted
                 }
                 Flow {
                     Layout.fillWidth: true
@@ -66,23 +65,23 @@ BottomSheet {
                     Repeater {
                         model: ArabicFonts.options
                         delegate: Rectangle {
+                            id: chip
                             required property var modelData
                             readonly property bool selected: modelData.id === sheet.editedId
                             objectName: "fontChip_" + modelData.id
                             width: chipText.implicitWidth + 24
                             height: 32
                             radius: 8
-                            color: selected ? Qt.rgba(AppTheme.accent.r, AppTheme.accent.g, AppTheme.accent.b, 0.25)
-                                            : Qt.rgba(sheet.labelColor.r, sheet.labelColor.g, sheet.labelColor.b, 0.1)
+                            color: Qt.alpha(selected ? AppTheme.accent : AppTheme.muted, selected ? 0.25 : 0.1)
                             Text {
                                 id: chipText
                                 anchors.centerIn: parent
-                                text: modelData.label
+                                text: chip.modelData.label
                                 textFormat: Text.PlainText
                                 font: AppTheme.labelLarge
-                                color: sheet.surfaceText
+                                color: AppTheme.onSurface
                             }
-                            TapHandler { onTapped: sheet.editedId = modelData.id }
+                            TapHandler { onTapped: sheet.editedId = chip.modelData.id }
                         }
                     }
                 }
@@ -91,7 +90,7 @@ BottomSheet {
                     text: "Font size"
                     textFormat: Text.PlainText
                     font: AppTheme.labelLarge
-                    color: sheet.labelColor
+                    color: AppTheme.muted
                 }
                 RowLayout {
                     Layout.fillWidth: true
@@ -102,7 +101,7 @@ BottomSheet {
                         text: Math.round(sheet.editedSize)
                         textFormat: Text.PlainText
                         font: AppTheme.titleMedium
-                        color: sheet.surfaceText
+                        color: AppTheme.onSurface
                     }
                     Slider {
                         objectName: "fontSizeSlider"

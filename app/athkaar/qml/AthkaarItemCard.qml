@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Kaltor.Shell
+import Kaltor.Athkaar
 
 // One dhikr: the Arabic text in the reader's font, the translation, how
 // often it is said and, for items said more than once, the counter bar.
@@ -9,14 +10,12 @@ GlassCard {
     id: card
     property string text
     property string translation
-    property var counter          // the page's AthkaarCounter
+    property AthkaarCounter counter
     property string fontId: "me_quran"
     property real fontSize: 26
     property bool narrow: false
     property bool current: false
 
-    readonly property color surfaceText: AppTheme.dark ? "#E1E1E1" : AppTheme.onSurface
-    readonly property color muted: AppTheme.dark ? "#C4C4C4" : "#757575"
     readonly property bool hasBar: counter ? counter.hasCounterBar : false
 
     padding: 0
@@ -45,7 +44,7 @@ GlassCard {
             contentItem: Rectangle {
                 implicitWidth: 6
                 radius: width / 2
-                color: Qt.alpha(card.muted, 0.6)
+                color: Qt.alpha(AppTheme.mutedText, 0.6)
                 opacity: 0
             }
         }
@@ -72,7 +71,7 @@ GlassCard {
                 font: ArabicFonts.fontForText(card.fontId, card.fontSize, card.text)
                 lineHeightMode: Text.FixedHeight
                 lineHeight: card.fontSize * ArabicFonts.defaultLineHeight
-                color: card.surfaceText
+                color: AppTheme.onSurface
             }
             Rectangle {
                 objectName: "translationBox"
@@ -81,7 +80,7 @@ GlassCard {
                 Layout.topMargin: 16
                 implicitHeight: translationText.implicitHeight + 24
                 radius: 8
-                color: Qt.rgba(card.surfaceText.r, card.surfaceText.g, card.surfaceText.b, 0.06)
+                color: Qt.alpha(AppTheme.onSurface, 0.06)
                 Text {
                     id: translationText
                     x: 12
@@ -93,7 +92,7 @@ GlassCard {
                     font: AppTheme.bodyMedium
                     lineHeightMode: Text.FixedHeight
                     lineHeight: AppTheme.bodyMedium.pixelSize * 1.5
-                    color: card.muted
+                    color: AppTheme.mutedText
                 }
             }
             Text {
@@ -103,7 +102,7 @@ GlassCard {
                 text: card.counter ? card.counter.repeatText : ""
                 textFormat: Text.PlainText
                 font: AppTheme.bodySmall
-                color: card.muted
+                color: AppTheme.mutedText
             }
         }
     }
@@ -118,8 +117,7 @@ GlassCard {
         anchors.bottom: parent.bottom
         height: visible ? barRow.implicitHeight + 24 : 0
         radius: 16
-        color: AppTheme.dark ? Qt.rgba(0x12 / 255, 0x12 / 255, 0x12 / 255, 0.8)
-                             : Qt.rgba(AppTheme.surface.r, AppTheme.surface.g, AppTheme.surface.b, 0.8)
+        color: AppTheme.counterBar
         // Square the bar's top corners; only the card's bottom corners are round.
         Rectangle {
             anchors.left: parent.left
@@ -133,7 +131,7 @@ GlassCard {
             anchors.right: parent.right
             anchors.top: parent.top
             height: 1
-            color: AppTheme.dark ? Qt.rgba(0x8C / 255, 0x8C / 255, 0x8C / 255, 0.3) : "#EEEEEE"
+            color: AppTheme.counterBarBorder
         }
 
         RowLayout {
@@ -150,7 +148,7 @@ GlassCard {
                 font.family: AppTheme.titleMedium.family
                 font.pixelSize: AppTheme.titleMedium.pixelSize
                 font.weight: Font.Bold
-                color: card.surfaceText
+                color: AppTheme.onSurface
             }
             Item { implicitWidth: 12 }
             Rectangle {
@@ -162,7 +160,10 @@ GlassCard {
                 implicitHeight: 40
                 radius: 20
                 opacity: done ? 0.6 : 1
-                color: done ? Qt.rgba(card.muted.r, card.muted.g, card.muted.b, 0.15) : AppTheme.accent
+                // A filled button: the primary colour with its on-colour.
+                color: done ? Qt.alpha(AppTheme.mutedText, 0.15) : AppTheme.primary
+                Accessible.role: Accessible.Button
+                Accessible.name: countLabel.text
                 Row {
                     id: countRow
                     anchors.centerIn: parent
@@ -171,15 +172,16 @@ GlassCard {
                         anchors.verticalCenter: parent.verticalCenter
                         name: countButton.done ? "check_circle" : "touch_app"
                         size: 20
-                        color: countButton.done ? card.muted : "white"
+                        color: countButton.done ? AppTheme.mutedText : AppTheme.onPrimary
                     }
                     Text {
+                        id: countLabel
                         objectName: "countLabel"
                         anchors.verticalCenter: parent.verticalCenter
                         text: countButton.done ? "Done" : "Tap to count"
                         textFormat: Text.PlainText
                         font: AppTheme.labelLarge
-                        color: countButton.done ? card.muted : "white"
+                        color: countButton.done ? AppTheme.mutedText : AppTheme.onPrimary
                     }
                 }
                 TapHandler {
@@ -198,16 +200,19 @@ GlassCard {
                 implicitWidth: 40
                 implicitHeight: 40
                 radius: 20
-                color: AppTheme.accent
+                color: AppTheme.primary
                 Icon {
+                    objectName: "resetIcon"
                     anchors.centerIn: parent
                     name: "refresh"
                     size: 20
-                    color: "white"
+                    color: AppTheme.onPrimary
                 }
                 HoverHandler { id: resetHover }
                 ToolTip.visible: resetHover.hovered
                 ToolTip.text: "Reset"
+                Accessible.role: Accessible.Button
+                Accessible.name: "Reset"
                 TapHandler { onTapped: card.counter.reset() }
             }
         }

@@ -1,7 +1,8 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Kaltor.Shell
+import Kaltor.Athkaar
 
 // The reader of one athkaar category: a horizontal pager of item cards, the
 // position pill, the font button and the recommended surahs (a side panel on
@@ -10,12 +11,10 @@ import Kaltor.Shell
 FocusScope {
     id: view
     objectName: "athkaarReader"
-    property var reader             // AthkaarReaderController
+    property AthkaarReaderController reader
     property bool narrow: false
     signal surahTapped(string entry)
 
-    readonly property color surfaceText: AppTheme.dark ? "#E1E1E1" : AppTheme.onSurface
-    readonly property color muted: AppTheme.dark ? "#C4C4C4" : "#757575"
     readonly property bool hasItems: reader ? reader.itemCount > 0 : false
     readonly property alias pager: pager
 
@@ -26,7 +25,7 @@ FocusScope {
     Connections {
         target: view.reader
         function onMoveRequested(page, durationMs) { view.moveTo(page, durationMs) }
-        function onContentChanged() { pager.positionViewAtIndex(0, ListView.Beginning) }
+        function onContentChanged() { view.moveTo(0, 0) }
     }
 
     // Animated over `durationMs`, or a jump when it is 0. The pager reports
@@ -49,22 +48,6 @@ FocusScope {
         objectName: "athkaarFontSheet"
         reader: view.reader
         onClosed: view.forceActiveFocus()
-    }
-
-    Component {
-        id: fontButton
-        ToolButton {
-            focusPolicy: Qt.NoFocus
-            icon.width: 24
-            contentItem: Icon {
-                name: "text_fields"
-                size: 24
-                color: view.surfaceText
-            }
-            ToolTip.visible: hovered
-            ToolTip.text: "Font settings"
-            onClicked: view.openFontSettings()
-        }
     }
 
     RowLayout {
@@ -91,11 +74,11 @@ FocusScope {
                     font.family: AppTheme.titleMedium.family
                     font.pixelSize: AppTheme.titleMedium.pixelSize
                     font.weight: Font.DemiBold
-                    color: view.surfaceText
+                    color: AppTheme.onSurface
                 }
-                Loader {
+                AthkaarFontButton {
                     objectName: "fontButtonWide"
-                    sourceComponent: fontButton
+                    onClicked: view.openFontSettings()
                 }
             }
             // Narrow: the font button alone at the right, when there are items.
@@ -106,12 +89,12 @@ FocusScope {
                 Layout.rightMargin: 16
                 Layout.topMargin: 8
                 implicitHeight: narrowFontButton.implicitHeight
-                Loader {
+                AthkaarFontButton {
                     id: narrowFontButton
                     objectName: "athkaarFontButton"
                     GuideTarget.name: "athkaarFontButton"
                     anchors.right: parent.right
-                    sourceComponent: fontButton
+                    onClicked: view.openFontSettings()
                 }
             }
 
@@ -137,14 +120,16 @@ FocusScope {
                     LayoutMirroring.childrenInherit: false
                     keyNavigationEnabled: false
                     focus: false
-                    model: view.reader ? view.reader.items : []
+                    model: view.reader ? view.reader.items : null
                     onCurrentIndexChanged: if (view.reader) view.reader.pageChanged(currentIndex)
                     Component.onCompleted: if (view.reader) view.moveTo(view.reader.currentPage, 0)
 
                     delegate: Item {
                         id: page
                         required property int index
-                        required property var modelData
+                        required property string text
+                        required property string translation
+                        required property AthkaarCounter counter
                         width: pager.width
                         height: pager.height
 
@@ -154,9 +139,9 @@ FocusScope {
                             y: 12
                             width: view.narrow ? parent.width - 32 : Math.min(560, parent.width - 32)
                             height: parent.height - 24
-                            text: page.modelData.text
-                            translation: page.modelData.translation
-                            counter: view.reader.counters[page.index]
+                            text: page.text
+                            translation: page.translation
+                            counter: page.counter
                             fontId: view.reader.fontId
                             fontSize: view.reader.fontSize
                             narrow: view.narrow
@@ -172,7 +157,7 @@ FocusScope {
                     text: "No athkaar items"
                     textFormat: Text.PlainText
                     font: AppTheme.bodyMedium
-                    color: view.muted
+                    color: AppTheme.mutedText
                 }
             }
 
@@ -180,7 +165,7 @@ FocusScope {
             ColumnLayout {
                 objectName: "athkaarSurahs"
                 GuideTarget.name: "athkaarSurahs"
-                visible: view.narrow && view.reader && view.reader.hasSurahs
+                visible: view.narrow && view.reader !== null && view.reader.hasSurahs
                 Layout.fillWidth: true
                 Layout.leftMargin: 16
                 Layout.rightMargin: 16
@@ -193,17 +178,16 @@ FocusScope {
                     font.family: AppTheme.titleSmall.family
                     font.pixelSize: AppTheme.titleSmall.pixelSize
                     font.weight: Font.DemiBold
-                    color: view.surfaceText
+                    color: AppTheme.onSurface
                 }
                 Flow {
                     Layout.fillWidth: true
                     spacing: 8
                     Repeater {
-                        model: view.narrow && view.reader ? view.reader.surahEntries : []
+                        model: view.narrow && view.reader ? view.reader.surahEntries : null
                         delegate: SurahChip {
-                            required property var modelData
-                            label: modelData.label
-                            entry: modelData.entry
+                            required label
+                            required entry
                             onTapped: (entry) => view.surahTapped(entry)
                         }
                     }
@@ -232,7 +216,7 @@ FocusScope {
         // Wide: the surahs panel at the right.
         Rectangle {
             objectName: "athkaarSurahsPanel"
-            visible: !view.narrow && view.reader && view.reader.hasSurahs
+            visible: !view.narrow && view.reader !== null && view.reader.hasSurahs
             Layout.preferredWidth: 260
             Layout.fillHeight: true
             Layout.topMargin: 12
@@ -241,7 +225,7 @@ FocusScope {
             radius: 12
             color: "transparent"
             border.width: 1
-            border.color: Qt.rgba(view.muted.r, view.muted.g, view.muted.b, 0.2)
+            border.color: Qt.alpha(AppTheme.mutedText, 0.2)
 
             ColumnLayout {
                 anchors.fill: parent
@@ -254,12 +238,12 @@ FocusScope {
                     font.family: AppTheme.titleSmall.family
                     font.pixelSize: AppTheme.titleSmall.pixelSize
                     font.weight: Font.DemiBold
-                    color: view.surfaceText
+                    color: AppTheme.onSurface
                 }
                 Rectangle {
                     Layout.fillWidth: true
                     implicitHeight: 1
-                    color: Qt.rgba(view.muted.r, view.muted.g, view.muted.b, 0.2)
+                    color: Qt.alpha(AppTheme.mutedText, 0.2)
                 }
                 ListView {
                     Layout.fillWidth: true
@@ -267,12 +251,11 @@ FocusScope {
                     Layout.margins: 8
                     clip: true
                     spacing: 4
-                    model: !view.narrow && view.reader ? view.reader.surahEntries : []
+                    model: !view.narrow && view.reader ? view.reader.surahEntries : null
                     delegate: SurahChip {
-                        required property var modelData
+                        required label
+                        required entry
                         width: ListView.view.width
-                        label: modelData.label
-                        entry: modelData.entry
                         onTapped: (entry) => view.surahTapped(entry)
                     }
                 }

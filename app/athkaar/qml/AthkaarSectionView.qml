@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Kaltor.Shell
@@ -24,7 +25,7 @@ FocusScope {
     GuideHooks {
         section: "athkaar"
         guideData: section.guideData
-        onPagerTo: (index) => { if (section.reader) section.reader.animateToItem(index) }
+        onPagerTo: (index) => section.reader.animateToItem(index)
     }
 
     EmptySectionView {
@@ -57,12 +58,12 @@ FocusScope {
                 Repeater {
                     model: section.categories
                     delegate: AthkaarCategoryChip {
-                        required property var modelData
-                        objectName: "chip_" + modelData.key
-                        type: modelData.type
-                        label: modelData.label
-                        icon: modelData.icon
-                        chosen: section.selected === modelData.type
+                        required property string key
+                        required type
+                        required label
+                        required iconName
+                        objectName: "chip_" + key
+                        chosen: section.selected === type
                         onTapped: {
                             section.select(type)
                             readerView.forceActiveFocus()

@@ -35,8 +35,7 @@ AbstractButton {
     }
     background: Rectangle {
         radius: 20
-        color: chip.down ? Qt.rgba(chip.tint.r, chip.tint.g, chip.tint.b, 0.16)
-             : chip.hovered ? Qt.rgba(chip.tint.r, chip.tint.g, chip.tint.b, 0.08) : "transparent"
+        color: chip.down ? Qt.alpha(chip.tint, 0.16) : chip.hovered ? Qt.alpha(chip.tint, 0.08) : "transparent"
         border.width: chip.visualFocus ? 1 : 0
         border.color: chip.tint
     }

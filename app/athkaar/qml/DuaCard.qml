@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Kaltor.Shell
 import Kaltor.Athkaar
@@ -10,7 +9,7 @@ import Kaltor.Athkaar
 // closed card shows its action chips in the header.
 FocusScope {
     id: card
-    property var duaId: 0
+    property double duaId: 0
     property string title
     property string arabic
     property string transliteration
@@ -45,7 +44,6 @@ FocusScope {
         }
     }
 
-    DuasColors { id: tone }
 
     GlassCard {
         id: glass
@@ -66,7 +64,7 @@ FocusScope {
             radius: 8
             color: "transparent"
             border.width: card.activeFocus ? 2 : 0
-            border.color: tone.selection
+            border.color: AppTheme.selection
         }
 
         Column {
@@ -84,14 +82,14 @@ FocusScope {
                     Layout.preferredHeight: 32
                     radius: 8
                     y2: 0
-                    colors: tone.badgeGradient
+                    colors: [AppTheme.gradientStart, AppTheme.gradientMiddle, AppTheme.gradientEnd]
                     Text {
                         anchors.centerIn: parent
                         objectName: "duaNumber"
                         text: String(card.duaId)
                         textFormat: Text.PlainText
                         font: AppTheme.textStyle(600, 13)
-                        color: "white"
+                        color: AppTheme.onGradient
                     }
                 }
                 ColumnLayout {
@@ -105,7 +103,7 @@ FocusScope {
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font: AppTheme.textStyle(600, AppTheme.titleSmall.pixelSize, AppTheme.titleSmall.letterSpacing)
-                        color: tone.primaryText
+                        color: AppTheme.onSurface
                     }
                     Text {
                         Layout.fillWidth: true
@@ -114,22 +112,24 @@ FocusScope {
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font: AppTheme.bodySmall
-                        color: tone.secondaryText
+                        color: AppTheme.mutedText
                     }
                 }
-                Loader {
+                DuaActionChips {
                     objectName: "headerChips"
                     Layout.alignment: Qt.AlignVCenter
-                    active: card.wide && !card.expanded
-                    visible: active
-                    sourceComponent: chipRow
+                    visible: card.wide && !card.expanded
+                    inCollection: card.inCollection
+                    onSaveClicked: card.saveRequested()
+                    onRemoveClicked: card.removeRequested()
+                    onCopyClicked: card.copy()
                 }
                 Icon {
                     Layout.alignment: Qt.AlignVCenter
                     Layout.leftMargin: 4
                     name: "expand_more"
                     size: 24
-                    color: tone.secondaryText
+                    color: AppTheme.mutedText
                     rotation: card.expanded ? 180 : 0
                     Behavior on rotation { NumberAnimation { duration: 200 } }
                 }
@@ -166,7 +166,7 @@ FocusScope {
                             Layout.alignment: Qt.AlignTop
                             kind: "arabic"
                             text: card.arabic
-                            tint: tone.primaryText
+                            tint: AppTheme.onSurface
                             active: card.sideBySide
                         }
                         DuaTextBox {
@@ -175,7 +175,7 @@ FocusScope {
                             Layout.alignment: Qt.AlignTop
                             kind: "translation"
                             text: card.translation
-                            tint: tone.primaryText
+                            tint: AppTheme.onSurface
                             active: card.sideBySide
                         }
                     }
@@ -184,60 +184,33 @@ FocusScope {
                         Layout.fillWidth: true
                         kind: "arabic"
                         text: card.arabic
-                        tint: tone.primaryText
+                        tint: AppTheme.onSurface
                         active: !card.sideBySide && card.arabic !== ""
                     }
                     DuaTextBox {
                         Layout.fillWidth: true
                         kind: "transliteration"
                         text: card.transliteration
-                        tint: tone.secondaryText
-                        boxTint: tone.primaryText
+                        tint: AppTheme.mutedText
+                        boxTint: AppTheme.onSurface
                         active: card.transliteration !== ""
                     }
                     DuaTextBox {
                         Layout.fillWidth: true
                         kind: "translation"
                         text: card.translation
-                        tint: tone.primaryText
+                        tint: AppTheme.onSurface
                         active: !card.sideBySide && card.translation !== ""
                     }
-                    Loader {
+                    DuaActionChips {
                         objectName: "bodyChips"
                         Layout.alignment: Qt.AlignRight
-                        sourceComponent: chipRow
+                        inCollection: card.inCollection
+                        onSaveClicked: card.saveRequested()
+                        onRemoveClicked: card.removeRequested()
+                        onCopyClicked: card.copy()
                     }
                 }
-            }
-        }
-    }
-
-    Component {
-        id: chipRow
-        Row {
-            spacing: 4
-            DuaActionChip {
-                objectName: "saveChip"
-                visible: !card.inCollection
-                text: "Save"
-                iconName: "bookmark_add"
-                tint: tone.selection
-                onClicked: card.saveRequested()
-            }
-            DuaActionChip {
-                objectName: "removeChip"
-                visible: card.inCollection
-                text: "Remove"
-                iconName: "remove_circle_outline"
-                tint: tone.danger
-                onClicked: card.removeRequested()
-            }
-            DuaActionChip {
-                objectName: "copyChip"
-                text: "Copy"
-                iconName: "content_copy"
-                tint: tone.secondaryText
-                onClicked: card.copy()
             }
         }
     }

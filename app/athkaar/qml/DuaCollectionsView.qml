@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -39,12 +40,12 @@ FocusScope {
 
     DuaCollectionsViewState {
         id: viewState
-        onSnack: (text, error) => SnackBar.show(text, error ? tone.errorSnack : "", error ? 3000 : 1000, true)
+        onSnack: (text, error) => SnackBar.show(text, error ? AppTheme.errorSnackBar : "", error ? 3000 : 1000, true)
     }
-    DuasColors { id: tone }
 
     // Loading: the list pane's shape in grey bars.
     Column {
+        id: loadingBars
         objectName: "collectionsLoading"
         visible: viewState.loading
         anchors.fill: parent
@@ -54,7 +55,7 @@ FocusScope {
             model: 5
             delegate: Rectangle {
                 required property int index
-                width: index === 0 ? 140 : Math.min(parent.width, 300)
+                width: index === 0 ? 140 : Math.min(loadingBars.width, 300)
                 height: index === 0 ? 16 : 64
                 radius: 8
                 SequentialAnimation on opacity {
@@ -62,7 +63,7 @@ FocusScope {
                     NumberAnimation { from: 1; to: 0.6; duration: 800; easing.type: Easing.InOutQuad }
                     NumberAnimation { from: 0.6; to: 1; duration: 800; easing.type: Easing.InOutQuad }
                 }
-                color: tone.dark ? Qt.rgba(0x12 / 255, 0x12 / 255, 0x12 / 255, 0.4) : "#EEEEEE"
+                color: AppTheme.placeholderFill
             }
         }
     }
@@ -86,14 +87,14 @@ FocusScope {
                 anchors.centerIn: parent
                 width: parent.width - 32
                 spacing: 8
-                Icon { anchors.horizontalCenter: parent.horizontalCenter; name: "collections_bookmark"; size: 48; color: tone.emptyIcon }
+                Icon { anchors.horizontalCenter: parent.horizontalCenter; name: "collections_bookmark"; size: 48; color: AppTheme.emptyIcon }
                 Text {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     text: "No collections yet"
                     textFormat: Text.PlainText
                     font: AppTheme.titleMedium
-                    color: tone.primaryText
+                    color: AppTheme.onSurface
                 }
                 Text {
                     width: parent.width
@@ -102,7 +103,7 @@ FocusScope {
                     text: "Create a collection to organize your favourite duas"
                     textFormat: Text.PlainText
                     font: AppTheme.bodyMedium
-                    color: tone.secondaryText
+                    color: AppTheme.mutedText
                 }
                 Item { width: 1; height: 8 }
                 FilledButton {
@@ -110,8 +111,8 @@ FocusScope {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: "Create Collection"
                     iconName: "add"
-                    fillColor: tone.selection
-                    labelColor: tone.selectionText
+                    fillColor: AppTheme.selection
+                    labelColor: AppTheme.onSelection
                     enabled: !viewState.busy
                     onClicked: view.askCollectionName("")
                 }
@@ -132,7 +133,7 @@ FocusScope {
                         text: viewState.countText
                         textFormat: Text.PlainText
                         font: AppTheme.bodySmall
-                        color: tone.secondaryText
+                        color: AppTheme.mutedText
                     }
                     Button {
                         objectName: "newCollectionButton"
@@ -142,13 +143,13 @@ FocusScope {
                         Accessible.name: "New"
                         contentItem: Row {
                             spacing: 4
-                            Icon { anchors.verticalCenter: parent.verticalCenter; name: "add"; size: 18; color: tone.selection }
+                            Icon { anchors.verticalCenter: parent.verticalCenter; name: "add"; size: 18; color: AppTheme.selection }
                             Text {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: "New"
                                 textFormat: Text.PlainText
                                 font: AppTheme.labelLarge
-                                color: tone.selection
+                                color: AppTheme.selection
                             }
                         }
                         onClicked: view.askCollectionName("")
@@ -186,7 +187,7 @@ FocusScope {
                                 radius: 8
                                 color: "transparent"
                                 border.width: tileSlot.chosen || tileArea.activeFocus ? 1.5 : 0
-                                border.color: tone.tint(tone.selection, 0.5)
+                                border.color: Qt.alpha(AppTheme.selection, 0.5)
                                 Behavior on border.width { NumberAnimation { duration: 200 } }
                             }
                             MouseArea {
@@ -213,8 +214,8 @@ FocusScope {
                                     Layout.preferredHeight: 40
                                     radius: 8
                                     y2: 0
-                                    colors: tone.badgeGradient
-                                    Icon { anchors.centerIn: parent; name: "folder"; size: 22; color: "white" }
+                                    colors: [AppTheme.gradientStart, AppTheme.gradientMiddle, AppTheme.gradientEnd]
+                                    Icon { anchors.centerIn: parent; name: "folder"; size: 22; color: AppTheme.onGradient }
                                 }
                                 ColumnLayout {
                                     Layout.fillWidth: true
@@ -225,13 +226,13 @@ FocusScope {
                                         textFormat: Text.PlainText
                                         elide: Text.ElideRight
                                         font: AppTheme.textStyle(600, 14)
-                                        color: tone.primaryText
+                                        color: AppTheme.onSurface
                                     }
                                     Text {
                                         text: tileSlot.countText
                                         textFormat: Text.PlainText
                                         font: AppTheme.bodySmall
-                                        color: tone.secondaryText
+                                        color: AppTheme.mutedText
                                     }
                                 }
                                 ToolButton {
@@ -243,7 +244,7 @@ FocusScope {
                                     ToolTip.text: "Collection options"
                                     ToolTip.visible: hovered
                                     Accessible.name: "Collection options"
-                                    contentItem: Icon { name: "more_vert"; size: 22; color: tone.secondaryText }
+                                    contentItem: Icon { name: "more_vert"; size: 22; color: AppTheme.mutedText }
                                     onClicked: view.openCollectionOptions(tileSlot.collectionId)
                                 }
                             }
@@ -257,7 +258,7 @@ FocusScope {
             visible: view.wide
             Layout.preferredWidth: 1
             Layout.fillHeight: true
-            color: tone.sidebarDivider
+            color: AppTheme.paneDivider
         }
 
         // The detail pane, or the wide placeholder.
@@ -272,12 +273,12 @@ FocusScope {
                 visible: !viewState.hasSelection
                 anchors.centerIn: parent
                 spacing: 8
-                Icon { anchors.horizontalCenter: parent.horizontalCenter; name: "collections_bookmark"; size: 48; color: tone.emptyIcon }
+                Icon { anchors.horizontalCenter: parent.horizontalCenter; name: "collections_bookmark"; size: 48; color: AppTheme.emptyIcon }
                 Text {
                     text: "Select a collection to view"
                     textFormat: Text.PlainText
                     font: AppTheme.bodyMedium
-                    color: tone.secondaryText
+                    color: AppTheme.mutedText
                 }
             }
 
@@ -305,7 +306,7 @@ FocusScope {
                         ToolTip.text: "Back"
                         ToolTip.visible: hovered
                         Accessible.name: "Back"
-                        contentItem: Icon { name: "arrow_back"; size: 22; color: tone.primaryText }
+                        contentItem: Icon { name: "arrow_back"; size: 22; color: AppTheme.onSurface }
                         onClicked: viewState.clearSelection()
                     }
                     Text {
@@ -315,7 +316,7 @@ FocusScope {
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         font: AppTheme.textStyle(600, 16)
-                        color: tone.primaryText
+                        color: AppTheme.onSurface
                     }
                     ToolButton {
                         implicitWidth: 40
@@ -326,7 +327,7 @@ FocusScope {
                         ToolTip.text: "Rename"
                         ToolTip.visible: hovered
                         Accessible.name: "Rename"
-                        contentItem: Icon { name: "edit"; size: 20; color: tone.primaryText }
+                        contentItem: Icon { name: "edit"; size: 20; color: AppTheme.onSurface }
                         onClicked: view.askCollectionName(viewState.selectedId)
                     }
                     ToolButton {
@@ -338,7 +339,7 @@ FocusScope {
                         ToolTip.text: "Delete"
                         ToolTip.visible: hovered
                         Accessible.name: "Delete"
-                        contentItem: Icon { name: "delete_outline"; size: 20; color: tone.danger }
+                        contentItem: Icon { name: "delete_outline"; size: 20; color: AppTheme.error }
                         onClicked: view.confirmDelete(viewState.selectedId)
                     }
                 }
@@ -349,7 +350,7 @@ FocusScope {
                     text: viewState.detailCountText
                     textFormat: Text.PlainText
                     font: AppTheme.bodySmall
-                    color: tone.secondaryText
+                    color: AppTheme.mutedText
                 }
                 Item {
                     Layout.fillWidth: true
@@ -369,7 +370,7 @@ FocusScope {
                         delegate: Item {
                             id: detailSlot
                             required property int index
-                            required property var duaId
+                            required property double duaId
                             required property string title
                             required property string arabic
                             required property string transliteration
@@ -399,14 +400,14 @@ FocusScope {
                         anchors.centerIn: parent
                         width: parent.width - 32
                         spacing: 8
-                        Icon { anchors.horizontalCenter: parent.horizontalCenter; name: "bookmark_border"; size: 48; color: tone.emptyIcon }
+                        Icon { anchors.horizontalCenter: parent.horizontalCenter; name: "bookmark_border"; size: 48; color: AppTheme.emptyIcon }
                         Text {
                             width: parent.width
                             horizontalAlignment: Text.AlignHCenter
                             text: "No duas in this collection"
                             textFormat: Text.PlainText
                             font: AppTheme.bodyMedium
-                            color: tone.primaryText
+                            color: AppTheme.onSurface
                         }
                         Text {
                             width: parent.width
@@ -415,7 +416,7 @@ FocusScope {
                             text: "Browse \"All Duas\" and tap save to add"
                             textFormat: Text.PlainText
                             font: AppTheme.bodySmall
-                            color: tone.secondaryText
+                            color: AppTheme.mutedText
                         }
                     }
                 }
@@ -428,7 +429,7 @@ FocusScope {
         objectName: "busyVeil"
         anchors.fill: parent
         visible: viewState.busy
-        color: Qt.rgba(0, 0, 0, 0.1)
+        color: AppTheme.busyVeil
         MouseArea { anchors.fill: parent; hoverEnabled: true }
         BusyIndicator { anchors.centerIn: parent; running: parent.visible }
     }
@@ -459,31 +460,32 @@ FocusScope {
             if (renaming) viewState.renameCollection(id, name)
             else viewState.createCollection(name)
         }
-        contentItem: TextField {
+        TextField {
             id: nameField
             objectName: "collectionNameField"
+            width: parent.width
             placeholderText: "Collection name"
-            placeholderTextColor: tone.secondaryText
-            color: tone.primaryText
+            placeholderTextColor: AppTheme.mutedText
+            color: AppTheme.onSurface
             selectByMouse: true
             leftPadding: 12
             rightPadding: 12
             topPadding: 8
             bottomPadding: 8
-            background: Rectangle { radius: 8; color: tone.fill }
+            background: Rectangle { radius: 8; color: AppTheme.subtleFill }
             onAccepted: nameDialog.finish()
         }
         footer: DialogButtonBox {
             Button {
                 text: "Cancel"
                 flat: true
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                onClicked: nameDialog.reject()
             }
             Button {
                 objectName: "collectionNameConfirm"
                 text: nameDialog.renaming ? "Rename" : "Create"
                 flat: true
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                onClicked: nameDialog.accept()
             }
         }
         onAccepted: finish()
@@ -504,20 +506,20 @@ FocusScope {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: AppTheme.bodyMedium
-            color: tone.secondaryText
+            color: AppTheme.mutedText
         }
         footer: DialogButtonBox {
             Button {
                 text: "Cancel"
                 flat: true
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                onClicked: deleteDialog.reject()
             }
             Button {
                 objectName: "deleteConfirm"
                 text: "Delete"
                 flat: true
-                Material.foreground: tone.danger
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                Material.foreground: AppTheme.error
+                onClicked: deleteDialog.accept()
             }
         }
         onAccepted: viewState.deleteCollection(collectionId)
@@ -537,6 +539,7 @@ FocusScope {
                 Repeater {
                     model: [{ label: "Rename", icon: "edit", danger: false }, { label: "Delete", icon: "delete_outline", danger: true }]
                     delegate: ItemDelegate {
+                        id: option
                         required property var modelData
                         objectName: "option_" + modelData.label
                         width: parent.width
@@ -547,16 +550,16 @@ FocusScope {
                             spacing: 16
                             Icon {
                                 anchors.verticalCenter: parent.verticalCenter
-                                name: modelData.icon
+                                name: option.modelData.icon
                                 size: 22
-                                color: modelData.danger ? tone.danger : tone.primaryText
+                                color: option.modelData.danger ? AppTheme.error : AppTheme.onSurface
                             }
                             Text {
                                 anchors.verticalCenter: parent.verticalCenter
-                                text: modelData.label
+                                text: option.modelData.label
                                 textFormat: Text.PlainText
                                 font: AppTheme.bodyLarge
-                                color: modelData.danger ? tone.danger : tone.primaryText
+                                color: option.modelData.danger ? AppTheme.error : AppTheme.onSurface
                             }
                         }
                         onClicked: {

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import Kaltor.Shell
 
 // One text of an open dua card in its tinted box; an empty text gets none.
@@ -15,7 +14,7 @@ Rectangle {
     visible: active
     implicitHeight: active ? label.implicitHeight + 24 : 0
     radius: 8
-    color: Qt.rgba(boxTint.r, boxTint.g, boxTint.b, kind === "translation" ? 0.06 : 0.04)
+    color: Qt.alpha(boxTint, kind === "translation" ? 0.06 : 0.04)
 
     Text {
         id: label

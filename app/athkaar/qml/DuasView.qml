@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -19,7 +20,8 @@ FocusScope {
     readonly property alias searchField: searchField
     readonly property alias list: list
     readonly property alias chipRow: chipFlick
-    readonly property var collectionsView: collectionsLoader.item
+    // The My Collections view while its tab is shown, otherwise null.
+    readonly property DuaCollectionsView collectionsView: collectionsSlot.count > 0 ? collectionsSlot.itemAt(0) as DuaCollectionsView : null
 
     // Opens the "Save to Collection" sheet for a dua; the keyboard focus
     // goes back where it was when the sheet closes.
@@ -66,7 +68,6 @@ FocusScope {
         easing.type: Easing.Bezier
         easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1]
     }
-    DuasColors { id: tone }
 
     Component {
         id: saveSheetComponent
@@ -90,14 +91,14 @@ FocusScope {
             Layout.preferredWidth: Math.min(320, root.width - 24)
             Layout.preferredHeight: 40
             radius: 8
-            color: tone.fill
+            color: AppTheme.subtleFill
 
             Rectangle {
                 x: viewState.showCollections ? parent.width / 2 : 0
                 width: parent.width / 2
                 height: parent.height
                 radius: 8
-                color: tone.selection
+                color: AppTheme.selection
                 Behavior on x { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
             }
             Row {
@@ -105,6 +106,7 @@ FocusScope {
                 Repeater {
                     model: [{ label: "All Duas", collections: false }, { label: "My Collections", collections: true }]
                     delegate: AbstractButton {
+                        id: tab
                         required property var modelData
                         readonly property bool chosen: viewState.showCollections === modelData.collections
                         objectName: modelData.collections ? "collectionsTab" : "allDuasTab"
@@ -113,18 +115,18 @@ FocusScope {
                         focusPolicy: Qt.TabFocus
                         Accessible.name: modelData.label
                         contentItem: Text {
-                            text: modelData.label
+                            text: tab.modelData.label
                             textFormat: Text.PlainText
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
-                            font: AppTheme.textStyle(chosen ? 600 : 400, 13)
-                            color: chosen ? tone.selectionText : tone.secondaryText
+                            font: AppTheme.textStyle(tab.chosen ? 600 : 400, 13)
+                            color: tab.chosen ? AppTheme.onSelection : AppTheme.mutedText
                         }
                         background: Rectangle {
                             radius: 8
                             color: "transparent"
-                            border.width: parent.visualFocus ? 2 : 0
-                            border.color: tone.selection
+                            border.width: tab.visualFocus ? 2 : 0
+                            border.color: AppTheme.selection
                         }
                         onClicked: viewState.showCollections = modelData.collections
                     }
@@ -159,7 +161,7 @@ FocusScope {
                     text: "Categories"
                     textFormat: Text.PlainText
                     font: AppTheme.textStyle(700, AppTheme.titleSmall.pixelSize, 0.5)
-                    color: tone.primaryText
+                    color: AppTheme.onSurface
                 }
                 ListView {
                     id: sidebarList
@@ -180,7 +182,11 @@ FocusScope {
                         readonly property bool chosen: viewState.selectedCategory === categoryId
                         objectName: "sidebar_" + categoryId
                         width: ListView.view.width - 16
-                        height: entryRow.implicitHeight + 16 + 2
+                        // 2 px below the row's box.
+                        leftPadding: 12
+                        rightPadding: 12
+                        topPadding: 8
+                        bottomPadding: 8 + 2
                         focusPolicy: Qt.TabFocus
                         Accessible.name: name + " (" + count + ")"
                         onClicked: viewState.selectedCategory = categoryId
@@ -188,44 +194,39 @@ FocusScope {
                             height: entry.height - 2
                             width: entry.width
                             radius: 8
-                            color: entry.chosen ? tone.tint(tone.selection, 0.12) : "transparent"
+                            color: entry.chosen ? Qt.alpha(AppTheme.selection, 0.12) : "transparent"
                             border.width: entry.visualFocus ? 2 : 0
-                            border.color: tone.selection
+                            border.color: AppTheme.selection
                             Behavior on color { ColorAnimation { duration: 200 } }
                         }
-                        contentItem: Item {
-                            RowLayout {
-                                id: entryRow
-                                x: 12 - entry.leftPadding
-                                y: 8 - entry.topPadding
-                                width: entry.width - 24
-                                spacing: 8
-                                Icon {
-                                    name: entry.iconName
-                                    size: 18
-                                    color: entry.chosen ? tone.selection : tone.secondaryText
-                                }
-                                Text {
-                                    Layout.fillWidth: true
-                                    text: entry.name
-                                    textFormat: Text.PlainText
-                                    elide: Text.ElideRight
-                                    font: AppTheme.textStyle(entry.chosen ? 600 : 400, 13)
-                                    color: entry.chosen ? tone.selection : tone.primaryText
-                                }
-                                Rectangle {
-                                    implicitWidth: countText.implicitWidth + 12
-                                    implicitHeight: countText.implicitHeight + 4
+                        contentItem: RowLayout {
+                            spacing: 8
+                            Icon {
+                                name: entry.iconName
+                                size: 18
+                                color: entry.chosen ? AppTheme.selection : AppTheme.mutedText
+                            }
+                            Text {
+                                Layout.fillWidth: true
+                                text: entry.name
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                font: AppTheme.textStyle(entry.chosen ? 600 : 400, 13)
+                                color: entry.chosen ? AppTheme.selection : AppTheme.onSurface
+                            }
+                            // The count badge.
+                            Label {
+                                leftPadding: 6
+                                rightPadding: 6
+                                topPadding: 2
+                                bottomPadding: 2
+                                text: String(entry.count)
+                                textFormat: Text.PlainText
+                                font: AppTheme.textStyle(500, 11)
+                                color: entry.chosen ? AppTheme.selection : AppTheme.mutedText
+                                background: Rectangle {
                                     radius: 10
-                                    color: entry.chosen ? tone.tint(tone.selection, 0.15) : tone.badgeFill
-                                    Text {
-                                        id: countText
-                                        anchors.centerIn: parent
-                                        text: String(entry.count)
-                                        textFormat: Text.PlainText
-                                        font: AppTheme.textStyle(500, 11)
-                                        color: entry.chosen ? tone.selection : tone.secondaryText
-                                    }
+                                    color: entry.chosen ? Qt.alpha(AppTheme.selection, 0.15) : AppTheme.badgeFill
                                 }
                             }
                         }
@@ -236,7 +237,7 @@ FocusScope {
                 visible: root.wide
                 Layout.preferredWidth: 1
                 Layout.fillHeight: true
-                color: tone.sidebarDivider
+                color: AppTheme.paneDivider
             }
 
             ColumnLayout {
@@ -252,13 +253,13 @@ FocusScope {
                     Layout.alignment: Qt.AlignHCenter
                     Layout.topMargin: 8
                     Layout.fillWidth: true
-                    Layout.maximumWidth: root.wide ? 600 : Number.POSITIVE_INFINITY
+                    Layout.maximumWidth: root.wide ? 600 : Infinity
                     Layout.leftMargin: root.wide ? 16 : 12
                     Layout.rightMargin: root.wide ? 16 : 12
                     text: viewState.query
                     placeholderText: "Search duas..."
-                    placeholderTextColor: tone.secondaryText
-                    color: tone.primaryText
+                    placeholderTextColor: AppTheme.mutedText
+                    color: AppTheme.onSurface
                     font: AppTheme.bodyMedium
                     selectByMouse: true
                     leftPadding: 12 + 20 + 8
@@ -271,16 +272,16 @@ FocusScope {
                     onTextChanged: viewState.query = text
                     background: Rectangle {
                         radius: 8
-                        color: tone.fill
+                        color: AppTheme.subtleFill
                         border.width: searchField.activeFocus ? 1 : 0
-                        border.color: tone.selection
+                        border.color: AppTheme.selection
                     }
                     Icon {
                         x: 12
                         anchors.verticalCenter: parent.verticalCenter
                         name: "search"
                         size: 20
-                        color: tone.secondaryText
+                        color: AppTheme.mutedText
                     }
                     ToolButton {
                         implicitWidth: 40
@@ -296,7 +297,7 @@ FocusScope {
                         ToolTip.text: "Clear search"
                         ToolTip.visible: hovered
                         Accessible.name: "Clear search"
-                        contentItem: Icon { name: "clear"; size: 18; color: tone.secondaryText }
+                        contentItem: Icon { name: "clear"; size: 18; color: AppTheme.mutedText }
                         onClicked: {
                             searchField.clear()
                             viewState.query = ""
@@ -354,9 +355,9 @@ FocusScope {
                                     Math.min(chipFlick.contentWidth - chipFlick.width, x - 12))
                                 background: Rectangle {
                                     radius: 20
-                                    color: chip.chosen ? tone.selection : tone.fill
+                                    color: chip.chosen ? AppTheme.selection : AppTheme.subtleFill
                                     border.width: chip.visualFocus ? 2 : 0
-                                    border.color: chip.chosen ? tone.selectionText : tone.selection
+                                    border.color: chip.chosen ? AppTheme.onSelection : AppTheme.selection
                                 }
                                 contentItem: Row {
                                     spacing: 6
@@ -364,14 +365,14 @@ FocusScope {
                                         anchors.verticalCenter: parent.verticalCenter
                                         name: chip.iconName
                                         size: 16
-                                        color: chip.chosen ? tone.selectionText : tone.secondaryText
+                                        color: chip.chosen ? AppTheme.onSelection : AppTheme.mutedText
                                     }
                                     Text {
                                         anchors.verticalCenter: parent.verticalCenter
                                         text: chip.label
                                         textFormat: Text.PlainText
                                         font: AppTheme.textStyle(chip.chosen ? 600 : 400, 12)
-                                        color: chip.chosen ? tone.selectionText : tone.primaryText
+                                        color: chip.chosen ? AppTheme.onSelection : AppTheme.onSurface
                                     }
                                 }
                             }
@@ -384,7 +385,7 @@ FocusScope {
                     objectName: "duasCount"
                     Layout.alignment: Qt.AlignHCenter
                     Layout.fillWidth: true
-                    Layout.maximumWidth: root.wide ? 600 : Number.POSITIVE_INFINITY
+                    Layout.maximumWidth: root.wide ? 600 : Infinity
                     Layout.leftMargin: root.wide ? 16 : 12
                     Layout.rightMargin: root.wide ? 16 : 12
                     Layout.topMargin: root.wide ? 4 : 2
@@ -392,7 +393,7 @@ FocusScope {
                     text: viewState.duas.countText
                     textFormat: Text.PlainText
                     font: AppTheme.bodySmall
-                    color: tone.secondaryText
+                    color: AppTheme.mutedText
                 }
 
                 Item {
@@ -419,7 +420,7 @@ FocusScope {
                         delegate: Item {
                             id: slot
                             required property int index
-                            required property var duaId
+                            required property double duaId
                             required property string title
                             required property string arabic
                             required property string transliteration
@@ -455,14 +456,14 @@ FocusScope {
                             anchors.horizontalCenter: parent.horizontalCenter
                             name: "search_off"
                             size: 48
-                            color: tone.emptyIcon
+                            color: AppTheme.emptyIcon
                         }
                         Text {
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: "No duas found"
                             textFormat: Text.PlainText
                             font: AppTheme.bodyMedium
-                            color: tone.secondaryText
+                            color: AppTheme.mutedText
                         }
                     }
                 }
@@ -470,14 +471,13 @@ FocusScope {
         }
 
         // My Collections: made anew each time the tab is chosen.
-        Loader {
-            id: collectionsLoader
-            objectName: "collectionsLoader"
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            visible: active
-            active: viewState.showCollections
-            sourceComponent: DuaCollectionsView {
+        Repeater {
+            id: collectionsSlot
+            objectName: "collectionsSlot"
+            model: viewState.showCollections ? 1 : 0
+            delegate: DuaCollectionsView {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
                 duas: root.viewState.allDuas
             }
         }

@@ -10,12 +10,11 @@ Rectangle {
     signal tapped()
 
     readonly property bool away: page > 0
-    readonly property color muted: AppTheme.dark ? "#C4C4C4" : "#757575"
 
     implicitWidth: row.implicitWidth + 16
     implicitHeight: row.implicitHeight + 8
     radius: 6
-    color: away ? Qt.rgba(AppTheme.accent.r, AppTheme.accent.g, AppTheme.accent.b, 0.08) : "transparent"
+    color: away ? Qt.alpha(AppTheme.accent, 0.08) : "transparent"
 
     Row {
         id: row
@@ -34,7 +33,7 @@ Rectangle {
             text: pill.text
             textFormat: Text.PlainText
             font: AppTheme.bodySmall
-            color: pill.muted
+            color: AppTheme.mutedText
         }
     }
     TapHandler {

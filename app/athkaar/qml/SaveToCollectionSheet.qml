@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -12,7 +13,7 @@ import Kaltor.Athkaar
 BottomSheet {
     id: sheet
     objectName: "saveToCollectionSheet"
-    property var duaId: 0
+    property double duaId: 0
     readonly property alias sheetState: sheetState
     // True or false from "Done", undefined when dismissed otherwise.
     property var result: undefined
@@ -44,9 +45,8 @@ BottomSheet {
     SaveToCollectionSheetState {
         id: sheetState
         duaId: sheet.duaId
-        onSnack: (text, error, ms) => SnackBar.show(text, error ? tone.errorSnack : "", ms, true)
+        onSnack: (text, error, ms) => SnackBar.show(text, error ? AppTheme.errorSnackBar : "", ms, true)
     }
-    DuasColors { id: tone }
 
     ColumnLayout {
         id: content
@@ -62,13 +62,13 @@ BottomSheet {
             Layout.rightMargin: 16
             Layout.bottomMargin: 8
             spacing: 8
-            Icon { name: "bookmark_add"; size: 24; color: tone.primaryText }
+            Icon { name: "bookmark_add"; size: 24; color: AppTheme.onSurface }
             Text {
                 Layout.fillWidth: true
                 text: "Save to Collection"
                 textFormat: Text.PlainText
                 font: AppTheme.textStyle(600, AppTheme.titleMedium.pixelSize, AppTheme.titleMedium.letterSpacing)
-                color: tone.primaryText
+                color: AppTheme.onSurface
             }
         }
         Rectangle { Layout.fillWidth: true; Layout.preferredHeight: 1; color: AppTheme.divider }
@@ -84,7 +84,7 @@ BottomSheet {
                 text: "Loading collections..."
                 textFormat: Text.PlainText
                 font: AppTheme.textStyle(400, 13)
-                color: tone.secondaryText
+                color: AppTheme.mutedText
             }
         }
 
@@ -125,7 +125,7 @@ BottomSheet {
                     Icon {
                         name: row.member ? "check_circle" : "radio_button_unchecked"
                         size: 24
-                        color: row.member ? tone.selection : tone.secondaryText
+                        color: row.member ? AppTheme.selection : AppTheme.mutedText
                     }
                     ColumnLayout {
                         Layout.fillWidth: true
@@ -136,13 +136,13 @@ BottomSheet {
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
                             font: AppTheme.textStyle(row.member ? 600 : 400, 15)
-                            color: tone.primaryText
+                            color: AppTheme.onSurface
                         }
                         Text {
                             text: row.countText
                             textFormat: Text.PlainText
                             font: AppTheme.textStyle(400, 12)
-                            color: tone.secondaryText
+                            color: AppTheme.mutedText
                         }
                     }
                     BusyIndicator {
@@ -156,7 +156,7 @@ BottomSheet {
                         visible: !sheetState.busy && row.member
                         name: "check"
                         size: 22
-                        color: tone.selection
+                        color: AppTheme.selection
                     }
                 }
             }
@@ -184,13 +184,13 @@ BottomSheet {
                 }
                 contentItem: Row {
                     spacing: 16
-                    Icon { anchors.verticalCenter: parent.verticalCenter; name: "create_new_folder"; size: 24; color: tone.selection }
+                    Icon { anchors.verticalCenter: parent.verticalCenter; name: "create_new_folder"; size: 24; color: AppTheme.selection }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         text: "Create new collection"
                         textFormat: Text.PlainText
                         font: AppTheme.textStyle(500, 15)
-                        color: tone.selection
+                        color: AppTheme.selection
                     }
                 }
             }
@@ -207,8 +207,8 @@ BottomSheet {
                     Layout.fillWidth: true
                     enabled: !sheetState.busy
                     placeholderText: "Collection name"
-                    placeholderTextColor: tone.secondaryText
-                    color: tone.primaryText
+                    placeholderTextColor: AppTheme.mutedText
+                    color: AppTheme.onSurface
                     selectByMouse: true
                     leftPadding: 12
                     rightPadding: 12
@@ -218,9 +218,9 @@ BottomSheet {
                     bottomInset: 0
                     background: Rectangle {
                         radius: 8
-                        color: tone.fill
+                        color: AppTheme.subtleFill
                         border.width: nameField.activeFocus ? 1 : 0
-                        border.color: tone.selection
+                        border.color: AppTheme.selection
                     }
                     onVisibleChanged: if (visible) forceActiveFocus()
                     onAccepted: sheet.createAndAdd()
@@ -240,7 +240,7 @@ BottomSheet {
                     ToolTip.text: "Create"
                     ToolTip.visible: hovered
                     Accessible.name: "Create"
-                    contentItem: Icon { name: "check_circle"; size: 24; color: tone.selection }
+                    contentItem: Icon { name: "check_circle"; size: 24; color: AppTheme.selection }
                     onClicked: sheet.createAndAdd()
                 }
                 ToolButton {
@@ -252,7 +252,7 @@ BottomSheet {
                     ToolTip.text: "Cancel"
                     ToolTip.visible: hovered
                     Accessible.name: "Cancel"
-                    contentItem: Icon { name: "cancel"; size: 24; color: tone.secondaryText }
+                    contentItem: Icon { name: "cancel"; size: 24; color: AppTheme.mutedText }
                     onClicked: {
                         nameField.clear()
                         sheetState.creating = false
@@ -269,8 +269,8 @@ BottomSheet {
             implicitHeight: 44
             cornerRadius: 8
             text: "Done"
-            fillColor: tone.selection
-            labelColor: tone.selectionText
+            fillColor: AppTheme.selection
+            labelColor: AppTheme.onSelection
             font: AppTheme.textStyle(600, 14)
             enabled: !sheetState.busy
             onClicked: sheet.done()

@@ -14,8 +14,7 @@ Rectangle {
     implicitWidth: row.implicitWidth + 24
     implicitHeight: row.implicitHeight + 16
     radius: 8
-    color: hover.hovered ? Qt.rgba(AppTheme.accent.r, AppTheme.accent.g, AppTheme.accent.b, 0.08)
-                         : Qt.rgba(AppTheme.accent.r, AppTheme.accent.g, AppTheme.accent.b, 0.04)
+    color: Qt.alpha(AppTheme.accent, hover.hovered ? 0.08 : 0.04)
 
     Row {
         id: row
@@ -36,7 +35,7 @@ Rectangle {
             font.family: AppTheme.bodyMedium.family
             font.pixelSize: AppTheme.bodyMedium.pixelSize
             font.weight: Font.Medium
-            color: AppTheme.dark ? "#E1E1E1" : AppTheme.onSurface
+            color: AppTheme.onSurface
         }
     }
     HoverHandler { id: hover }

@@ -100,6 +100,37 @@ Item {
             verify(view.readerView.activeFocus)  // taps leave the keys with the reader
         }
 
+        // WCAG contrast ratio of two opaque colours.
+        function contrast(a, b) {
+            const lum = (c) => {
+                const lin = (v) => v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
+                return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b)
+            }
+            const l1 = lum(a), l2 = lum(b)
+            return (Math.max(l1, l2) + 0.05) / (Math.min(l1, l2) + 0.05)
+        }
+
+        // The filled count and reset buttons stay readable in both themes
+        // (white on the dark theme's light blue was not).
+        function test_count_and_reset_buttons_readable_in_both_themes() {
+            const view = createView()
+            const first = card(view, 0)
+            const button = findChild(first, "countButton")
+            const before = AppTheme.themeMode
+            for (const mode of [1, 2]) {
+                AppTheme.themeMode = mode
+                verify(contrast(findChild(first, "countLabel").color, button.color) >= 3, "mode " + mode)
+            }
+            for (let i = 0; i < 3; ++i)
+                mouseClick(button)
+            const reset = findChild(first, "resetButton")
+            for (const mode of [1, 2]) {
+                AppTheme.themeMode = mode
+                verify(contrast(findChild(reset, "resetIcon").color, reset.color) >= 3, "mode " + mode)
+            }
+            AppTheme.themeMode = before
+        }
+
         function test_leaving_a_page_gives_a_fresh_count() {
             const view = createView()
             mouseClick(findChild(card(view, 0), "countButton"))

@@ -106,10 +106,10 @@ Item {
             const card = findChild(view, "duaCard_0")
             verify(!card.expanded)
             // Wide and closed: the chips stand in the header.
-            verify(findChild(card, "headerChips").active)
+            verify(findChild(card, "headerChips").visible)
             mouseClick(findChild(card, "duaTitle"))
             verify(card.expanded)
-            verify(!findChild(card, "headerChips").active)
+            verify(!findChild(card, "headerChips").visible)
             tryVerify(() => findChild(card, "cardBody").height > 100)
             wait(250)
             mouseClick(findChild(findChild(card, "bodyChips"), "copyChip"))
@@ -161,6 +161,44 @@ Item {
             mouseClick(back)
             verify(!collections.viewState.hasSelection)
             verify(findChild(collections, "collectionListPane").visible)
+        }
+
+        // The name dialog creates from what was typed and Esc drops it; the
+        // delete dialog removes only after "Delete".
+        function test_collection_dialogs_create_and_delete() {
+            const view = createView()
+            view.viewState.showCollections = true
+            tryVerify(() => view.collectionsView !== null)
+            const collections = view.collectionsView
+            const list = collections.viewState.collections
+            waitForRendering(collections)
+            collections.askCollectionName("")
+            tryCompare(collections.nameDialog, "opened", true)
+            tryVerify(() => findChild(collections.nameDialog.contentItem, "collectionNameField").activeFocus)
+            keyClick(Qt.Key_A)
+            keyClick(Qt.Key_B)
+            mouseClick(findChild(collections.nameDialog.footer, "collectionNameConfirm"))
+            tryCompare(collections.nameDialog, "visible", false)
+            tryCompare(list, "count", 1)
+            compare(JSON.parse(testPrefs.value("dua_collections"))[0].name, "ab")
+
+            collections.askCollectionName("")
+            tryCompare(collections.nameDialog, "opened", true)
+            keyClick(Qt.Key_X)
+            keyClick(Qt.Key_Escape)
+            tryCompare(collections.nameDialog, "visible", false)
+            compare(list.count, 1)
+
+            const id = JSON.parse(testPrefs.value("dua_collections"))[0].id
+            collections.confirmDelete(id)
+            tryCompare(collections.deleteDialog, "opened", true)
+            keyClick(Qt.Key_Escape)
+            tryCompare(collections.deleteDialog, "visible", false)
+            compare(list.count, 1)
+            collections.confirmDelete(id)
+            tryCompare(collections.deleteDialog, "opened", true)
+            mouseClick(findChild(collections.deleteDialog.footer, "deleteConfirm"))
+            tryCompare(list, "count", 0)
         }
     }
 }
