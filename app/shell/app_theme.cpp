@@ -98,6 +98,8 @@ QColor AppTheme::pick(const char* light, const char* dark) const {
   return QColor(QString::fromLatin1(this->dark() ? dark : light));
 }
 
+QColor AppTheme::pick(const QColor& light, const QColor& dark) const { return this->dark() ? dark : light; }
+
 QColor AppTheme::primary() const { return pick("#2196F3", "#64B5F6"); }
 QColor AppTheme::onPrimary() const { return pick("#FFFFFF", "#212121"); }
 QColor AppTheme::secondary() const { return pick("#03A9F4", "#4FC3F7"); }
@@ -150,6 +152,21 @@ QFont AppTheme::labelLarge() const { return roleFont(QStringLiteral("labelLarge"
 QFont AppTheme::labelMedium() const { return roleFont(QStringLiteral("labelMedium")); }
 QFont AppTheme::labelSmall() const { return roleFont(QStringLiteral("labelSmall")); }
 
+int AppTheme::roleWeight(const QString& role) const {
+  const RoleSpec* r = findRole(role);
+  return r ? r->weight : findRole(QStringLiteral("bodyMedium"))->weight;
+}
+
+double AppTheme::roleSize(const QString& role) const {
+  const RoleSpec* r = findRole(role);
+  return r ? r->size : findRole(QStringLiteral("bodyMedium"))->size;
+}
+
+double AppTheme::roleLetterSpacing(const QString& role) const {
+  const RoleSpec* r = findRole(role);
+  return r ? r->spacing : findRole(QStringLiteral("bodyMedium"))->spacing;
+}
+
 // Athkaar and duas screens.
 namespace {
 // `rgb` (#RRGGBB) at an opacity between 0 and 1.
@@ -176,5 +193,49 @@ QColor AppTheme::counterBar() const {
   return c;
 }
 QColor AppTheme::counterBarBorder() const { return dark() ? withAlpha("#8C8C8C", 0.3) : QColor(0xEE, 0xEE, 0xEE); }
+
+// ---- shellui: the shell's screens and shared elements ----------------
+
+namespace {
+QColor white(double alpha) { return QColor::fromRgbF(1, 1, 1, static_cast<float>(alpha)); }
+QColor black(double alpha) { return QColor::fromRgbF(0, 0, 0, static_cast<float>(alpha)); }
+// `color` at an opacity between 0 and 1.
+QColor translucent(QColor color, double alpha) {
+  color.setAlphaF(static_cast<float>(alpha));
+  return color;
+}
+}  // namespace
+
+QColor AppTheme::disabledGradientStart() const { return pick("#BDBDBD", "#BDBDBD"); }
+QColor AppTheme::disabledGradientEnd() const { return pick("#9E9E9E", "#9E9E9E"); }
+QColor AppTheme::brandMark() const { return pick("#2196F3", "#2196F3"); }
+QColor AppTheme::brandDiscCentre() const { return white(0.9); }
+QColor AppTheme::brandDiscMiddle() const { return white(0.7); }
+QColor AppTheme::brandDiscEdge() const { return white(0.3); }
+QColor AppTheme::brandDiscShadow() const { return pick("#4D000000", "#4D000000"); }
+QColor AppTheme::onGradientVariant() const { return white(0.9); }
+QColor AppTheme::onGradientMuted() const { return white(0.7); }
+QColor AppTheme::gradientHover() const { return white(0.1); }
+QColor AppTheme::gradientPressed() const { return white(0.24); }
+QColor AppTheme::gradientSheen() const { return white(0.3); }
+QColor AppTheme::gradientShadow() const { return translucent(gradientStart(), 0.3); }
+QColor AppTheme::glassShadow() const { return pick(black(0.1), black(0.3)); }
+QColor AppTheme::glassFillStart() const { return pick(white(26.0 / 255), black(26.0 / 255)); }
+QColor AppTheme::glassFillEnd() const { return pick(white(0.5), black(0.5)); }
+QColor AppTheme::glassTint() const { return pick(white(0.1), black(0.1)); }
+QColor AppTheme::glassBorder() const { return pick(black(0.1), white(0.2)); }
+QColor AppTheme::navBarShadow() const { return pick(black(0.08), black(0.4)); }
+QColor AppTheme::navRailBackground() const { return translucent(surface(), 0.95); }
+QColor AppTheme::navIndicator() const { return translucent(accent(), dark() ? 0.2 : 0.12); }
+QColor AppTheme::navRailSelection() const { return translucent(accent(), 0.15); }
+QColor AppTheme::navHover() const { return translucent(muted(), 0.1); }
+QColor AppTheme::dialogScrim() const { return black(0.54); }
+QColor AppTheme::dialogBackground() const { return dark() ? surfaceContainerHighest() : surface(); }
+// Darker in the light theme, lighter in the dark one (a factor below 100).
+QColor AppTheme::cardHover() const { return cardColor().darker(dark() ? 90 : 103); }
+QColor AppTheme::cardPressed() const { return cardColor().darker(dark() ? 80 : 106); }
+QColor AppTheme::onStatus() const { return pick("#FFFFFF", "#FFFFFF"); }
+QColor AppTheme::legalText() const { return pick("#424242", "#E0E0E0"); }
+QColor AppTheme::emptyStateIcon() const { return translucent(onSurface(), 0.4); }
 
 }  // namespace kaltor

@@ -100,6 +100,55 @@ class AppTheme : public QObject {
   // The counter bar of an athkaar card and its top border.
   Q_PROPERTY(QColor counterBar READ counterBar NOTIFY darkChanged)
   Q_PROPERTY(QColor counterBarBorder READ counterBarBorder NOTIFY darkChanged)
+  // ---- shellui: the shell's screens and shared elements ----------------
+  // (Text and marks on the brand gradient: onGradient above.)
+  // The two ends of the gradient button when it is disabled.
+  Q_PROPERTY(QColor disabledGradientStart READ disabledGradientStart NOTIFY darkChanged)
+  Q_PROPERTY(QColor disabledGradientEnd READ disabledGradientEnd NOTIFY darkChanged)
+  // The glyph on the splash's white disc, the disc's three rings and its shadow.
+  Q_PROPERTY(QColor brandMark READ brandMark NOTIFY darkChanged)
+  Q_PROPERTY(QColor brandDiscCentre READ brandDiscCentre NOTIFY darkChanged)
+  Q_PROPERTY(QColor brandDiscMiddle READ brandDiscMiddle NOTIFY darkChanged)
+  Q_PROPERTY(QColor brandDiscEdge READ brandDiscEdge NOTIFY darkChanged)
+  Q_PROPERTY(QColor brandDiscShadow READ brandDiscShadow NOTIFY darkChanged)
+  // The splash's tagline and version line over the gradient.
+  Q_PROPERTY(QColor onGradientVariant READ onGradientVariant NOTIFY darkChanged)
+  Q_PROPERTY(QColor onGradientMuted READ onGradientMuted NOTIFY darkChanged)
+  // The state layers of the gradient button: hovered or focused, pressed,
+  // and the shimmer that sweeps it once; its coloured shadow.
+  Q_PROPERTY(QColor gradientHover READ gradientHover NOTIFY darkChanged)
+  Q_PROPERTY(QColor gradientPressed READ gradientPressed NOTIFY darkChanged)
+  Q_PROPERTY(QColor gradientSheen READ gradientSheen NOTIFY darkChanged)
+  Q_PROPERTY(QColor gradientShadow READ gradientShadow NOTIFY darkChanged)
+  // The frosted card: its shadow, the two ends of its fill, the tint over the
+  // fill and its border.
+  Q_PROPERTY(QColor glassShadow READ glassShadow NOTIFY darkChanged)
+  Q_PROPERTY(QColor glassFillStart READ glassFillStart NOTIFY darkChanged)
+  Q_PROPERTY(QColor glassFillEnd READ glassFillEnd NOTIFY darkChanged)
+  Q_PROPERTY(QColor glassTint READ glassTint NOTIFY darkChanged)
+  Q_PROPERTY(QColor glassBorder READ glassBorder NOTIFY darkChanged)
+  // Navigation (bottom bar and side rail): the bar's shadow, the rail's
+  // translucent fill, the selected entry's pill in the bar and in the rail,
+  // and a hovered entry.
+  Q_PROPERTY(QColor navBarShadow READ navBarShadow NOTIFY darkChanged)
+  Q_PROPERTY(QColor navRailBackground READ navRailBackground NOTIFY darkChanged)
+  Q_PROPERTY(QColor navIndicator READ navIndicator NOTIFY darkChanged)
+  Q_PROPERTY(QColor navRailSelection READ navRailSelection NOTIFY darkChanged)
+  Q_PROPERTY(QColor navHover READ navHover NOTIFY darkChanged)
+  // The dimmed page behind a dialog.
+  Q_PROPERTY(QColor dialogScrim READ dialogScrim NOTIFY darkChanged)
+  // A dialog's fill: raised off the page in the dark theme, where the page is
+  // the surface.
+  Q_PROPERTY(QColor dialogBackground READ dialogBackground NOTIFY darkChanged)
+  // A card-like tile (settings) while hovered and while pressed.
+  Q_PROPERTY(QColor cardHover READ cardHover NOTIFY darkChanged)
+  Q_PROPERTY(QColor cardPressed READ cardPressed NOTIFY darkChanged)
+  // Text on a snack bar that has a colour of its own (error, success).
+  Q_PROPERTY(QColor onStatus READ onStatus NOTIFY darkChanged)
+  // The body text of the legal pages.
+  Q_PROPERTY(QColor legalText READ legalText NOTIFY darkChanged)
+  // The icon of an empty section (its message is mutedText).
+  Q_PROPERTY(QColor emptyStateIcon READ emptyStateIcon NOTIFY darkChanged)
  public:
   explicit AppTheme(QObject* parent);
   static AppTheme* create(QQmlEngine* qml, QJSEngine* js);
@@ -192,12 +241,49 @@ class AppTheme : public QObject {
   QColor busyVeil() const;
   QColor counterBar() const;
   QColor counterBarBorder() const;
+  // ---- shellui: the shell's screens and shared elements
+  QColor disabledGradientStart() const;
+  QColor disabledGradientEnd() const;
+  QColor brandMark() const;
+  QColor brandDiscCentre() const;
+  QColor brandDiscMiddle() const;
+  QColor brandDiscEdge() const;
+  QColor brandDiscShadow() const;
+  QColor onGradientVariant() const;
+  QColor onGradientMuted() const;
+  QColor gradientHover() const;
+  QColor gradientPressed() const;
+  QColor gradientSheen() const;
+  QColor gradientShadow() const;
+  QColor glassShadow() const;
+  QColor glassFillStart() const;
+  QColor glassFillEnd() const;
+  QColor glassTint() const;
+  QColor glassBorder() const;
+  QColor navBarShadow() const;
+  QColor navRailBackground() const;
+  QColor navIndicator() const;
+  QColor navRailSelection() const;
+  QColor navHover() const;
+  QColor dialogScrim() const;
+  QColor dialogBackground() const;
+  QColor cardHover() const;
+  QColor cardPressed() const;
+  QColor onStatus() const;
+  QColor legalText() const;
+  QColor emptyStateIcon() const;
+  // The type-scale role's weight, unscaled size and letter spacing, for
+  // bindings that scale them with textScale (bodyMedium's for an unknown name).
+  Q_INVOKABLE int roleWeight(const QString& role) const;
+  Q_INVOKABLE double roleSize(const QString& role) const;
+  Q_INVOKABLE double roleLetterSpacing(const QString& role) const;
  signals:
   void darkChanged();
   void textScaleChanged();
 
  private:
   QColor pick(const char* light, const char* dark) const;
+  QColor pick(const QColor& light, const QColor& dark) const;
   int themeMode_ = 0;
   bool systemDark_ = false;
   double textScale_ = 1.0;

@@ -33,7 +33,7 @@ Rectangle {
         elide: Text.ElideRight
         text: bar.title
         textFormat: Text.PlainText
-        font: AppTheme.textStyle(500, 22, 0)
+        font: AppTheme.titleLarge
         color: AppTheme.appBarForeground
     }
     Row {

@@ -2,16 +2,28 @@ import QtQuick
 import QtQuick.Controls
 import Kaltor.Shell
 
-// Text in one role of the type scale, in the theme's text colour.
+// Text in one role of the type scale, in the theme's text colour. A text whose
+// size or weight the design gives outside the type scale sets fontSize,
+// fontWeight or fontLetterSpacing (unscaled); the font follows the theme's
+// text scale either way.
 Label {
     id: label
     property string role: "bodyMedium"
-    readonly property real roleLineHeight: AppTheme.roleLineHeight(role)
+    property int fontWeight: AppTheme.roleWeight(role)
+    property real fontSize: AppTheme.roleSize(role)
+    property real fontLetterSpacing: AppTheme.roleLetterSpacing(role)
+    // Line height as a factor of the size; 0 keeps the font's own.
+    property real lineHeightFactor: AppTheme.roleLineHeight(role)
 
-    font: AppTheme.roleFont(role)
+    font: Qt.font({
+        family: AppTheme.fontFamily,
+        weight: label.fontWeight,
+        pixelSize: Math.max(1, Math.round(label.fontSize * AppTheme.textScale)),
+        letterSpacing: label.fontLetterSpacing * AppTheme.textScale
+    })
     color: AppTheme.onSurface
     textFormat: Text.PlainText
     wrapMode: Text.Wrap
-    lineHeightMode: roleLineHeight > 0 ? Text.FixedHeight : Text.ProportionalHeight
-    lineHeight: roleLineHeight > 0 ? Math.round(font.pixelSize * roleLineHeight) : 1.0
+    lineHeightMode: lineHeightFactor > 0 ? Text.FixedHeight : Text.ProportionalHeight
+    lineHeight: lineHeightFactor > 0 ? Math.round(font.pixelSize * lineHeightFactor) : 1.0
 }

@@ -1,6 +1,5 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import Kaltor.Shell
 
 // The bottom navigation of narrow windows: the four destinations and settings.
@@ -14,18 +13,18 @@ Item {
 
     implicitHeight: 76
 
-    RectangularGlow {
+    SoftShadow {
         anchors.fill: background
         anchors.topMargin: -2
         glowRadius: 8
         cornerRadius: 24 + glowRadius
-        color: AppTheme.dark ? Qt.rgba(0, 0, 0, 0.4) : Qt.rgba(0, 0, 0, 0.08)
+        color: AppTheme.navBarShadow
     }
     Rectangle {
         id: background
         anchors.fill: parent
         radius: 24
-        color: AppTheme.dark ? "#121212" : "#FFFFFF"
+        color: AppTheme.surface
         Rectangle {
             anchors.left: parent.left
             anchors.right: parent.right

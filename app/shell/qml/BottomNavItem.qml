@@ -33,9 +33,7 @@ AbstractButton {
                 width: item.selected ? 64 : 40
                 height: 32
                 radius: 16
-                color: item.selected
-                       ? Qt.rgba(AppTheme.accent.r, AppTheme.accent.g, AppTheme.accent.b, AppTheme.dark ? 0.2 : 0.12)
-                       : (item.hovered ? Qt.rgba(AppTheme.muted.r, AppTheme.muted.g, AppTheme.muted.b, 0.1) : "transparent")
+                color: item.selected ? AppTheme.navIndicator : (item.hovered ? AppTheme.navHover : "transparent")
                 Behavior on width { NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }
                 Behavior on color { ColorAnimation { duration: 250; easing.type: Easing.InOutQuad } }
                 Icon {
@@ -44,15 +42,16 @@ AbstractButton {
                     color: item.selected ? AppTheme.accent : AppTheme.muted
                 }
             }
-            Text {
+            AppText {
                 width: parent.width - 4
                 anchors.horizontalCenter: parent.horizontalCenter
                 horizontalAlignment: Text.AlignHCenter
                 text: item.label
-                textFormat: Text.PlainText
+                wrapMode: Text.NoWrap
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                font: AppTheme.textStyle(item.selected ? 600 : 500, 11, 0.5)
+                role: "labelSmall"
+                fontWeight: item.selected ? 600 : 500
                 color: item.selected ? AppTheme.accent : AppTheme.muted
                 Behavior on color { ColorAnimation { duration: 200 } }
             }

@@ -112,7 +112,10 @@ Popup {
         }
     }
 
-    contentItem: Item {
+    // The sheet's own content, the popup's only child: it fills the popup's
+    // content item and takes the keys while the sheet is open.
+    Item {
+        anchors.fill: parent
         focus: true
         Keys.onPressed: (event) => { if (sheet.scrollByKey(event.key)) event.accepted = true }
         Item {

@@ -15,7 +15,7 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             name: AthkaarType.iconName(view.type)
             size: 64
-            color: Qt.rgba(AppTheme.onSurface.r, AppTheme.onSurface.g, AppTheme.onSurface.b, 0.4)
+            color: AppTheme.emptyStateIcon
         }
         AppText {
             Layout.topMargin: 16
@@ -29,7 +29,7 @@ Item {
             Layout.fillWidth: true
             role: "bodyMedium"
             horizontalAlignment: Text.AlignHCenter
-            color: AppTheme.dark ? "#C4C4C4" : "#757575"
+            color: AppTheme.mutedText
             text: "No athkaar added yet for this category."
         }
     }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Kaltor.Shell
 
 // A filled button with an optional leading icon: the theme's primary colour
@@ -22,36 +23,32 @@ Button {
     leftInset: 0
     rightInset: 0
     hoverEnabled: true
-    font: AppTheme.textStyle(500, 14, 0.1)
+    font: AppTheme.labelLarge
 
-    contentItem: Item {
-        implicitWidth: row.implicitWidth
-        implicitHeight: row.implicitHeight
-        Row {
-            id: row
-            anchors.centerIn: parent
-            spacing: 8
-            Icon {
-                anchors.verticalCenter: parent.verticalCenter
-                visible: control.iconName !== ""
-                name: control.iconName
-                size: 18
-                color: control.labelColor
-            }
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                text: control.text
-                textFormat: Text.PlainText
-                // The label as written: the control style's default font
-                // would set it in capitals.
-                font.family: control.font.family
-                font.pixelSize: control.font.pixelSize
-                font.weight: control.font.weight
-                font.letterSpacing: control.font.letterSpacing
-                font.capitalization: Font.MixedCase
-                color: control.labelColor
-            }
+    // The icon and the label, centred: the fillers share what is left over.
+    contentItem: RowLayout {
+        spacing: 0
+        Item { Layout.fillWidth: true }
+        Icon {
+            Layout.rightMargin: 8
+            visible: control.iconName !== ""
+            name: control.iconName
+            size: 18
+            color: control.labelColor
         }
+        Text {
+            text: control.text
+            textFormat: Text.PlainText
+            // The label as written: the control style's default font
+            // would set it in capitals.
+            font.family: control.font.family
+            font.pixelSize: control.font.pixelSize
+            font.weight: control.font.weight
+            font.letterSpacing: control.font.letterSpacing
+            font.capitalization: Font.MixedCase
+            color: control.labelColor
+        }
+        Item { Layout.fillWidth: true }
     }
     background: Rectangle {
         radius: control.cornerRadius

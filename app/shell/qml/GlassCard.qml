@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Kaltor.Shell
 
 // The frosted card: a translucent diagonal gradient with a thin border and a
@@ -14,28 +13,26 @@ Item {
     implicitWidth: inner.childrenRect.width + 2 * padding
     implicitHeight: inner.childrenRect.height + 2 * padding
 
-    RectangularGlow {
+    SoftShadow {
         x: 0
         y: 10
         width: card.width
         height: card.height
         glowRadius: 10
-        spread: 0
         cornerRadius: card.radius + glowRadius
-        color: AppTheme.dark ? Qt.rgba(0, 0, 0, 0.3) : Qt.rgba(0, 0, 0, 0.1)
+        color: AppTheme.glassShadow
     }
     GradientRect {
         anchors.fill: parent
         radius: card.radius
-        colors: AppTheme.dark ? [Qt.rgba(0, 0, 0, 26 / 255), Qt.rgba(0, 0, 0, 0.5)]
-                              : [Qt.rgba(1, 1, 1, 26 / 255), Qt.rgba(1, 1, 1, 0.5)]
+        colors: [AppTheme.glassFillStart, AppTheme.glassFillEnd]
     }
     Rectangle {
         anchors.fill: parent
         radius: card.radius
-        color: AppTheme.dark ? Qt.rgba(0, 0, 0, 0.1) : Qt.rgba(1, 1, 1, 0.1)
+        color: AppTheme.glassTint
         border.width: 1
-        border.color: AppTheme.dark ? Qt.rgba(1, 1, 1, 0.2) : Qt.rgba(0, 0, 0, 0.1)
+        border.color: AppTheme.glassBorder
     }
     Item {
         id: inner

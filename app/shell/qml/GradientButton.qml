@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import Kaltor.Shell
 
 // The primary button: a diagonal blue gradient with a coloured shadow; grey
@@ -8,7 +7,9 @@ import Kaltor.Shell
 AbstractButton {
     id: control
     property bool busy: false
-    readonly property color firstColor: AppTheme.dark ? "#0D47A1" : "#2196F3"
+    // Where the shimmer band starts, in pixels from the left edge.
+    property real sheenX: -sheenWidth
+    readonly property real sheenWidth: width * 0.4
 
     implicitHeight: 48
     implicitWidth: Math.max(120, implicitContentWidth + leftPadding + rightPadding)
@@ -16,26 +17,27 @@ AbstractButton {
     rightPadding: 16
     topPadding: 12
     bottomPadding: 12
-    font: AppTheme.textStyle(600, 16, 0.1)
+    font: Qt.font({
+        family: AppTheme.fontFamily,
+        weight: 600,
+        pixelSize: Math.max(1, Math.round(16 * AppTheme.textScale)),
+        letterSpacing: 0.1 * AppTheme.textScale
+    })
     focusPolicy: Qt.StrongFocus
     hoverEnabled: true
 
     Keys.onReturnPressed: if (enabled) clicked()
     Keys.onEnterPressed: if (enabled) clicked()
 
-    contentItem: Item {
-        implicitWidth: label.implicitWidth
-        implicitHeight: label.implicitHeight
-        Text {
-            id: label
-            anchors.centerIn: parent
-            visible: !control.busy
-            text: control.text
-            font: control.font
-            color: "white"
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-        }
+    // While busy the label keeps its room but is not drawn.
+    contentItem: Text {
+        text: control.text
+        font: control.font
+        color: control.busy ? "transparent" : AppTheme.onGradient
+        textFormat: Text.PlainText
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
         BusyIndicator {
             anchors.centerIn: parent
             visible: control.busy
@@ -47,7 +49,7 @@ AbstractButton {
 
     background: Item {
         implicitHeight: 48
-        RectangularGlow {
+        SoftShadow {
             visible: control.enabled
             x: 0
             y: 4
@@ -55,45 +57,33 @@ AbstractButton {
             height: parent.height
             glowRadius: 4
             cornerRadius: 12 + glowRadius
-            color: Qt.rgba(control.firstColor.r, control.firstColor.g, control.firstColor.b, 0.3)
-        }
-        Rectangle {
-            id: mask
-            anchors.fill: parent
-            radius: 12
-            visible: false
+            color: AppTheme.gradientShadow
         }
         GradientRect {
             anchors.fill: parent
             radius: 12
             x2: 1
             y2: control.enabled ? 1 : 0
-            colors: !control.enabled ? ["#BDBDBD", "#9E9E9E"]
-                    : (AppTheme.dark ? ["#0D47A1", "#1976D2", "#2196F3"] : ["#2196F3", "#21CBF3", "#00BCD4"])
+            colors: !control.enabled ? [AppTheme.disabledGradientStart, AppTheme.disabledGradientEnd]
+                    : [AppTheme.gradientStart, AppTheme.gradientMiddle, AppTheme.gradientEnd]
         }
         Rectangle {
             anchors.fill: parent
             radius: 12
-            color: control.down ? Qt.rgba(1, 1, 1, 0.24) : (control.hovered || control.visualFocus ? Qt.rgba(1, 1, 1, 0.1) : "transparent")
+            color: control.down ? AppTheme.gradientPressed
+                 : (control.hovered || control.visualFocus ? AppTheme.gradientHover : "transparent")
         }
-        Item {
-            id: shimmerClip
+        // The shimmer: a band of light across the rounded shape, drawn as the
+        // shape's own gradient so it needs no mask.
+        GradientRect {
             anchors.fill: parent
-            layer.enabled: shimmer.running
-            layer.effect: OpacityMask { maskSource: mask }
-            Rectangle {
-                id: sheen
-                width: parent.width * 0.4
-                height: parent.height
-                x: -width
-                visible: shimmer.running
-                gradient: Gradient {
-                    orientation: Gradient.Horizontal
-                    GradientStop { position: 0; color: "transparent" }
-                    GradientStop { position: 0.5; color: Qt.rgba(1, 1, 1, 0.3) }
-                    GradientStop { position: 1; color: "transparent" }
-                }
-            }
+            radius: 12
+            visible: shimmer.running && width > 0
+            x1: control.sheenX / Math.max(1, width)
+            y1: 0
+            x2: (control.sheenX + control.sheenWidth) / Math.max(1, width)
+            y2: 0
+            colors: ["transparent", AppTheme.gradientSheen, "transparent"]
         }
     }
 
@@ -109,9 +99,9 @@ AbstractButton {
     }
     NumberAnimation {
         id: shimmer
-        target: sheen
-        property: "x"
-        from: -sheen.width
+        target: control
+        property: "sheenX"
+        from: -control.sheenWidth
         to: control.width
         duration: 1000
     }

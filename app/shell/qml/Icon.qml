@@ -7,7 +7,7 @@ Text {
     property string name
     property real size: 24
     property bool mirror: Icons.isDirectional(name)
-                          && (LayoutMirroring.enabled || Qt.application.layoutDirection === Qt.RightToLeft)
+                          && (LayoutMirroring.enabled || Application.layoutDirection === Qt.RightToLeft)
 
     width: size
     height: size

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Kaltor.Shell
@@ -13,7 +14,7 @@ Rectangle {
     function back() { Router.popOrGo("/login") }
 
     Shortcut {
-        sequences: [StandardKey.Back]
+        sequences: StandardKeys.back
         enabled: screen.StackView.status === StackView.Active
         onActivated: screen.back()
     }

@@ -9,22 +9,18 @@ Column {
     spacing: 8
     bottomPadding: 24
 
-    Text {
+    AppText {
         width: section.width
         text: section.title
-        textFormat: Text.PlainText
-        wrapMode: Text.Wrap
-        font: AppTheme.textStyle(600, 16, 0.15)
+        role: "titleMedium"
+        fontWeight: 600
         color: AppTheme.primary
     }
-    Text {
+    AppText {
         width: section.width
         text: section.body
-        textFormat: Text.PlainText
-        wrapMode: Text.Wrap
-        font: AppTheme.textStyle(400, 14, 0.25)
-        lineHeightMode: Text.FixedHeight
-        lineHeight: Math.round(font.pixelSize * 1.5)
-        color: AppTheme.dark ? "#E0E0E0" : "#424242"
+        role: "bodyMedium"
+        lineHeightFactor: 1.5
+        color: AppTheme.legalText
     }
 }

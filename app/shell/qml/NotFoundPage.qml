@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Kaltor.Shell
 
@@ -16,7 +15,7 @@ Rectangle {
             Layout.alignment: Qt.AlignHCenter
             name: "error_outline"
             size: 64
-            color: "#F44336"
+            color: AppTheme.error
         }
         AppText {
             Layout.topMargin: 16

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Kaltor.Shell
 
 // A route whose screen is not part of the application yet.

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -62,7 +63,7 @@ Rectangle {
     function showThemeDialog() { themeDialog.open() }
 
     Shortcut {
-        sequences: [StandardKey.Back]
+        sequences: StandardKeys.back
         enabled: screen.StackView.status === StackView.Active
         onActivated: state.back()
     }
@@ -165,7 +166,7 @@ Rectangle {
                 Layout.fillWidth: true
                 role: "bodySmall"
                 text: state.exportError
-                color: "#F44336"
+                color: AppTheme.error
             }
             SettingsTile {
                 objectName: "exportTile"
@@ -207,7 +208,9 @@ Rectangle {
         Layout.fillWidth: true
         Layout.topMargin: 16
         Layout.bottomMargin: 4
-        font: AppTheme.textStyle(500, 12, 0.5)
+        fontWeight: 500
+        fontSize: 12
+        fontLetterSpacing: 0.5
         color: AppTheme.onSurfaceVariant
     }
 
@@ -224,18 +227,20 @@ Rectangle {
         Material.theme: AppTheme.dark ? Material.Dark : Material.Light
         Material.accent: AppTheme.primary
         Material.foreground: AppTheme.onSurface
-        // Raised off the page in the dark theme, where the page is the surface.
-        background: Rectangle { radius: 12; color: AppTheme.dark ? AppTheme.surfaceContainerHighest : AppTheme.surface }
-        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.54) }
-        header: Label {
+        background: Rectangle { radius: 12; color: AppTheme.dialogBackground }
+        Overlay.modal: Rectangle { color: AppTheme.dialogScrim }
+        header: AppText {
             text: themeDialog.title
-            textFormat: Text.PlainText
+            wrapMode: Text.NoWrap
             elide: Text.ElideRight
             leftPadding: 24
             rightPadding: 24
             topPadding: 24
             bottomPadding: 8
-            font: AppTheme.textStyle(500, 20, 0)
+            fontWeight: 500
+            fontSize: 20
+            fontLetterSpacing: 0
+            lineHeightFactor: 0
             color: AppTheme.onSurface
         }
         property var choices: [
@@ -249,7 +254,9 @@ Rectangle {
                 current.forceActiveFocus()
         }
         onClosed: themeTile.forceActiveFocus()
-        contentItem: ColumnLayout {
+        // The dialog's content: its only child, so the dialog takes its size.
+        ColumnLayout {
+            width: parent ? parent.width : implicitWidth
             spacing: 0
             Repeater {
                 id: themeChoices

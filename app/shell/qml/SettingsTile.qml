@@ -17,20 +17,18 @@ ItemDelegate {
     enabled: hasAction
     hoverEnabled: true
     padding: 0
-    implicitHeight: Math.max(56, row.implicitHeight + 16)
+    implicitHeight: Math.max(56, implicitContentHeight + 16)
     Accessible.name: title
     focusPolicy: Qt.StrongFocus
 
     background: Rectangle {
         radius: 12
-        color: tile.down ? Qt.darker(AppTheme.cardColor, AppTheme.dark ? 0.8 : 1.06)
-                         : (tile.hovered ? Qt.darker(AppTheme.cardColor, AppTheme.dark ? 0.9 : 1.03) : AppTheme.cardColor)
+        color: tile.down ? AppTheme.cardPressed : (tile.hovered ? AppTheme.cardHover : AppTheme.cardColor)
         border.width: tile.visualFocus ? 2 : 1
         border.color: tile.visualFocus ? AppTheme.primary : AppTheme.divider
     }
 
     contentItem: RowLayout {
-        id: row
         spacing: 16
         Item { Layout.preferredWidth: 0 }
         Icon {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Kaltor.Shell
@@ -16,7 +17,7 @@ Rectangle {
     width: collapsed ? 64 : 260
     Behavior on width { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
     clip: true
-    color: AppTheme.dark ? Qt.rgba(0x12 / 255, 0x12 / 255, 0x12 / 255, 0.95) : Qt.rgba(1, 1, 1, 0.95)
+    color: AppTheme.navRailBackground
 
     Rectangle {
         anchors.right: parent.right
@@ -34,16 +35,19 @@ Rectangle {
         anchors.right: parent.right
         height: 64
 
-        Text {
+        AppText {
             visible: !rail.collapsed
             anchors.left: parent.left
             anchors.leftMargin: 20
             anchors.right: toggleButton.left
             anchors.verticalCenter: parent.verticalCenter
             text: "Athkaar"
-            textFormat: Text.PlainText
+            wrapMode: Text.NoWrap
             elide: Text.ElideRight
-            font: AppTheme.textStyle(700, 20, 0)
+            fontWeight: 700
+            fontSize: 20
+            fontLetterSpacing: 0
+            lineHeightFactor: 0
             color: AppTheme.accent
         }
         ToolButton {
@@ -128,32 +132,35 @@ Rectangle {
 
         background: Rectangle {
             radius: 12
-            color: entry.isSelected ? Qt.rgba(AppTheme.accent.r, AppTheme.accent.g, AppTheme.accent.b, 0.15)
-                 : (entry.hovered || entry.visualFocus ? Qt.rgba(AppTheme.muted.r, AppTheme.muted.g, AppTheme.muted.b, 0.1) : "transparent")
+            color: entry.isSelected ? AppTheme.navRailSelection
+                 : (entry.hovered || entry.visualFocus ? AppTheme.navHover : "transparent")
             Behavior on color { ColorAnimation { duration: 200 } }
             border.width: entry.visualFocus ? 1 : 0
             border.color: AppTheme.accent
         }
+        // The label starts 16 px after the 24 px icon that sits 12 px in.
         contentItem: Item {
             Icon {
-                id: entryIcon
                 x: entry.collapsed ? (parent.width - width) / 2 : 12
                 anchors.verticalCenter: parent.verticalCenter
                 name: entry.iconName
                 color: entry.isSelected ? AppTheme.accent : AppTheme.muted
             }
-            Text {
+            AppText {
                 visible: !entry.collapsed
-                anchors.left: entryIcon.right
-                anchors.leftMargin: 16
+                anchors.left: parent.left
+                anchors.leftMargin: 12 + 24 + 16
                 anchors.right: parent.right
                 anchors.rightMargin: 8
                 anchors.verticalCenter: parent.verticalCenter
                 text: entry.label
-                textFormat: Text.PlainText
+                wrapMode: Text.NoWrap
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                font: AppTheme.textStyle(entry.isSelected ? 600 : 500, 15, 0.1)
+                fontWeight: entry.isSelected ? 600 : 500
+                fontSize: 15
+                fontLetterSpacing: 0.1
+                lineHeightFactor: 0
                 color: entry.isSelected ? AppTheme.accent : AppTheme.onSurface
             }
         }

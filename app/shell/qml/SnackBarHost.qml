@@ -49,7 +49,7 @@ Item {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: AppTheme.bodyMedium
-            color: SnackBar.hasColor ? "white" : AppTheme.onInverseSurface
+            color: SnackBar.hasColor ? AppTheme.onStatus : AppTheme.onInverseSurface
         }
     }
 }

@@ -1,5 +1,5 @@
+pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Layouts
 import QtQuick.Shapes
 import Kaltor.Shell
 
@@ -12,11 +12,11 @@ Item {
     property real logoValue: 0
     property real titleValue: 0
     property real dotsValue: 0
-    // False until the bundled fonts are registered (see the Loader below).
+    // False until the bundled fonts are registered (see the page below).
     property bool contentReady: true
     readonly property real w: width
 
-    function sized(regular, compact, tablet) {
+    function sized(regular: real, compact: real, tablet: real): real {
         return Breakpoints.responsiveValue(w, regular, compact, tablet)
     }
 
@@ -36,13 +36,11 @@ Item {
             x: (splash.width - width) / 2
             y: (splash.height - height) / 2
             rotation: Math.atan2(splash.height, splash.width) * 180 / Math.PI
-            readonly property var colors: AppTheme.dark ? ["#0D47A1", "#1976D2", "#2196F3"]
-                                                        : ["#2196F3", "#21CBF3", "#00BCD4"]
             gradient: Gradient {
                 orientation: Gradient.Horizontal
-                GradientStop { position: 0; color: background.colors[0] }
-                GradientStop { position: 0.5; color: background.colors[1] }
-                GradientStop { position: 1; color: background.colors[2] }
+                GradientStop { position: 0; color: AppTheme.gradientStart }
+                GradientStop { position: 0.5; color: AppTheme.gradientMiddle }
+                GradientStop { position: 1; color: AppTheme.gradientEnd }
             }
         }
     }
@@ -56,11 +54,13 @@ Item {
         // The texts and the mark are made once the bundled fonts are
         // registered (contentReady): the first frame is the background
         // alone, the page being transparent then, and no text is drawn
-        // while fonts are added.
-        Loader {
-            anchors.fill: parent
-            active: splash.contentReady
-            sourceComponent: Item {
+        // while fonts are added. (A Repeater of one, not a Loader: the
+        // Loader of Qt 6.4 cannot make a component bound to this file.)
+        Repeater {
+            model: splash.contentReady ? 1 : 0
+            Item {
+                width: page.width
+                height: page.height
                 Item {
                     id: upper
                     anchors.top: parent.top
@@ -92,7 +92,7 @@ Item {
                                 height: mark.height
                                 glowRadius: 15
                                 cornerRadius: mark.width / 2 + glowRadius
-                                color: "#4D000000"
+                                color: AppTheme.brandDiscShadow
                             }
                             Shape {
                                 anchors.fill: parent
@@ -107,9 +107,9 @@ Item {
                                         centerRadius: mark.width / 2
                                         focalX: centerX
                                         focalY: centerY
-                                        GradientStop { position: 0; color: Qt.rgba(1, 1, 1, 0.9) }
-                                        GradientStop { position: 0.5; color: Qt.rgba(1, 1, 1, 0.7) }
-                                        GradientStop { position: 1; color: Qt.rgba(1, 1, 1, 0.3) }
+                                        GradientStop { position: 0; color: AppTheme.brandDiscCentre }
+                                        GradientStop { position: 0.5; color: AppTheme.brandDiscMiddle }
+                                        GradientStop { position: 1; color: AppTheme.brandDiscEdge }
                                     }
                                     startX: mark.width / 2
                                     startY: 0
@@ -123,31 +123,33 @@ Item {
                                 rotation: mark.turn
                                 antialiasing: true
                                 size: splash.sized(90, 60, 75)
-                                color: "#2196F3"
+                                color: AppTheme.brandMark
                             }
                         }
                         Item { width: 1; height: 32 }
-                        Text {
+                        AppText {
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: "Kaltor"
-                            textFormat: Text.PlainText
-                            color: "white"
-                            font: AppTheme.textStyle(700, splash.sized(48, 32, 40), -0.5)
+                            wrapMode: Text.NoWrap
+                            color: AppTheme.onGradient
+                            fontWeight: 700
+                            fontSize: splash.sized(48, 32, 40)
+                            fontLetterSpacing: -0.5
+                            lineHeightFactor: 0
                             opacity: splash.titleValue
                             transform: Translate { y: (1 - splash.titleValue) * 30 }
                         }
                         Item { width: 1; height: 12 }
-                        Text {
+                        AppText {
                             anchors.horizontalCenter: parent.horizontalCenter
                             width: Math.min(splash.width - 48, implicitWidth)
                             horizontalAlignment: Text.AlignHCenter
-                            wrapMode: Text.Wrap
                             text: "Your companion for daily tasks"
-                            textFormat: Text.PlainText
-                            color: Qt.rgba(1, 1, 1, 0.9)
-                            font: AppTheme.textStyle(400, splash.sized(20, 16, 18), 0.5)
-                            lineHeightMode: Text.FixedHeight
-                            lineHeight: Math.round(font.pixelSize * 1.5)
+                            color: AppTheme.onGradientVariant
+                            fontWeight: 400
+                            fontSize: splash.sized(20, 16, 18)
+                            fontLetterSpacing: 0.5
+                            lineHeightFactor: 1.5
                             opacity: splash.titleValue
                             transform: Translate { y: (1 - splash.titleValue) * 20 }
                         }
@@ -166,6 +168,7 @@ Item {
                         Repeater {
                             model: 3
                             Rectangle {
+                                required property int index
                                 objectName: "loadingDot" + index
                                 readonly property real t: {
                                     let m = (splash.dotsValue - 0.2 * index) % 1
@@ -175,19 +178,20 @@ Item {
                                 width: 12
                                 height: 12
                                 radius: 6
-                                color: "white"
+                                color: AppTheme.onGradient
                                 opacity: 1 - t
                                 scale: 0.8 + 0.4 * (1 - t)
                             }
                         }
                     }
-                    Text {
+                    AppText {
                         anchors.horizontalCenter: parent.horizontalCenter
                         visible: AppRoot.version.length > 0
                         text: "Version " + AppRoot.version
-                        textFormat: Text.PlainText
-                        color: Qt.rgba(1, 1, 1, 0.7)
-                        font: AppTheme.textStyle(400, 12, 0.4)
+                        wrapMode: Text.NoWrap
+                        color: AppTheme.onGradientMuted
+                        role: "bodySmall"
+                        lineHeightFactor: 0
                     }
                 }
             }

@@ -3,8 +3,8 @@ import QtQuick.Controls
 import QtTest
 import Kaltor.Shell
 
-// Bottom sheet results, the sheet stack, the snack bar host and the
-// disabled gradient button.
+// Bottom sheet results, the sheet stack, the snack bar host, the
+// disabled gradient button and texts following the text scale.
 Item {
     id: window
     width: 900
@@ -35,6 +35,8 @@ Item {
         enabled: false
     }
     SnackBarHost { id: host }
+    AppText { id: roleText; role: "titleLarge"; text: "Settings" }
+    AppText { id: sizedText; fontSize: 20; fontWeight: 700; fontLetterSpacing: -0.5; text: "Kaltor" }
 
     TestCase {
         name: "SharedElements"
@@ -127,6 +129,27 @@ Item {
             compare(bar.width, window.width)
             SnackBar.dismiss()
             tryCompare(bar, "visible", false)
+        }
+
+        // Texts set in a role, in a size of their own and on a control change
+        // size with the theme's text scale, without being made again.
+        function test_textsFollowTheTextScale_data() {
+            return [
+                { tag: "role", item: roleText, size: 22, weight: 500 },
+                { tag: "own size", item: sizedText, size: 20, weight: 700 },
+                { tag: "control", item: button, size: 16, weight: 600 }
+            ]
+        }
+        function test_textsFollowTheTextScale(data) {
+            compare(AppTheme.textScale, 1)
+            compare(data.item.font.pixelSize, data.size)
+            compare(data.item.font.weight, data.weight)
+            compare(data.item.font.family, AppTheme.fontFamily)
+            AppTheme.textScale = 1.2
+            compare(data.item.font.pixelSize, Math.round(data.size * 1.2))
+            compare(data.item.font.weight, data.weight)
+            AppTheme.textScale = 1
+            compare(data.item.font.pixelSize, data.size)
         }
 
         function test_disabledGradientButtonIgnoresTaps() {

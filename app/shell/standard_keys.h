@@ -1,0 +1,23 @@
+// The platform's key bindings of standard actions, as portable key-sequence
+// texts for a Shortcut's `sequences` (QML tooling cannot resolve the
+// StandardKey enum, a value type's enum, in Qt 6.4).
+#pragma once
+
+#include <QObject>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+namespace kaltor {
+
+class StandardKeys : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+  // QKeySequence::Back on this platform (Alt+Left, the Back key, ...).
+  Q_PROPERTY(QVariantList back READ back CONSTANT)
+ public:
+  explicit StandardKeys(QObject* parent = nullptr) : QObject(parent) {}
+  static QVariantList back();
+};
+
+}  // namespace kaltor
