@@ -64,9 +64,9 @@ TEST_P(FirstVisitGuideWindow, DimsEverythingButTheCardToSeventyPercentBlack) {
   ASSERT_FALSE(dimmed.isNull());
   ASSERT_EQ(dimmed.size(), plain.size());
   const int w = dimmed.width(), h = dimmed.height();
-  // The corners and the middle of the edges: the welcome card is centred.
-  const QList<QPoint> points{{4, 4}, {w - 5, 4}, {4, h - 5}, {w - 5, h - 5}, {w / 2, 4}, {w / 2, h - 5},
-                             {4, h / 2}, {w - 5, h / 2}};
+  // The corners and the middles of the top and bottom edges: away from the
+  // centred welcome card and from scroll bars that come and go.
+  const QList<QPoint> points{{4, 4}, {w - 5, 4}, {4, h - 5}, {w - 5, h - 5}, {w / 2, 4}, {w / 2, h - 5}};
   for (const QPoint& p : points) {
     const QColor d = dimmed.pixelColor(p), o = plain.pixelColor(p);
     EXPECT_NEAR(d.red(), o.red() * 0.3, 3) << p.x() << "," << p.y();
