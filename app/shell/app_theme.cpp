@@ -136,6 +136,10 @@ QColor AppTheme::iconColor() const { return pick("#212121", "#E1E1E1"); }
 QColor AppTheme::gradientStart() const { return pick("#2196F3", "#0D47A1"); }
 QColor AppTheme::gradientMiddle() const { return pick("#21CBF3", "#1976D2"); }
 QColor AppTheme::gradientEnd() const { return pick("#00BCD4", "#2196F3"); }
+// Quran reader.
+QColor AppTheme::appBarAccent() const { return pick("#FFFFFF", "#64B5F6"); }
+QColor AppTheme::floatingLabelBackground() const { return pick("#CCFFFFFF", "#CC000000"); }
+QColor AppTheme::onSwatch() const { return pick("#FFFFFF", "#FFFFFF"); }
 QFont AppTheme::displayLarge() const { return roleFont(QStringLiteral("displayLarge")); }
 QFont AppTheme::displayMedium() const { return roleFont(QStringLiteral("displayMedium")); }
 QFont AppTheme::displaySmall() const { return roleFont(QStringLiteral("displaySmall")); }

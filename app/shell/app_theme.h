@@ -149,6 +149,15 @@ class AppTheme : public QObject {
   Q_PROPERTY(QColor legalText READ legalText NOTIFY darkChanged)
   // The icon of an empty section (its message is mutedText).
   Q_PROPERTY(QColor emptyStateIcon READ emptyStateIcon NOTIFY darkChanged)
+  // Quran reader.
+  // The accent on the app bar: the primary blue where the bar is not itself
+  // blue, else the bar's foreground (the reader's "Juz N" line, waqf "on").
+  Q_PROPERTY(QColor appBarAccent READ appBarAccent NOTIFY darkChanged)
+  // The box of small labels floating over a page: white in the light theme,
+  // black in the dark theme, at 80% opacity.
+  Q_PROPERTY(QColor floatingLabelBackground READ floatingLabelBackground NOTIFY darkChanged)
+  // A mark drawn on a colour swatch (the check on a waqf palette colour).
+  Q_PROPERTY(QColor onSwatch READ onSwatch NOTIFY darkChanged)
  public:
   explicit AppTheme(QObject* parent);
   static AppTheme* create(QQmlEngine* qml, QJSEngine* js);
@@ -277,6 +286,10 @@ class AppTheme : public QObject {
   Q_INVOKABLE int roleWeight(const QString& role) const;
   Q_INVOKABLE double roleSize(const QString& role) const;
   Q_INVOKABLE double roleLetterSpacing(const QString& role) const;
+  // Quran reader.
+  QColor appBarAccent() const;
+  QColor floatingLabelBackground() const;
+  QColor onSwatch() const;
  signals:
   void darkChanged();
   void textScaleChanged();

@@ -3,6 +3,8 @@
 #include "content/surah_catalog.h"
 #include "quran/verse_layout.h"
 #include "quran/verse_text_item.h"
+#include "quran/quran_screen_controller.h"
+#include "platform/preference_store.h"
 
 #include "platform/asset_store.h"
 
@@ -12,6 +14,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -195,5 +198,41 @@ void BM_BookmarkTapSurah2(benchmark::State& state) {
       benchmark::Counter(item.layoutCount() - layoutsBefore, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_BookmarkTapSurah2)->Unit(benchmark::kMillisecond);
+
+// One keystroke of the surah search: the filter over the index rows made
+// once (typing "baq", then clearing the field).
+void BM_SurahSearchKeystroke(benchmark::State& state) {
+  app();
+  SurahIndexFilter filter;
+  const QString steps[] = {QStringLiteral("b"), QStringLiteral("ba"), QStringLiteral("baq"), QString()};
+  qsizetype i = 0;
+  for (auto _ : state) {
+    filter.setSearchText(steps[i++ % 4]);
+    benchmark::DoNotOptimize(filter.rowCount());
+  }
+}
+BENCHMARK(BM_SurahSearchKeystroke)->Unit(benchmark::kMicrosecond);
+
+// Opening a page through the screen controller: the surah or juz text read
+// (cached after the first), parsed into sections and handed to the model.
+// args: surah, juz mode.
+void BM_OpenPage(benchmark::State& state) {
+  app();
+  if (surahText(2).isEmpty()) {
+    state.SkipWithError("assets/txt missing");
+    return;
+  }
+  QTemporaryDir dir;
+  PreferenceStore prefs(dir.filePath(QStringLiteral("shared_preferences.json")));
+  prefs.setBool(QStringLiteral("quran_reader_juz_mode"), state.range(1) != 0);
+  QuranScreenController controller;
+  controller.setServices({&prefs, &assets(), nullptr, nullptr});
+  const int surah = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    controller.openSurah(surah);
+    benchmark::DoNotOptimize(controller.page()->verseCount());
+  }
+}
+BENCHMARK(BM_OpenPage)->Args({2, 0})->Args({2, 1})->Args({78, 1})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -101,7 +101,7 @@ TEST_F(QuranGuideTest, SkippingAfterStep7ClosesTheSheetStopsAutoscrollAndReturns
   ASSERT_TRUE(tutorial_.active());
   ASSERT_EQ(tutorial_.count(), 15);
   goTo(3);  // "Autoscroll": surah 2 is open
-  EXPECT_EQ(controller()->selectedSurah(), 2);
+  EXPECT_EQ(controller()->page()->selectedSurah(), 2);
   goTo(6);  // "Settings Overview": the reader settings sheet
   EXPECT_EQ(sheets_->count(), 1);
   // Back and forth over the sheet's step never stacks a second sheet.
@@ -126,10 +126,10 @@ TEST_F(QuranGuideTest, SkippingAfterStep7ClosesTheSheetStopsAutoscrollAndReturns
   EXPECT_FALSE(tutorial_.active());
   EXPECT_EQ(sheets_->count(), 0);
   EXPECT_TRUE(auto_.isNull() || auto_->property("statusName").toString() == QStringLiteral("off"));
-  EXPECT_EQ(controller()->selectedSurah(), 0);
+  EXPECT_EQ(controller()->page()->selectedSurah(), 0);
   EXPECT_TRUE(tutorial_.isSeen(TutorialId::quran));
   // The bookmark that step 2 wrote stays.
-  EXPECT_TRUE(controller()->isBookmarked(2, 1));
+  EXPECT_TRUE(controller()->bookmarks()->isBookmarked(2, 1));
 }
 
 }  // namespace

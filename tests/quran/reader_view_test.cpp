@@ -99,7 +99,7 @@ TEST_F(ReaderViewTest, OpensSurah2AtVerse200SixteenPixelsBelowTheTop) {
   ASSERT_TRUE(root);
   auto* ctl = root->property("controller").value<QuranScreenController*>();
   ASSERT_TRUE(ctl);
-  EXPECT_EQ(ctl->selectedSurah(), 2);
+  EXPECT_EQ(ctl->page()->selectedSurah(), 2);
   auto* flick = find("pageFlickable");
   auto* para = find<VerseTextItem>("verseParagraph0");
   ASSERT_TRUE(flick && para);
@@ -107,7 +107,7 @@ TEST_F(ReaderViewTest, OpensSurah2AtVerse200SixteenPixelsBelowTheTop) {
   const QPointF inView = para->mapToItem(flick, QPointF(0, lineTop));
   EXPECT_NEAR(inView.y(), 16.0, 1.0);
   EXPECT_GT(flick->property("contentY").toReal(), 1000);
-  EXPECT_FALSE(ctl->initialVerse());  // reported as shown
+  EXPECT_FALSE(ctl->page()->initialVerse());  // reported as shown
   // The current verse follows the middle of the view: a little below 200.
   auto* label = find("currentVerseLabel");
   ASSERT_TRUE(label);
@@ -138,13 +138,13 @@ TEST_F(ReaderViewTest, TappingAVerseMarkerTogglesItsBookmark) {
 
   QTest::mouseClick(view_.get(), Qt::LeftButton, {}, inWindow);
   settle();
-  EXPECT_TRUE(ctl->isBookmarked(2, 2));
+  EXPECT_TRUE(ctl->bookmarks()->isBookmarked(2, 2));
   EXPECT_EQ(para->bookmarkedVerses(), QList<int>{2});
   EXPECT_TRUE(prefs_.fileText().contains(R"(\"verseNumber\":2)"));
 
   QTest::mouseClick(view_.get(), Qt::LeftButton, {}, inWindow);
   settle();
-  EXPECT_FALSE(ctl->isBookmarked(2, 2));
+  EXPECT_FALSE(ctl->bookmarks()->isBookmarked(2, 2));
   EXPECT_TRUE(para->bookmarkedVerses().isEmpty());
 }
 
@@ -200,7 +200,7 @@ TEST_F(ReaderViewTest, JuzPageBringsTheVerseOfTheTargetSectionIntoView) {
   ASSERT_TRUE(ctl);
   ctl->openSurah(2, 200);  // as from a bookmark: juz 2 from verse 142
   settle();
-  EXPECT_EQ(ctl->juzNumber(), 2);
+  EXPECT_EQ(ctl->page()->juzNumber(), 2);
   auto* flick = find("pageFlickable");
   auto* para = find<VerseTextItem>("verseParagraph0");
   ASSERT_TRUE(flick && para);
@@ -223,7 +223,7 @@ TEST_F(ReaderViewTest, JuzPageCurrentVerseIsOnScreenFromTheStart) {
   ASSERT_TRUE(ctl);
   ctl->openSurah(78);
   settle();
-  ASSERT_EQ(ctl->juzNumber(), 30);
+  ASSERT_EQ(ctl->page()->juzNumber(), 30);
   auto* reader = root->property("reader").value<QQuickItem*>();
   auto* flick = find("pageFlickable");
   auto* para = find<VerseTextItem>("verseParagraph0");
@@ -246,8 +246,8 @@ TEST_F(ReaderViewTest, JuzPageCurrentVerseIsOnScreenFromTheStart) {
   QTest::mouseClick(view_.get(), Qt::LeftButton, {},
                     button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
   settle();
-  EXPECT_TRUE(ctl->isBookmarked(78, verse));
-  EXPECT_FALSE(ctl->isBookmarked(79, 46));
+  EXPECT_TRUE(ctl->bookmarks()->isBookmarked(78, verse));
+  EXPECT_FALSE(ctl->bookmarks()->isBookmarked(79, 46));
 }
 
 TEST_F(ReaderViewTest, HomeSearchAndBookmarksTab) {
@@ -268,7 +268,7 @@ TEST_F(ReaderViewTest, HomeSearchAndBookmarksTab) {
   auto* ctl = root->property("controller").value<QuranScreenController*>();
   ctl->openSurah(36, 12);  // a bookmark card's tap
   settle();
-  EXPECT_EQ(ctl->selectedSurah(), 36);
+  EXPECT_EQ(ctl->page()->selectedSurah(), 36);
   auto* para = find<VerseTextItem>("verseParagraph0");
   ASSERT_TRUE(para);
   EXPECT_EQ(para->bookmarkedVerses(), QList<int>{12});
@@ -302,7 +302,7 @@ TEST_F(ReaderViewTest, ReaderSettingsSheetChangesNothingUntilApply) {
     sheet->setProperty("fontId", QStringLiteral("amiri"));
     QMetaObject::invokeMethod(sheet, c.apply ? "applySettings" : "dismiss");
     settle();
-    EXPECT_EQ(ctl->fontId(), c.fontAfter) << c.name;
+    EXPECT_EQ(ctl->settings()->fontId(), c.fontAfter) << c.name;
     EXPECT_EQ(store_->getString(QStringLiteral("quran_reader_font_id")).value_or(QStringLiteral("me_quran")),
               c.fontAfter)
         << c.name;
@@ -421,7 +421,7 @@ TEST_F(ReaderViewTest, WaqfSheetAppliesEveryChangeAtOnce) {
   sheet->setProperty("enabledColours", false);
   QMetaObject::invokeMethod(sheet, "applyChange");
   settle();
-  EXPECT_FALSE(ctl->waqfColorsEnabled());
+  EXPECT_FALSE(ctl->settings()->waqfColorsEnabled());
   EXPECT_FALSE(para->waqfColorsEnabled());
   EXPECT_EQ(store_->getBool(QStringLiteral("quran_reader_waqf_colors_enabled")), false);
 }

@@ -26,7 +26,7 @@ Button {
     }
     background: Rectangle {
         radius: 8
-        color: chip.selected ? Qt.alpha(AppTheme.accent, 0.25) : "transparent"
+        color: Qt.alpha(AppTheme.accent, chip.selected ? 0.25 : 0)
         border.width: 1
         border.color: chip.selected ? AppTheme.accent : AppTheme.outline
     }

@@ -5,7 +5,7 @@ import QtQuick
 // no pixel centre and is not drawn at all.
 Item {
     id: divider
-    property color accent: "black"
+    property color accent
     implicitHeight: 12
     implicitWidth: 200
     readonly property real hairline: 1 / Math.max(1, Screen.devicePixelRatio)

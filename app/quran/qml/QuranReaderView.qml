@@ -11,12 +11,14 @@ FocusScope {
     Material.accent: AppTheme.accent
     objectName: "quranReaderView"
     required property QuranScreenController controller
+    readonly property QuranPage page: controller.page
+    readonly property QuranReaderSettingsState settings: controller.settings
     signal backRequested()
     signal openReaderSettings()
 
     readonly property bool wide: Breakpoints.isWideLayout(Window.width > 0 ? Window.width : width)
     readonly property bool narrow: !wide
-    readonly property bool juzPage: controller.juzNumber > 0
+    readonly property bool juzPage: page.juzNumber > 0
     readonly property alias flickable: flick
     readonly property alias autoscroll: auto
     readonly property alias viewState: viewState
@@ -27,9 +29,9 @@ FocusScope {
     QuranReaderViewState {
         id: viewState
         flickable: flick
-        surahNumber: reader.controller.selectedSurah
+        surahNumber: reader.page.selectedSurah
         juzPage: reader.juzPage
-        verseCount: reader.controller.verseCount
+        verseCount: reader.page.verseCount
         narrow: reader.narrow
         onSurahNumberChanged: resetJuz()
         Component.onCompleted: resetJuz()
@@ -37,8 +39,8 @@ FocusScope {
 
     AutoscrollController {
         id: auto
-        savedSpeed: reader.controller.autoscrollSpeed
-        fontSize: reader.controller.fontSize
+        savedSpeed: reader.settings.autoscrollSpeed
+        fontSize: reader.settings.fontSize
         viewportHeight: flick.height
         offset: flick.contentY
         maxOffset: Math.max(0, flick.contentHeight - flick.height)
@@ -56,33 +58,44 @@ FocusScope {
     ScrollToVerse {
         id: scroller
         flickable: flick
-        hasTarget: reader.controller.hasTarget
-        targetVerse: reader.controller.targetVerse
-        onDone: reader.controller.initialVerseShown()
+        hasTarget: reader.page.hasTarget
+        targetVerse: reader.page.targetVerse
+        onDone: reader.page.initialVerseShown()
     }
 
     Connections {
-        target: reader.controller
+        target: reader.page
         function onScrollToTopRequested() {
             flick.cancelFlick()
             flick.contentY = 0
         }
-        function onPageChanged() { reader.pageLoaded() }
+        function onChanged() { reader.pageLoaded() }
     }
 
     function pageLoaded() {
         scroller.paragraph = null
         scroller.verseCount = 0
         scroller.ready = false
-        Qt.callLater(function() {
-            const target = reader.controller.targetSection
-            const item = target >= 0 ? sectionRepeater.itemAt(target) : null
-            scroller.paragraph = item ? item.paragraph : null
-            scroller.verseCount = item ? item.paragraph.verseCount : 0
+        afterPageLoaded.restart()
+    }
+    // The scroll to the target verse starts once the new sections exist.
+    Timer {
+        id: afterPageLoaded
+        interval: 0
+        onTriggered: {
+            const target = reader.page.targetSection
+            const section = target >= 0 ? sectionRepeater.itemAt(target) as PageSection : null
+            scroller.paragraph = section ? section.paragraph : null
+            scroller.verseCount = section ? section.paragraph.verseCount : 0
             scroller.reset()
             scroller.ready = true
             viewState.refresh()
-        })
+        }
+    }
+    Timer {
+        id: takeFocusLater
+        interval: 0
+        onTriggered: reader.takeFocus()
     }
     // On wide windows the view takes the key focus by itself (Space).
     function takeFocus() {
@@ -91,7 +104,7 @@ FocusScope {
     onWideChanged: takeFocus()
     Component.onCompleted: {
         pageLoaded()
-        Qt.callLater(takeFocus)
+        takeFocusLater.start()
     }
 
     // Quick start, pause, resume and stop, as the top bar and keys use them.
@@ -102,11 +115,11 @@ FocusScope {
     function stopAutoscroll() { auto.stop() }
     function pickAutoscrollSpeed() {
         const sheet = speedPicker.createObject(Overlay.overlay, {
-            initialSpeed: reader.controller.autoscrollSpeed > 0 ? reader.controller.autoscrollSpeed : 6
+            initialSpeed: reader.settings.autoscrollSpeed > 0 ? reader.settings.autoscrollSpeed : 6
         })
         sheet.picked.connect(function(speed) {
             auto.startAtPickedSpeed(speed)
-            reader.controller.saveAutoscrollSpeed(speed)
+            reader.settings.saveAutoscrollSpeed(speed)
         })
         sheet.closed.connect(function() { sheet.destroy() })
         sheet.open()
@@ -133,14 +146,14 @@ FocusScope {
         easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1]
     }
     function openWaqfSheet() {
-        const sheet = waqfSheet.createObject(Overlay.overlay, { controller: reader.controller })
+        const sheet = waqfSheet.createObject(Overlay.overlay, { settings: reader.settings })
         sheet.closed.connect(function() { sheet.destroy() })
         sheet.open()
     }
     function toggleCurrentVerseBookmark() {
         // The verse of this moment's view, not of the last throttled refresh.
         viewState.refresh()
-        const text = reader.controller.toggleCurrentVerseBookmark(viewState.currentSurah, viewState.currentVerse)
+        const text = reader.controller.bookmarks.toggleCurrentVerse(viewState.currentSurah, viewState.currentVerse)
         SnackBar.dismiss()
         SnackBar.show(text, "", 1000, true)
     }
@@ -212,7 +225,7 @@ FocusScope {
                     Text {
                         objectName: "readerTitle"
                         width: parent.width
-                        text: reader.controller.title
+                        text: reader.page.title
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         horizontalAlignment: Text.AlignHCenter
@@ -229,9 +242,7 @@ FocusScope {
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 12
                         font.weight: Font.DemiBold
-                        // The primary blue, except on a bar that is itself blue.
-                        color: Qt.alpha(Qt.colorEqual(AppTheme.appBarBackground, AppTheme.accent)
-                                        ? AppTheme.appBarForeground : AppTheme.accent, 0.8)
+                        color: Qt.alpha(AppTheme.appBarAccent, 0.8)
                     }
                 }
                 Row {
@@ -273,11 +284,8 @@ FocusScope {
                         GuideTarget.name: "quranWaqfButton"
                         focusPolicy: Qt.NoFocus
                         contentItem: Icon {
-                            name: reader.controller.waqfColorsEnabled ? "format_color_text" : "format_color_reset"
-                            // The primary blue marks "on" where the bar is not itself blue.
-                            color: reader.controller.waqfColorsEnabled
-                                   && !Qt.colorEqual(AppTheme.appBarBackground, AppTheme.accent)
-                                   ? AppTheme.accent : AppTheme.appBarForeground
+                            name: reader.settings.waqfColorsEnabled ? "format_color_text" : "format_color_reset"
+                            color: reader.settings.waqfColorsEnabled ? AppTheme.appBarAccent : AppTheme.appBarForeground
                         }
                         ToolTip.visible: hovered
                         ToolTip.text: "Waqf signs"
@@ -308,7 +316,7 @@ FocusScope {
         anchors.top: progressTrack.bottom
         anchors.bottom: parent.bottom
         width: parent.width
-        color: reader.controller.backgroundColor
+        color: reader.settings.backgroundColor
 
         PointHandler {
             id: holdHandler
@@ -329,93 +337,45 @@ FocusScope {
                 viewState.onScrollNotification(contentY)
             }
 
-            Column {
+            ReaderPageColumn {
                 id: pageColumn
                 x: (flick.width - width) / 2
                 y: 16
                 width: Math.min(flick.width - 32, reader.wide ? 720 : flick.width - 32)
                 LayoutMirroring.enabled: true
                 LayoutMirroring.childrenInherit: true
+                settings: reader.settings
+                bookmarks: reader.controller.bookmarks
+                flickable: flick
 
                 Text {
                     objectName: "pageError"
-                    visible: reader.controller.errorText.length > 0
+                    visible: reader.page.errorText.length > 0
                     width: parent.width
                     height: visible ? Math.max(implicitHeight, flick.height - 64) : 0
-                    text: reader.controller.errorText
+                    text: reader.page.errorText
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                     font: AppTheme.bodyLarge
-                    color: reader.controller.textColor
+                    color: reader.settings.textColor
                 }
 
                 Repeater {
                     id: sectionRepeater
-                    model: reader.controller.sections
-                    delegate: Column {
-                        id: section
-                        required property var modelData
-                        required property int index
-                        readonly property alias paragraph: para
-                        width: pageColumn.width
-
-                        SurahHeader {
-                            width: parent.width
-                            title: section.modelData.title
-                            countText: section.modelData.countText
-                            showBasmala: section.modelData.showBasmala
-                            fontId: reader.controller.fontId
-                            fontSize: reader.controller.fontSize
-                            textColor: reader.controller.textColor
-                            accentColor: reader.controller.accentColor
-                        }
-                        VerseTextItem {
-                            id: para
-                            objectName: "verseParagraph" + section.index
-                            visible: verseCount > 0
-                            width: parent.width
-                            height: verseCount > 0 ? implicitHeight : 0
-                            surahNumber: section.modelData.surahNumber
-                            verses: section.modelData.verses
-                            verseNumberOffset: section.modelData.verseNumberOffset
-                            font: ArabicFonts.font(reader.controller.fontId, reader.controller.fontSize)
-                            fallbackFont: ArabicFonts.font(ArabicFonts.defaultId, reader.controller.fontSize)
-                            markerFont: Qt.font({ family: AppTheme.fontFamily, pixelSize: 12, weight: Font.Bold })
-                            textColor: reader.controller.textColor
-                            markerColor: reader.controller.markerColor
-                            bookmarkColor: reader.controller.bookmarkColor
-                            bookmarkedVerses: reader.controller.bookmarkRevision >= 0
-                                ? reader.controller.bookmarkedVersesOf(section.modelData.surahNumber) : []
-                            waqfColorsEnabled: reader.controller.waqfColorsEnabled
-                            waqfSignColors: reader.controller.waqfSignColors
-                            viewportY: flick.contentY - (pageColumn.y + section.y + y)
-                            viewportHeight: flick.height
-                            onMarkerTapped: (surah, verse) => reader.controller.toggleBookmark(surah, verse)
-
-                            TapHandler {
-                                onTapped: (eventPoint) => para.tapAt(eventPoint.position.x, eventPoint.position.y)
-                            }
-                            HoverHandler {
-                                id: hover
-                                cursorShape: hover.hovered
-                                    && para.markerAt(hover.point.position.x, hover.point.position.y) > 0
-                                    ? Qt.PointingHandCursor : Qt.ArrowCursor
-                            }
-                        }
-                        Item { width: 1; height: section.modelData.last ? 0 : 32 }
-                    }
+                    model: reader.page.sections
+                    delegate: PageSection {}
                 }
 
                 NextSectionCard {
-                    visible: reader.controller.nextCard.label !== undefined
+                    visible: reader.page.nextCard.valid
                     width: parent.width
                     height: visible ? implicitHeight : 0
-                    label: reader.controller.nextCard.label || ""
-                    displayName: reader.controller.nextCard.displayName || ""
-                    arabicName: reader.controller.nextCard.arabicName || ""
-                    onTapped: reader.controller.openSurah(reader.controller.nextCard.surahNumber,
-                                                          reader.controller.nextCard.initialVerse)
+                    label: reader.page.nextCard.label
+                    displayName: reader.page.nextCard.displayName
+                    arabicName: reader.page.nextCard.arabicName
+                    onTapped: reader.controller.openSurah(reader.page.nextCard.surahNumber,
+                                                          reader.page.nextCard.initialVerse)
                 }
             }
         }
@@ -430,18 +390,17 @@ FocusScope {
             anchors.margins: 16
             focusPolicy: Qt.NoFocus
             height: 48
-            width: stopRow.implicitWidth + 32
-            background: Rectangle { radius: 16; color: AppTheme.accent }
+            width: implicitContentWidth + 32
+            background: Rectangle { radius: 16; color: AppTheme.primary }
             contentItem: Row {
-                id: stopRow
                 spacing: 8
-                Icon { name: "stop_circle"; color: "white"; anchors.verticalCenter: parent.verticalCenter }
+                Icon { name: "stop_circle"; color: AppTheme.onPrimary; anchors.verticalCenter: parent.verticalCenter }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "Stop autoscroll"
                     textFormat: Text.PlainText
                     font: AppTheme.labelLarge
-                    color: "white"
+                    color: AppTheme.onPrimary
                 }
             }
             onClicked: reader.stopAutoscroll()
@@ -458,7 +417,7 @@ FocusScope {
             radius: 12
             width: remainingLabel.implicitWidth + 20
             height: remainingLabel.implicitHeight + 10
-            color: AppTheme.dark ? Qt.rgba(0, 0, 0, 0.8) : Qt.rgba(1, 1, 1, 0.8)
+            color: AppTheme.floatingLabelBackground
             Text {
                 id: remainingLabel
                 anchors.centerIn: parent
@@ -471,14 +430,19 @@ FocusScope {
 
         Column {
             id: bookmarkBox
-            visible: reader.controller.verseCount > 0
+            visible: reader.page.verseCount > 0
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             anchors.rightMargin: 16
             anchors.bottomMargin: stopButton.visible ? 80 : 16
             spacing: 4
-            readonly property bool marked: reader.controller.bookmarkRevision >= 0
-                && reader.controller.isBookmarked(viewState.currentSurah, viewState.currentVerse)
+            readonly property bool marked: currentMarks.marked
+            QuranBookmarkMarks {
+                id: currentMarks
+                model: reader.controller.bookmarks
+                surahNumber: viewState.currentSurah
+                verse: viewState.currentVerse
+            }
             RoundButton {
                 id: bookmarkButton
                 objectName: "currentVerseBookmarkButton"
@@ -506,7 +470,7 @@ FocusScope {
                 radius: 6
                 width: verseLabel.implicitWidth + 10
                 height: verseLabel.implicitHeight + 4
-                color: AppTheme.dark ? Qt.rgba(0, 0, 0, 0.8) : Qt.rgba(1, 1, 1, 0.8)
+                color: AppTheme.floatingLabelBackground
                 Text {
                     id: verseLabel
                     objectName: "currentVerseLabel"

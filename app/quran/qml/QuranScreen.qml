@@ -15,8 +15,7 @@ Item {
     property bool hasExit: false
     signal exitRequested()
     readonly property alias controller: ctl
-    readonly property Item reader: contentLoader.item && contentLoader.item.objectName === "quranReaderView"
-                                   ? contentLoader.item : null
+    readonly property QuranReaderView reader: contentLoader.item as QuranReaderView
     property string openedRequest: ""
 
     QuranScreenController { id: ctl }
@@ -30,7 +29,7 @@ Item {
     Component.onCompleted: openRequest()
 
     function openReaderSettings() {
-        const sheet = settingsSheet.createObject(Overlay.overlay, { controller: ctl })
+        const sheet = settingsSheet.createObject(Overlay.overlay, { settings: ctl.settings })
         sheet.closed.connect(function() { sheet.destroy() })
         sheet.open()
     }
@@ -42,15 +41,15 @@ Item {
         id: guideHooks
         section: "quran"
         onShowBookmarksTab: {
-            const home = contentLoader.item
-            if (home && home.objectName === "quranHome") home.currentTab = 1
+            const home = contentLoader.item as QuranHome
+            if (home) home.currentTab = 1
         }
-        onAddBookmarkIfAbsent: (surah, verse) => ctl.addBookmarkIfAbsent(surah, verse)
+        onAddBookmarkIfAbsent: (surah, verse) => ctl.bookmarks.addIfAbsent(surah, verse)
         onOpenSurah: (surah) => {
             ctl.openSurah(surah)
-            if (ctl.selectedSurah !== surah || ctl.errorText.length > 0) guideHooks.fail()
+            if (ctl.page.selectedSurah !== surah || ctl.page.errorText.length > 0) guideHooks.fail()
         }
-        onCloseSurah: if (ctl.selectedSurah > 0) ctl.closeSurah()
+        onCloseSurah: if (ctl.page.selectedSurah > 0) ctl.closeSurah()
         onOpenReaderSettings: if (screen.reader) screen.openReaderSettings()
         onScrollReaderBy: (dy) => { if (screen.reader) screen.reader.scrollPageBy(dy) }
         onJumpReaderToTop: if (screen.reader) screen.reader.jumpToTop()
@@ -62,24 +61,30 @@ Item {
     Loader {
         id: contentLoader
         anchors.fill: parent
-        sourceComponent: ctl.selectedSurah > 0 ? readerComponent : homeComponent
+        sourceComponent: ctl.page.selectedSurah > 0 ? readerComponent : homeComponent
     }
 
+    // The loaded views reach the screen through the loader, their parent.
     Component {
         id: homeComponent
-        QuranHome { controller: ctl }
+        QuranHome {
+            readonly property QuranScreen quranScreen: parent?.parent as QuranScreen
+            controller: quranScreen ? quranScreen.controller : null
+        }
     }
 
     Component {
         id: readerComponent
         QuranReaderView {
-            controller: ctl
+            id: readerView
+            readonly property QuranScreen quranScreen: parent?.parent as QuranScreen
+            controller: quranScreen ? quranScreen.controller : null
             focus: true
             onBackRequested: {
-                if (screen.hasExit) screen.exitRequested()
-                else ctl.closeSurah()
+                if (readerView.quranScreen.hasExit) readerView.quranScreen.exitRequested()
+                else readerView.controller.closeSurah()
             }
-            onOpenReaderSettings: screen.openReaderSettings()
+            onOpenReaderSettings: readerView.quranScreen.openReaderSettings()
         }
     }
 }

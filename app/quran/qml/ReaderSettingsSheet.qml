@@ -11,13 +11,13 @@ BottomSheet {
     id: sheet
     Material.accent: AppTheme.accent
     objectName: "readerSettingsSheet"
-    required property QuranScreenController controller
-    property string fontId: controller.fontId
-    property real fontSize: controller.fontSize
-    property string colorPresetId: controller.colorPresetId
-    property real autoscrollSpeed: controller.autoscrollSpeed > 0 ? controller.autoscrollSpeed : 6
+    required property QuranReaderSettingsState settings
+    property string fontId: settings.fontId
+    property real fontSize: settings.fontSize
+    property string colorPresetId: settings.colorPresetId
+    property real autoscrollSpeed: settings.autoscrollSpeed > 0 ? settings.autoscrollSpeed : 6
     property bool customSpeed: !QuranTables.isPresetSpeed(autoscrollSpeed)
-    property bool juzMode: controller.juzMode
+    property bool juzMode: settings.juzMode
 
     title: "Reader settings"
     heightFraction: 0.6
@@ -27,16 +27,16 @@ BottomSheet {
 
     Component.onCompleted: {
         // The working copy starts from the settings of this moment only.
-        fontId = controller.fontId
-        fontSize = controller.fontSize
-        colorPresetId = controller.colorPresetId
-        autoscrollSpeed = controller.autoscrollSpeed > 0 ? controller.autoscrollSpeed : 6
+        fontId = settings.fontId
+        fontSize = settings.fontSize
+        colorPresetId = settings.colorPresetId
+        autoscrollSpeed = settings.autoscrollSpeed > 0 ? settings.autoscrollSpeed : 6
         customSpeed = !QuranTables.isPresetSpeed(autoscrollSpeed)
-        juzMode = controller.juzMode
+        juzMode = settings.juzMode
     }
 
     function applySettings() {
-        if (controller.applyReaderSettings(fontId, fontSize, colorPresetId, autoscrollSpeed, juzMode)) sheet.apply()
+        if (settings.applyReaderSettings(fontId, fontSize, colorPresetId, autoscrollSpeed, juzMode)) sheet.apply()
     }
 
     ColumnLayout {
@@ -59,18 +59,11 @@ BottomSheet {
                 width: parent.width
                 spacing: 10
                 AppText { role: "titleSmall"; text: "Font" }
-                Flow {
+                ChoiceChipRow {
                     width: parent.width
-                    spacing: 8
-                    Repeater {
-                        model: ArabicFonts.options
-                        ChoiceChip {
-                            required property var modelData
-                            text: modelData.label
-                            selected: sheet.fontId === modelData.id
-                            onClicked: sheet.fontId = modelData.id
-                        }
-                    }
+                    options: ArabicFonts.options
+                    selectedKey: sheet.fontId
+                    onChosen: (key) => sheet.fontId = key
                 }
                 AppText { role: "titleSmall"; text: "Font size" }
                 RowLayout {
@@ -89,65 +82,21 @@ BottomSheet {
                     }
                 }
                 AppText { role: "titleSmall"; text: "Color preset" }
-                Repeater {
-                    model: QuranTables.colorPresets
-                    Rectangle {
-                        id: presetRow
-                        required property var modelData
-                        readonly property bool chosen: sheet.colorPresetId === modelData.id
-                        width: settingsColumn.width
-                        height: 48
-                        radius: 10
-                        color: chosen ? Qt.alpha(AppTheme.primary, 0.08) : "transparent"
-                        Behavior on color { ColorAnimation { duration: 200 } }
-                        RowLayout {
-                            anchors.fill: parent
-                            anchors.leftMargin: 8
-                            anchors.rightMargin: 8
-                            spacing: 12
-                            Rectangle {
-                                width: 32
-                                height: 32
-                                radius: 8
-                                color: presetRow.modelData.backgroundColor
-                                border.width: 1.5
-                                border.color: presetRow.modelData.textColor
-                                Text {
-                                    anchors.centerIn: parent
-                                    text: "\u0628"
-                                    textFormat: Text.PlainText
-                                    font: ArabicFonts.font("amiri", 16)
-                                    color: presetRow.modelData.textColor
-                                }
-                            }
-                            AppText { Layout.fillWidth: true; text: presetRow.modelData.label }
-                            Rectangle {
-                                visible: presetRow.chosen
-                                width: 22
-                                height: 22
-                                radius: 11
-                                color: AppTheme.primary
-                                Icon { anchors.centerIn: parent; name: "check"; size: 16; color: "white" }
-                            }
-                        }
-                        TapHandler { onTapped: sheet.colorPresetId = presetRow.modelData.id }
-                    }
+                ColorPresetList {
+                    width: parent.width
+                    spacing: 10
+                    selectedId: sheet.colorPresetId
+                    onChosen: (presetId) => sheet.colorPresetId = presetId
                 }
                 AppText { role: "titleSmall"; text: "Autoscroll speed" }
-                Flow {
+                ChoiceChipRow {
                     width: parent.width
-                    spacing: 8
-                    Repeater {
-                        model: QuranTables.speedPresets
-                        ChoiceChip {
-                            required property var modelData
-                            text: modelData.label
-                            selected: !sheet.customSpeed && sheet.autoscrollSpeed === modelData.speed
-                            onClicked: {
-                                sheet.autoscrollSpeed = modelData.speed
-                                sheet.customSpeed = false
-                            }
-                        }
+                    options: QuranTables.speedPresets
+                    keyName: "speed"
+                    selectedKey: sheet.customSpeed ? undefined : sheet.autoscrollSpeed
+                    onChosen: (key) => {
+                        sheet.autoscrollSpeed = key
+                        sheet.customSpeed = false
                     }
                     ChoiceChip {
                         text: "Custom"

@@ -26,20 +26,14 @@ BottomSheet {
         // A whole font: setting only font.weight here would drop the role's
         // family and fall back to the default face.
         AppText { font: AppTheme.textStyle(600, AppTheme.titleMedium.pixelSize, AppTheme.titleMedium.letterSpacing); text: "Autoscroll speed" }
-        Flow {
+        ChoiceChipRow {
             width: parent.width
-            spacing: 8
-            Repeater {
-                model: QuranTables.speedPresets
-                ChoiceChip {
-                    required property var modelData
-                    text: modelData.label
-                    selected: !sheet.customSpeed && sheet.speed === modelData.speed
-                    onClicked: {
-                        sheet.speed = modelData.speed
-                        sheet.customSpeed = false
-                    }
-                }
+            options: QuranTables.speedPresets
+            keyName: "speed"
+            selectedKey: sheet.customSpeed ? undefined : sheet.speed
+            onChosen: (key) => {
+                sheet.speed = key
+                sheet.customSpeed = false
             }
             ChoiceChip {
                 text: "Custom"

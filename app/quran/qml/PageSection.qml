@@ -1,0 +1,73 @@
+import QtQuick
+import Kaltor.Shell
+import Kaltor.Quran
+
+// One surah's part of the reader's page: its header and its verse
+// paragraph, with the bookmarked verses of that surah marked.
+Column {
+    id: section
+    required property int index
+    required property int surahNumber
+    required property string title
+    required property string countText
+    required property bool showBasmala
+    required property var verses
+    required property int verseNumberOffset
+    required property bool last
+    readonly property alias paragraph: para
+    readonly property ReaderPageColumn column: parent as ReaderPageColumn
+    readonly property QuranReaderSettingsState settings: column ? column.settings : null
+    width: column ? column.width : 0
+
+    QuranBookmarkMarks {
+        id: marks
+        model: section.column ? section.column.bookmarks : null
+        surahNumber: section.surahNumber
+    }
+
+    SurahHeader {
+        width: parent.width
+        title: section.title
+        countText: section.countText
+        showBasmala: section.showBasmala
+        fontId: section.settings ? section.settings.fontId : ""
+        fontSize: section.settings ? section.settings.fontSize : 26
+        textColor: section.settings ? section.settings.textColor : AppTheme.textColor
+        accentColor: section.settings ? section.settings.accentColor : AppTheme.textColor
+    }
+    VerseTextItem {
+        id: para
+        objectName: "verseParagraph" + section.index
+        visible: verseCount > 0
+        width: parent.width
+        height: verseCount > 0 ? implicitHeight : 0
+        surahNumber: section.surahNumber
+        verses: section.verses
+        verseNumberOffset: section.verseNumberOffset
+        font: ArabicFonts.font(section.settings ? section.settings.fontId : ArabicFonts.defaultId,
+                               section.settings ? section.settings.fontSize : 26)
+        fallbackFont: ArabicFonts.font(ArabicFonts.defaultId, section.settings ? section.settings.fontSize : 26)
+        markerFont: Qt.font({ family: AppTheme.fontFamily, pixelSize: 12, weight: Font.Bold })
+        textColor: section.settings ? section.settings.textColor : AppTheme.textColor
+        markerColor: section.settings ? section.settings.markerColor : AppTheme.textColor
+        bookmarkColor: section.settings ? section.settings.bookmarkColor : AppTheme.accent
+        bookmarkedVerses: marks.verses
+        waqfColorsEnabled: section.settings !== null && section.settings.waqfColorsEnabled
+        waqfSignColors: section.settings ? section.settings.waqfSignColors : ({})
+        viewportY: section.column && section.column.flickable
+                   ? section.column.flickable.contentY - (section.column.y + section.y + y) : 0
+        viewportHeight: section.column && section.column.flickable ? section.column.flickable.height : 0
+        onMarkerTapped: (surah, verse) => { if (section.column) section.column.bookmarks.toggle(surah, verse) }
+
+        TapHandler {
+            onTapped: (eventPoint) => para.tapAt(eventPoint.position.x, eventPoint.position.y)
+        }
+        HoverHandler {
+            id: hover
+            cursorShape: hover.hovered
+                && para.markerAt(hover.point.position.x, hover.point.position.y) > 0
+                ? Qt.PointingHandCursor : Qt.ArrowCursor
+        }
+    }
+    Item { width: 1; height: section.last ? 0 : 32 }
+}

@@ -1,0 +1,38 @@
+import QtQuick
+import Kaltor.Shell
+import Kaltor.Quran
+
+// The waqf sheet's eight palette colours as circles; the circle of the
+// current colour is outlined and checked.
+Flow {
+    id: palette
+    property color current
+    signal picked(var argb)
+
+    spacing: 6
+
+    Repeater {
+        model: QuranTables.palette
+        Rectangle {
+            id: swatch
+            required property var modelData
+            readonly property PaletteRow paletteRow: parent as PaletteRow
+            readonly property bool chosen: paletteRow !== null
+                                           && QuranTables.argbOf(paletteRow.current) === modelData.argb
+            width: 26
+            height: 26
+            radius: 13
+            color: modelData.color
+            border.width: chosen ? 2.5 : 0
+            border.color: AppTheme.textColor
+            Icon {
+                anchors.centerIn: parent
+                visible: swatch.chosen
+                name: "check"
+                size: 14
+                color: AppTheme.onSwatch
+            }
+            TapHandler { onTapped: swatch.paletteRow.picked(swatch.modelData.argb) }
+        }
+    }
+}

@@ -1,0 +1,10 @@
+import QtQuick
+import Kaltor.Quran
+
+// The column of the reader's page; its sections reach the settings, the
+// bookmarks and the page's Flickable through it.
+Column {
+    property QuranReaderSettingsState settings
+    property QuranBookmarkModel bookmarks
+    property Flickable flickable
+}

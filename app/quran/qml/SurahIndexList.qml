@@ -1,0 +1,108 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kaltor.Shell
+import Kaltor.Quran
+
+// The surah index: juz headers and surah rows of the index filter; a tap on
+// a surah opens it.
+ListView {
+    id: list
+    required property QuranScreenController controller
+
+    clip: true
+    model: controller.index
+    ScrollBar.vertical: ScrollBar {}
+    delegate: Item {
+        id: entry
+        required property int index
+        required property bool header
+        required property int juz
+        required property string juzName
+        required property bool first
+        required property int number
+        required property string displayName
+        required property string arabicName
+        required property int verseCount
+        required property bool dividerAbove
+        readonly property SurahIndexList indexList: ListView.view as SurahIndexList
+        width: indexList ? indexList.width : 0
+        height: header ? band.height + (first ? 0 : 12) : 64
+
+        // A juz header.
+        Rectangle {
+            id: band
+            visible: entry.header
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 44
+            color: Qt.alpha(AppTheme.accent, 0.08)
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 12
+                anchors.rightMargin: 12
+                spacing: 10
+                Rectangle {
+                    width: 26; height: 26; radius: 13
+                    color: AppTheme.accent
+                    Text { anchors.centerIn: parent; text: entry.juz; color: AppTheme.onPrimary; font.pixelSize: 12; font.family: AppTheme.fontFamily; font.weight: Font.Bold }
+                }
+                AppText { Layout.fillWidth: true; role: "titleSmall"; text: "Juz " + entry.juz }
+                Text {
+                    text: entry.juzName
+                    textFormat: Text.PlainText
+                    font: ArabicFonts.font("me_quran", 16)
+                    color: AppTheme.textColor
+                }
+            }
+        }
+
+        // A surah row.
+        Item {
+            visible: !entry.header
+            anchors.fill: parent
+            Rectangle {
+                // While searching every row but the first has a surah above.
+                visible: entry.index > 0 && (entry.dividerAbove
+                                             || (entry.indexList !== null && entry.indexList.controller.index.searching))
+                anchors.top: parent.top
+                x: 64
+                width: parent.width - 76
+                height: 1
+                color: AppTheme.divider
+            }
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 16
+                anchors.rightMargin: 16
+                spacing: 14
+                Item {
+                    width: 36; height: 36
+                    Rectangle {
+                        anchors.centerIn: parent
+                        width: 28; height: 28
+                        rotation: 45
+                        radius: 4
+                        color: Qt.alpha(AppTheme.accent, 0)
+                        border.width: 1.5
+                        border.color: AppTheme.accent
+                    }
+                    Text { anchors.centerIn: parent; text: entry.number; font.pixelSize: 12; font.family: AppTheme.fontFamily; font.weight: Font.DemiBold; color: AppTheme.accent }
+                }
+                Column {
+                    Layout.fillWidth: true
+                    AppText { width: parent.width; role: "titleSmall"; elide: Text.ElideRight; maximumLineCount: 1; text: entry.displayName }
+                    AppText { visible: entry.verseCount > 0; role: "bodySmall"; color: AppTheme.muted; text: entry.verseCount + " verses" }
+                }
+                Text {
+                    visible: entry.arabicName.length > 0
+                    text: entry.arabicName
+                    textFormat: Text.PlainText
+                    font: ArabicFonts.font("me_quran", 18)
+                    color: AppTheme.textColor
+                }
+            }
+            TapHandler { onTapped: entry.indexList.controller.openSurah(entry.number, 0) }
+        }
+    }
+}

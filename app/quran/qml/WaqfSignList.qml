@@ -1,0 +1,68 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kaltor.Shell
+import Kaltor.Quran
+
+// The rows of the waqf sheet: each sign in its current colour (muted while
+// the colouring is off), its label and meaning, and while on its palette.
+ListView {
+    id: list
+    property bool enabledColours: true
+    // Sign -> ARGB number, the signs the user recoloured.
+    property var colours: ({})
+    signal colourPicked(string sign, var argb)
+
+    boundsBehavior: Flickable.StopAtBounds
+    ScrollBar.vertical: ScrollBar {}
+    clip: true
+    spacing: 12
+    model: QuranTables.waqfSigns
+    delegate: RowLayout {
+        id: row
+        required property var modelData
+        readonly property WaqfSignList signList: ListView.view as WaqfSignList
+        readonly property bool enabledColours: signList !== null && signList.enabledColours
+        readonly property color current: QuranTables.waqfColorFor(modelData.sign, signList ? signList.colours : {})
+        readonly property color shown: enabledColours ? current : AppTheme.muted
+        width: signList ? signList.width : 0
+        spacing: 12
+        Rectangle {
+            objectName: "waqfSignSquare"
+            Layout.alignment: Qt.AlignTop
+            width: 44
+            height: 44
+            radius: 10
+            color: Qt.alpha(row.shown, row.enabledColours ? 0.15 : 0.10)
+            // The sign is a mark: it is drawn on a no-break space and its
+            // ink, not its line box, is centred.
+            Text {
+                readonly property rect ink: ArabicFonts.inkRect(font, text)
+                x: (parent.width - ink.width) / 2 - ink.x
+                y: (parent.height - ink.height) / 2 - ink.y
+                text: "\u00a0" + row.modelData.sign
+                textFormat: Text.PlainText
+                font: ArabicFonts.font("me_quran", 22, 600)
+                color: row.shown
+            }
+        }
+        Column {
+            Layout.fillWidth: true
+            spacing: 4
+            AppText { text: row.modelData.label; font: AppTheme.textStyle(600, AppTheme.bodyMedium.pixelSize, AppTheme.bodyMedium.letterSpacing) }
+            AppText {
+                width: parent.width
+                text: row.modelData.meaning
+                color: AppTheme.muted
+                wrapMode: Text.Wrap
+                lineHeight: 1.3
+            }
+            PaletteRow {
+                visible: row.enabledColours
+                width: parent.width
+                current: row.current
+                onPicked: (argb) => row.signList.colourPicked(row.modelData.sign, argb)
+            }
+        }
+    }
+}

@@ -1,0 +1,189 @@
+#include "quran_bookmark_model.h"
+
+#include "content/surah_catalog.h"
+#include "platform/haptics.h"
+
+#include <algorithm>
+
+namespace kaltor {
+namespace {
+
+std::optional<QString> catalogName(int surah) {
+  if (const auto info = SurahCatalog::byNumber(surah)) return info->displayName;
+  return std::nullopt;
+}
+
+bool sameEntry(const QuranBookmark& a, const QuranBookmark& b) {
+  return a.sameVerse(b.surahNumber, b.verseNumber) && a.surahDisplayName == b.surahDisplayName;
+}
+
+}  // namespace
+
+QuranBookmarkModel::QuranBookmarkModel(QObject* parent) : QAbstractListModel(parent) {}
+
+QuranBookmarkModel::~QuranBookmarkModel() = default;
+
+void QuranBookmarkModel::setStore(PreferenceStore* prefs, PreferenceUploadHook* upload, Haptics* haptics) {
+  store_.reset();
+  haptics_ = haptics;
+  if (prefs) store_ = std::make_unique<QuranBookmarkStore>(*prefs, upload);
+  reload();
+}
+
+void QuranBookmarkModel::reload() {
+  if (!store_) return;
+  take(store_->load());
+}
+
+void QuranBookmarkModel::take(QList<QuranBookmark> next) {
+  const int before = count();
+  const qsizetype oldSize = bookmarks_.size();
+  const qsizetype newSize = next.size();
+  // The common head and tail; what lies between is the change.
+  qsizetype head = 0;
+  while (head < oldSize && head < newSize && sameEntry(bookmarks_.at(head), next.at(head))) ++head;
+  qsizetype tail = 0;
+  while (tail < oldSize - head && tail < newSize - head &&
+         sameEntry(bookmarks_.at(oldSize - 1 - tail), next.at(newSize - 1 - tail))) {
+    ++tail;
+  }
+  const qsizetype removed = oldSize - head - tail;
+  const qsizetype inserted = newSize - head - tail;
+  if (removed == 0 && inserted == 0) return;
+  if (inserted == 0) {
+    beginRemoveRows({}, static_cast<int>(head), static_cast<int>(head + removed - 1));
+    bookmarks_ = std::move(next);
+    endRemoveRows();
+  } else if (removed == 0) {
+    beginInsertRows({}, static_cast<int>(head), static_cast<int>(head + inserted - 1));
+    bookmarks_ = std::move(next);
+    endInsertRows();
+  } else {
+    beginResetModel();
+    bookmarks_ = std::move(next);
+    endResetModel();
+  }
+  if (count() != before) emit countChanged();
+  emit bookmarksChanged();
+}
+
+bool QuranBookmarkModel::isBookmarked(int surah, int verse) const {
+  return std::any_of(bookmarks_.begin(), bookmarks_.end(),
+                     [&](const QuranBookmark& b) { return b.sameVerse(surah, verse); });
+}
+
+QList<int> QuranBookmarkModel::versesOf(int surah) const {
+  QList<int> verses;
+  for (const QuranBookmark& b : bookmarks_) {
+    if (b.surahNumber == surah) verses.append(b.verseNumber);
+  }
+  return verses;
+}
+
+std::optional<bool> QuranBookmarkModel::toggleStored(int surah, int verse) {
+  if (!store_) return std::nullopt;
+  const std::optional<bool> added = store_->toggle(surah, verse, catalogName(surah));
+  if (added) reload();
+  return added;
+}
+
+void QuranBookmarkModel::toggle(int surah, int verse) { toggleStored(surah, verse); }
+
+QString QuranBookmarkModel::toggleCurrentVerse(int surah, int verse) {
+  const bool wasBookmarked = isBookmarked(surah, verse);
+  const std::optional<bool> added = toggleStored(surah, verse);
+  if (haptics_) haptics_->tapPulse();
+  // The text follows what the store did, never the state before the tap.
+  if (!added) {
+    return wasBookmarked ? QStringLiteral("Could not remove bookmark (v.%1)").arg(verse)
+                         : QStringLiteral("Could not bookmark verse %1").arg(verse);
+  }
+  return *added ? QStringLiteral("Bookmarked verse %1").arg(verse)
+                : QStringLiteral("Removed bookmark (v.%1)").arg(verse);
+}
+
+void QuranBookmarkModel::remove(int surah, int verse) {
+  if (!store_) return;
+  if (store_->remove(surah, verse)) reload();
+}
+
+void QuranBookmarkModel::addIfAbsent(int surah, int verse) {
+  if (!store_) return;
+  if (store_->addIfAbsent({surah, verse, catalogName(surah)})) reload();
+}
+
+int QuranBookmarkModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
+
+QVariant QuranBookmarkModel::data(const QModelIndex& index, int role) const {
+  if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
+  const QuranBookmark& b = bookmarks_.at(index.row());
+  switch (role) {
+    case SurahNumberRole:
+      return b.surahNumber;
+    case VerseNumberRole:
+      return b.verseNumber;
+    case TitleRole: {
+      if (b.surahDisplayName) return *b.surahDisplayName;
+      if (const auto surah = SurahCatalog::byNumber(b.surahNumber)) return surah->displayName;
+      return QStringLiteral("Surah %1").arg(b.surahNumber);
+    }
+    case ArabicNameRole: {
+      const auto surah = SurahCatalog::byNumber(b.surahNumber);
+      return surah ? surah->arabicName : QString();
+    }
+    case InCatalogRole:
+      return SurahCatalog::byNumber(b.surahNumber).has_value();
+    default:
+      return {};
+  }
+}
+
+QHash<int, QByteArray> QuranBookmarkModel::roleNames() const {
+  return {{SurahNumberRole, "surahNumber"},
+          {VerseNumberRole, "verseNumber"},
+          {TitleRole, "title"},
+          {ArabicNameRole, "arabicName"},
+          {InCatalogRole, "inCatalog"}};
+}
+
+// QuranBookmarkMarks
+
+void QuranBookmarkMarks::setModel(QuranBookmarkModel* model) {
+  if (model_ == model) return;
+  disconnect(connection_);
+  model_ = model;
+  if (model_) {
+    connection_ = connect(model_, &QuranBookmarkModel::bookmarksChanged, this, &QuranBookmarkMarks::update);
+  }
+  emit modelChanged();
+  update();
+}
+
+void QuranBookmarkMarks::setSurahNumber(int surah) {
+  if (surahNumber_ == surah) return;
+  surahNumber_ = surah;
+  emit surahNumberChanged();
+  update();
+}
+
+void QuranBookmarkMarks::setVerse(int verse) {
+  if (verse_ == verse) return;
+  verse_ = verse;
+  emit verseChanged();
+  update();
+}
+
+void QuranBookmarkMarks::update() {
+  const QList<int> verses = model_ ? model_->versesOf(surahNumber_) : QList<int>();
+  const bool marked = verses.contains(verse_);
+  if (verses != verses_) {
+    verses_ = verses;
+    emit versesChanged();
+  }
+  if (marked != marked_) {
+    marked_ = marked;
+    emit markedChanged();
+  }
+}
+
+}  // namespace kaltor

@@ -1,0 +1,80 @@
+#include "quran_reader_settings_state.h"
+
+#include "reader_color_presets.h"
+
+namespace kaltor {
+
+QuranReaderSettingsState::QuranReaderSettingsState(QObject* parent) : QObject(parent) {}
+
+QuranReaderSettingsState::~QuranReaderSettingsState() = default;
+
+void QuranReaderSettingsState::setStore(PreferenceStore* prefs, PreferenceUploadHook* upload) {
+  store_.reset();
+  if (prefs) store_ = std::make_unique<QuranReaderSettingsStore>(*prefs, upload);
+  reload();
+}
+
+void QuranReaderSettingsState::reload() {
+  if (!store_) return;
+  settings_ = store_->load();
+  emit changed();
+}
+
+QVariantMap QuranReaderSettingsState::waqfSignColors() const {
+  QVariantMap map;
+  for (auto it = settings_.waqfSignColors.constBegin(); it != settings_.waqfSignColors.constEnd(); ++it) {
+    map.insert(it.key(), static_cast<qint64>(it.value()));
+  }
+  return map;
+}
+
+QColor QuranReaderSettingsState::textColor() const {
+  return ReaderColorPresets::byId(settings_.colorPresetId).textColor;
+}
+QColor QuranReaderSettingsState::backgroundColor() const {
+  return ReaderColorPresets::byId(settings_.colorPresetId).backgroundColor;
+}
+QColor QuranReaderSettingsState::accentColor() const {
+  return ReaderColorPresets::byId(settings_.colorPresetId).accentColor;
+}
+QColor QuranReaderSettingsState::markerColor() const {
+  return ReaderColorPresets::byId(settings_.colorPresetId).markerColor;
+}
+QColor QuranReaderSettingsState::bookmarkColor() const {
+  return ReaderColorPresets::byId(settings_.colorPresetId).bookmarkColor;
+}
+
+bool QuranReaderSettingsState::save(const QuranReaderSettings& next) {
+  if (!store_ || !store_->save(next)) return false;
+  settings_ = next;
+  emit changed();
+  return true;
+}
+
+bool QuranReaderSettingsState::applyReaderSettings(const QString& fontId, double fontSize, const QString& presetId,
+                                                   double speed, bool juzMode) {
+  QuranReaderSettings next = settings_;
+  next.fontId = fontId;
+  next.fontSize = fontSize;
+  next.colorPresetId = presetId;
+  next.autoscrollSpeed = speed;
+  next.juzMode = juzMode;
+  return save(next);
+}
+
+bool QuranReaderSettingsState::applyWaqfSettings(bool enabled, const QVariantMap& colors) {
+  WaqfColorMap map;
+  for (auto it = colors.constBegin(); it != colors.constEnd(); ++it) {
+    bool ok = false;
+    const qint64 v = it.value().toLongLong(&ok);
+    if (ok && v >= 0 && v <= 0xFFFFFFFFLL) map.insert(it.key(), static_cast<quint32>(v));
+  }
+  return save(settings_.copyWith(std::nullopt, enabled, map));
+}
+
+bool QuranReaderSettingsState::saveAutoscrollSpeed(double speed) {
+  if (!(speed > 0)) return false;
+  return save(settings_.copyWith(speed));
+}
+
+}  // namespace kaltor
