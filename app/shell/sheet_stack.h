@@ -6,6 +6,9 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
+class QQmlEngine;
+class QJSEngine;
+
 namespace kaltor {
 
 class SheetStack : public QObject {
@@ -16,6 +19,7 @@ class SheetStack : public QObject {
   Q_PROPERTY(QObject* top READ top NOTIFY countChanged)
  public:
   explicit SheetStack(QObject* parent = nullptr) : QObject(parent) {}
+  static SheetStack* create(QQmlEngine* qml, QJSEngine* js);
 
   Q_INVOKABLE void push(QObject* sheet);
   Q_INVOKABLE void remove(QObject* sheet);

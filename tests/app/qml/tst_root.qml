@@ -30,7 +30,7 @@ Item {
         }
 
         function test_homeIsPreparedBehindTheSplash() {
-            const component = Qt.createComponent("qrc:/qt/qml/Kaltor/Shell/qml/Root.qml")
+            const component = Qt.createComponent("qrc:/qt/qml/Kaltor/App/qml/Root.qml")
             compare(component.status, Component.Ready, component.errorString())
             const root = createTemporaryObject(component, window, { width: window.width, height: window.height })
             verify(root)
