@@ -4,6 +4,7 @@
 #include "arabic_fonts.h"
 #include "auth_notifier.h"
 #include "engine_singleton.h"
+#include "guide_hooks.h"
 #include "guide_targets.h"
 #include "icons.h"
 #include "platform_appearance.h"
@@ -106,6 +107,15 @@ void AppRoot::setFontsReady(bool ready) {
   if (ready == fontsReady_) return;
   fontsReady_ = ready;
   emit fontsReadyChanged();
+}
+
+GuideHooks* AppRoot::guideHooks(const QString& section) const { return guideHooks_.value(section).data(); }
+
+void AppRoot::setGuideHooks(const QString& section, GuideHooks* hooks) {
+  if (hooks)
+    guideHooks_.insert(section, hooks);
+  else
+    guideHooks_.remove(section);
 }
 
 void AppRoot::holdObject(const QMetaObject* type, QObject* object) {

@@ -1,7 +1,7 @@
 // The service set of one QML engine: the platform services the screens use
 // (AppServices), the state objects the shell keeps for the whole application
 // (theme, theme mode, sign-in, guides, router, sheets, snack bar, guide
-// targets, fonts, icons), and the sections' own per-engine objects (their
+// targets and hooks, fonts, icons), and the sections' own per-engine objects (their
 // QML singletons, their installed services), held by type.
 //
 // There is one set per engine, a direct child of the engine, found through
@@ -30,6 +30,7 @@ class AppTheme;
 class ArabicFonts;
 class AuthNotifier;
 class DataExportRequests;
+class GuideHooks;
 class GuideTargets;
 class Icons;
 class PlatformAppearance;
@@ -87,6 +88,10 @@ class AppRoot : public QObject {
   GuideTargets* guideTargets() const { return guideTargets_; }
   ArabicFonts* arabicFonts() const { return arabicFonts_; }
   Icons* icons() const { return icons_; }
+  // The guide hooks a section has registered (GuideHooks), or null.
+  GuideHooks* guideHooks(const QString& section) const;
+  // Registers `hooks` for `section`; null drops the section's.
+  void setGuideHooks(const QString& section, GuideHooks* hooks);
 
   // The object held for type T, or null.
   template <class T>
@@ -128,6 +133,7 @@ class AppRoot : public QObject {
   GuideTargets* guideTargets_ = nullptr;
   ArabicFonts* arabicFonts_ = nullptr;
   Icons* icons_ = nullptr;
+  QHash<QString, QPointer<GuideHooks>> guideHooks_;
   QHash<const QMetaObject*, QPointer<QObject>> objects_;
 };
 

@@ -17,6 +17,10 @@ namespace kaltor {
 
 template <class T, class Make = std::nullptr_t>
 T* engineSingleton(QQmlEngine* engine, Make make = nullptr) {
+  // This Qt builds a default-constructible singleton itself and never calls
+  // its create(): QML would get a second object beside the set's.
+  static_assert(!std::is_default_constructible_v<T>,
+                "a singleton made by engineSingleton must have no default constructor");
   AppRoot* root = AppRoot::forEngine(engine);
   Q_ASSERT(root);
   T* object = root->object<T>();

@@ -26,7 +26,8 @@ class SnackBar : public QObject {
   Q_PROPERTY(int pending READ pending NOTIFY currentChanged)
   Q_PROPERTY(int serial READ serial NOTIFY currentChanged)
  public:
-  explicit SnackBar(QObject* parent = nullptr);
+  // No default constructor: each engine's set holds one (see engine_singleton.h).
+  explicit SnackBar(QObject* parent);
   static SnackBar* create(QQmlEngine* qml, QJSEngine* js);
 
   // An invalid or empty colour means the theme's inverse surface (chosen by the host).
