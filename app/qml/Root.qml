@@ -82,6 +82,10 @@ Rectangle {
             if (root.homeIncubator.status === Component.Ready) {
                 root.preparedHome = root.homeIncubator.object
                 root.homeIncubator = null
+                // It was made at the window's size of then: from now on it
+                // follows the stack, as the pages the stack makes do.
+                root.preparedHome.width = Qt.binding(() => stack.width)
+                root.preparedHome.height = Qt.binding(() => stack.height)
                 root.preparedHome.openSettings.connect(root.openSettings)
                 return { component: root.preparedHome, props: {} }
             }

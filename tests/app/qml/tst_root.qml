@@ -59,6 +59,12 @@ Item {
             compare(stack.depth, 1)
             verify(stack.currentItem === prepared, "the prepared page is shown")
             compare(stack.currentItem.width, root.width)
+            // It was made at the size of then; a window resized since (a
+            // narrow window) still gets a page of its own width.
+            root.width = 360
+            compare(stack.currentItem.width, 360)
+            compare(stack.currentItem.wide, false)
+            root.width = window.width
 
             // Another page replaces it: the prepared page goes with it.
             Router.go("/privacy-policy")
