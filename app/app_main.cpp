@@ -125,32 +125,29 @@ extern "C" __attribute__((visibility("default"))) int ui_app_main(const ui::AppC
   }
   // Orientations and system bar colours have no meaning on the desktop.
 
-  // Every section's screens find their services through the QML engine.
-  AppServices sections;
-  sections.prefs = &app->prefs_;
-  sections.assets = &app->assets_;
-  sections.haptics = &app->haptics_;
-  sections.upload = app->account_.uploadHook();
-  sections.location = &app->location_;
-  sections.heading = &app->heading_;
-  sections.clipboard = &app->clipboard_;
-  if (context->messenger) {
-    sections.windowManager = &app->windowManager_;
-    sections.displayInfo = &app->displayInfo_;
-  }
-  AppServices::install(context->qmlEngine, sections);
-  AccountActions::install(context->qmlEngine, &app->accountActions_);
-
-  const QString version = versionFromProductVersion(buildProductVersion());
+  // The engine's service set: what the screens use and the app-wide state.
+  // Every QML singleton and every screen's controller finds it there.
   AppRoot::Services services;
-  services.prefs = &app->prefs_;
+  AppServices& platform = services.platform;
+  platform.prefs = &app->prefs_;
+  platform.assets = &app->assets_;
+  platform.haptics = &app->haptics_;
+  platform.upload = app->account_.uploadHook();
+  platform.location = &app->location_;
+  platform.heading = &app->heading_;
+  platform.clipboard = &app->clipboard_;
+  if (context->messenger) {
+    platform.windowManager = &app->windowManager_;
+    platform.displayInfo = &app->displayInfo_;
+  }
   services.assetsPath = context->assetsPath;
   services.appearance = std::make_shared<DesktopAppearance>();
   services.surahLookup = &SurahCatalog::findFileName;
   services.auth = app->account_.notifier();
   services.dataExport = &app->dataExport_;
-  auto* root = new AppRoot(version, std::move(services), app);
-  root->attach(context->qmlEngine);
+  const QString version = versionFromProductVersion(buildProductVersion());
+  AppRoot* root = AppRoot::install(context->qmlEngine, version, std::move(services));
+  AccountActions::install(context->qmlEngine, &app->accountActions_);
   account_test_hook::installIfRequested(app->account_.config(), app->account_.notifier(), &app->prefs_,
                                         app->account_.uploadHook(), app);
 
@@ -162,14 +159,14 @@ extern "C" __attribute__((visibility("default"))) int ui_app_main(const ui::AppC
   update.updater.publicKey = SelfUpdater::configuredPublicKey();
   auto* updateCheck = new UpdateCheckWrapper(version, std::move(update), app);
   updateCheck->setRouter(root->router());
-  UpdateCheckWrapper::install(context->qmlEngine, updateCheck);
+  root->hold(updateCheck);
   updateCheck->start();
 
   QQuickView* view = context->view;
   afterFirstFrame(view, context->assetsPath, app);
   view->setResizeMode(QQuickView::SizeRootObjectToView);
   view->setTitle(QStringLiteral("Kaltor"));
-  view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Kaltor/Shell/qml/Root.qml")));
+  view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Kaltor/App/qml/Root.qml")));
   if (view->status() == QQuickView::Error) {
     for (const auto& e : view->errors()) qCWarning(lcApp).noquote() << e.toString();
     return 1;

@@ -1,24 +1,31 @@
 #include "account/account_actions.h"
 
 #include "account/account_auth_notifier.h"
+#include "shell/app_root.h"
 
 #include <QPointer>
-#include <QVariant>
 
 namespace kaltor {
 namespace {
 
-constexpr char kProperty[] = "_kaltor_account_actions";
+// Carries the engine's actions in its service set.
+class InstalledAccountActions : public QObject {
+  Q_OBJECT
+ public:
+  explicit InstalledAccountActions(AccountActions* actions) : actions(actions) {}
+  AccountActions* actions;
+};
 
 }  // namespace
 
-void AccountActions::install(QObject* engine, AccountActions* actions) {
-  if (engine) engine->setProperty(kProperty, QVariant::fromValue(reinterpret_cast<quintptr>(actions)));
+void AccountActions::install(QQmlEngine* engine, AccountActions* actions) {
+  if (AppRoot* root = AppRoot::forEngine(engine)) root->hold(new InstalledAccountActions(actions));
 }
 
-AccountActions* AccountActions::forEngine(QObject* engine) {
-  if (!engine) return nullptr;
-  return reinterpret_cast<AccountActions*>(engine->property(kProperty).value<quintptr>());
+AccountActions* AccountActions::forEngine(QQmlEngine* engine) {
+  const AppRoot* root = AppRoot::forEngine(engine);
+  const auto* installed = root ? root->object<InstalledAccountActions>() : nullptr;
+  return installed ? installed->actions : nullptr;
 }
 
 void NotifierAccountActions::login(const QString& email, const QString& password, Result done) {
@@ -53,3 +60,5 @@ std::optional<QString> NotifierAccountActions::errorMessage() const {
 }
 
 }  // namespace kaltor
+
+#include "account_actions.moc"

@@ -1,7 +1,7 @@
 // What the account screens ask of the sign-in state: the account operations,
 // each ending in true or false, and the text of the last failure. The
 // application hands the real sign-in state in (NotifierAccountActions);
-// tests hand in fakes. One set per QML engine, like the other services.
+// tests hand in fakes. The engine's service set (AppRoot) holds them.
 #pragma once
 
 #include <QObject>
@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <optional>
+
+class QQmlEngine;
 
 namespace kaltor {
 
@@ -31,9 +33,9 @@ class AccountActions {
   virtual std::optional<QString> errorMessage() const = 0;
 
   // Makes `actions` those of `engine` (they must outlive it).
-  static void install(QObject* engine, AccountActions* actions);
+  static void install(QQmlEngine* engine, AccountActions* actions);
   // The actions installed for `engine`, or none.
-  static AccountActions* forEngine(QObject* engine);
+  static AccountActions* forEngine(QQmlEngine* engine);
 };
 
 // The actions over the application's sign-in state.

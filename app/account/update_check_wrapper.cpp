@@ -3,6 +3,7 @@
 #include "platform/http_client.h"
 #include "platform/log.h"
 #include "platform/url_opener.h"
+#include "shell/engine_singleton.h"
 #include "shell/router.h"
 #include "updater/update_url_policy.h"
 
@@ -14,7 +15,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr const char* kInstalledName = "kaltor_update_check";
 constexpr int kSnackMs = 4000;
 
 bool textOrNull(const Json& reply, const char* key, QString* out) {
@@ -73,22 +73,10 @@ UpdateCheckWrapper::UpdateCheckWrapper(QString currentVersion, Dependencies deps
 
 UpdateCheckWrapper::~UpdateCheckWrapper() = default;
 
-void UpdateCheckWrapper::install(QQmlEngine* engine, UpdateCheckWrapper* wrapper) {
-  if (!engine || !wrapper) return;
-  wrapper->setObjectName(QString::fromLatin1(kInstalledName));
-  if (!wrapper->parent()) wrapper->setParent(engine);
-  engine->setProperty(kInstalledName, QVariant::fromValue(static_cast<QObject*>(wrapper)));
-}
-
 UpdateCheckWrapper* UpdateCheckWrapper::create(QQmlEngine* qml, QJSEngine*) {
-  if (qml) {
-    if (auto* wrapper = qobject_cast<UpdateCheckWrapper*>(qml->property(kInstalledName).value<QObject*>())) {
-      QJSEngine::setObjectOwnership(wrapper, QJSEngine::CppOwnership);
-      return wrapper;
-    }
-  }
-  // No check in an engine without one: nothing is ever offered.
-  return new UpdateCheckWrapper(QString(), Dependencies{});
+  // No check in an engine whose set holds none: nothing is ever offered.
+  return engineSingleton<UpdateCheckWrapper>(
+      qml, [](AppRoot&) { return new UpdateCheckWrapper(QString(), Dependencies{}); });
 }
 
 void UpdateCheckWrapper::setRouter(Router* router) {

@@ -70,8 +70,7 @@ class UpdateCheckWrapper : public QObject {
   UpdateCheckWrapper(QString currentVersion, Dependencies deps, QObject* parent = nullptr);
   ~UpdateCheckWrapper() override;
 
-  // Makes `wrapper` the one QML sees in `engine`.
-  static void install(QQmlEngine* engine, UpdateCheckWrapper* wrapper);
+  // QML sees the one the engine's service set holds (AppRoot::hold).
   static UpdateCheckWrapper* create(QQmlEngine* qml, QJSEngine* js);
 
   // The dialogs wait until the router shows a page other than the splash.

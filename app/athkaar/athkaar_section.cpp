@@ -4,6 +4,7 @@
 #include "athkaar/athkaar_reader_controller.h"
 #include "platform/asset_store.h"
 #include "platform/haptics.h"
+#include "shell/app_root.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -39,7 +40,7 @@ void AthkaarSection::setServices(AppServices services) {
 }
 
 void AthkaarSection::componentComplete() {
-  if (!servicesGiven_) services_ = AppServices::forEngine(qmlEngine(this));
+  if (!servicesGiven_) services_ = AppRoot::servicesFor(qmlEngine(this));
   start();
 }
 

@@ -3,6 +3,7 @@
 #include "athkaar/duas_content.h"
 #include "platform/app_services.h"
 #include "platform/clipboard.h"
+#include "shell/engine_singleton.h"
 
 #include <QQmlEngine>
 
@@ -13,7 +14,8 @@ DuaCardActions::DuaCardActions(Clipboard* clipboard, QObject* parent) : QObject(
 }
 
 DuaCardActions* DuaCardActions::create(QQmlEngine* qml, QJSEngine*) {
-  return new DuaCardActions(AppServices::forEngine(qml).clipboard);
+  return engineSingleton<DuaCardActions>(
+      qml, [](AppRoot& root) { return new DuaCardActions(root.services().clipboard); });
 }
 
 QString DuaCardActions::copy(const QString& arabic, const QString& transliteration, const QString& translation,

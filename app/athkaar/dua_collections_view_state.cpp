@@ -1,4 +1,5 @@
 #include "athkaar/dua_collections_view_state.h"
+#include "shell/app_root.h"
 
 #include <QQmlEngine>
 
@@ -13,7 +14,7 @@ void DuaCollectionsViewState::setServices(AppServices services) {
 }
 
 void DuaCollectionsViewState::componentComplete() {
-  if (!servicesGiven_) services_ = AppServices::forEngine(qmlEngine(this));
+  if (!servicesGiven_) services_ = AppRoot::servicesFor(qmlEngine(this));
   reload();
 }
 

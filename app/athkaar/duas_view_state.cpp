@@ -1,6 +1,7 @@
 #include "athkaar/duas_view_state.h"
 
 #include "platform/asset_store.h"
+#include "shell/app_root.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,7 +25,7 @@ void DuasViewState::setServices(AppServices services) {
 }
 
 void DuasViewState::componentComplete() {
-  if (!servicesGiven_) services_ = AppServices::forEngine(qmlEngine(this));
+  if (!servicesGiven_) services_ = AppRoot::servicesFor(qmlEngine(this));
   start();
 }
 

@@ -1,4 +1,5 @@
 #include "athkaar/save_to_collection_sheet_state.h"
+#include "shell/app_root.h"
 
 #include <QQmlEngine>
 
@@ -14,7 +15,7 @@ void SaveToCollectionSheetState::setServices(AppServices services) {
 
 DuaCollectionsService SaveToCollectionSheetState::service() {
   if (!servicesGiven_) {
-    services_ = AppServices::forEngine(qmlEngine(this));
+    services_ = AppRoot::servicesFor(qmlEngine(this));
     servicesGiven_ = true;
   }
   return DuaCollectionsService(services_.prefs, services_.upload, services_.clock);

@@ -1,10 +1,8 @@
-// The application's services as the screens made in QML reach them: one set
-// per QML engine, installed by the entry point (tests install fakes). A
-// screen in an engine without installed services works without them:
-// defaults are shown and nothing is kept.
+// The application's platform services as the screens made in QML reach them.
+// Each QML engine's service set (shell/app_root.h) holds one: the entry point
+// hands the real ones in, tests hand in fakes. A screen in an engine without
+// services works without them: defaults are shown and nothing is kept.
 #pragma once
-
-#include <QObject>
 
 namespace kaltor {
 
@@ -30,11 +28,6 @@ struct AppServices {
   Clipboard* clipboard = nullptr;          // none: the system clipboard
   WindowManager* windowManager = nullptr;  // none: the window is left as it is
   DisplayInfo* displayInfo = nullptr;      // none: the screens are unknown
-
-  // Makes `services` the services of `engine` (they must outlive it).
-  static void install(QObject* engine, const AppServices& services);
-  // The services installed for `engine`; an empty set when none are.
-  static AppServices forEngine(QObject* engine);
 };
 
 }  // namespace kaltor

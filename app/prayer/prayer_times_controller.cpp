@@ -12,6 +12,7 @@
 
 #include "platform/clock.h"
 #include "platform/app_services.h"
+#include "shell/app_root.h"
 #include "platform/location_service.h"
 #include "prayer/madhab_store.h"
 #include "prayer/prayer_format.h"
@@ -89,7 +90,7 @@ double PrayerTimesController::staggeredEntrance(double value, int index, bool ov
 
 void PrayerTimesController::start() {
   if (!servicesSet_) {
-    const AppServices installed = AppServices::forEngine(qmlEngine(this));
+    const AppServices installed = AppRoot::servicesFor(qmlEngine(this));
     setServices(installed.location, installed.prefs, installed.clock);
   }
   if (MadhabStore(prefs_).load() == AsrMadhab::shafi && madhab_ != AsrMadhab::shafi) {

@@ -9,6 +9,7 @@
 #include "platform/haptics.h"
 #include "platform/heading_source.h"
 #include "platform/app_services.h"
+#include "shell/app_root.h"
 #include "platform/location_service.h"
 #include "prayer/location_access_flow.h"
 #include "prayer/qibla.h"
@@ -34,7 +35,7 @@ void QiblaFinderController::setServices(LocationService* location, HeadingSource
 
 void QiblaFinderController::resolveServices() {
   if (servicesSet_) return;
-  const AppServices s = AppServices::forEngine(qmlEngine(this));
+  const AppServices s = AppRoot::servicesFor(qmlEngine(this));
   setServices(s.location, s.heading, s.haptics);
 }
 

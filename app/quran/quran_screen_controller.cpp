@@ -1,6 +1,7 @@
 #include "quran_screen_controller.h"
 
 #include "platform/app_services.h"
+#include "shell/app_root.h"
 
 #include <QQmlEngine>
 
@@ -13,7 +14,7 @@ QuranScreenController::~QuranScreenController() = default;
 void QuranScreenController::componentComplete() {
   if (services_.prefs || services_.assets) return;
   // Made in QML: the services installed for its engine.
-  const AppServices app = AppServices::forEngine(qmlEngine(this));
+  const AppServices app = AppRoot::servicesFor(qmlEngine(this));
   setServices({app.prefs, app.assets, app.upload, app.haptics});
 }
 

@@ -3,14 +3,18 @@
 #include "app_theme.h"
 #include "arabic_fonts.h"
 #include "auth_notifier.h"
+#include "engine_singleton.h"
+#include "guide_hooks.h"
+#include "guide_targets.h"
 #include "icons.h"
 #include "platform_appearance.h"
 #include "router.h"
+#include "sheet_stack.h"
+#include "snack_bar.h"
 #include "theme_mode_notifier.h"
 #include "tutorial_controller.h"
 
 #include <QDir>
-#include <QHash>
 #include <QJSEngine>
 #include <QMetaObject>
 #include <QQmlEngine>
@@ -18,27 +22,16 @@
 namespace kaltor {
 
 namespace {
-QHash<QJSEngine*, QPointer<AppRoot>>& registry() {
-  static QHash<QJSEngine*, QPointer<AppRoot>> roots;
-  return roots;
+
+AppRoot* installedIn(QQmlEngine* engine) {
+  return engine->findChild<AppRoot*>(QString(), Qt::FindDirectChildrenOnly);
 }
+
 }  // namespace
 
-AppRoot::AppRoot(QString version, Services services, QObject* parent)
-    : QObject(parent), version_(std::move(version)) {
-  build(std::move(services));
-}
-
-AppRoot::AppRoot(QObject* parent) : QObject(parent) { build(Services{}); }
-
-AppRoot::~AppRoot() {
-  for (QJSEngine* e : engines_) {
-    if (registry().value(e) == this || registry().value(e).isNull()) registry().remove(e);
-  }
-}
-
-void AppRoot::build(Services services) {
-  prefs_ = services.prefs;
+AppRoot::AppRoot(QQmlEngine* engine, QString version, Services services)
+    : QObject(engine), version_(std::move(version)) {
+  services_ = services.platform;
   surahLookup_ = std::move(services.surahLookup);
   dataExport_ = services.dataExport;
   appearance_ = services.appearance ? services.appearance : std::make_shared<FixedAppearance>();
@@ -47,8 +40,7 @@ void AppRoot::build(Services services) {
   theme_->setSystemDark(appearance_->prefersDark());
   theme_->setTextScale(appearance_->textScaleFactor());
 
-  PreferenceStore* prefs = prefs_;
-  themeMode_ = new ThemeModeNotifier([prefs] { return prefs; }, this);
+  themeMode_ = new ThemeModeNotifier([this] { return services_.prefs; }, this);
   connect(themeMode_, &ThemeModeNotifier::themeModeChanged, theme_,
           [this] { theme_->setThemeMode(themeMode_->themeMode()); });
   // The stored mode is read after the first frames have been built with
@@ -58,8 +50,11 @@ void AppRoot::build(Services services) {
   auth_ = services.auth ? services.auth : new AuthNotifier(this);
   auth_->setParent(this);
   tutorial_ = new TutorialController(this);
-  tutorial_->setPreferences(prefs_);
+  tutorial_->setPreferences(services_.prefs);
   router_ = new Router(auth_, this);
+  sheets_ = new SheetStack(this);
+  snackBar_ = new SnackBar(this);
+  guideTargets_ = new GuideTargets(this);
 
   arabicFonts_ = new ArabicFonts(this);
   icons_ = new Icons(this);
@@ -68,24 +63,65 @@ void AppRoot::build(Services services) {
     arabicFonts_->loadManifest(fonts.filePath(QStringLiteral("manifest.json")));
     icons_->loadTable(fonts.filePath(QStringLiteral("icons.json")));
   }
+
+  hold(this);
+  hold(theme_);
+  hold(themeMode_);
+  hold(auth_);
+  hold(tutorial_);
+  hold(router_);
+  hold(sheets_);
+  hold(snackBar_);
+  hold(guideTargets_);
+  hold(arabicFonts_);
+  hold(icons_);
 }
 
-AppRoot* AppRoot::create(QQmlEngine* qml, QJSEngine*) {
-  if (AppRoot* root = forEngine(qml)) {
-    QJSEngine::setObjectOwnership(root, QJSEngine::CppOwnership);
-    return root;
-  }
-  return new AppRoot(nullptr);
-}
+AppRoot::~AppRoot() = default;
 
-void AppRoot::attach(QJSEngine* engine) {
-  registry().insert(engine, this);
-  engines_.append(engine);
-}
-
-AppRoot* AppRoot::forEngine(QJSEngine* engine) {
+AppRoot* AppRoot::install(QQmlEngine* engine, QString version, Services services) {
   if (!engine) return nullptr;
-  return registry().value(engine).data();
+  delete installedIn(engine);
+  return new AppRoot(engine, std::move(version), std::move(services));
+}
+
+AppRoot* AppRoot::forEngine(QQmlEngine* engine) {
+  if (!engine) return nullptr;
+  if (AppRoot* root = installedIn(engine)) return root;
+  return new AppRoot(engine, QString(), Services{});
+}
+
+AppServices AppRoot::servicesFor(QQmlEngine* engine) {
+  const AppRoot* root = forEngine(engine);
+  return root ? root->services() : AppServices{};
+}
+
+AppRoot* AppRoot::create(QQmlEngine* qml, QJSEngine*) { return engineSingleton<AppRoot>(qml); }
+
+void AppRoot::setServices(const AppServices& services) {
+  services_ = services;
+  tutorial_->setPreferences(services_.prefs);
+}
+
+void AppRoot::setFontsReady(bool ready) {
+  if (ready == fontsReady_) return;
+  fontsReady_ = ready;
+  emit fontsReadyChanged();
+}
+
+GuideHooks* AppRoot::guideHooks(const QString& section) const { return guideHooks_.value(section).data(); }
+
+void AppRoot::setGuideHooks(const QString& section, GuideHooks* hooks) {
+  if (hooks)
+    guideHooks_.insert(section, hooks);
+  else
+    guideHooks_.remove(section);
+}
+
+void AppRoot::holdObject(const QMetaObject* type, QObject* object) {
+  if (!object) return;
+  if (!object->parent()) object->setParent(this);
+  objects_.insert(type, object);
 }
 
 void AppRoot::finishSplash(QObject* screen) {

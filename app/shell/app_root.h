@@ -1,10 +1,19 @@
-// The application root: owns the app-wide state objects (ThemeModeNotifier,
-// AuthNotifier, TutorialController), the theme, the router and the shared
-// tables, and hands them to QML as singletons of the engine it is attached to.
+// The service set of one QML engine: the platform services the screens use
+// (AppServices), the state objects the shell keeps for the whole application
+// (theme, theme mode, sign-in, guides, router, sheets, snack bar, guide
+// targets and hooks, fonts, icons), and the sections' own per-engine objects (their
+// QML singletons, their installed services), held by type.
+//
+// There is one set per engine, a direct child of the engine, found through
+// forEngine() and nowhere else. The entry point installs it with the real
+// services; an engine without one (a test) gets a set without services on
+// first use. Every QML singleton with state comes from it (engineSingleton).
 #pragma once
 
 #include "main_screen_controller.h"
+#include "platform/app_services.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -21,10 +30,13 @@ class AppTheme;
 class ArabicFonts;
 class AuthNotifier;
 class DataExportRequests;
+class GuideHooks;
+class GuideTargets;
 class Icons;
 class PlatformAppearance;
-class PreferenceStore;
 class Router;
+class SheetStack;
+class SnackBar;
 class ThemeModeNotifier;
 class TutorialController;
 
@@ -33,9 +45,12 @@ class AppRoot : public QObject {
   QML_ELEMENT
   QML_SINGLETON
   Q_PROPERTY(QString version READ version CONSTANT)
+  // The bundled fonts are registered (after the first frame); the splash
+  // draws no text before.
+  Q_PROPERTY(bool fontsReady READ fontsReady WRITE setFontsReady NOTIFY fontsReadyChanged)
  public:
   struct Services {
-    PreferenceStore* prefs = nullptr;             // may be none (no store)
+    AppServices platform;                         // what the screens use; none: defaults
     QString assetsPath;                           // the engine's assets folder
     std::shared_ptr<PlatformAppearance> appearance;  // none: light, scale 1.0
     AuthNotifier* auth = nullptr;                 // taken over; none: signed out
@@ -43,19 +58,24 @@ class AppRoot : public QObject {
     DataExportRequests* dataExport = nullptr;     // none: no data export
   };
 
-  AppRoot(QString version, Services services, QObject* parent = nullptr);
   ~AppRoot() override;
 
-  // An AppRoot created by QML itself (no services); tests only.
-  explicit AppRoot(QObject* parent);
+  // Makes a set with `services` the set of `engine`. Called before the
+  // engine makes any of its singletons; a set made before is replaced.
+  static AppRoot* install(QQmlEngine* engine, QString version, Services services);
+  // The set of `engine`, made without services on first use; null without an engine.
+  static AppRoot* forEngine(QQmlEngine* engine);
+  // The platform services of `engine`'s set; none without an engine.
+  static AppServices servicesFor(QQmlEngine* engine);
   static AppRoot* create(QQmlEngine* qml, QJSEngine* js);
 
-  // Makes this root the source of the shell's singletons in `engine`.
-  void attach(QJSEngine* engine);
-  static AppRoot* forEngine(QJSEngine* engine);
-
   QString version() const { return version_; }
-  PreferenceStore* prefs() const { return prefs_; }
+  bool fontsReady() const { return fontsReady_; }
+  void setFontsReady(bool ready);
+  const AppServices& services() const { return services_; }
+  // Replaces the platform services (tests hand theirs in before QML is loaded).
+  void setServices(const AppServices& services);
+  PreferenceStore* prefs() const { return services_.prefs; }
   const MainScreenController::SurahLookup& surahLookup() const { return surahLookup_; }
   AppTheme* theme() const { return theme_; }
   ThemeModeNotifier* themeModeNotifier() const { return themeMode_; }
@@ -63,19 +83,43 @@ class AppRoot : public QObject {
   TutorialController* tutorial() const { return tutorial_; }
   DataExportRequests* dataExport() const { return dataExport_; }
   Router* router() const { return router_; }
+  SheetStack* sheets() const { return sheets_; }
+  SnackBar* snackBar() const { return snackBar_; }
+  GuideTargets* guideTargets() const { return guideTargets_; }
   ArabicFonts* arabicFonts() const { return arabicFonts_; }
   Icons* icons() const { return icons_; }
+  // The guide hooks a section has registered (GuideHooks), or null.
+  GuideHooks* guideHooks(const QString& section) const;
+  // Registers `hooks` for `section`; null drops the section's.
+  void setGuideHooks(const QString& section, GuideHooks* hooks);
+
+  // The object held for type T, or null.
+  template <class T>
+  T* object() const {
+    return static_cast<T*>(objects_.value(&T::staticMetaObject).data());
+  }
+  // Holds `object` as this engine's T (replacing one held before); takes it
+  // over when it has no parent.
+  template <class T>
+  void hold(T* object) {
+    holdObject(&T::staticMetaObject, object);
+  }
 
   // The end of the splash's start sequence: restores the sign-in, starts the
   // preference download when signed in with a token, then goes home. Each
   // step is dropped once `screen` is gone.
   Q_INVOKABLE void finishSplash(QObject* screen);
 
+ signals:
+  void fontsReadyChanged();
+
  private:
-  void build(Services services);
+  AppRoot(QQmlEngine* engine, QString version, Services services);
+  void holdObject(const QMetaObject* type, QObject* object);
 
   QString version_;
-  PreferenceStore* prefs_ = nullptr;
+  bool fontsReady_ = false;
+  AppServices services_;
   MainScreenController::SurahLookup surahLookup_;
   std::shared_ptr<PlatformAppearance> appearance_;
   AppTheme* theme_ = nullptr;
@@ -84,9 +128,13 @@ class AppRoot : public QObject {
   TutorialController* tutorial_ = nullptr;
   DataExportRequests* dataExport_ = nullptr;
   Router* router_ = nullptr;
+  SheetStack* sheets_ = nullptr;
+  SnackBar* snackBar_ = nullptr;
+  GuideTargets* guideTargets_ = nullptr;
   ArabicFonts* arabicFonts_ = nullptr;
   Icons* icons_ = nullptr;
-  QList<QJSEngine*> engines_;
+  QHash<QString, QPointer<GuideHooks>> guideHooks_;
+  QHash<const QMetaObject*, QPointer<QObject>> objects_;
 };
 
 }  // namespace kaltor

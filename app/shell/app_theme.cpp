@@ -1,6 +1,6 @@
 #include "app_theme.h"
 
-#include "app_root.h"
+#include "engine_singleton.h"
 #include "platform_appearance.h"
 
 #include <QJSEngine>
@@ -46,13 +46,7 @@ const RoleSpec* findRole(const QString& name) {
 
 AppTheme::AppTheme(QObject* parent) : QObject(parent) {}
 
-AppTheme* AppTheme::create(QQmlEngine* qml, QJSEngine*) {
-  if (AppRoot* root = AppRoot::forEngine(qml)) {
-    QJSEngine::setObjectOwnership(root->theme(), QJSEngine::CppOwnership);
-    return root->theme();
-  }
-  return new AppTheme(nullptr);
-}
+AppTheme* AppTheme::create(QQmlEngine* qml, QJSEngine*) { return engineSingleton<AppTheme>(qml); }
 
 bool AppTheme::dark() const { return themeMode_ == 2 || (themeMode_ == 0 && systemDark_); }
 

@@ -1,7 +1,7 @@
 #include "arabic_fonts.h"
 #include "platform/log.h"
 
-#include "app_root.h"
+#include "engine_singleton.h"
 
 #include <QDebug>
 #include <QFile>
@@ -37,13 +37,7 @@ ArabicFonts::ArabicFonts(QObject* parent) : QObject(parent) {
   for (const Option& o : kOptions) families_.insert(QString::fromLatin1(o.id), QString::fromLatin1(o.family));
 }
 
-ArabicFonts* ArabicFonts::create(QQmlEngine* qml, QJSEngine*) {
-  if (AppRoot* root = AppRoot::forEngine(qml)) {
-    QJSEngine::setObjectOwnership(root->arabicFonts(), QJSEngine::CppOwnership);
-    return root->arabicFonts();
-  }
-  return new ArabicFonts(nullptr);
-}
+ArabicFonts* ArabicFonts::create(QQmlEngine* qml, QJSEngine*) { return engineSingleton<ArabicFonts>(qml); }
 
 QStringList ArabicFonts::optionIds() {
   QStringList out;

@@ -1,37 +1,30 @@
 #include "guide_hooks.h"
 
-#include <QHash>
+#include "app_root.h"
+
 #include <QQmlEngine>
 
 namespace kaltor {
 
-namespace {
-using Key = QPair<const QQmlEngine*, QString>;
-QHash<Key, QPointer<GuideHooks>>& registry() {
-  static QHash<Key, QPointer<GuideHooks>> r;
-  return r;
-}
-}  // namespace
-
 GuideHooks::~GuideHooks() { unregister(); }
 
 GuideHooks* GuideHooks::find(QQmlEngine* engine, const QString& section) {
-  return registry().value(Key(engine, section)).data();
+  const AppRoot* root = AppRoot::forEngine(engine);
+  return root ? root->guideHooks(section) : nullptr;
 }
 
 void GuideHooks::registerIn(QQmlEngine* engine) {
   unregister();
   engine_ = engine;
   if (!engine_ || section_.isEmpty()) return;
-  registry().insert(Key(engine_, section_), this);
+  root_ = AppRoot::forEngine(engine_);
+  root_->setGuideHooks(section_, this);
   registered_ = section_;
 }
 
 void GuideHooks::unregister() {
   if (registered_.isEmpty()) return;
-  const Key key(engine_.data(), registered_);
-  auto it = registry().find(key);
-  if (it != registry().end() && (it.value().isNull() || it.value() == this)) registry().erase(it);
+  if (root_ && root_->guideHooks(registered_) == this) root_->setGuideHooks(registered_, nullptr);
   registered_.clear();
 }
 

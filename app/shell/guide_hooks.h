@@ -16,6 +16,8 @@ class QQmlEngine;
 
 namespace kaltor {
 
+class AppRoot;
+
 class GuideHooks : public QObject, public QQmlParserStatus {
   Q_OBJECT
   QML_ELEMENT
@@ -69,6 +71,7 @@ class GuideHooks : public QObject, public QQmlParserStatus {
  private:
   void unregister();
   QPointer<QQmlEngine> engine_;
+  QPointer<AppRoot> root_;
   QString section_;
   QString registered_;
   QVariantMap guideData_;

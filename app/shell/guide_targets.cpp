@@ -1,29 +1,13 @@
 #include "shell/guide_targets.h"
 
+#include "shell/engine_singleton.h"
+
 #include <QJSEngine>
 #include <QQmlEngine>
 
 namespace kaltor {
 
-namespace {
-constexpr const char* kObjectName = "kaltor_guide_targets";
-}
-
-GuideTargets* GuideTargets::forEngine(QQmlEngine* engine) {
-  if (!engine) return nullptr;
-  auto* existing =
-      engine->findChild<GuideTargets*>(QString::fromLatin1(kObjectName), Qt::FindDirectChildrenOnly);
-  if (existing) return existing;
-  auto* made = new GuideTargets(engine);
-  made->setObjectName(QString::fromLatin1(kObjectName));
-  return made;
-}
-
-GuideTargets* GuideTargets::create(QQmlEngine* qml, QJSEngine*) {
-  GuideTargets* registry = forEngine(qml);
-  QJSEngine::setObjectOwnership(registry, QJSEngine::CppOwnership);
-  return registry;
-}
+GuideTargets* GuideTargets::create(QQmlEngine* qml, QJSEngine*) { return engineSingleton<GuideTargets>(qml); }
 
 QQuickItem* GuideTargets::item(const QString& name) const { return items_.value(name).data(); }
 
@@ -68,8 +52,9 @@ void GuideTargetAttached::setName(const QString& name) {
 
 void GuideTargetAttached::registerName() {
   if (!item_ || name_.isEmpty() || registered_ == name_) return;
-  registry_ = GuideTargets::forEngine(qmlEngine(item_));
-  if (!registry_) return;
+  AppRoot* root = AppRoot::forEngine(qmlEngine(item_));
+  if (!root) return;
+  registry_ = root->guideTargets();
   registry_->add(name_, item_);
   registered_ = name_;
 }

@@ -20,11 +20,9 @@ class GuideTargets : public QObject {
   QML_ELEMENT
   QML_SINGLETON
  public:
-  // QML reaches the registry of its engine through create().
+  // Each engine's registry is held by its service set (AppRoot).
   explicit GuideTargets(QObject* parent) : QObject(parent) {}
   static GuideTargets* create(QQmlEngine* qml, QJSEngine* js);
-  // The registry of `engine`, made on first use; null without an engine.
-  static GuideTargets* forEngine(QQmlEngine* engine);
 
   // The live item registered under `name`, or null.
   Q_INVOKABLE QQuickItem* item(const QString& name) const;

@@ -1,7 +1,7 @@
 #include "icons.h"
 #include "platform/log.h"
 
-#include "app_root.h"
+#include "engine_singleton.h"
 
 #include <QDebug>
 #include <QFile>
@@ -40,13 +40,7 @@ std::optional<char32_t> parseCodePoint(const nlohmann::ordered_json& v) {
 
 Icons::Icons(QObject* parent) : QObject(parent) {}
 
-Icons* Icons::create(QQmlEngine* qml, QJSEngine*) {
-  if (AppRoot* root = AppRoot::forEngine(qml)) {
-    QJSEngine::setObjectOwnership(root->icons(), QJSEngine::CppOwnership);
-    return root->icons();
-  }
-  return new Icons(nullptr);
-}
+Icons* Icons::create(QQmlEngine* qml, QJSEngine*) { return engineSingleton<Icons>(qml); }
 
 int Icons::loadTable(const QString& path) {
   QFile file(path);

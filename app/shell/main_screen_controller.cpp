@@ -5,6 +5,7 @@
 #include "platform/preference_store.h"
 
 #include <QDebug>
+#include <QKeySequence>
 #include <QQmlEngine>
 
 namespace kaltor {
@@ -18,6 +19,13 @@ MainScreenController::MainScreenController(QObject* parent) : QObject(parent) {}
 void MainScreenController::setServices(PreferenceStore* prefs, SurahLookup surahLookup) {
   prefs_ = prefs;
   surahLookup_ = std::move(surahLookup);
+}
+
+QVariantList MainScreenController::backKeys() {
+  QVariantList keys;
+  for (const QKeySequence& k : QKeySequence::keyBindings(QKeySequence::Back))
+    keys << k.toString(QKeySequence::PortableText);
+  return keys;
 }
 
 void MainScreenController::componentComplete() {

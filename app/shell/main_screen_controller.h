@@ -30,6 +30,8 @@ class MainScreenController : public QObject, public QQmlParserStatus {
   Q_PROPERTY(QVariant tab READ tab WRITE setTab NOTIFY routeArgsChanged)
   Q_PROPERTY(QVariant tutorial READ tutorial WRITE setTutorial NOTIFY routeArgsChanged)
   Q_PROPERTY(QVariant surahNumber READ surahNumber WRITE setSurahNumber NOTIFY routeArgsChanged)
+  // The platform's keys of the system back action (QKeySequence::Back).
+  Q_PROPERTY(QVariantList backKeys READ backKeys CONSTANT)
  public:
   static constexpr const char* kSelectedKey = "athkaar_selected_type";
   // The asset file name (without "assets/txt/") of a surah number; none when no surah has it.
@@ -55,6 +57,7 @@ class MainScreenController : public QObject, public QQmlParserStatus {
   // The reader's back left the surah opened from the athkaar section.
   Q_INVOKABLE void exitSurah();
   Q_INVOKABLE void toggleRail() { setRailCollapsed(!railCollapsed_); }
+  static QVariantList backKeys();
 
   // The stored destination mapped to one of the four (categories give
   // Athkaar, Kibla gives Prayer Times, anything else Athkaar).

@@ -1,6 +1,6 @@
 #include "router.h"
 
-#include "app_root.h"
+#include "engine_singleton.h"
 #include "auth_notifier.h"
 
 #include <QJSEngine>
@@ -35,6 +35,7 @@ QVariant queryInt(const QUrlQuery& query, const QString& key) {
 QVariantMap RoutePage::toVariant() const {
   return {{QStringLiteral("location"), location},
           {QStringLiteral("name"), name},
+          {QStringLiteral("route"), route},
           {QStringLiteral("args"), args},
           {QStringLiteral("error"), error}};
 }
@@ -45,38 +46,42 @@ Router::Router(AuthNotifier* auth, QObject* parent) : QObject(parent), auth_(aut
   };
 }
 
-Router* Router::create(QQmlEngine* qml, QJSEngine*) {
-  if (AppRoot* root = AppRoot::forEngine(qml)) {
-    QJSEngine::setObjectOwnership(root->router(), QJSEngine::CppOwnership);
-    return root->router();
-  }
-  return new Router(nullptr);
-}
+Router* Router::create(QQmlEngine* qml, QJSEngine*) { return engineSingleton<Router>(qml); }
 
-const QList<QPair<QString, QString>>& Router::routeTable() {
-  static const QList<QPair<QString, QString>> table = {
-      {QStringLiteral("/"), QStringLiteral("splash")},
-      {QStringLiteral("/login"), QStringLiteral("login")},
-      {QStringLiteral("/signup"), QStringLiteral("signup")},
-      {QStringLiteral("/email-verification"), QStringLiteral("email-verification")},
-      {QStringLiteral("/email-verification-success"), QStringLiteral("email-verification-success")},
-      {QStringLiteral("/forgot-password"), QStringLiteral("forgot-password")},
-      {QStringLiteral("/reset-password"), QStringLiteral("reset-password")},
-      {QStringLiteral("/athkaar"), QStringLiteral("athkaar-only")},
-      {QStringLiteral("/privacy-policy"), QStringLiteral("privacy-policy")},
-      {QStringLiteral("/terms-and-conditions"), QStringLiteral("terms-and-conditions")},
-      {QStringLiteral("/request-account-deletion"), QStringLiteral("request-account-deletion")},
-      {QStringLiteral("/confirm-account-deletion"), QStringLiteral("confirm-account-deletion")},
-      {QStringLiteral("/settings"), QStringLiteral("settings")},
+const QList<Router::RouteEntry>& Router::routeTable() {
+  static const QList<RouteEntry> table = {
+      {QStringLiteral("/"), QStringLiteral("splash"), Splash},
+      {QStringLiteral("/login"), QStringLiteral("login"), Login},
+      {QStringLiteral("/signup"), QStringLiteral("signup"), Signup},
+      {QStringLiteral("/email-verification"), QStringLiteral("email-verification"), EmailVerification},
+      {QStringLiteral("/email-verification-success"), QStringLiteral("email-verification-success"),
+       EmailVerificationSuccess},
+      {QStringLiteral("/forgot-password"), QStringLiteral("forgot-password"), ForgotPassword},
+      {QStringLiteral("/reset-password"), QStringLiteral("reset-password"), ResetPassword},
+      {QStringLiteral("/athkaar"), QStringLiteral("athkaar-only"), Home},
+      {QStringLiteral("/privacy-policy"), QStringLiteral("privacy-policy"), PrivacyPolicy},
+      {QStringLiteral("/terms-and-conditions"), QStringLiteral("terms-and-conditions"), TermsAndConditions},
+      {QStringLiteral("/request-account-deletion"), QStringLiteral("request-account-deletion"),
+       RequestAccountDeletion},
+      {QStringLiteral("/confirm-account-deletion"), QStringLiteral("confirm-account-deletion"),
+       ConfirmAccountDeletion},
+      {QStringLiteral("/settings"), QStringLiteral("settings"), Settings},
   };
   return table;
+}
+
+QString Router::path(Router::Route route) const {
+  for (const auto& entry : routeTable()) {
+    if (entry.route == route) return entry.path;
+  }
+  return {};
 }
 
 std::optional<QString> Router::redirectUnknownPaths(const QString& location, bool signedIn) {
   const QString path = normalisedPath(location);
   if (path.isEmpty() || path == QLatin1String("/") || signedIn) return std::nullopt;
   for (const auto& route : routeTable()) {
-    if (route.first == path) return std::nullopt;
+    if (route.path == path) return std::nullopt;
   }
   return QString::fromLatin1(kHome);
 }
@@ -87,13 +92,15 @@ RoutePage Router::match(const QString& location, const QVariant& extra) {
   const QString path = normalisedPath(location);
   const QUrlQuery query(QUrl(location).query(QUrl::FullyEncoded));
   for (const auto& route : routeTable()) {
-    if (route.first == path) {
-      page.name = route.second;
+    if (route.path == path) {
+      page.name = route.name;
+      page.route = route.route;
       break;
     }
   }
   if (page.name.isEmpty()) {
     page.name = QString::fromLatin1(kNotFound);
+    page.route = NotFound;
     return page;
   }
   const QString& n = page.name;
@@ -129,6 +136,7 @@ RoutePage Router::resolve(const QString& location, const QVariant& extra) const 
       RoutePage page;
       page.location = current;
       page.name = QString::fromLatin1(kNotFound);
+      page.route = NotFound;
       page.error = QStringLiteral("Too many redirects");
       return page;
     }

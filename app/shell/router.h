@@ -1,4 +1,5 @@
-// The application's router: the 13-route table, query and extra values,
+// The application's router: the one route table (13 routes; QML reads the
+// routes as Router.Route values, never by name), query and extra values,
 // the redirect of unknown paths for signed-out users (at most 5 redirects in
 // a row), the not-found page, and a page stack driven by go/push/pop.
 #pragma once
@@ -25,6 +26,7 @@ class AuthNotifier;
 struct RoutePage {
   QString location;   // the location as asked for (after redirects)
   QString name;       // the route name, or "not-found"
+  int route = -1;     // its Router::Route
   QVariantMap args;   // what the page receives
   QString error;      // why the not-found page shows ("" for an unknown path)
 
@@ -48,11 +50,38 @@ class Router : public QObject {
   enum Operation { Replace, Push, Pop };
   Q_ENUM(Operation)
 
+  // The routes, in table order, and the not-found page.
+  enum Route {
+    Splash,
+    Login,
+    Signup,
+    EmailVerification,
+    EmailVerificationSuccess,
+    ForgotPassword,
+    ResetPassword,
+    Home,
+    PrivacyPolicy,
+    TermsAndConditions,
+    RequestAccountDeletion,
+    ConfirmAccountDeletion,
+    Settings,
+    NotFound
+  };
+  Q_ENUM(Route)
+
+  struct RouteEntry {
+    QString path;
+    QString name;
+    Route route;
+  };
+
   explicit Router(AuthNotifier* auth, QObject* parent = nullptr);
   static Router* create(QQmlEngine* qml, QJSEngine* js);
 
-  // The 13 route paths with their names, in table order.
-  static const QList<QPair<QString, QString>>& routeTable();
+  // The 13 routes, in table order.
+  static const QList<RouteEntry>& routeTable();
+  // The path of `route` ("" for the not-found page).
+  Q_INVOKABLE QString path(Router::Route route) const;
   // The top-level redirect: unknown paths go to "/athkaar" for signed-out users.
   static std::optional<QString> redirectUnknownPaths(const QString& location, bool signedIn);
   // The page a location (with an extra value) opens, without redirects.

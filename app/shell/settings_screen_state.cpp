@@ -93,7 +93,7 @@ void SettingsScreenState::componentComplete() {
     services_.router = root->router();
     services_.exports = root->dataExport();
   }
-  const AppServices app = AppServices::forEngine(engine);
+  const AppServices app = AppRoot::servicesFor(engine);
   services_.windowManager = app.windowManager;
   services_.displayInfo = app.displayInfo;
   loadDataExportStatus();

@@ -1,8 +1,12 @@
 #include "sheet_stack.h"
 
+#include "engine_singleton.h"
+
 #include <QMetaObject>
 
 namespace kaltor {
+
+SheetStack* SheetStack::create(QQmlEngine* qml, QJSEngine*) { return engineSingleton<SheetStack>(qml); }
 
 void SheetStack::prune() { sheets_.removeIf([](const QPointer<QObject>& p) { return p.isNull(); }); }
 

@@ -6,6 +6,9 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
+class QQmlEngine;
+class QJSEngine;
+
 namespace kaltor {
 
 class SheetStack : public QObject {
@@ -15,7 +18,9 @@ class SheetStack : public QObject {
   Q_PROPERTY(int count READ count NOTIFY countChanged)
   Q_PROPERTY(QObject* top READ top NOTIFY countChanged)
  public:
-  explicit SheetStack(QObject* parent = nullptr) : QObject(parent) {}
+  // No default constructor: each engine's set holds one (see engine_singleton.h).
+  explicit SheetStack(QObject* parent) : QObject(parent) {}
+  static SheetStack* create(QQmlEngine* qml, QJSEngine* js);
 
   Q_INVOKABLE void push(QObject* sheet);
   Q_INVOKABLE void remove(QObject* sheet);

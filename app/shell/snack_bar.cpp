@@ -1,8 +1,12 @@
 #include "snack_bar.h"
 
+#include "engine_singleton.h"
+
 #include <algorithm>
 
 namespace kaltor {
+
+SnackBar* SnackBar::create(QQmlEngine* qml, QJSEngine*) { return engineSingleton<SnackBar>(qml); }
 
 SnackBar::SnackBar(QObject* parent) : QObject(parent) {
   timer_.setSingleShot(true);

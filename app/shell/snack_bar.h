@@ -9,6 +9,9 @@
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
+class QQmlEngine;
+class QJSEngine;
+
 namespace kaltor {
 
 class SnackBar : public QObject {
@@ -23,7 +26,9 @@ class SnackBar : public QObject {
   Q_PROPERTY(int pending READ pending NOTIFY currentChanged)
   Q_PROPERTY(int serial READ serial NOTIFY currentChanged)
  public:
-  explicit SnackBar(QObject* parent = nullptr);
+  // No default constructor: each engine's set holds one (see engine_singleton.h).
+  explicit SnackBar(QObject* parent);
+  static SnackBar* create(QQmlEngine* qml, QJSEngine* js);
 
   // An invalid or empty colour means the theme's inverse surface (chosen by the host).
   Q_INVOKABLE void show(const QString& text, const QColor& color = QColor(), int durationMs = 4000,

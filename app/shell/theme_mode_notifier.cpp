@@ -1,7 +1,7 @@
 #include "theme_mode_notifier.h"
 #include "platform/log.h"
 
-#include "app_root.h"
+#include "engine_singleton.h"
 #include "platform/preference_store.h"
 
 #include <QDebug>
@@ -13,13 +13,7 @@ namespace kaltor {
 ThemeModeNotifier::ThemeModeNotifier(StoreProvider store, QObject* parent)
     : QObject(parent), storeProvider_(std::move(store)) {}
 
-ThemeModeNotifier* ThemeModeNotifier::create(QQmlEngine* qml, QJSEngine*) {
-  if (AppRoot* root = AppRoot::forEngine(qml)) {
-    QJSEngine::setObjectOwnership(root->themeModeNotifier(), QJSEngine::CppOwnership);
-    return root->themeModeNotifier();
-  }
-  return new ThemeModeNotifier({});
-}
+ThemeModeNotifier* ThemeModeNotifier::create(QQmlEngine* qml, QJSEngine*) { return engineSingleton<ThemeModeNotifier>(qml); }
 
 QString ThemeModeNotifier::modeText(Mode mode) {
   switch (mode) {

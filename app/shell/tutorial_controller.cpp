@@ -1,6 +1,6 @@
 #include "tutorial_controller.h"
 
-#include "app_root.h"
+#include "engine_singleton.h"
 #include "platform/preference_store.h"
 
 #include <QJSEngine>
@@ -77,13 +77,7 @@ qreal tutorialDotScrollTarget(int index, qreal viewportWidth, qreal maxExtent) {
 
 TutorialController::TutorialController(QObject* parent) : QObject(parent) {}
 
-TutorialController* TutorialController::create(QQmlEngine* qml, QJSEngine*) {
-  if (AppRoot* root = AppRoot::forEngine(qml)) {
-    QJSEngine::setObjectOwnership(root->tutorial(), QJSEngine::CppOwnership);
-    return root->tutorial();
-  }
-  return new TutorialController(nullptr);
-}
+TutorialController* TutorialController::create(QQmlEngine* qml, QJSEngine*) { return engineSingleton<TutorialController>(qml); }
 
 bool TutorialController::start(TutorialId id, QList<TutorialStep> steps, bool force,
                                std::function<void()> onComplete) {

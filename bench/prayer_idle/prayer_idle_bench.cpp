@@ -30,6 +30,7 @@
 #include <utility>
 
 #include "platform/app_services.h"
+#include "shell/app_root.h"
 #include "platform/font_loader.h"
 #include "platform/heading_source.h"
 #include "platform/location_service.h"
@@ -160,7 +161,7 @@ void BM_IdleScreen(benchmark::State& state) {
   services.location = &location;
   services.heading = &heading;
   auto engine = std::make_unique<QQmlEngine>();
-  kaltor::AppServices::install(engine.get(), services);
+  kaltor::AppRoot::forEngine(engine.get())->setServices(services);
   engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
   QQmlComponent component(engine.get());
   component.setData(sceneQml(scene, width, height),

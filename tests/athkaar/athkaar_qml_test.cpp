@@ -1,6 +1,7 @@
 // Runs the Qt Quick Tests of the athkaar views against a real preference
 // file and small content files, with the application's QML modules linked in.
 #include "platform/app_services.h"
+#include "shell/app_root.h"
 #include "platform/asset_store.h"
 #include "platform/haptics.h"
 #include "platform/preference_store.h"
@@ -49,7 +50,7 @@ class Setup : public QObject {
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     prefs_ = std::make_unique<PreferenceStore>(dir_.filePath(QStringLiteral("shared_preferences.json")));
     assets_ = std::make_unique<AssetStore>(QStringLiteral(KALTOR_SOURCE_DIR "/tests/athkaar/data"));
-    AppServices::install(engine, {prefs_.get(), assets_.get(), &haptics_, nullptr});
+    AppRoot::forEngine(engine)->setServices({prefs_.get(), assets_.get(), &haptics_, nullptr});
     engine->rootContext()->setContextProperty(QStringLiteral("testPrefs"), new TestPrefs(prefs_.get(), engine));
   }
 

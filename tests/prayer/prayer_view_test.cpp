@@ -15,6 +15,7 @@
 #include "platform/haptics.h"
 #include "platform/heading_source.h"
 #include "platform/app_services.h"
+#include "shell/app_root.h"
 #include "prayer_test_support.h"
 
 Q_IMPORT_QML_PLUGIN(Kaltor_ShellPlugin)
@@ -43,7 +44,7 @@ class PrayerViewTest : public ::testing::Test {
     services.haptics = &haptics;
     services.clock = &clock;
     engine = std::make_unique<QQmlEngine>();
-    AppServices::install(engine.get(), services);
+    AppRoot::forEngine(engine.get())->setServices(services);
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQmlComponent component(engine.get());
     component.setData(R"(

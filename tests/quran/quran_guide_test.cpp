@@ -2,6 +2,7 @@
 // its steps open surah 2 and the reader's sheets through the section's hooks,
 // and skipping it leaves the surah index with no sheet and no autoscroll.
 #include "platform/app_services.h"
+#include "shell/app_root.h"
 #include "quran/quran_screen_controller.h"
 #include "shell/guide_hooks.h"
 #include "shell/main_screen_guides.h"
@@ -35,7 +36,7 @@ class QuranGuideTest : public ::testing::Test {
     AppServices services;
     services.prefs = store_;
     services.assets = assets_.get();
-    AppServices::install(view_->engine(), services);
+    AppRoot::forEngine(view_->engine())->setServices(services);
     view_->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     view_->setResizeMode(QQuickView::SizeRootObjectToView);
     view_->resize(420, 860);

@@ -1,6 +1,7 @@
 // The Quran screen in a real offscreen window: opening surah 2 at a verse
 // and toggling a bookmark by tapping a verse marker.
 #include "platform/app_services.h"
+#include "shell/app_root.h"
 #include "quran/quran_screen_controller.h"
 #include "quran/verse_text_item.h"
 
@@ -58,7 +59,7 @@ class ReaderViewTest : public ::testing::Test {
     AppServices services;
     services.prefs = store_;
     services.assets = assets_.get();
-    AppServices::install(view_->engine(), services);
+    AppRoot::forEngine(view_->engine())->setServices(services);
     view_->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     view_->setResizeMode(QQuickView::SizeRootObjectToView);
     view_->resize(width, height);

@@ -97,8 +97,7 @@ class Setup : public QObject {
     services.auth = driver->auth;
     services.dataExport = driver;
     services.assetsPath = QStringLiteral(KALTOR_SOURCE_DIR);
-    auto* root = new kaltor::AppRoot(QStringLiteral("1.3.3"), std::move(services), engine);
-    root->attach(engine);
+    kaltor::AppRoot::install(engine, QStringLiteral("1.3.3"), std::move(services));
     engine->rootContext()->setContextProperty(QStringLiteral("driver"), driver);
   }
 };

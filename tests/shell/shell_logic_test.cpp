@@ -340,7 +340,7 @@ TEST(IconsTest, TableGlyphsAndDirection) {
 
 TEST(SnackBarTest, QueuesMessagesOneAtATime) {
   ensureApp();
-  SnackBar bar;
+  SnackBar bar(nullptr);
   bar.show("first", QColor("#F44336"), 4000, true);
   bar.show("second", QColor(), 3000, false);
   bar.show("third");
@@ -371,7 +371,7 @@ class FakeSheet : public QObject {
 
 TEST(SheetStackTest, ClosesTheTopSheetFirst) {
   ensureApp();
-  SheetStack stack;
+  SheetStack stack(nullptr);
   FakeSheet a, b;
   auto c = std::make_unique<FakeSheet>();
   stack.push(&a);

@@ -1,6 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import Kaltor.Shell
+import Kaltor.Quran
+import Kaltor.Athkaar
+import Kaltor.Prayer
 
 // The home screen: the shown section beside the side rail (wide windows) or
 // above the bottom bar (narrow windows).
@@ -12,13 +15,13 @@ FocusScope {
     property var tutorial
     property var surahNumber
     readonly property bool wide: Breakpoints.isWideLayout(width)
-    readonly property alias controller: state
+    readonly property alias controller: mainState
     readonly property alias sectionItem: sectionLoader.item
 
     signal openSettings()
 
     MainScreenController {
-        id: state
+        id: mainState
         tab: screen.tab
         tutorial: screen.tutorial
         surahNumber: screen.surahNumber
@@ -28,7 +31,7 @@ FocusScope {
     MainScreenGuides {
         id: guides
         objectName: "mainScreenGuides"
-        screen: state
+        screen: mainState
         sheets: SheetStack
         tutorial: TutorialController
     }
@@ -46,9 +49,9 @@ FocusScope {
     // The system back action of the home page: pop when possible, otherwise
     // open the settings screen.
     Shortcut {
-        sequences: [StandardKey.Back]
+        sequences: mainState.backKeys
         enabled: screen.StackView.status === StackView.Active
-        onActivated: Router.popOrPush("/settings")
+        onActivated: Router.popOrPush(Router.path(Router.Settings))
     }
 
     SideNavigationRail {
@@ -59,10 +62,10 @@ FocusScope {
         anchors.bottom: parent.bottom
         anchors.left: parent.left
         destinations: AthkaarType.destinations
-        selected: state.section
-        collapsed: state.railCollapsed
-        onSelect: function(destination) { state.selectSection(destination) }
-        onToggle: state.toggleRail()
+        selected: mainState.section
+        collapsed: mainState.railCollapsed
+        onSelect: function(destination) { mainState.selectSection(destination) }
+        onToggle: mainState.toggleRail()
         onOpenSettings: screen.openSettings()
     }
 
@@ -79,42 +82,49 @@ FocusScope {
             anchors.fill: parent
             focus: true
             sourceComponent: {
-                switch (state.section) {
+                switch (mainState.section) {
                 case AthkaarType.ReadQuran:
-                    return ComponentLookup.component("Kaltor.Quran", "QuranScreen") || quranPlaceholder
+                    return quranSection
                 case AthkaarType.Duas:
-                    return ComponentLookup.component("Kaltor.Athkaar", "DuasView") || duasPlaceholder
+                    return duasSection
                 case AthkaarType.PrayerTimes:
-                    return ComponentLookup.component("Kaltor.Prayer", "SalahScreen") || prayerPlaceholder
+                    return prayerSection
                 default:
-                    return ComponentLookup.component("Kaltor.Athkaar", "AthkaarSectionView") || athkaarPlaceholder
+                    return athkaarSection
                 }
             }
         }
-        Binding {
-            target: sectionLoader.item
-            property: "surahRequest"
-            value: state.pendingSurahFile
-            when: sectionLoader.item !== null && sectionLoader.item.hasOwnProperty("surahRequest")
-            restoreMode: Binding.RestoreNone
-        }
-        Binding {
-            target: sectionLoader.item
-            property: "hasExit"
-            value: state.hasSurahExit
-            when: sectionLoader.item !== null && sectionLoader.item.hasOwnProperty("hasExit")
-            restoreMode: Binding.RestoreNone
-        }
         Connections {
             target: sectionLoader
-            function onLoaded() { guides.sectionShown(state.section) }
+            function onLoaded() { guides.sectionShown(mainState.section) }
         }
-        Connections {
-            target: sectionLoader.item
-            ignoreUnknownSignals: true
-            function onOpenSurahRequested(request) { state.openSurahFromAthkaar(request) }
-            function onExitRequested() { state.exitSurah() }
-        }
+    }
+
+    // The surah asked for from an athkaar card opens in the Read Quran
+    // section, whose Back then returns to Athkaar.
+    readonly property AthkaarSectionView athkaarView: sectionLoader.item as AthkaarSectionView
+    readonly property QuranScreen quranView: sectionLoader.item as QuranScreen
+    Connections {
+        target: screen.athkaarView
+        function onOpenSurahRequested(request: string) { mainState.openSurahFromAthkaar(request) }
+    }
+    Binding {
+        target: screen.quranView
+        property: "surahRequest"
+        value: mainState.pendingSurahFile
+        when: screen.quranView !== null
+        restoreMode: Binding.RestoreNone
+    }
+    Binding {
+        target: screen.quranView
+        property: "hasExit"
+        value: mainState.hasSurahExit
+        when: screen.quranView !== null
+        restoreMode: Binding.RestoreNone
+    }
+    Connections {
+        target: screen.quranView
+        function onExitRequested() { mainState.exitSurah() }
     }
 
     BottomNavBar {
@@ -126,13 +136,13 @@ FocusScope {
         anchors.bottom: parent.bottom
         height: screen.wide ? 0 : implicitHeight
         destinations: AthkaarType.destinations
-        selected: state.section
-        onSelect: function(destination) { state.selectSection(destination) }
+        selected: mainState.section
+        onSelect: function(destination) { mainState.selectSection(destination) }
         onOpenSettings: screen.openSettings()
     }
 
-    Component { id: athkaarPlaceholder; EmptySectionView { objectName: "placeholderAthkaar"; type: AthkaarType.Athkaar } }
-    Component { id: quranPlaceholder; EmptySectionView { objectName: "placeholderReadQuran"; type: AthkaarType.ReadQuran } }
-    Component { id: duasPlaceholder; EmptySectionView { objectName: "placeholderDuas"; type: AthkaarType.Duas } }
-    Component { id: prayerPlaceholder; EmptySectionView { objectName: "placeholderPrayerTimes"; type: AthkaarType.PrayerTimes } }
+    Component { id: athkaarSection; AthkaarSectionView {} }
+    Component { id: quranSection; QuranScreen {} }
+    Component { id: duasSection; DuasView {} }
+    Component { id: prayerSection; SalahScreen {} }
 }

@@ -2,9 +2,12 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Kaltor.Shell
+import Kaltor.Account
 
 // The application frame: the routed pages in a StackView driven by Router,
-// the theme, and the app-wide snack bar above everything.
+// the theme (its colours also set on the window, so that every popup and
+// control of the window follows it), and the app-wide snack bar above
+// everything. Each route's page is named here by its Router.Route.
 Rectangle {
     id: root
     objectName: "appRoot"
@@ -15,23 +18,17 @@ Rectangle {
 
     Material.theme: AppTheme.dark ? Material.Dark : Material.Light
     Material.primary: AppTheme.primary
-    Material.accent: AppTheme.accent
+    Material.accent: AppTheme.primary
     Material.background: AppTheme.background
     Material.foreground: AppTheme.onSurface
 
-    // Route name → the page's component. Screens of other modules are found
-    // by name and fall back to a placeholder until they exist.
-    readonly property var moduleScreens: ({
-        "login": ["Kaltor.Account", "LoginScreen", "Sign In"],
-        "signup": ["Kaltor.Account", "SignupScreen", "Sign Up"],
-        "email-verification": ["Kaltor.Account", "EmailVerificationScreen", "Verify Email"],
-        "email-verification-success": ["Kaltor.Account", "EmailVerificationSuccessScreen", "Email Verified"],
-        "forgot-password": ["Kaltor.Account", "ForgotPasswordScreen", "Forgot Password"],
-        "reset-password": ["Kaltor.Account", "ResetPasswordScreen", "Reset Password"],
-        "request-account-deletion": ["Kaltor.Account", "RequestAccountDeletionScreen", "Delete Account"],
-        "confirm-account-deletion": ["Kaltor.Account", "ConfirmAccountDeletionScreen", "Delete Account"],
-        "settings": ["Kaltor.Shell", "SettingsScreen", "Settings"]
-    })
+    // Sheets, dialogs and the snack bar live in the window's overlay, outside
+    // this item: they take their colours from the window.
+    Binding { target: root.Window.window; property: "Material.theme"; value: root.Material.theme }
+    Binding { target: root.Window.window; property: "Material.primary"; value: AppTheme.primary }
+    Binding { target: root.Window.window; property: "Material.accent"; value: AppTheme.primary }
+    Binding { target: root.Window.window; property: "Material.background"; value: AppTheme.background }
+    Binding { target: root.Window.window; property: "Material.foreground"; value: AppTheme.onSurface }
 
     // The home page is not named here, so its types (every section's) are
     // not resolved before the first frame: prepareHome(), called from
@@ -45,13 +42,10 @@ Rectangle {
     property var homeIncubator: null
     property Item preparedHome: null
     property bool homeMade: false
-    // The bundled fonts are registered after the first frame; the splash
-    // shows its texts from then on.
-    property bool fontsReady: false
 
     // Called once the first frame is drawn and the fonts are registered.
     function continueStartup() {
-        root.fontsReady = true
+        AppRoot.fontsReady = true
         root.prepareHome()
     }
 
@@ -88,6 +82,10 @@ Rectangle {
             if (root.homeIncubator.status === Component.Ready) {
                 root.preparedHome = root.homeIncubator.object
                 root.homeIncubator = null
+                // It was made at the window's size of then: from now on it
+                // follows the stack, as the pages the stack makes do.
+                root.preparedHome.width = Qt.binding(() => stack.width)
+                root.preparedHome.height = Qt.binding(() => stack.height)
                 root.preparedHome.openSettings.connect(root.openSettings)
                 return { component: root.preparedHome, props: {} }
             }
@@ -97,28 +95,38 @@ Rectangle {
         return { component: root.homeComponent, props: props, connect: true }
     }
 
-    function openSettings() { Router.push("/settings") }
+    function openSettings() { Router.push(Router.path(Router.Settings)) }
 
+    // The page of a Router page: its component and what it is given.
     function pageFor(page, replacing) {
         const args = page.args || {}
-        switch (page.name) {
-        case "splash":
+        switch (page.route) {
+        case Router.Splash:
             return { component: splashPage, props: {} }
-        case "athkaar-only":
-            return homePage({ tab: args.tab, tutorial: args.tutorial, surahNumber: args.surah }, replacing)
-        case "privacy-policy":
+        case Router.Home:
+            return root.homePage({ tab: args.tab, tutorial: args.tutorial, surahNumber: args.surah }, replacing)
+        case Router.PrivacyPolicy:
             return { component: privacyPage, props: {} }
-        case "terms-and-conditions":
+        case Router.TermsAndConditions:
             return { component: termsPage, props: {} }
-        case "not-found":
-            return { component: notFoundPage, props: { location: page.location } }
-        }
-        const entry = moduleScreens[page.name]
-        if (entry) {
-            const c = ComponentLookup.component(entry[0], entry[1])
-            if (c)
-                return { component: c, props: args }
-            return { component: placeholderPage, props: { title: entry[2] } }
+        case Router.Settings:
+            return { component: settingsPage, props: {} }
+        case Router.Login:
+            return { component: loginPage, props: {} }
+        case Router.Signup:
+            return { component: signupPage, props: {} }
+        case Router.ForgotPassword:
+            return { component: forgotPasswordPage, props: {} }
+        case Router.EmailVerification:
+            return { component: emailVerificationPage, props: { email: args.email } }
+        case Router.EmailVerificationSuccess:
+            return { component: emailVerificationSuccessPage, props: { userId: args.userId, hash: args.hash } }
+        case Router.ResetPassword:
+            return { component: resetPasswordPage, props: { email: args.email, token: args.token } }
+        case Router.RequestAccountDeletion:
+            return { component: requestAccountDeletionPage, props: {} }
+        case Router.ConfirmAccountDeletion:
+            return { component: confirmAccountDeletionPage, props: { email: args.email, token: args.token } }
         }
         return { component: notFoundPage, props: { location: page.location } }
     }
@@ -158,7 +166,7 @@ Rectangle {
         }
     }
 
-    Component { id: splashPage; SplashScreen { contentReady: root.fontsReady } }
+    Component { id: splashPage; SplashScreen { contentReady: AppRoot.fontsReady } }
     Item {
         id: preparedHolder
         visible: false
@@ -166,16 +174,22 @@ Rectangle {
     Component { id: privacyPage; PrivacyPolicyScreen {} }
     Component { id: termsPage; TermsAndConditionsScreen {} }
     Component { id: notFoundPage; NotFoundPage {} }
-    Component { id: placeholderPage; PlaceholderPage {} }
+    Component { id: settingsPage; SettingsScreen {} }
+    Component { id: loginPage; LoginScreen {} }
+    Component { id: signupPage; SignupScreen {} }
+    Component { id: forgotPasswordPage; ForgotPasswordScreen {} }
+    Component { id: emailVerificationPage; EmailVerificationScreen {} }
+    Component { id: emailVerificationSuccessPage; EmailVerificationSuccessScreen {} }
+    Component { id: resetPasswordPage; ResetPasswordScreen {} }
+    Component { id: requestAccountDeletionPage; RequestAccountDeletionScreen {} }
+    Component { id: confirmAccountDeletionPage; ConfirmAccountDeletionScreen {} }
 
-    // The update check's dialogs (the account module's), when it is built.
-    // Declared before SnackBarHost: that host moves itself into the overlay
-    // while the window is being assigned, and a sibling after it would then
-    // be passed over and never get the window.
-    Loader {
+    // The update check's dialogs. Declared before SnackBarHost: that host
+    // moves itself into the overlay while the window is being assigned, and a
+    // sibling after it would then be passed over and never get the window.
+    UpdateDialogs {
         objectName: "updateDialogs"
         anchors.fill: parent
-        sourceComponent: ComponentLookup.component("Kaltor.Account", "UpdateDialogs")
     }
 
     SnackBarHost {}
@@ -185,6 +199,6 @@ Rectangle {
 
     Component.onCompleted: {
         if (Router.depth === 0)
-            Router.go("/")
+            Router.go(Router.path(Router.Splash))
     }
 }

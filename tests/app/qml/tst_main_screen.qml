@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Kaltor.Shell
+import Kaltor.App
 
 // The home screen's navigation: rail or bottom bar by width, the rail
 // collapse, and switching sections by click and by keyboard.
