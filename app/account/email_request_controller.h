@@ -8,7 +8,7 @@
 
 namespace kaltor {
 
-class EmailRequestController : public AccountScreenController {
+class EmailRequestController : public kaltor::AccountScreenController {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(Kind kind READ kind WRITE setKind NOTIFY changed)

@@ -9,7 +9,7 @@
 
 namespace kaltor {
 
-class EmailVerificationController : public AccountScreenController {
+class EmailVerificationController : public kaltor::AccountScreenController {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QString email MEMBER email_ NOTIFY changed)

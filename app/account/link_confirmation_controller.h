@@ -8,7 +8,7 @@
 
 namespace kaltor {
 
-class LinkConfirmationController : public AccountScreenController {
+class LinkConfirmationController : public kaltor::AccountScreenController {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(Kind kind READ kind WRITE setKind NOTIFY changed)

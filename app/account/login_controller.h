@@ -5,7 +5,7 @@
 
 namespace kaltor {
 
-class LoginController : public AccountScreenController {
+class LoginController : public kaltor::AccountScreenController {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QString emailError READ emailError NOTIFY changed)

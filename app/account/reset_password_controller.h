@@ -8,7 +8,7 @@
 
 namespace kaltor {
 
-class ResetPasswordController : public AccountScreenController {
+class ResetPasswordController : public kaltor::AccountScreenController {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QString email MEMBER email_ NOTIFY changed)

@@ -5,7 +5,7 @@
 
 namespace kaltor {
 
-class SignupController : public AccountScreenController {
+class SignupController : public kaltor::AccountScreenController {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(QString nameError READ nameError NOTIFY changed)

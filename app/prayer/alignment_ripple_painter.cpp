@@ -4,6 +4,7 @@
 
 #include "prayer/paint_helpers.h"
 #include "prayer/painter_geometry.h"
+#include "prayer/prayer_format.h"
 
 namespace kaltor {
 
@@ -19,7 +20,7 @@ void AlignmentRipplePainter::paint(QPainter* p) {
   const QPointF c(width() / 2, height() / 2);
   p->setBrush(Qt::NoBrush);
   for (const geometry::RippleRing& ring : geometry::rippleRings(phase_, baseRadius_)) {
-    p->setPen(QPen(paint::withOpacity(QColor(0x66, 0xBB, 0x6A), ring.opacity), ring.width));
+    p->setPen(QPen(paint::withOpacity(qiblaAlignedColor(), ring.opacity), ring.width));
     p->drawEllipse(c, ring.radius, ring.radius);
   }
 }

@@ -40,9 +40,15 @@ void CountdownRingPainter::setAccentColor(const QColor& v) {
   emit changed();
   update();
 }
-void CountdownRingPainter::setDark(bool v) {
-  if (v == dark_) return;
-  dark_ = v;
+void CountdownRingPainter::setTrackColor(const QColor& v) {
+  if (v == track_) return;
+  track_ = v;
+  emit changed();
+  update();
+}
+void CountdownRingPainter::setMarkColor(const QColor& v) {
+  if (v == mark_) return;
+  mark_ = v;
   emit changed();
   update();
 }
@@ -60,11 +66,11 @@ void CountdownRingPainter::paint(QPainter* p) {
   p->setRenderHint(QPainter::Antialiasing);
   p->setBrush(Qt::NoBrush);
   if (whole || part_ == Part::Track) {
-    QColor track = dark_ ? QColor(0x64, 0xB5, 0xF6) : QColor(0x90, 0xCA, 0xF9);
+    QColor track = track_;
     track.setAlpha(26);
     p->setPen(QPen(track, 3));
     p->drawEllipse(ring.centre, ring.radius, ring.radius);
-    p->setPen(QPen(dark_ ? QColor(0x61, 0x61, 0x61) : QColor(0xE0, 0xE0, 0xE0), 1, Qt::SolidLine, Qt::RoundCap));
+    p->setPen(QPen(mark_, 1, Qt::SolidLine, Qt::RoundCap));
     for (const QLineF& mark : ring.hourMarks) p->drawLine(mark);
   }
   if (!ring.hasArc) return;

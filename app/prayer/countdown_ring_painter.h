@@ -16,7 +16,9 @@ class CountdownRingPainter : public QQuickPaintedItem {
   Q_PROPERTY(double progress READ progress WRITE setProgress NOTIFY changed)
   Q_PROPERTY(double glowPhase READ glowPhase WRITE setGlowPhase NOTIFY changed)
   Q_PROPERTY(QColor accentColor READ accentColor WRITE setAccentColor NOTIFY changed)
-  Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY changed)
+  // The faint circle (drawn at a tenth of its opacity) and the hour marks.
+  Q_PROPERTY(QColor trackColor READ trackColor WRITE setTrackColor NOTIFY changed)
+  Q_PROPERTY(QColor markColor READ markColor WRITE setMarkColor NOTIFY changed)
   Q_PROPERTY(Part part READ part WRITE setPart NOTIFY changed)
  public:
   // track: the faint circle and hour marks; glow: the halo of the arc at its
@@ -33,8 +35,10 @@ class CountdownRingPainter : public QQuickPaintedItem {
   void setGlowPhase(double v);
   QColor accentColor() const { return accent_; }
   void setAccentColor(const QColor& v);
-  bool dark() const { return dark_; }
-  void setDark(bool v);
+  QColor trackColor() const { return track_; }
+  void setTrackColor(const QColor& v);
+  QColor markColor() const { return mark_; }
+  void setMarkColor(const QColor& v);
   Part part() const { return part_; }
   void setPart(Part v);
   // The glow part's opacity that gives the whole ring's glow at `glowPhase`.
@@ -47,7 +51,8 @@ class CountdownRingPainter : public QQuickPaintedItem {
   double progress_ = 0;
   double glowPhase_ = 0;
   QColor accent_ = QColor(0x21, 0x96, 0xF3);
-  bool dark_ = false;
+  QColor track_ = QColor(0x90, 0xCA, 0xF9);
+  QColor mark_ = QColor(0xE0, 0xE0, 0xE0);
   Part part_ = Part::Whole;
 };
 

@@ -40,6 +40,9 @@ QColor prayerColor(const QString& name) {
   return QColor(0x21, 0x96, 0xF3);
 }
 
+QColor nextPrayerColor() { return QColor(0x4C, 0xAF, 0x50); }
+QColor qiblaAlignedColor() { return QColor(0x66, 0xBB, 0x6A); }
+
 QString forbiddenTileIconName(const QString& title) {
   if (title.contains(QLatin1String("Sunrise"))) return prayerIconName(QStringLiteral("Sunrise"));
   if (title.contains(QLatin1String("Summit"))) return prayerIconName(QStringLiteral("Fajr"));

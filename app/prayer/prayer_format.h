@@ -16,6 +16,10 @@ QString formatPrayerTime(const QDateTime& time, bool use24Hour);
 QString prayerIconName(const QString& name);
 // A prayer's accent colour; #2196F3 for any other name.
 QColor prayerColor(const QString& name);
+// The green of the next prayer's dot and badge.
+QColor nextPrayerColor();
+// The green of the qibla finder once the device points at the Qibla.
+QColor qiblaAlignedColor();
 // The icon of a forbidden-times tile by its title.
 QString forbiddenTileIconName(const QString& title);
 

@@ -12,6 +12,8 @@ namespace kaltor {
 
 QString PrayerStyle::prayerIcon(const QString& name) const { return prayerIconName(name); }
 QColor PrayerStyle::prayerColor(const QString& name) const { return kaltor::prayerColor(name); }
+QColor PrayerStyle::nextPrayerColor() const { return kaltor::nextPrayerColor(); }
+QColor PrayerStyle::alignedColor() const { return qiblaAlignedColor(); }
 double PrayerStyle::staggeredEntrance(double value, int index, bool overshoot) const {
   return PrayerTimesController::staggeredEntrance(value, index, overshoot);
 }

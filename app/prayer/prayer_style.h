@@ -12,10 +12,15 @@ class PrayerStyle : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
+  // The same in both themes.
+  Q_PROPERTY(QColor nextPrayerColor READ nextPrayerColor CONSTANT)
+  Q_PROPERTY(QColor alignedColor READ alignedColor CONSTANT)
  public:
   using QObject::QObject;
   Q_INVOKABLE QString prayerIcon(const QString& name) const;
   Q_INVOKABLE QColor prayerColor(const QString& name) const;
+  QColor nextPrayerColor() const;
+  QColor alignedColor() const;
   Q_INVOKABLE double staggeredEntrance(double value, int index, bool overshoot) const;
   // The compass's entrance at controller value 0..1: scale 0.85 -> 1 with
   // overshoot, and the fade 0 -> 1 easing out.

@@ -6,7 +6,6 @@
 #include <QPointF>
 
 #include <algorithm>
-#include <QVariantMap>
 
 #include <utility>
 
@@ -42,7 +41,7 @@ PrayerTimesController::PrayerTimesController(QObject* parent)
         emit locationDialogRequested(icon, message);
       }) {
   ticker_.setInterval(1000);
-  connect(&ticker_, &QTimer::timeout, this, &PrayerTimesController::ticked);
+  connect(&ticker_, &QTimer::timeout, this, &PrayerTimesController::refresh);
 }
 
 PrayerTimesController::~PrayerTimesController() = default;
@@ -70,7 +69,7 @@ void PrayerTimesController::setUse24Hour(bool value) {
   if (value == use24Hour_) return;
   use24Hour_ = value;
   emit use24HourChanged();
-  emit ticked();
+  refresh();
 }
 
 QString PrayerTimesController::madhabKey() const { return MadhabStore::keyOf(madhab_); }
@@ -137,7 +136,7 @@ void PrayerTimesController::applyPosition(const GeoPosition& position) {
   emit stateChanged();
   emit timesLoaded();
   ticker_.start();
-  emit ticked();
+  refresh();
 }
 
 void PrayerTimesController::chooseMadhab(const QString& key) {
@@ -221,10 +220,16 @@ QString PrayerTimesController::forbiddenEndText() const {
   return window ? QStringLiteral("Ends at ") + formatPrayerTime(window->endsAt, use24Hour_) : QString();
 }
 
-QVariantList PrayerTimesController::rows() const {
-  QVariantList out;
-  if (!schedule_) return out;
-  const QDateTime at = now();
+void PrayerTimesController::refresh() {
+  if (schedule_) {
+    rows_.update(dayRows(now()));
+    forbiddenTimes_.update(forbiddenTimeRows());
+  }
+  emit ticked();
+}
+
+QList<PrayerDayRow> PrayerTimesController::dayRows(const QDateTime& at) const {
+  QList<PrayerDayRow> out;
   const PrayerDayTimes& today = schedule_->today();
   const QString current = prayerEventName(today.currentEvent(at));
   const QString next = prayerEventName(today.nextEvent(at));
@@ -232,37 +237,30 @@ QVariantList PrayerTimesController::rows() const {
   for (PrayerEvent event : PrayerDayTimes::kEvents) {
     const QString name = prayerEventName(event);
     const QDateTime time = today.timeOf(event);
-    const bool isCurrent = name == current;
-    out.append(QVariantMap{
-        {QStringLiteral("name"), name},
-        {QStringLiteral("time"), formatPrayerTime(time, use24Hour_)},
-        {QStringLiteral("isCurrent"), isCurrent},
-        {QStringLiteral("isNext"), name == next},
-        {QStringLiteral("isPassed"), time.toMSecsSinceEpoch() < at.toMSecsSinceEpoch() && !isCurrent},
-        {QStringLiteral("isFirst"), index == 0},
-        {QStringLiteral("isLast"), index == 5},
-        {QStringLiteral("icon"), prayerIconName(name)},
-        {QStringLiteral("color"), prayerColor(name)},
-    });
+    PrayerDayRow row;
+    row.name = name;
+    row.time = formatPrayerTime(time, use24Hour_);
+    row.icon = prayerIconName(name);
+    row.accent = prayerColor(name);
+    row.isCurrent = name == current;
+    row.isNext = name == next;
+    row.isPassed = time.toMSecsSinceEpoch() < at.toMSecsSinceEpoch() && !row.isCurrent;
+    row.isFirst = index == 0;
+    row.isLast = index == 5;
+    out.append(row);
     ++index;
   }
   return out;
 }
 
-QVariantList PrayerTimesController::forbiddenTimes() const {
-  QVariantList out;
-  if (!schedule_) return out;
+QList<ForbiddenTimeRow> PrayerTimesController::forbiddenTimeRows() const {
   const PrayerDayTimes& today = schedule_->today();
   const auto tile = [this](const QString& title, const QDateTime& time, const QString& note) {
-    return QVariantMap{{QStringLiteral("title"), title},
-                       {QStringLiteral("time"), formatPrayerTime(time, use24Hour_)},
-                       {QStringLiteral("note"), note},
-                       {QStringLiteral("icon"), forbiddenTileIconName(title)}};
+    return ForbiddenTimeRow{title, formatPrayerTime(time, use24Hour_), note, forbiddenTileIconName(title)};
   };
-  out.append(tile(QStringLiteral("Sunrise"), today.sunrise, QStringLiteral("Prayer allowed 15 min after")));
-  out.append(tile(QStringLiteral("Summit (solar noon)"), schedule_->solarNoon(), QStringLiteral("±5 min")));
-  out.append(tile(QStringLiteral("Sunset"), today.maghrib, QStringLiteral("Same as Maghrib")));
-  return out;
+  return {tile(QStringLiteral("Sunrise"), today.sunrise, QStringLiteral("Prayer allowed 15 min after")),
+          tile(QStringLiteral("Summit (solar noon)"), schedule_->solarNoon(), QStringLiteral("±5 min")),
+          tile(QStringLiteral("Sunset"), today.maghrib, QStringLiteral("Same as Maghrib"))};
 }
 
 }  // namespace kaltor

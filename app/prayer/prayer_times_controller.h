@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QTimeZone>
 #include <QTimer>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -16,6 +15,7 @@
 
 #include "prayer/location_access_flow.h"
 #include "prayer/prayer_calculator.h"
+#include "prayer/prayer_day_model.h"
 #include "prayer/prayer_schedule.h"
 
 namespace kaltor {
@@ -46,8 +46,9 @@ class PrayerTimesController : public QObject {
   Q_PROPERTY(QString forbiddenLabel READ forbiddenLabel NOTIFY ticked)
   Q_PROPERTY(QString forbiddenRemainingText READ forbiddenRemainingText NOTIFY ticked)
   Q_PROPERTY(QString forbiddenEndText READ forbiddenEndText NOTIFY ticked)
-  Q_PROPERTY(QVariantList rows READ rows NOTIFY ticked)
-  Q_PROPERTY(QVariantList forbiddenTimes READ forbiddenTimes NOTIFY ticked)
+  // The lists; their rows change in place as the day goes on.
+  Q_PROPERTY(kaltor::PrayerDayModel* rows READ rows CONSTANT)
+  Q_PROPERTY(kaltor::ForbiddenTimesModel* forbiddenTimes READ forbiddenTimes CONSTANT)
 
  public:
   explicit PrayerTimesController(QObject* parent = nullptr);
@@ -86,8 +87,12 @@ class PrayerTimesController : public QObject {
   QString forbiddenLabel() const;
   QString forbiddenRemainingText() const;
   QString forbiddenEndText() const;
-  QVariantList rows() const;
-  QVariantList forbiddenTimes() const;
+  PrayerDayModel* rows() { return &rows_; }
+  ForbiddenTimesModel* forbiddenTimes() { return &forbiddenTimes_; }
+
+  // One tick: the lists take the values of the moment, then `ticked`.
+  // The ticker calls it once a second while times are loaded.
+  void refresh();
 
   // Entrance of block `index` at controller value `value` (0..1): the
   // block's own interval, eased (with overshoot for the countdown block).
@@ -118,6 +123,8 @@ class PrayerTimesController : public QObject {
   QDateTime now() const;
   void applyFailure(const QString& text);
   void applyPosition(const GeoPosition& position);
+  QList<PrayerDayRow> dayRows(const QDateTime& at) const;
+  QList<ForbiddenTimeRow> forbiddenTimeRows() const;
 
   bool servicesSet_ = false;
   LocationService* location_ = nullptr;
@@ -134,6 +141,8 @@ class PrayerTimesController : public QObject {
   std::optional<PrayerSchedule> schedule_;
   quint64 generation_ = 0;
   QTimer ticker_;
+  PrayerDayModel rows_;
+  ForbiddenTimesModel forbiddenTimes_;
   LocationAccessSession locationAccess_;
 };
 

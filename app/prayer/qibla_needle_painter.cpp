@@ -5,6 +5,7 @@
 
 #include "prayer/paint_helpers.h"
 #include "prayer/painter_geometry.h"
+#include "prayer/prayer_format.h"
 
 namespace kaltor {
 
@@ -56,7 +57,7 @@ void QiblaNeedlePainter::paint(QPainter* p) {
   if (part_ == Part::Needle) return;
 
   if (part_ != Part::Hub)
-    paint::softCircle(*p, c, 10 * scale, paint::withOpacity(aligned_ ? QColor(0x66, 0xBB, 0x6A) : green, 0.2), 6);
+    paint::softCircle(*p, c, 10 * scale, paint::withOpacity(aligned_ ? qiblaAlignedColor() : green, 0.2), 6);
   if (part_ == Part::Halo) return;
   p->setPen(Qt::NoPen);
   p->setBrush(green);

@@ -5,6 +5,7 @@
 
 #include "prayer/paint_helpers.h"
 #include "prayer/painter_geometry.h"
+#include "prayer/prayer_format.h"
 
 namespace kaltor {
 
@@ -35,7 +36,7 @@ void StarryDiscPainter::paint(QPainter* p) {
   const double r = std::min(std::abs(width()), std::abs(height())) / 2;
   const double s = part_ == Part::Glow ? 1.0 : geometry::pulse(glowPhase_);
   if (part_ != Part::Disc && aligned_)
-    paint::softCircle(*p, c, r + 4, paint::withOpacity(QColor(0x66, 0xBB, 0x6A), glowAlpha(s)), 16);
+    paint::softCircle(*p, c, r + 4, paint::withOpacity(qiblaAlignedColor(), glowAlpha(s)), 16);
   if (part_ == Part::Glow) return;
   if (!aligned_) paint::softCircle(*p, c, r, paint::withOpacity(Qt::black, 0.25), 12);
   QRadialGradient sky(c, r);

@@ -191,6 +191,23 @@ QColor AppTheme::counterBar() const {
   return c;
 }
 QColor AppTheme::counterBarBorder() const { return dark() ? withAlpha("#8C8C8C", 0.3) : QColor(0xEE, 0xEE, 0xEE); }
+// Prayer and account screens.
+QColor AppTheme::dimmedContent() const { return pick("#BDBDBD", "#757575"); }
+QColor AppTheme::inactiveIndicator() const { return pick("#E0E0E0", "#616161"); }
+QColor AppTheme::errorStateIcon() const { return pick("#757575", "#E1E1E1"); }
+QColor AppTheme::brand() const { return pick("#2196F3", "#2196F3"); }
+QColor AppTheme::onBrand() const { return pick("#FFFFFF", "#FFFFFF"); }
+QColor AppTheme::warning() const { return pick("#FF9800", "#FF9800"); }
+QColor AppTheme::caution() const { return pick("#FFA000", "#FFD54F"); }
+QColor AppTheme::cautionContainer() const {
+  return dark() ? QColor::fromRgbF(1, 0.435f, 0, 0.35f) : QColor::fromRgbF(1, 0.973f, 0.882f, 0.9f);
+}
+QColor AppTheme::cardBorder() const { return QColor::fromRgbF(0, 0, 0, 0.06f); }
+QColor AppTheme::accentSoft() const { return pick("#90CAF9", "#64B5F6"); }
+QColor AppTheme::compassTick() const { return pick("#E0E0E0", "#BDBDBD"); }
+QColor AppTheme::compassNorth() const { return pick("#FFB74D", "#FFCC80"); }
+QColor AppTheme::compassCardinal() const { return QColor(255, 255, 255, dark() ? 204 : 222); }
+QColor AppTheme::compassIntercardinal() const { return QColor(255, 255, 255, dark() ? 115 : 140); }
 
 // ---- shellui: the shell's screens and shared elements ----------------
 

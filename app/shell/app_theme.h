@@ -158,6 +158,30 @@ class AppTheme : public QObject {
   Q_PROPERTY(QColor floatingLabelBackground READ floatingLabelBackground NOTIFY darkChanged)
   // A mark drawn on a colour swatch (the check on a waqf palette colour).
   Q_PROPERTY(QColor onSwatch READ onSwatch NOTIFY darkChanged)
+  // Prayer and account screens.
+  // Content that is over or out of play (a passed prayer, an open status dot).
+  Q_PROPERTY(QColor dimmedContent READ dimmedContent NOTIFY darkChanged)
+  // A filled mark or line that is not active (a passed dot, the ring's hour marks).
+  Q_PROPERTY(QColor inactiveIndicator READ inactiveIndicator NOTIFY darkChanged)
+  // The large glyph above an error message.
+  Q_PROPERTY(QColor errorStateIcon READ errorStateIcon NOTIFY darkChanged)
+  // The app's blue in both themes, and what is drawn on it.
+  Q_PROPERTY(QColor brand READ brand NOTIFY darkChanged)
+  Q_PROPERTY(QColor onBrand READ onBrand NOTIFY darkChanged)
+  // Warnings (prayer not allowed now, the e-mail note).
+  Q_PROPERTY(QColor warning READ warning NOTIFY darkChanged)
+  // Hints that need the user's attention (compass calibration) and their card.
+  Q_PROPERTY(QColor caution READ caution NOTIFY darkChanged)
+  Q_PROPERTY(QColor cautionContainer READ cautionContainer NOTIFY darkChanged)
+  // The thin border of a card in the light theme.
+  Q_PROPERTY(QColor cardBorder READ cardBorder NOTIFY darkChanged)
+  // A soft accent: the countdown ring's track, the compass's resting glow.
+  Q_PROPERTY(QColor accentSoft READ accentSoft NOTIFY darkChanged)
+  // The compass dial over its night-sky disc.
+  Q_PROPERTY(QColor compassTick READ compassTick NOTIFY darkChanged)
+  Q_PROPERTY(QColor compassNorth READ compassNorth NOTIFY darkChanged)
+  Q_PROPERTY(QColor compassCardinal READ compassCardinal NOTIFY darkChanged)
+  Q_PROPERTY(QColor compassIntercardinal READ compassIntercardinal NOTIFY darkChanged)
  public:
   explicit AppTheme(QObject* parent);
   static AppTheme* create(QQmlEngine* qml, QJSEngine* js);
@@ -290,6 +314,21 @@ class AppTheme : public QObject {
   QColor appBarAccent() const;
   QColor floatingLabelBackground() const;
   QColor onSwatch() const;
+  // Prayer and account screens.
+  QColor dimmedContent() const;
+  QColor inactiveIndicator() const;
+  QColor errorStateIcon() const;
+  QColor brand() const;
+  QColor onBrand() const;
+  QColor warning() const;
+  QColor caution() const;
+  QColor cautionContainer() const;
+  QColor cardBorder() const;
+  QColor accentSoft() const;
+  QColor compassTick() const;
+  QColor compassNorth() const;
+  QColor compassCardinal() const;
+  QColor compassIntercardinal() const;
  signals:
   void darkChanged();
   void textScaleChanged();

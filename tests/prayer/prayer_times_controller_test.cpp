@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/clock.h"
@@ -230,15 +231,15 @@ TEST_F(PrayerTimesControllerTest, LoadedTimesAndValuesOfTheMoment) {
   EXPECT_EQ(controller->nextPrayerLabel(), QStringLiteral("Dhuhr"));
   EXPECT_EQ(controller->nextPrayerTimeText(), QStringLiteral("13:03"));
   EXPECT_EQ(controller->countdownText(), QStringLiteral("03:03:00"));
-  const QVariantList rows = controller->rows();
-  ASSERT_EQ(rows.size(), 6);
-  const auto row = [&](int i) { return rows[i].toMap(); };
-  EXPECT_TRUE(row(0).value(QStringLiteral("isPassed")).toBool());
-  EXPECT_TRUE(row(1).value(QStringLiteral("isCurrent")).toBool());
-  EXPECT_FALSE(row(1).value(QStringLiteral("isPassed")).toBool());  // current is never drawn as passed
-  EXPECT_TRUE(row(2).value(QStringLiteral("isNext")).toBool());
-  EXPECT_FALSE(row(3).value(QStringLiteral("isPassed")).toBool());
-  EXPECT_EQ(row(5).value(QStringLiteral("time")).toString(), QStringLiteral("01:03"));
+  const PrayerDayModel* rows = controller->rows();
+  ASSERT_EQ(rows->count(), 6);
+  const auto row = [&](int i) { return rows->at(i); };
+  EXPECT_TRUE(row(0).isPassed);
+  EXPECT_TRUE(row(1).isCurrent);
+  EXPECT_FALSE(row(1).isPassed);  // current is never drawn as passed
+  EXPECT_TRUE(row(2).isNext);
+  EXPECT_FALSE(row(3).isPassed);
+  EXPECT_EQ(row(5).time, QStringLiteral("01:03"));
 
   // Just after sunrise the window card counts down to sunrise + 15 min.
   clock.set(QDateTime(QDate(2024, 6, 21), QTime(4, 44), kLondon));
@@ -259,14 +260,94 @@ TEST_F(PrayerTimesControllerTest, AfterIshaCountsDownToTomorrowsFajr) {
   EXPECT_EQ(controller->countdownPrayerName(), QStringLiteral("Fajr"));
   EXPECT_TRUE(controller->countdownVisible());
   EXPECT_EQ(controller->countdownText(), formatCountdown(clock.now().msecsTo(tomorrowFajr)));
-  const QVariantList rows = controller->rows();
-  EXPECT_TRUE(rows[5].toMap().value(QStringLiteral("isCurrent")).toBool());
-  for (const QVariant& row : rows) EXPECT_FALSE(row.toMap().value(QStringLiteral("isNext")).toBool());
+  controller->refresh();  // the next tick
+  const PrayerDayModel* rows = controller->rows();
+  EXPECT_TRUE(rows->at(5).isCurrent);
+  for (int i = 0; i < rows->count(); ++i) EXPECT_FALSE(rows->at(i).isNext);
   // The day is not recalculated at midnight; once tomorrow's Fajr has passed
   // the countdown is empty until a reload.
   clock.set(tomorrowFajr);
   EXPECT_FALSE(controller->countdownVisible());
   EXPECT_EQ(controller->schedule()->today().dhuhr.date(), QDate(2024, 12, 21));
+}
+
+// The ticks change the day list's rows in place: a row is reported only when
+// one of its values changed, with just those roles, and the list is never
+// reset (a reset would rebuild every row of the view once a second).
+struct TickCase {
+  const char* name;
+  QTime from;
+  QTime to;
+  // Row -> the roles that must be reported for it; rows not named stay quiet.
+  QMap<int, QList<int>> changed;
+};
+
+void PrintTo(const TickCase& c, std::ostream* os) { *os << c.name; }
+
+class DayListTicks : public PrayerTimesControllerTest, public ::testing::WithParamInterface<TickCase> {};
+
+TEST_P(DayListTicks, ReportOnlyTheRolesThatChanged) {
+  const TickCase& c = GetParam();
+  startAndWait();
+  ASSERT_TRUE(controller->hasTimes());
+  clock.set(QDateTime(QDate(2024, 6, 21), c.from, kLondon));
+  controller->refresh();
+  PrayerDayModel* rows = controller->rows();
+  QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+  QSignalSpy inserted(rows, &QAbstractItemModel::rowsInserted);
+  QSignalSpy removed(rows, &QAbstractItemModel::rowsRemoved);
+  QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+  QSignalSpy forbiddenChanged(controller->forbiddenTimes(), &QAbstractItemModel::dataChanged);
+  QSignalSpy forbiddenResets(controller->forbiddenTimes(), &QAbstractItemModel::modelReset);
+
+  clock.set(QDateTime(QDate(2024, 6, 21), c.to, kLondon));
+  controller->refresh();
+
+  EXPECT_EQ(resets.count() + inserted.count() + removed.count() + forbiddenResets.count(), 0);
+  EXPECT_EQ(forbiddenChanged.count(), 0);
+  QMap<int, QList<int>> reported;
+  for (const QList<QVariant>& signal : changed) {
+    const auto first = signal.at(0).value<QModelIndex>();
+    const auto last = signal.at(1).value<QModelIndex>();
+    EXPECT_EQ(first.row(), last.row());
+    QList<int> roles = signal.at(2).value<QList<int>>();
+    std::sort(roles.begin(), roles.end());
+    reported[first.row()] += roles;
+  }
+  EXPECT_EQ(reported, c.changed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PrayerTimesControllerTest, DayListTicks,
+    ::testing::Values(
+        TickCase{"ASecondLater", QTime(10, 0), QTime(10, 0, 1), {}},
+        TickCase{"AnHourLaterInTheSamePrayer", QTime(10, 0), QTime(11, 0), {}},
+        // Dhuhr (13:03) begins: Sunrise is passed, Dhuhr current, Asr next.
+        TickCase{"DhuhrBegins",
+                 QTime(13, 2, 59),
+                 QTime(13, 3, 1),
+                 {{1, {PrayerDayModel::IsCurrentRole, PrayerDayModel::IsPassedRole}},
+                  {2, {PrayerDayModel::IsCurrentRole, PrayerDayModel::IsNextRole}},
+                  {3, {PrayerDayModel::IsNextRole}}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrayerTimesControllerTest, ClockFormatChangesOnlyTheTimesInPlace) {
+  startAndWait();
+  controller->setUse24Hour(false);
+  QSignalSpy resets(controller->rows(), &QAbstractItemModel::modelReset);
+  QSignalSpy changed(controller->rows(), &QAbstractItemModel::dataChanged);
+  QSignalSpy forbiddenResets(controller->forbiddenTimes(), &QAbstractItemModel::modelReset);
+  QSignalSpy forbiddenChanged(controller->forbiddenTimes(), &QAbstractItemModel::dataChanged);
+  controller->setUse24Hour(true);
+  EXPECT_EQ(resets.count() + forbiddenResets.count(), 0);
+  ASSERT_EQ(changed.count(), 6);
+  for (const QList<QVariant>& signal : changed)
+    EXPECT_EQ(signal.at(2).value<QList<int>>(), QList<int>{PrayerDayModel::TimeRole});
+  ASSERT_EQ(forbiddenChanged.count(), 3);
+  for (const QList<QVariant>& signal : forbiddenChanged)
+    EXPECT_EQ(signal.at(2).value<QList<int>>(), QList<int>{ForbiddenTimesModel::TimeRole});
+  EXPECT_EQ(controller->rows()->at(2).time, QStringLiteral("13:03"));
+  EXPECT_EQ(controller->forbiddenTimes()->at(2).time, QStringLiteral("21:22"));
 }
 
 TEST_F(PrayerTimesControllerTest, PolarDayShowsTheFailureText) {

@@ -6,15 +6,20 @@
 #include <QQmlEngine>
 #include <QFont>
 #include <QQuickItem>
+#include <QCoreApplication>
+#include <QPointer>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "platform/clock.h"
 #include "platform/haptics.h"
 #include "platform/heading_source.h"
 #include "platform/app_services.h"
+#include "prayer/prayer_times_controller.h"
 #include "shell/app_root.h"
 #include "prayer_test_support.h"
 
@@ -123,6 +128,59 @@ TEST_F(PrayerViewTest, ShowsTheDaysTimes) {
   EXPECT_TRUE(textOf("countdownText").contains(QLatin1Char(':')));
   // The qibla view has not started: its tab was never shown.
   EXPECT_EQ(location.calls.count(QStringLiteral("enabled")), 1);
+}
+
+// A tick changes the rows in place: the row items stay, and each shows the
+// state of its row after the tick.
+TEST_F(PrayerViewTest, TicksKeepTheRowItems) {
+  show();
+  ASSERT_TRUE(test::waitUntil([&] { return visibleItem("prayerPage"); }));
+  auto* view = find("prayerTimesView");
+  ASSERT_TRUE(view);
+  auto* controller = view->property("controller").value<PrayerTimesController*>();
+  ASSERT_TRUE(controller);
+  // The delegates are children of the list's column in the item tree.
+  const auto rowItems = [&] {
+    QList<QQuickItem*> items;
+    const std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+      if (item->objectName() == QLatin1String("prayerDayRow")) items << item;
+      for (QQuickItem* child : item->childItems()) collect(child);
+    };
+    collect(window->contentItem());
+    std::sort(items.begin(), items.end(), [](QQuickItem* a, QQuickItem* b) { return a->y() < b->y(); });
+    return items;
+  };
+  const auto currentShown = [&] {
+    for (QQuickItem* row : rowItems())
+      if (row->property("isCurrent").toBool()) return row->property("name").toString();
+    return QString();
+  };
+  const QList<QQuickItem*> before = rowItems();
+  ASSERT_EQ(before.size(), 6);
+  QList<QPointer<QQuickItem>> watched(before.begin(), before.end());
+  const auto allAlive = [&] { return std::all_of(watched.begin(), watched.end(), [](const auto& p) { return !p.isNull(); }); };
+  const QString currentBefore = currentShown();
+  EXPECT_FALSE(currentBefore.isEmpty());
+
+  clock.set(clock.now().addSecs(1));
+  controller->refresh();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(allAlive());
+  EXPECT_EQ(rowItems(), before);
+  EXPECT_EQ(currentShown(), currentBefore);
+
+  // Six hours on, another prayer is current.
+  clock.set(clock.now().addSecs(6 * 3600));
+  controller->refresh();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(allAlive());
+  EXPECT_EQ(rowItems(), before);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(before[i]->property("name").toString(), controller->rows()->at(i).name);
+    EXPECT_EQ(before[i]->property("isCurrent").toBool(), controller->rows()->at(i).isCurrent) << i;
+    EXPECT_EQ(before[i]->property("isNext").toBool(), controller->rows()->at(i).isNext) << i;
+  }
+  EXPECT_NE(currentShown(), currentBefore);
 }
 
 TEST_F(PrayerViewTest, QiblaTabStartsOnceAndShowsTheBearing) {

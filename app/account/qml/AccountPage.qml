@@ -84,14 +84,14 @@ FocusScope {
                         height: page.badgeSize
                         radius: width / 2
                         gradient: Gradient {
-                            GradientStop { position: 0; color: Qt.rgba(1, 1, 1, 0.9) }
-                            GradientStop { position: 1; color: Qt.rgba(1, 1, 1, 0.7) }
+                            GradientStop { position: 0; color: Qt.rgba(AppTheme.onGradient.r, AppTheme.onGradient.g, AppTheme.onGradient.b, 0.9) }
+                            GradientStop { position: 1; color: Qt.rgba(AppTheme.onGradient.r, AppTheme.onGradient.g, AppTheme.onGradient.b, 0.7) }
                         }
                         Icon {
                             anchors.centerIn: parent
                             name: page.badgeIcon
                             size: page.badgeSize / 2
-                            color: "#2196F3"
+                            color: AppTheme.brand
                         }
                     }
                 }
@@ -110,7 +110,7 @@ FocusScope {
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
                         font: AppTheme.textStyle(600, 28)
-                        color: "white"
+                        color: AppTheme.onGradient
                     }
                 }
                 Item { width: 1; height: page.subtitle !== "" ? 8 : 0 }
@@ -129,7 +129,7 @@ FocusScope {
                         wrapMode: Text.Wrap
                         font: AppTheme.textStyle(400, 16, 0.5)
                         lineHeight: 1.5
-                        color: Qt.rgba(1, 1, 1, 0.9)
+                        color: Qt.rgba(AppTheme.onGradient.r, AppTheme.onGradient.g, AppTheme.onGradient.b, 0.9)
                     }
                 }
                 Item { width: 1; height: page.headerGap }

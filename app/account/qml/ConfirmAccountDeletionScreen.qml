@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -17,10 +18,10 @@ AccountPage {
 
     property string email
     property string token
-    property alias controller: controller
+    property alias controller: confirmation
 
     LinkConfirmationController {
-        id: controller
+        id: confirmation
         kind: LinkConfirmationController.AccountDeletion
         first: page.email
         second: page.token
@@ -29,15 +30,15 @@ AccountPage {
     Column {
         width: parent.width
         spacing: 16
-        visible: controller.isWaiting
-        BusyIndicator { anchors.horizontalCenter: parent.horizontalCenter; running: controller.isWaiting; Material.accent: "white" }
+        visible: confirmation.isWaiting
+        BusyIndicator { anchors.horizontalCenter: parent.horizontalCenter; running: confirmation.isWaiting; Material.accent: AppTheme.onGradient }
         Text {
             width: parent.width
             text: qsTr("Deleting your account…")
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             font: AppTheme.textStyle(600, 20)
-            color: "white"
+            color: AppTheme.onGradient
         }
         Text {
             width: parent.width
@@ -46,14 +47,15 @@ AccountPage {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             font: AppTheme.textStyle(400, 14, 0.25)
-            color: Qt.rgba(1, 1, 1, 0.9)
+            color: Qt.rgba(AppTheme.onGradient.r, AppTheme.onGradient.g, AppTheme.onGradient.b, 0.9)
         }
     }
 
-    Loader {
-        width: parent.width
-        active: !controller.isWaiting
-        sourceComponent: Column {
+    // The outcome, made when the answer arrives so that its entrance plays
+    // then (one row while there is an answer, none while waiting).
+    Repeater {
+        model: confirmation.isWaiting ? 0 : 1
+        delegate: Column {
             width: parent ? parent.width : 0
             spacing: 16
             Reveal {
@@ -67,12 +69,12 @@ AccountPage {
                     width: 80
                     height: 80
                     radius: 40
-                    color: controller.succeeded ? AppTheme.success : AppTheme.error
+                    color: confirmation.succeeded ? AppTheme.success : AppTheme.error
                     Icon {
                         anchors.centerIn: parent
-                        name: controller.succeeded ? "check" : "error_outline"
+                        name: confirmation.succeeded ? "check" : "error_outline"
                         size: 40
-                        color: "white"
+                        color: AppTheme.onGradient
                     }
                 }
             }
@@ -85,11 +87,11 @@ AccountPage {
                 Text {
                     id: title
                     width: parent.width
-                    text: controller.succeeded ? qsTr("Account deleted") : qsTr("Deletion failed")
+                    text: confirmation.succeeded ? qsTr("Account deleted") : qsTr("Deletion failed")
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignHCenter
                     font: AppTheme.textStyle(600, 24)
-                    color: "white"
+                    color: AppTheme.onGradient
                 }
             }
             Reveal {
@@ -102,14 +104,14 @@ AccountPage {
                     id: detail
                     objectName: "outcomeText"
                     width: parent.width
-                    text: controller.succeeded
+                    text: confirmation.succeeded
                           ? qsTr("Your account and all associated data have been permanently deleted.")
-                          : controller.failureMessage
+                          : confirmation.failureMessage
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     font: AppTheme.textStyle(400, 14, 0.25)
-                    color: Qt.rgba(1, 1, 1, 0.9)
+                    color: Qt.rgba(AppTheme.onGradient.r, AppTheme.onGradient.g, AppTheme.onGradient.b, 0.9)
                 }
             }
             Reveal {
@@ -120,12 +122,12 @@ AccountPage {
                 fromY: 0.2
                 GradientButton {
                     width: parent.width
-                    text: controller.succeeded ? qsTr("Back to sign in") : qsTr("Request new link")
-                    onClicked: Router.go(controller.succeeded ? "/login" : "/request-account-deletion")
+                    text: confirmation.succeeded ? qsTr("Back to sign in") : qsTr("Request new link")
+                    onClicked: Router.go(confirmation.succeeded ? "/login" : "/request-account-deletion")
                 }
             }
             Reveal {
-                visible: !controller.succeeded
+                visible: !confirmation.succeeded
                 width: parent.width
                 height: backLink.implicitHeight
                 delay: 500
@@ -143,5 +145,5 @@ AccountPage {
         }
     }
 
-    Component.onCompleted: controller.start()
+    Component.onCompleted: confirmation.start()
 }

@@ -59,7 +59,7 @@ AccountPage {
                     text: qsTr("We've sent a verification link to your email address. Please check your inbox and click the link to verify your account.")
                 }
                 NoteBox {
-                    tone: "#FF9800"
+                    tone: AppTheme.warning
                     icon: "info"
                     heading: qsTr("Important:")
                     body: qsTr("• Check your spam folder if you don't see the email\n• The verification link expires in 24 hours\n• You must verify your email before logging in")

@@ -6,7 +6,7 @@ import Kaltor.Shell
 // underlined when asked, without a background.
 AbstractButton {
     id: link
-    property color textColor: "white"
+    property color textColor: AppTheme.onGradient
     property bool underline: true
     property int weight: 500
     property real size: 12

@@ -123,7 +123,7 @@ AccountPage {
                     text: qsTr("Don't have an account? ")
                     textFormat: Text.PlainText
                     font: AppTheme.textStyle(400, 14, 0.25)
-                    color: Qt.rgba(1, 1, 1, 0.8)
+                    color: Qt.rgba(AppTheme.onGradient.r, AppTheme.onGradient.g, AppTheme.onGradient.b, 0.8)
                 }
                 LinkButton {
                     anchors.verticalCenter: parent.verticalCenter
@@ -141,7 +141,7 @@ AccountPage {
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: " · "
-                    color: Qt.rgba(1, 1, 1, 0.7)
+                    color: Qt.rgba(AppTheme.onGradient.r, AppTheme.onGradient.g, AppTheme.onGradient.b, 0.7)
                 }
                 LinkButton { text: qsTr("Terms and Conditions"); onClicked: Router.push("/terms-and-conditions") }
             }
@@ -156,7 +156,7 @@ AccountPage {
         weight: 400
         letterSpacing: 0.4
         underline: false
-        textColor: Qt.rgba(1, 1, 1, 0.75)
+        textColor: Qt.rgba(AppTheme.onGradient.r, AppTheme.onGradient.g, AppTheme.onGradient.b, 0.75)
         onClicked: Router.push("/request-account-deletion")
     }
 

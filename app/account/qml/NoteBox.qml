@@ -4,7 +4,7 @@ import Kaltor.Shell
 // A tinted note: an icon, a heading and lines of text.
 Rectangle {
     id: note
-    property color tone: "#2196F3"
+    property color tone: AppTheme.brand
     property string icon: "info"
     property string heading
     property string body

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Kaltor.Shell
 
 // The outlined white button with a back arrow ("Back to Login").
@@ -9,23 +10,25 @@ AbstractButton {
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
     Accessible.name: text
+    readonly property color ink: AppTheme.onGradient
     background: Rectangle {
         radius: 12
-        color: button.down ? Qt.rgba(1, 1, 1, 0.2) : (button.hovered || button.visualFocus ? Qt.rgba(1, 1, 1, 0.1) : "transparent")
+        color: button.down ? Qt.rgba(button.ink.r, button.ink.g, button.ink.b, 0.2)
+                           : (button.hovered || button.visualFocus ? Qt.rgba(button.ink.r, button.ink.g, button.ink.b, 0.1) : "transparent")
         border.width: 2
-        border.color: "white"
+        border.color: button.ink
     }
-    contentItem: Row {
+    // The arrow and the label, centred by the two stretching spacers.
+    contentItem: RowLayout {
         spacing: 8
-        Item { width: Math.max(0, (button.availableWidth - arrow.width - label.implicitWidth - 8) / 2); height: 1 }
-        Icon { id: arrow; name: "arrow_back"; size: 18; color: "white"; anchors.verticalCenter: parent.verticalCenter }
+        Item { Layout.fillWidth: true }
+        Icon { name: "arrow_back"; size: 18; color: button.ink }
         Text {
-            id: label
-            anchors.verticalCenter: parent.verticalCenter
             text: button.text
             textFormat: Text.PlainText
             font: AppTheme.textStyle(600, 14, 0.1)
-            color: "white"
+            color: button.ink
         }
+        Item { Layout.fillWidth: true }
     }
 }

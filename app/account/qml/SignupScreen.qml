@@ -134,7 +134,7 @@ AccountPage {
                 text: qsTr("Already have an account? ")
                 textFormat: Text.PlainText
                 font: AppTheme.textStyle(400, 14, 0.25)
-                color: Qt.rgba(1, 1, 1, 0.8)
+                color: Qt.rgba(AppTheme.onGradient.r, AppTheme.onGradient.g, AppTheme.onGradient.b, 0.8)
             }
             LinkButton {
                 anchors.verticalCenter: parent.verticalCenter

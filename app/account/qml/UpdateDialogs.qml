@@ -31,7 +31,7 @@ Item {
         Material.accent: AppTheme.primary
         Material.foreground: AppTheme.onSurface
         background: Rectangle { radius: 12; color: AppTheme.dark ? AppTheme.surfaceContainerHighest : AppTheme.surface }
-        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.54) }
+        Overlay.modal: Rectangle { color: AppTheme.dialogScrim }
         header: Label {
             text: available.title
             textFormat: Text.PlainText
@@ -52,11 +52,10 @@ Item {
         onClosed: UpdateCheckWrapper.dismissDialog()
 
         contentItem: ScrollView {
-            implicitHeight: Math.min(body.implicitHeight, dialogs.height * 0.5)
+            implicitHeight: Math.min(contentHeight, dialogs.height * 0.5)
             contentWidth: availableWidth
             clip: true
             ColumnLayout {
-                id: body
                 width: parent.width
                 spacing: 8
                 AppText { Layout.fillWidth: true; role: "bodyMedium"; text: "A new version of the app is available." }
@@ -110,7 +109,7 @@ Item {
         Material.accent: AppTheme.primary
         Material.foreground: AppTheme.onSurface
         background: Rectangle { radius: 12; color: AppTheme.dark ? AppTheme.surfaceContainerHighest : AppTheme.surface }
-        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.54) }
+        Overlay.modal: Rectangle { color: AppTheme.dialogScrim }
         header: Label {
             text: failed.title
             textFormat: Text.PlainText

@@ -1,14 +1,15 @@
 import QtQuick
 import QtQuick.Layouts
 import Kaltor.Shell
-import Kaltor.Prayer
 
-// One line of the "When prayer is not allowed" card.
+// One line of the "When prayer is not allowed" card. The values are the
+// roles of the controller's list.
 Item {
     id: tile
-    property var entry: ({})
-    property bool dark: AppTheme.dark
-    readonly property color grey: dark ? "#C4C4C4" : "#757575"
+    required property string title
+    required property string time
+    required property string note
+    required property string icon
     implicitHeight: 56
 
     RowLayout {
@@ -16,32 +17,32 @@ Item {
         anchors.leftMargin: 16
         anchors.rightMargin: 16
         spacing: 16
-        Icon { name: tile.entry.icon || "mosque"; size: 20; color: tile.grey }
+        Icon { name: tile.icon; size: 20; color: AppTheme.mutedText }
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 2
             Text {
                 Layout.fillWidth: true
                 elide: Text.ElideRight
-                text: tile.entry.title || ""
+                text: tile.title
                 textFormat: Text.PlainText
                 font: AppTheme.textStyle(400, 14, 0)
-                color: tile.dark ? "#E1E1E1" : "#212121"
+                color: AppTheme.onSurface
             }
             Text {
                 Layout.fillWidth: true
                 elide: Text.ElideRight
-                text: tile.entry.note || ""
+                text: tile.note
                 textFormat: Text.PlainText
                 font: AppTheme.textStyle(400, 12, 0)
-                color: tile.grey
+                color: AppTheme.mutedText
             }
         }
         Text {
-            text: tile.entry.time || ""
+            text: tile.time
             textFormat: Text.PlainText
             font: AppTheme.textStyle(400, 14, 0)
-            color: tile.grey
+            color: AppTheme.mutedText
         }
     }
 }

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Kaltor.Shell
-import Kaltor.Prayer
 
 // The warning while a time in which prayer is not allowed is in force.
 Rectangle {
@@ -9,14 +8,14 @@ Rectangle {
     property string label
     property string remainingText
     property string endText
-    property bool dark: AppTheme.dark
+    readonly property color tone: AppTheme.warning
 
     objectName: "forbiddenWindowCard"
     implicitHeight: column.implicitHeight + 32
     radius: 12
-    color: Qt.rgba(1, 0.596, 0, dark ? 0.15 : 0.10)
+    color: Qt.rgba(tone.r, tone.g, tone.b, AppTheme.dark ? 0.15 : 0.10)
     border.width: 1
-    border.color: Qt.rgba(1, 0.596, 0, 0.3)
+    border.color: Qt.rgba(tone.r, tone.g, tone.b, 0.3)
 
     ColumnLayout {
         id: column
@@ -25,12 +24,12 @@ Rectangle {
         spacing: 0
         RowLayout {
             spacing: 8
-            Icon { name: "block"; size: 20; color: "#FF9800" }
+            Icon { name: "block"; size: 20; color: card.tone }
             Text {
                 text: "Prayer not allowed"
                 textFormat: Text.PlainText
                 font: AppTheme.textStyle(600, 14, 0)
-                color: "#FF9800"
+                color: card.tone
             }
         }
         Text {
@@ -40,7 +39,7 @@ Rectangle {
             text: card.label
             textFormat: Text.PlainText
             font: AppTheme.textStyle(400, 14, 0)
-            color: card.dark ? "#E1E1E1" : "#212121"
+            color: AppTheme.onSurface
         }
         Text {
             objectName: "forbiddenRemaining"
@@ -48,13 +47,13 @@ Rectangle {
             text: card.remainingText
             textFormat: Text.PlainText
             font: AppTheme.textStyle(600, 14, 0)
-            color: card.dark ? "#E1E1E1" : "#212121"
+            color: AppTheme.onSurface
         }
         Text {
             text: card.endText
             textFormat: Text.PlainText
             font: AppTheme.textStyle(400, 12, 0)
-            color: card.dark ? "#C4C4C4" : "#757575"
+            color: AppTheme.mutedText
         }
     }
 }

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Kaltor.Shell
-import Kaltor.Prayer
 
 // The explanatory dialog before the location permission is asked for.
 // answered(true) for "Allow"; "Not now", Esc and every other close give false.
@@ -23,7 +22,7 @@ Dialog {
     padding: 24
     // Raised off the page in the dark theme, where the page is the surface.
     background: Rectangle { radius: 12; color: dialog.dark ? AppTheme.surfaceContainerHighest : AppTheme.surface }
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.54) }
+    Overlay.modal: Rectangle { color: AppTheme.dialogScrim }
 
     function ask(icon, text) {
         iconName = icon
@@ -46,7 +45,7 @@ Dialog {
             Layout.alignment: Qt.AlignHCenter
             name: dialog.iconName
             size: 48
-            color: "#2196F3"
+            color: AppTheme.brand
         }
         Text {
             Layout.fillWidth: true
@@ -64,7 +63,7 @@ Dialog {
             textFormat: Text.PlainText
             font: AppTheme.textStyle(400, 14, 0.25)
             lineHeight: 1.43
-            color: dialog.dark ? "#C4C4C4" : "#757575"
+            color: AppTheme.mutedText
         }
         RowLayout {
             Layout.alignment: Qt.AlignRight
@@ -84,7 +83,7 @@ Dialog {
                     text: "Not now"
                     textFormat: Text.PlainText
                     font: AppTheme.textStyle(500, 14, 0.1)
-                    color: dialog.dark ? "#C4C4C4" : "#757575"
+                    color: AppTheme.mutedText
                     verticalAlignment: Text.AlignVCenter
                 }
                 onClicked: dialog.finish(false)
@@ -92,8 +91,8 @@ Dialog {
             FilledButton {
                 objectName: "locationAllow"
                 text: "Allow"
-                fillColor: "#2196F3"
-                labelColor: "white"
+                fillColor: AppTheme.brand
+                labelColor: AppTheme.onBrand
                 onClicked: dialog.finish(true)
             }
         }

@@ -3,30 +3,34 @@ import QtQuick.Layouts
 import Kaltor.Shell
 import Kaltor.Prayer
 
-// One line of the day list: status dot, icon, name, badge and time.
+// One line of the day list: status dot, icon, name, badge and time. The
+// values are the roles of the controller's day list.
 Item {
     id: row
-    property var entry: ({})
-    property bool dark: AppTheme.dark
+    objectName: "prayerDayRow"
+    required property string name
+    required property string time
+    required property string icon
+    required property color accent
+    required property bool isCurrent
+    required property bool isNext
+    required property bool isPassed
+    required property bool isFirst
+    required property bool isLast
     property real pulse: 0
-    readonly property bool isCurrent: entry.isCurrent === true
-    readonly property bool isNext: entry.isNext === true
-    readonly property bool isPassed: entry.isPassed === true
-    readonly property color accent: entry.color !== undefined ? entry.color : "#2196F3"
-    readonly property color dimmed: dark ? "#757575" : "#BDBDBD"
-    readonly property color primaryText: dark ? "#E1E1E1" : "#212121"
-    readonly property color grey: dark ? "#C4C4C4" : "#757575"
+    readonly property bool dark: AppTheme.dark
+    readonly property color nextColor: PrayerStyle.nextPrayerColor
     readonly property real glow: 0.5 * Math.sin(2 * Math.PI * pulse) + 0.5
 
-    implicitHeight: content.implicitHeight + 24 + (entry.isFirst ? 4 : 1) + (entry.isLast ? 4 : 1)
+    implicitHeight: content.implicitHeight + 24 + (isFirst ? 4 : 1) + (isLast ? 4 : 1)
 
     Rectangle {
         id: background
         anchors.fill: parent
         anchors.leftMargin: 8
         anchors.rightMargin: 8
-        anchors.topMargin: row.entry.isFirst ? 4 : 1
-        anchors.bottomMargin: row.entry.isLast ? 4 : 1
+        anchors.topMargin: row.isFirst ? 4 : 1
+        anchors.bottomMargin: row.isLast ? 4 : 1
         radius: 8
         color: row.isCurrent ? Qt.rgba(row.accent.r, row.accent.g, row.accent.b, row.dark ? 0.12 : 0.08) : "transparent"
 
@@ -49,7 +53,7 @@ Item {
                     radius: width / 2
                     scale: row.isNext ? (10 + 12 * row.glow) / 22 : 1
                     opacity: row.isNext ? row.glow : 1
-                    color: row.isNext ? Qt.rgba(0.298, 0.686, 0.314, 0.15)
+                    color: row.isNext ? Qt.rgba(row.nextColor.r, row.nextColor.g, row.nextColor.b, 0.15)
                                       : Qt.rgba(row.accent.r, row.accent.g, row.accent.b, 0.2)
                 }
                 Rectangle {
@@ -58,29 +62,30 @@ Item {
                     width: row.isNext || row.isCurrent ? 10 : 8
                     height: width
                     radius: width / 2
-                    color: row.isNext ? Qt.rgba(0.298, 0.686, 0.314, 0.2)
+                    color: row.isNext ? Qt.rgba(row.nextColor.r, row.nextColor.g, row.nextColor.b, 0.2)
                          : row.isCurrent ? row.accent
-                         : row.isPassed ? (row.dark ? "#616161" : "#E0E0E0") : "transparent"
+                         : row.isPassed ? AppTheme.inactiveIndicator : "transparent"
                     border.width: row.isNext ? 2 : (row.isCurrent || row.isPassed ? 0 : 1.5)
-                    border.color: row.isNext ? "#4CAF50" : (row.dark ? "#757575" : "#BDBDBD")
+                    border.color: row.isNext ? row.nextColor : AppTheme.dimmedContent
                 }
             }
             Icon {
-                name: row.entry.icon || "mosque"
+                name: row.icon
                 size: 22
-                color: row.isPassed ? row.dimmed : row.accent
+                color: row.isPassed ? AppTheme.dimmedContent : row.accent
             }
             Text {
                 Layout.fillWidth: true
-                text: row.entry.name || ""
+                text: row.name
                 textFormat: Text.PlainText
                 font: AppTheme.textStyle(row.isCurrent || row.isNext ? 600 : 500, 16, 0)
-                color: row.isPassed ? row.dimmed : row.primaryText
+                color: row.isPassed ? AppTheme.dimmedContent : AppTheme.onSurface
             }
             Rectangle {
+                id: badge
                 objectName: "rowBadge"
                 visible: row.isCurrent || row.isNext
-                readonly property color badgeColor: row.isCurrent ? row.accent : "#4CAF50"
+                readonly property color badgeColor: row.isCurrent ? row.accent : row.nextColor
                 implicitWidth: badgeText.implicitWidth + 16
                 implicitHeight: badgeText.implicitHeight + 6
                 radius: 4
@@ -91,14 +96,14 @@ Item {
                     text: row.isCurrent ? "Current" : "Next"
                     textFormat: Text.PlainText
                     font: AppTheme.textStyle(600, 11, 0)
-                    color: parent.badgeColor
+                    color: badge.badgeColor
                 }
             }
             Text {
-                text: row.entry.time || ""
+                text: row.time
                 textFormat: Text.PlainText
                 font: AppTheme.textStyle(row.isCurrent || row.isNext ? 600 : 500, 16, 0)
-                color: row.isPassed ? row.dimmed : row.grey
+                color: row.isPassed ? AppTheme.dimmedContent : AppTheme.mutedText
             }
         }
     }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -10,9 +11,6 @@ Item {
     id: view
     property bool isActive: false
     readonly property bool dark: AppTheme.dark
-    readonly property color grey: dark ? "#C4C4C4" : "#757575"
-    readonly property color primaryText: dark ? "#E1E1E1" : "#212121"
-    readonly property color blue: dark ? "#64B5F6" : "#2196F3"
     property real pulse: 0
     property real entrance: 0
     property alias controller: ctl
@@ -54,7 +52,7 @@ Item {
             text: "Loading prayer times…"
             textFormat: Text.PlainText
             font: AppTheme.textStyle(400, 14, 0)
-            color: view.grey
+            color: AppTheme.mutedText
         }
     }
 
@@ -69,7 +67,7 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             name: "mosque"
             size: 64
-            color: view.dark ? "#E1E1E1" : "#757575"
+            color: AppTheme.errorStateIcon
             opacity: 0.6
         }
         Text {
@@ -80,7 +78,7 @@ Item {
             text: ctl.errorText
             textFormat: Text.PlainText
             font: AppTheme.textStyle(400, 16, 0)
-            color: view.primaryText
+            color: AppTheme.onSurface
         }
         FilledButton {
             objectName: "prayerRetry"
@@ -121,14 +119,14 @@ Item {
                     text: "Today's prayer times"
                     textFormat: Text.PlainText
                     font: AppTheme.textStyle(600, 16, 0)
-                    color: view.primaryText
+                    color: AppTheme.onSurface
                 }
                 Text {
                     Layout.topMargin: 12
                     text: "Based on your location · Muslim World League"
                     textFormat: Text.PlainText
                     font: AppTheme.textStyle(400, 12, 0)
-                    color: view.grey
+                    color: AppTheme.mutedText
                 }
                 Item {
                     Layout.topMargin: 8
@@ -143,7 +141,7 @@ Item {
                             text: "Rule (Asr): "
                             textFormat: Text.PlainText
                             font: AppTheme.textStyle(400, 12, 0)
-                            color: view.grey
+                            color: AppTheme.mutedText
                         }
                         Text {
                             objectName: "madhabLabel"
@@ -151,10 +149,10 @@ Item {
                             text: ctl.madhabLabel
                             textFormat: Text.PlainText
                             font: AppTheme.textStyle(600, 12, 0)
-                            color: view.blue
+                            color: AppTheme.primary
                             rightPadding: 4
                         }
-                        Icon { name: "arrow_drop_down"; size: 20; color: view.blue }
+                        Icon { name: "arrow_drop_down"; size: 20; color: AppTheme.primary }
                     }
                     TapHandler { onTapped: madhabDialog.open() }
                 }
@@ -181,7 +179,8 @@ Item {
                     CountdownRingPainter {
                         anchors.fill: parent
                         part: CountdownRingPainter.Track
-                        dark: view.dark
+                        trackColor: AppTheme.accentSoft
+                        markColor: AppTheme.inactiveIndicator
                     }
                     CountdownRingPainter {
                         id: ringGlow
@@ -215,7 +214,7 @@ Item {
                             text: ctl.countdownText
                             textFormat: Text.PlainText
                             font: AppTheme.textStyle(700, 28, 2)
-                            color: view.primaryText
+                            color: AppTheme.onSurface
                         }
                         Text {
                             anchors.horizontalCenter: parent.horizontalCenter
@@ -223,7 +222,7 @@ Item {
                             text: "until " + ctl.nextPrayerLabel
                             textFormat: Text.PlainText
                             font: AppTheme.textStyle(400, 12, 0)
-                            color: view.grey
+                            color: AppTheme.mutedText
                         }
                     }
                 }
@@ -235,7 +234,7 @@ Item {
                     text: ctl.nextPrayerLabel + " at " + ctl.nextPrayerTimeText
                     textFormat: Text.PlainText
                     font: AppTheme.textStyle(400, 14, 0)
-                    color: view.grey
+                    color: AppTheme.mutedText
                 }
             }
 
@@ -250,7 +249,6 @@ Item {
                 label: ctl.forbiddenLabel
                 remainingText: ctl.forbiddenRemainingText
                 endText: ctl.forbiddenEndText
-                dark: view.dark
             }
 
             // Day list
@@ -265,7 +263,7 @@ Item {
                 radius: 12
                 color: AppTheme.cardColor
                 border.width: view.dark ? 0 : 1
-                border.color: Qt.rgba(0, 0, 0, 0.06)
+                border.color: AppTheme.cardBorder
                 opacity: t
                 transform: Translate { y: (1 - dayList.t) * 24 }
                 Column {
@@ -275,10 +273,7 @@ Item {
                     Repeater {
                         model: ctl.rows
                         delegate: PrayerRow {
-                            required property var modelData
                             width: dayColumn.width
-                            entry: modelData
-                            dark: view.dark
                             pulse: view.pulse
                         }
                     }
@@ -300,7 +295,7 @@ Item {
                     text: "When prayer is not allowed (Sunrise, Summit, Sunset)"
                     textFormat: Text.PlainText
                     font: AppTheme.textStyle(600, 14, 0)
-                    color: view.grey
+                    color: AppTheme.mutedText
                 }
                 Rectangle {
                     Layout.fillWidth: true
@@ -308,7 +303,7 @@ Item {
                     radius: 12
                     color: AppTheme.cardColor
                     border.width: view.dark ? 0 : 1
-                    border.color: Qt.rgba(0, 0, 0, 0.06)
+                    border.color: AppTheme.cardBorder
                     Column {
                         id: tiles
                         y: 8
@@ -316,10 +311,7 @@ Item {
                         Repeater {
                             model: ctl.forbiddenTimes
                             delegate: ForbiddenTimeTile {
-                                required property var modelData
                                 width: tiles.width
-                                entry: modelData
-                                dark: view.dark
                             }
                         }
                     }
@@ -351,31 +343,17 @@ Item {
                 text: "Choose the madhab for calculating Asr time."
                 textFormat: Text.PlainText
                 font: AppTheme.textStyle(400, 14, 0)
-                color: view.grey
+                color: AppTheme.mutedText
             }
             Repeater {
-                model: [
-                    { key: "hanafi", title: "Hanafi", subtitle: "Later Asr time" },
-                    { key: "shafi", title: "Shafi", subtitle: "Earlier Asr time" }
-                ]
-                delegate: ItemDelegate {
-                    required property var modelData
+                model: ListModel {
+                    ListElement { key: "hanafi"; title: "Hanafi"; subtitle: "Later Asr time" }
+                    ListElement { key: "shafi"; title: "Shafi"; subtitle: "Earlier Asr time" }
+                }
+                delegate: MadhabOption {
                     Layout.fillWidth: true
-                    objectName: "madhabOption_" + modelData.key
-                    contentItem: RowLayout {
-                        spacing: 16
-                        Icon {
-                            name: "check_circle"
-                            size: 24
-                            color: ctl.madhab === modelData.key ? "#2196F3" : view.grey
-                        }
-                        ColumnLayout {
-                            spacing: 2
-                            Text { text: modelData.title; textFormat: Text.PlainText; font: AppTheme.textStyle(500, 16, 0); color: view.primaryText }
-                            Text { text: modelData.subtitle; textFormat: Text.PlainText; font: AppTheme.textStyle(400, 14, 0); color: view.grey }
-                        }
-                    }
-                    onClicked: { madhabDialog.chosen = modelData.key; madhabDialog.close() }
+                    selected: ctl.madhab === key
+                    onClicked: { madhabDialog.chosen = key; madhabDialog.close() }
                 }
             }
         }

@@ -9,15 +9,13 @@ import Kaltor.Prayer
 Item {
     id: view
     property bool isActive: false
-    readonly property bool dark: AppTheme.dark
-    readonly property color grey: dark ? "#C4C4C4" : "#757575"
-    readonly property color primaryText: dark ? "#E1E1E1" : "#212121"
-    readonly property color accent: dark ? "#64B5F6" : "#90CAF9"
-    readonly property color amber: dark ? "#FFD54F" : "#FFA000"
+    readonly property color amber: AppTheme.caution
+    readonly property color alignedColor: PrayerStyle.alignedColor
     property alias controller: ctl
     property real glow: 0
-    property real ripple: 0
-    property real calibration: 0
+    // Driven by their animations only (0 at rest).
+    property real ripple
+    property real calibration
     property real entrance: 0
     readonly property real entranceScale: PrayerStyle.qiblaEntranceScale(entrance)
     readonly property real entranceFade: PrayerStyle.qiblaEntranceFade(entrance)
@@ -73,7 +71,7 @@ Item {
             text: "Finding Qibla direction…"
             textFormat: Text.PlainText
             font: AppTheme.textStyle(400, 14, 0)
-            color: view.grey
+            color: AppTheme.mutedText
         }
     }
 
@@ -87,7 +85,7 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             name: "explore_off"
             size: 64
-            color: view.dark ? "#E1E1E1" : "#757575"
+            color: AppTheme.errorStateIcon
             opacity: 0.6
         }
         Text {
@@ -98,7 +96,7 @@ Item {
             text: ctl.errorText
             textFormat: Text.PlainText
             font: AppTheme.textStyle(400, 16, 0)
-            color: view.primaryText
+            color: AppTheme.onSurface
         }
         FilledButton {
             objectName: "qiblaTryAgain"
@@ -135,7 +133,7 @@ Item {
                     text: ctl.aligned ? "Aligned!" : "Point your device toward the Qibla"
                     textFormat: Text.PlainText
                     font: AppTheme.textStyle(ctl.aligned ? 600 : 400, ctl.aligned ? 16 : 14, 0)
-                    color: ctl.aligned ? "#66BB6A" : view.grey
+                    color: ctl.aligned ? view.alignedColor : AppTheme.mutedText
                     Behavior on text {
                         SequentialAnimation {
                             NumberAnimation { target: statusScale; property: "s"; to: 0.8; duration: 150 }
@@ -162,7 +160,7 @@ Item {
                 width: compassLayout.width - 48
                 height: visible ? calibrationColumn.implicitHeight + 24 : 0
                 radius: 12
-                color: view.dark ? Qt.rgba(1, 0.435, 0, 0.35) : Qt.rgba(1, 0.973, 0.882, 0.9)
+                color: AppTheme.cautionContainer
                 border.width: 1
                 border.color: Qt.rgba(view.amber.r, view.amber.g, view.amber.b, 0.3)
                 ColumnLayout {
@@ -183,7 +181,7 @@ Item {
                         Icon {
                             name: "close"
                             size: 18
-                            color: view.grey
+                            color: AppTheme.mutedText
                             TapHandler { onTapped: ctl.dismissCalibration() }
                         }
                     }
@@ -201,7 +199,7 @@ Item {
                             text: "Move your device in a figure-8 pattern to calibrate the compass sensor."
                             textFormat: Text.PlainText
                             font: AppTheme.textStyle(400, 12, 0)
-                            color: view.grey
+                            color: AppTheme.mutedText
                         }
                     }
                 }
@@ -247,7 +245,7 @@ Item {
                         width: compassLayout.dialSize
                         height: compassLayout.dialSize
                         part: CompassDialPainter.Glow
-                        accentColor: ctl.aligned ? "#66BB6A" : view.accent
+                        accentColor: ctl.aligned ? view.alignedColor : AppTheme.accentSoft
                         opacity: dialGlow.glowOpacity(view.glow)
                     }
                     CompassDialPainter {
@@ -257,11 +255,11 @@ Item {
                         width: compassLayout.dialSize
                         height: compassLayout.dialSize
                         rotation: -ctl.heading
-                        accentColor: ctl.aligned ? "#66BB6A" : view.accent
-                        tickColor: view.dark ? "#BDBDBD" : "#E0E0E0"
-                        northColor: view.dark ? "#FFCC80" : "#FFB74D"
-                        cardinalLabelColor: Qt.rgba(1, 1, 1, (view.dark ? 204 : 222) / 255)
-                        intercardinalLabelColor: Qt.rgba(1, 1, 1, (view.dark ? 115 : 140) / 255)
+                        accentColor: ctl.aligned ? view.alignedColor : AppTheme.accentSoft
+                        tickColor: AppTheme.compassTick
+                        northColor: AppTheme.compassNorth
+                        cardinalLabelColor: AppTheme.compassCardinal
+                        intercardinalLabelColor: AppTheme.compassIntercardinal
                         aligned: ctl.aligned
                     }
                     // 18 px wide with a 10 px soft edge on each side.
@@ -308,7 +306,7 @@ Item {
                     textFormat: Text.PlainText
                     font: AppTheme.textStyle(300, 24, 0)
                     lineHeight: 1.0
-                    color: view.primaryText
+                    color: AppTheme.onSurface
                 }
                 Text {
                     objectName: "bearingText"
@@ -316,7 +314,7 @@ Item {
                     text: ctl.bearingText
                     textFormat: Text.PlainText
                     font: AppTheme.textStyle(400, 12, 0)
-                    color: view.grey
+                    color: AppTheme.mutedText
                 }
             }
         }

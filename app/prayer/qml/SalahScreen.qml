@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Kaltor.Shell
@@ -27,10 +28,6 @@ Item {
             Layout.bottomMargin: 8
             // The standard 40 px segment height at a compact density (-2 × 4 px).
             Layout.preferredHeight: 32
-            readonly property var segments: [
-                { label: "Prayer Times", icon: "mosque" },
-                { label: "Qibla", icon: "explore" }
-            ]
             readonly property real half: width / 2
 
             Item {
@@ -62,10 +59,14 @@ Item {
             Row {
                 anchors.fill: parent
                 Repeater {
-                    model: selector.segments
+                    model: ListModel {
+                        ListElement { label: "Prayer Times"; icon: "mosque" }
+                        ListElement { label: "Qibla"; icon: "explore" }
+                    }
                     delegate: Item {
                         id: segment
-                        required property var modelData
+                        required property string label
+                        required property string icon
                         required property int index
                         readonly property bool selected: root.selectedTab === index
                         objectName: "salahTab" + index
@@ -76,13 +77,13 @@ Item {
                             spacing: 8
                             Icon {
                                 anchors.verticalCenter: parent.verticalCenter
-                                name: segment.modelData.icon
+                                name: segment.icon
                                 size: 18
                                 color: segment.selected ? AppTheme.accent : AppTheme.onSurface
                             }
                             Text {
                                 anchors.verticalCenter: parent.verticalCenter
-                                text: segment.modelData.label
+                                text: segment.label
                                 textFormat: Text.PlainText
                                 font: AppTheme.textStyle(600, 12, 0.4)
                                 lineHeightMode: Text.FixedHeight

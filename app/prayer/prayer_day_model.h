@@ -1,0 +1,117 @@
+// The lists of the prayer times view: the day's six times and the three
+// times in which prayer is not allowed. The controller hands in the whole
+// list on every tick; a model only tells its view about the rows and roles
+// that changed, so the delegates are never rebuilt while the screen idles.
+#pragma once
+
+#include <QAbstractListModel>
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+namespace kaltor {
+
+// One line of the day list.
+struct PrayerDayRow {
+  Q_GADGET
+  Q_PROPERTY(QString name MEMBER name)
+  Q_PROPERTY(QString time MEMBER time)
+  Q_PROPERTY(QString icon MEMBER icon)
+  Q_PROPERTY(QColor accent MEMBER accent)
+  Q_PROPERTY(bool isCurrent MEMBER isCurrent)
+  Q_PROPERTY(bool isNext MEMBER isNext)
+  Q_PROPERTY(bool isPassed MEMBER isPassed)
+  Q_PROPERTY(bool isFirst MEMBER isFirst)
+  Q_PROPERTY(bool isLast MEMBER isLast)
+ public:
+  QString name;
+  QString time;
+  QString icon;
+  QColor accent;
+  bool isCurrent = false;
+  bool isNext = false;
+  bool isPassed = false;
+  bool isFirst = false;
+  bool isLast = false;
+  bool operator==(const PrayerDayRow&) const = default;
+};
+
+// One line of the "When prayer is not allowed" card.
+struct ForbiddenTimeRow {
+  Q_GADGET
+  Q_PROPERTY(QString title MEMBER title)
+  Q_PROPERTY(QString time MEMBER time)
+  Q_PROPERTY(QString note MEMBER note)
+  Q_PROPERTY(QString icon MEMBER icon)
+ public:
+  QString title;
+  QString time;
+  QString note;
+  QString icon;
+  bool operator==(const ForbiddenTimeRow&) const = default;
+};
+
+class PrayerDayModel : public QAbstractListModel {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("made by the prayer times controller")
+  Q_PROPERTY(int count READ count NOTIFY countChanged)
+ public:
+  enum Role {
+    NameRole = Qt::UserRole + 1,
+    TimeRole,
+    IconRole,
+    AccentRole,
+    IsCurrentRole,
+    IsNextRole,
+    IsPassedRole,
+    IsFirstRole,
+    IsLastRole,
+  };
+
+  explicit PrayerDayModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
+
+  // Takes the new rows: rows and roles that kept their values are left alone.
+  void update(const QList<PrayerDayRow>& rows);
+  const PrayerDayRow& at(int row) const { return rows_.at(row); }
+  int count() const { return static_cast<int>(rows_.size()); }
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QHash<int, QByteArray> roleNames() const override;
+
+ signals:
+  void countChanged();
+
+ private:
+  QList<PrayerDayRow> rows_;
+};
+
+class ForbiddenTimesModel : public QAbstractListModel {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("made by the prayer times controller")
+  Q_PROPERTY(int count READ count NOTIFY countChanged)
+ public:
+  enum Role { TitleRole = Qt::UserRole + 1, TimeRole, NoteRole, IconRole };
+
+  explicit ForbiddenTimesModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
+
+  // Takes the new rows: rows and roles that kept their values are left alone.
+  void update(const QList<ForbiddenTimeRow>& rows);
+  const ForbiddenTimeRow& at(int row) const { return rows_.at(row); }
+  int count() const { return static_cast<int>(rows_.size()); }
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QHash<int, QByteArray> roleNames() const override;
+
+ signals:
+  void countChanged();
+
+ private:
+  QList<ForbiddenTimeRow> rows_;
+};
+
+}  // namespace kaltor

@@ -1,0 +1,28 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kaltor.Shell
+
+// One choice of the madhab dialog: a check mark, the name and its effect.
+ItemDelegate {
+    id: option
+    required property string key
+    required property string title
+    required property string subtitle
+    property bool selected: false
+
+    objectName: "madhabOption_" + key
+    contentItem: RowLayout {
+        spacing: 16
+        Icon {
+            name: "check_circle"
+            size: 24
+            color: option.selected ? AppTheme.brand : AppTheme.mutedText
+        }
+        ColumnLayout {
+            spacing: 2
+            Text { text: option.title; textFormat: Text.PlainText; font: AppTheme.textStyle(500, 16, 0); color: AppTheme.onSurface }
+            Text { text: option.subtitle; textFormat: Text.PlainText; font: AppTheme.textStyle(400, 14, 0); color: AppTheme.mutedText }
+        }
+    }
+}
