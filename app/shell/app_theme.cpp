@@ -234,6 +234,9 @@ QColor AppTheme::gradientHover() const { return white(0.1); }
 QColor AppTheme::gradientPressed() const { return white(0.24); }
 QColor AppTheme::gradientSheen() const { return white(0.3); }
 QColor AppTheme::gradientShadow() const { return translucent(gradientStart(), 0.3); }
+QColor AppTheme::guideScrim() const { return black(0.7); }
+QColor AppTheme::guideCard() const { return pick("#FFFFFF", "#1E1E2E"); }
+QColor AppTheme::guideCardShadow() const { return black(0.25); }
 QColor AppTheme::glassShadow() const { return pick(black(0.1), black(0.3)); }
 QColor AppTheme::glassFillStart() const { return pick(white(26.0 / 255), black(26.0 / 255)); }
 QColor AppTheme::glassFillEnd() const { return pick(white(0.5), black(0.5)); }

@@ -182,6 +182,10 @@ class AppTheme : public QObject {
   Q_PROPERTY(QColor compassNorth READ compassNorth NOTIFY darkChanged)
   Q_PROPERTY(QColor compassCardinal READ compassCardinal NOTIFY darkChanged)
   Q_PROPERTY(QColor compassIntercardinal READ compassIntercardinal NOTIFY darkChanged)
+  // Guides: the dimmed window around the spotlight, the step card and its shadow.
+  Q_PROPERTY(QColor guideScrim READ guideScrim NOTIFY darkChanged)
+  Q_PROPERTY(QColor guideCard READ guideCard NOTIFY darkChanged)
+  Q_PROPERTY(QColor guideCardShadow READ guideCardShadow NOTIFY darkChanged)
  public:
   explicit AppTheme(QObject* parent);
   static AppTheme* create(QQmlEngine* qml, QJSEngine* js);
@@ -329,6 +333,10 @@ class AppTheme : public QObject {
   QColor compassNorth() const;
   QColor compassCardinal() const;
   QColor compassIntercardinal() const;
+  // Guides.
+  QColor guideScrim() const;
+  QColor guideCard() const;
+  QColor guideCardShadow() const;
  signals:
   void darkChanged();
   void textScaleChanged();

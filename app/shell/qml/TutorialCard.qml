@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import Kaltor.Shell
 
 // The guide card: the step's title and text, the step dots, "Skip", "Back"
@@ -16,23 +15,22 @@ Item {
     signal back()
     signal skip()
 
-    readonly property bool dark: AppTheme.dark
-    readonly property color background: dark ? "#1E1E2E" : "white"
-    readonly property color titleColor: dark ? "#E1E1E1" : "#212121"
-    readonly property color mutedColor: dark ? "#C4C4C4" : "#757575"
-    readonly property color accentColor: dark ? "#64B5F6" : "#2196F3"
+    readonly property color background: AppTheme.guideCard
+    readonly property color titleColor: AppTheme.onSurface
+    readonly property color mutedColor: AppTheme.mutedText
+    readonly property color accentColor: AppTheme.accent
 
     implicitHeight: column.implicitHeight + 40
 
-    // The soft shadow is drawn beside the face, so the face shows even where
-    // shader effects are not available.
-    DropShadow {
-        anchors.fill: face
-        source: face
-        radius: 16
-        samples: 33
-        verticalOffset: 4
-        color: Qt.rgba(0, 0, 0, 0.25)
+    // The soft shadow is drawn beside the face, a little below it.
+    SoftShadow {
+        x: 0
+        y: 4
+        width: card.width
+        height: card.height
+        glowRadius: 8
+        cornerRadius: 16 + glowRadius
+        color: AppTheme.guideCardShadow
     }
     Rectangle {
         id: face
@@ -82,7 +80,7 @@ Item {
                 index: card.index
                 count: card.count
                 activeColor: card.accentColor
-                inactiveColor: Qt.rgba(card.mutedColor.r, card.mutedColor.g, card.mutedColor.b, 0.3)
+                inactiveColor: Qt.alpha(card.mutedColor, 0.3)
             }
             Row {
                 id: buttons
@@ -105,8 +103,8 @@ Item {
                 FilledButton {
                     objectName: "tutorialNext"
                     text: card.index < card.count - 1 ? "Next" : "Done"
-                    fillColor: card.accentColor
-                    labelColor: "white"
+                    fillColor: AppTheme.primary
+                    labelColor: AppTheme.onPrimary
                     focusPolicy: Qt.NoFocus
                     leftPadding: 20
                     rightPadding: 20
@@ -122,9 +120,8 @@ Item {
         focusPolicy: Qt.NoFocus
         hoverEnabled: true
         implicitHeight: 40
-        implicitWidth: label.implicitWidth + 24
+        implicitWidth: implicitContentWidth + 24
         contentItem: Text {
-            id: label
             text: tb.text
             textFormat: Text.PlainText
             font: AppTheme.textStyle(500, 14, 0.1)

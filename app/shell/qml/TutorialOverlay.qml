@@ -43,23 +43,29 @@ Popup {
         targetRect = rect
     }
 
+    // Measuring and taking the keys wait for the events in flight: a step's
+    // action and a sheet it opens are done by then.
+    Timer { id: measureLater; interval: 0; onTriggered: overlay.measure() }
+    Timer { id: keysLater; interval: 0; onTriggered: if (overlay.visible) content.forceActiveFocus() }
+
     Connections {
         target: TutorialController
-        function onChanged() { Qt.callLater(overlay.measure); overlay.takeKeys() }
-        function onRemeasure() { Qt.callLater(overlay.measure) }
+        function onChanged() { measureLater.restart(); overlay.takeKeys() }
+        function onRemeasure() { measureLater.restart() }
     }
     Connections {
         target: overlay.parent ? overlay.parent.Window.window : null
-        function onFrameSwapped() { if (overlay.visible) Qt.callLater(overlay.measure) }
+        function onFrameSwapped() { if (overlay.visible) measureLater.restart() }
     }
-    onStepIndexChanged: { targetRect = null; fade.restart(); Qt.callLater(measure) }
-    onOpened: { fade.restart(); Qt.callLater(measure); takeKeys() }
+    onStepIndexChanged: { targetRect = null; fade.restart(); measureLater.restart() }
+    onOpened: { fade.restart(); measureLater.restart(); takeKeys() }
 
     // A sheet that a step opens takes the focus; the keys come back here.
-    function takeKeys() { if (visible) Qt.callLater(function() { content.forceActiveFocus() }) }
+    function takeKeys() { if (visible) keysLater.restart() }
 
-    contentItem: FocusScope {
+    FocusScope {
         id: content
+        anchors.fill: parent
         focus: true
         Keys.onPressed: function(event) {
             if (event.key === Qt.Key_Escape) TutorialController.finish()
@@ -71,7 +77,7 @@ Popup {
             id: stage
             anchors.fill: parent
             opacity: 0
-            NumberAnimation on opacity { id: fade; from: 0; to: 1; duration: 250; running: false }
+            NumberAnimation { id: fade; target: stage; property: "opacity"; from: 0; to: 1; duration: 250 }
 
             // Takes every tap that misses the card.
             MouseArea {

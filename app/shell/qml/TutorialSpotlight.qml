@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
+import Kaltor.Shell
 
 // The dimmed window with a rounded hole around the target: the whole window
 // minus the target grown by 8 px (corner radius 12), filled even-odd. Without
@@ -7,7 +8,7 @@ import QtQuick.Shapes
 Shape {
     id: spot
     property var targetRect: null
-    property color color: Qt.rgba(0, 0, 0, 0.7)
+    property color color: AppTheme.guideScrim
     readonly property real grow: 8
     readonly property real radius: 12
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kaltor.Shell
 
@@ -51,7 +52,9 @@ Flickable {
         scrollAnim.to = TutorialController.dotScrollTarget(index, width, max)
         scrollAnim.start()
     }
-    onIndexChanged: Qt.callLater(keepCurrentInView)
-    onWidthChanged: Qt.callLater(keepCurrentInView)
-    Component.onCompleted: Qt.callLater(keepCurrentInView)
+    // After the frame that shows the new step.
+    Timer { id: scrollLater; interval: 0; onTriggered: strip.keepCurrentInView() }
+    onIndexChanged: scrollLater.restart()
+    onWidthChanged: scrollLater.restart()
+    Component.onCompleted: scrollLater.restart()
 }
