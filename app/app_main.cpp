@@ -30,6 +30,7 @@
 #include "platform/preference_store.h"
 #include "platform/url_opener.h"
 #include "platform/window_manager.h"
+#include "quran/quran_reader_settings_store.h"
 #include "ui_channels.h"
 
 #include <QDebug>
@@ -148,8 +149,15 @@ extern "C" __attribute__((visibility("default"))) int ui_app_main(const ui::AppC
   const QString version = versionFromProductVersion(buildProductVersion());
   AppRoot* root = AppRoot::install(context->qmlEngine, version, std::move(services));
   AccountActions::install(context->qmlEngine, &app->accountActions_);
-  account_test_hook::installIfRequested(app->account_.config(), app->account_.notifier(), &app->prefs_,
-                                        app->account_.uploadHook(), app);
+  account_test_hook::installIfRequested(
+      app->account_.config(), app->account_.notifier(),
+      [prefs = &app->prefs_, upload = app->account_.uploadHook()](double size) {
+        QuranReaderSettingsStore store(*prefs, upload);
+        QuranReaderSettings settings = store.load();
+        settings.fontSize = size;
+        return store.save(settings);
+      },
+      app);
 
   // The update check runs once per start; its dialogs wait until the splash has gone.
   UpdateCheckWrapper::Dependencies update;

@@ -3,13 +3,13 @@
 #include "account/account_auth_notifier.h"
 #include "account/api_config.h"
 #include "platform/log.h"
-#include "quran/quran_reader_settings_store.h"
 
 #include <QPointer>
 #include <QSocketNotifier>
 
 #include <unistd.h>
 #include <cstdio>
+#include <utility>
 
 namespace kaltor::account_test_hook {
 namespace {
@@ -21,8 +21,8 @@ void reply(const QString& line) {
 
 class Driver : public QObject {
  public:
-  Driver(AccountAuthNotifier* notifier, PreferenceStore* prefs, PreferenceUploadHook* upload, QObject* parent)
-      : QObject(parent), notifier_(notifier), prefs_(prefs), upload_(upload) {
+  Driver(AccountAuthNotifier* notifier, SaveReaderFontSize saveReaderFontSize, QObject* parent)
+      : QObject(parent), notifier_(notifier), saveReaderFontSize_(std::move(saveReaderFontSize)) {
     auto* notifier_in = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
     connect(notifier_in, &QSocketNotifier::activated, this, [this, notifier_in] {
       char buffer[4096];
@@ -50,11 +50,8 @@ class Driver : public QObject {
       notifier_->login(words[1], words[2], [n = QPointer(notifier_)](bool ok) {
         reply(ok ? QStringLiteral("login true") : QStringLiteral("login false ") + (n ? n->errorMessage() : QString()));
       });
-    } else if (command == QLatin1String("reader-font-size") && words.size() == 2 && prefs_) {
-      QuranReaderSettingsStore store(*prefs_, upload_);
-      QuranReaderSettings settings = store.load();
-      settings.fontSize = words[1].toDouble();
-      reply(store.save(settings) ? QStringLiteral("saved true") : QStringLiteral("saved false"));
+    } else if (command == QLatin1String("reader-font-size") && words.size() == 2 && saveReaderFontSize_) {
+      reply(saveReaderFontSize_(words[1].toDouble()) ? QStringLiteral("saved true") : QStringLiteral("saved false"));
     } else if (command == QLatin1String("state")) {
       reply(QStringLiteral("state ") + (notifier_->isAuthenticated() ? QLatin1Char('1') : QLatin1Char('0')));
     } else if (command == QLatin1String("logout")) {
@@ -65,21 +62,20 @@ class Driver : public QObject {
   }
 
   QPointer<AccountAuthNotifier> notifier_;
-  PreferenceStore* prefs_;
-  PreferenceUploadHook* upload_;
+  SaveReaderFontSize saveReaderFontSize_;
   QByteArray pending_;
 };
 
 }  // namespace
 
-bool installIfRequested(const ApiConfig& config, AccountAuthNotifier* notifier, PreferenceStore* prefs,
-                        PreferenceUploadHook* upload, QObject* parent) {
+bool installIfRequested(const ApiConfig& config, AccountAuthNotifier* notifier,
+                        SaveReaderFontSize saveReaderFontSize, QObject* parent) {
   if (qEnvironmentVariable("KALTOR_ACCOUNT_TEST_HOOK") != QLatin1String("1")) return false;
   if (!config.overridden || !ApiConfig::isLoopbackHttpOrigin(config.origin)) {
     logWarning(QStringLiteral("KALTOR_ACCOUNT_TEST_HOOK ignored: it needs a loopback account origin"));
     return false;
   }
-  new Driver(notifier, prefs, upload, parent);
+  new Driver(notifier, std::move(saveReaderFontSize), parent);
   logInfo(QStringLiteral("Account test hook reading commands from standard input"));
   return true;
 }

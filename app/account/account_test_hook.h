@@ -5,26 +5,30 @@
 // run against a real service, never has it.
 //
 //   login <email> <password>   -> "login true" / "login false <message>"
-//   reader-font-size <size>    -> "saved true" / "saved false" (the reader settings store's save)
+//   reader-font-size <size>    -> "saved true" / "saved false" (the reader settings saved as the reader does)
 //   state                      -> "state <0|1>"
 //   logout                     -> "logout done"
 #pragma once
 
 #include <QObject>
 
+#include <functional>
+
 namespace kaltor {
 
 class AccountAuthNotifier;
-class PreferenceStore;
-class PreferenceUploadHook;
 struct ApiConfig;
 
 namespace account_test_hook {
 
+// Saves the Quran reader's font size as the reader's settings would; true
+// when it was stored.
+using SaveReaderFontSize = std::function<bool(double)>;
+
 // Installs the driver when the environment asks for it and `config` allows
 // it; returns whether it did.
-bool installIfRequested(const ApiConfig& config, AccountAuthNotifier* notifier, PreferenceStore* prefs,
-                        PreferenceUploadHook* upload, QObject* parent);
+bool installIfRequested(const ApiConfig& config, AccountAuthNotifier* notifier,
+                        SaveReaderFontSize saveReaderFontSize, QObject* parent);
 
 }  // namespace account_test_hook
 }  // namespace kaltor

@@ -4,7 +4,7 @@
 #include "platform/http_client.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
-#include "quran/quran_bookmark.h"
+#include "content/quran_bookmark.h"
 
 #include <QDateTime>
 

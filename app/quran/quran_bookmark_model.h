@@ -4,7 +4,7 @@
 // toggle, never a reset of the whole list for it.
 #pragma once
 
-#include "quran_bookmark.h"
+#include "content/quran_bookmark.h"
 #include "quran_bookmark_store.h"
 
 #include <QAbstractListModel>

@@ -3,7 +3,7 @@
 // writes it back whole.
 #pragma once
 
-#include "quran_bookmark.h"
+#include "content/quran_bookmark.h"
 
 #include <QList>
 

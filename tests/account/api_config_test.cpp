@@ -82,7 +82,7 @@ TEST(AccountTestHookTest, StartsOnlyWhenAskedForAndPointedAtALoopbackService) {
       qunsetenv("KALTOR_ACCOUNT_TEST_HOOK");
     }
     QObject parent;
-    EXPECT_EQ(account_test_hook::installIfRequested(row.config, nullptr, nullptr, nullptr, &parent), row.installed)
+    EXPECT_EQ(account_test_hook::installIfRequested(row.config, nullptr, {}, &parent), row.installed)
         << (row.variable ? row.variable : "unset") << " " << row.config.origin.toStdString();
   }
   qunsetenv("KALTOR_ACCOUNT_TEST_HOOK");

@@ -1,4 +1,4 @@
-#include "quran_bookmark.h"
+#include "content/quran_bookmark.h"
 
 #include <nlohmann/json.hpp>
 
