@@ -1,21 +1,21 @@
 // The application library's entry point, called by the engine once its QML
 // engine and view exist.
-#include "shell/app_root.h"
 #include "platform/log.h"
+#include "shell/app_root.h"
 #include "shell/deep_link_service.h"
+#include "shell/platform_appearance.h"
 #include "shell/route_log_hook.h"
 #include "shell/router.h"
-#include "shell/platform_appearance.h"
 #include "shell/version.h"
 #include "shell/window_preparation.h"
 
-#include "content/surah_catalog.h"
 #include "account/account.h"
 #include "account/account_actions.h"
 #include "account/account_auth_notifier.h"
 #include "account/account_test_hook.h"
 #include "account/data_export_service.h"
 #include "account/update_check_wrapper.h"
+#include "content/surah_catalog.h"
 #include "platform/app_services.h"
 #include "platform/asset_store.h"
 #include "platform/clipboard.h"
@@ -26,8 +26,8 @@
 #include "platform/heading_source.h"
 #include "platform/http_client.h"
 #include "platform/location_service.h"
-#include "platform/preference_upload_hook.h"
 #include "platform/preference_store.h"
+#include "platform/preference_upload_hook.h"
 #include "platform/url_opener.h"
 #include "platform/window_manager.h"
 #include "quran/quran_reader_settings_store.h"
@@ -183,10 +183,9 @@ extern "C" __attribute__((visibility("default"))) int ui_app_main(const ui::AppC
   // Links are listened for, and the start link routed, once, after the
   // first frame; rebuilds of the frame (theme changes) never start it again.
   installRouteLogIfRequested(root->router());
-  auto* deepLinks = new DeepLinkService(&app->deepLinks_, root->router(),
-                                        QStringLiteral(KALTOR_ACCOUNT_WEB_HOST), app);
+  auto* deepLinks = new DeepLinkService(&app->deepLinks_, root->router(), QStringLiteral(KALTOR_ACCOUNT_WEB_HOST), app);
   QObject::connect(
-      view, &QQuickWindow::frameSwapped, deepLinks,
-      [deepLinks, view] { deepLinks->start(view->rootObject()); }, Qt::SingleShotConnection);
+      view, &QQuickWindow::frameSwapped, deepLinks, [deepLinks, view] { deepLinks->start(view->rootObject()); },
+      Qt::SingleShotConnection);
   return 0;
 }

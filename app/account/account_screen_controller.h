@@ -4,11 +4,11 @@
 // that arrives after the screen (and so its controller) is gone is dropped.
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
-#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 

@@ -68,8 +68,8 @@ class Driver : public QObject {
 
 }  // namespace
 
-bool installIfRequested(const ApiConfig& config, AccountAuthNotifier* notifier,
-                        SaveReaderFontSize saveReaderFontSize, QObject* parent) {
+bool installIfRequested(const ApiConfig& config, AccountAuthNotifier* notifier, SaveReaderFontSize saveReaderFontSize,
+                        QObject* parent) {
   if (qEnvironmentVariable("KALTOR_ACCOUNT_TEST_HOOK") != QLatin1String("1")) return false;
   if (!config.overridden || !ApiConfig::isLoopbackHttpOrigin(config.origin)) {
     logWarning(QStringLiteral("KALTOR_ACCOUNT_TEST_HOOK ignored: it needs a loopback account origin"));

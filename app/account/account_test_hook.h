@@ -27,8 +27,8 @@ using SaveReaderFontSize = std::function<bool(double)>;
 
 // Installs the driver when the environment asks for it and `config` allows
 // it; returns whether it did.
-bool installIfRequested(const ApiConfig& config, AccountAuthNotifier* notifier,
-                        SaveReaderFontSize saveReaderFontSize, QObject* parent);
+bool installIfRequested(const ApiConfig& config, AccountAuthNotifier* notifier, SaveReaderFontSize saveReaderFontSize,
+                        QObject* parent);
 
 }  // namespace account_test_hook
 }  // namespace kaltor

@@ -1,10 +1,10 @@
 #include "account/athkaar_preferences_sync.h"
 
 #include "account/stored_sign_in.h"
+#include "content/quran_bookmark.h"
 #include "platform/http_client.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
-#include "content/quran_bookmark.h"
 
 #include <QDateTime>
 

@@ -85,8 +85,8 @@ void DataExportService::getStatus(const QString& token, QObject* context, Status
 }
 
 void DataExportService::requestExport(const QString& token, QObject* context, ResultDone done) {
-  http_.get(config_.endpoint(QStringLiteral("/data-export")), HttpClient::authHeaders(token),
-            HttpClient::Limit::Export, context, [done = std::move(done)](const HttpReply& reply) {
+  http_.get(config_.endpoint(QStringLiteral("/data-export")), HttpClient::authHeaders(token), HttpClient::Limit::Export,
+            context, [done = std::move(done)](const HttpReply& reply) {
               if (!reply.ok) {
                 done(std::nullopt, reply.error);
                 return;

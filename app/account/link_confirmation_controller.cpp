@@ -27,9 +27,9 @@ void LinkConfirmationController::start() {
       },
       [this, kind](bool ok) {
         setLoading(false);
-        finish(ok, ok ? QString()
-                      : failureText(kind == EmailVerification ? QStringLiteral("Email verification failed")
-                                                              : QString()));
+        finish(ok,
+               ok ? QString()
+                  : failureText(kind == EmailVerification ? QStringLiteral("Email verification failed") : QString()));
       });
 }
 

@@ -22,10 +22,8 @@ bool SignupController::submit(const QString& name, const QString& email, const Q
     return false;
   }
   setLoading(true);
-  run(
-      [email = email.trimmed(), name = name.trimmed(), password](AccountActions& a, auto done) {
-        a.registerAccount(email, name, password, done);
-      },
+  run([email = email.trimmed(), name = name.trimmed(), password](
+          AccountActions& a, auto done) { a.registerAccount(email, name, password, done); },
       [this, email, name](bool ok) {
         setLoading(false);
         if (ok)

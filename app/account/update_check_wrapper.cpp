@@ -63,8 +63,7 @@ UpdateCheckWrapper::UpdateCheckWrapper(QString currentVersion, Dependencies deps
   sources.downloadUrl = [self](const QString& latest, SelfUpdater::TextCallback done) {
     if (self) self->resolveDownloadUrl(latest, std::move(done));
   };
-  sources.changelog = [self](const QString&, const QString&,
-                             std::function<void(const std::optional<QString>&)> done) {
+  sources.changelog = [self](const QString&, const QString&, std::function<void(const std::optional<QString>&)> done) {
     if (self) done(self->cachedChangelog());
   };
   updater_ = new SelfUpdater(current_, QString::fromLatin1(kAppName), std::move(sources), deps_.updater, this);
@@ -113,7 +112,8 @@ void UpdateCheckWrapper::fetchAppVersionInfo(std::function<void(const std::optio
                   [self, done = std::move(done)](const HttpReply& reply) {
                     if (!self) return;
                     if (!reply.ok || reply.status != 200) {
-                      if (!reply.ok) logWarning(QStringLiteral("UpdateCheck: version request failed: %1").arg(reply.error));
+                      if (!reply.ok)
+                        logWarning(QStringLiteral("UpdateCheck: version request failed: %1").arg(reply.error));
                       done(std::nullopt);  // the cache stays as it was
                       return;
                     }

@@ -10,10 +10,10 @@
 #include "account/api_config.h"
 #include "updater/self_updater.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 #include <nlohmann/json.hpp>
 
@@ -61,10 +61,10 @@ class UpdateCheckWrapper : public QObject {
   Q_ENUM(Dialog)
 
   struct Dependencies {
-    HttpClient* http = nullptr;       // none: every fetch fails (no offer)
+    HttpClient* http = nullptr;  // none: every fetch fails (no offer)
     ApiConfig config;
-    UrlOpener* opener = nullptr;      // none: opening fails (the snack bar shows the address)
-    SelfUpdater::Options updater;     // the signing key among them
+    UrlOpener* opener = nullptr;   // none: opening fails (the snack bar shows the address)
+    SelfUpdater::Options updater;  // the signing key among them
   };
 
   UpdateCheckWrapper(QString currentVersion, Dependencies deps, QObject* parent = nullptr);

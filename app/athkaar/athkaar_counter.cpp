@@ -9,9 +9,7 @@ namespace kaltor {
 AthkaarCounter::AthkaarCounter(qint64 repeat, Haptics* haptics, QObject* parent)
     : QObject(parent), repeat_(repeat), haptics_(haptics) {}
 
-QString AthkaarCounter::countText() const {
-  return QStringLiteral("%1 / %2").arg(count_).arg(repeat_);
-}
+QString AthkaarCounter::countText() const { return QStringLiteral("%1 / %2").arg(count_).arg(repeat_); }
 
 QString AthkaarCounter::repeatText(qint64 repeat) {
   return QStringLiteral("Repeat %1 time%2").arg(repeat).arg(repeat == 1 ? QString() : QStringLiteral("s"));

@@ -5,10 +5,10 @@
 
 #include "platform/haptics.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 namespace kaltor {
 

@@ -17,9 +17,8 @@ qint64 truncatedNumber(const Json& value) {
   if (value.is_number_integer()) {
     if (value.is_number_unsigned()) {
       const auto u = value.get<std::uint64_t>();
-      return u > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max())
-                 ? std::numeric_limits<qint64>::max()
-                 : static_cast<qint64>(u);
+      return u > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max()
+                                                                                : static_cast<qint64>(u);
     }
     return value.get<std::int64_t>();
   }

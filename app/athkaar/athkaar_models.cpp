@@ -95,9 +95,7 @@ void AthkaarSurahEntryModel::setEntries(QList<AthkaarSurahEntry> entries) {
   if (before != count()) emit countChanged();
 }
 
-int AthkaarSurahEntryModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : count();
-}
+int AthkaarSurahEntryModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
 
 QVariant AthkaarSurahEntryModel::data(const QModelIndex& index, int role) const {
   if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};

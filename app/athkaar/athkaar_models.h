@@ -6,10 +6,10 @@
 #include "athkaar/athkaar_surah_entries.h"
 #include "content/athkaar_type.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QAbstractListModel>
 #include <QList>
 #include <QPointer>
-#include <QtQml/qqmlregistration.h>
 
 namespace kaltor {
 

@@ -43,8 +43,7 @@ AthkaarFont AthkaarPreferences::loadFont() const {
   if (std::optional<QString> id = store_->getString(QString::fromLatin1(kFontIdKey))) font.id = *id;
   // A size is written as a double; an integer written by an older version is
   // read as well.
-  if (const PreferenceStore::Json* size = store_->value(QString::fromLatin1(kFontSizeKey));
-      size && size->is_number()) {
+  if (const PreferenceStore::Json* size = store_->value(QString::fromLatin1(kFontSizeKey)); size && size->is_number()) {
     font.size = size->get<double>();
   }
   font.size = clampFontSize(font.size);

@@ -31,8 +31,7 @@ class AthkaarPreferences {
 
   // Either may be none: without a store nothing is read or written; without a
   // hook nothing is uploaded.
-  AthkaarPreferences(PreferenceStore* store, PreferenceUploadHook* upload)
-      : store_(store), upload_(upload) {}
+  AthkaarPreferences(PreferenceStore* store, PreferenceUploadHook* upload) : store_(store), upload_(upload) {}
 
   // The stored category; none when absent or not a known key.
   std::optional<AthkaarType> loadSubType() const;

@@ -8,8 +8,7 @@
 
 namespace kaltor {
 
-AthkaarReaderController::AthkaarReaderController(AthkaarPreferences* prefs, Haptics* haptics,
-                                                 QObject* parent)
+AthkaarReaderController::AthkaarReaderController(AthkaarPreferences* prefs, Haptics* haptics, QObject* parent)
     : QObject(parent),
       prefs_(prefs),
       haptics_(haptics),
@@ -93,9 +92,7 @@ void AthkaarReaderController::pageChanged(int page) {
   if (prefs_) prefs_->savePageIndex(type_, page);
 }
 
-void AthkaarReaderController::requestMove(int page, int durationMs) {
-  emit moveRequested(page, durationMs);
-}
+void AthkaarReaderController::requestMove(int page, int durationMs) { emit moveRequested(page, durationMs); }
 
 bool AthkaarReaderController::handleKey(int key, bool autoRepeat) {
   const int n = itemCount();

@@ -9,10 +9,10 @@
 #include "athkaar/athkaar_preferences.h"
 #include "platform/haptics.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QtQml/qqmlregistration.h>
 
 namespace kaltor {
 
@@ -106,8 +106,7 @@ class AthkaarReaderController : public QObject {
   AthkaarItemModel* items_;
   AthkaarSurahEntryModel* surahEntries_;
   int currentPage_ = 0;
-  AthkaarFont font_{QString::fromLatin1(AthkaarPreferences::kDefaultFontId),
-                    AthkaarPreferences::kDefaultFontSize};
+  AthkaarFont font_{QString::fromLatin1(AthkaarPreferences::kDefaultFontId), AthkaarPreferences::kDefaultFontSize};
 };
 
 }  // namespace kaltor

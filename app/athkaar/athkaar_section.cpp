@@ -15,9 +15,8 @@ namespace kaltor {
 
 namespace {
 
-constexpr std::array<AthkaarType, 5> kCategories = {AthkaarType::morning, AthkaarType::evening,
-                                                    AthkaarType::afterZohr, AthkaarType::afterAsr,
-                                                    AthkaarType::afterEsha};
+constexpr std::array<AthkaarType, 5> kCategories = {AthkaarType::morning, AthkaarType::evening, AthkaarType::afterZohr,
+                                                    AthkaarType::afterAsr, AthkaarType::afterEsha};
 
 // Where the assets lie beside the host program when the application has
 // installed no asset store: bin/data/app_assets.

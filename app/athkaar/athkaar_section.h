@@ -8,10 +8,10 @@
 #include "athkaar/athkaar_preferences.h"
 #include "platform/app_services.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QVariantMap>
-#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 

@@ -14,8 +14,8 @@ DuaCardActions::DuaCardActions(Clipboard* clipboard, QObject* parent) : QObject(
 }
 
 DuaCardActions* DuaCardActions::create(QQmlEngine* qml, QJSEngine*) {
-  return engineSingleton<DuaCardActions>(
-      qml, [](AppRoot& root) { return new DuaCardActions(root.services().clipboard); });
+  return engineSingleton<DuaCardActions>(qml,
+                                         [](AppRoot& root) { return new DuaCardActions(root.services().clipboard); });
 }
 
 QString DuaCardActions::copy(const QString& arabic, const QString& transliteration, const QString& translation,

@@ -2,8 +2,8 @@
 // texts on the clipboard.
 #pragma once
 
-#include <QObject>
 #include <QtQml/qqmlregistration.h>
+#include <QObject>
 
 class QQmlEngine;
 class QJSEngine;

@@ -61,8 +61,8 @@ std::optional<DuaCollection> DuaCollection::fromJson(const Json& object) {
   const auto name = object.find("name");
   const auto ids = object.find("duaIds");
   const auto created = object.find("createdAt");
-  if (id == object.end() || !id->is_string() || name == object.end() || !name->is_string() ||
-      ids == object.end() || !ids->is_array() || created == object.end() || !created->is_string()) {
+  if (id == object.end() || !id->is_string() || name == object.end() || !name->is_string() || ids == object.end() ||
+      !ids->is_array() || created == object.end() || !created->is_string()) {
     return std::nullopt;
   }
   DuaCollection collection;
@@ -74,8 +74,8 @@ std::optional<DuaCollection> DuaCollection::fromJson(const Json& object) {
     collection.duaIds.append(*value);
   }
   // "Z" or an offset gives a UTC time, no zone a local one.
-  QDateTime time = QDateTime::fromString(QString::fromStdString(created->get_ref<const std::string&>()),
-                                         Qt::ISODateWithMs);
+  QDateTime time =
+      QDateTime::fromString(QString::fromStdString(created->get_ref<const std::string&>()), Qt::ISODateWithMs);
   if (!time.isValid()) return std::nullopt;
   if (time.timeSpec() == Qt::OffsetFromUTC) time = time.toUTC();
   collection.createdAt = time;
@@ -134,9 +134,7 @@ std::optional<QList<DuaCollection>> DuaCollectionsService::readForChange(const c
   return std::move(loaded.collections);
 }
 
-QDateTime DuaCollectionsService::now() const {
-  return clock_ ? clock_->now() : QDateTime::currentDateTime();
-}
+QDateTime DuaCollectionsService::now() const { return clock_ ? clock_->now() : QDateTime::currentDateTime(); }
 
 bool DuaCollectionsService::save(const QList<DuaCollection>& collections) {
   if (!prefs_) {

@@ -8,10 +8,10 @@
 #include "athkaar/duas_models.h"
 #include "platform/app_services.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
-#include <QtQml/qqmlregistration.h>
 
 namespace kaltor {
 

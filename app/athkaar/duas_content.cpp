@@ -19,7 +19,6 @@ bool readText(const Json& object, const char* key, QString& out) {
   return true;
 }
 
-
 }  // namespace
 
 std::optional<qint64> truncatedInteger(const Json& value) {
@@ -56,8 +55,8 @@ std::optional<Dua> Dua::fromJson(const Json& object) {
     dua.id = *value;
   }
   if (!readText(object, "title", dua.title) || !readText(object, "arabic", dua.arabic) ||
-      !readText(object, "transliteration", dua.transliteration) ||
-      !readText(object, "translation", dua.translation) || !readText(object, "source", dua.source)) {
+      !readText(object, "transliteration", dua.transliteration) || !readText(object, "translation", dua.translation) ||
+      !readText(object, "source", dua.source)) {
     return std::nullopt;
   }
   if (const auto list = object.find("categories"); list != object.end() && !list->is_null()) {

@@ -68,8 +68,12 @@ QVariant DuaListModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> DuaListModel::roleNames() const {
-  return {{IdRole, "duaId"},           {TitleRole, "title"},         {ArabicRole, "arabic"},
-          {TransliterationRole, "transliteration"}, {TranslationRole, "translation"}, {SourceRole, "source"}};
+  return {{IdRole, "duaId"},
+          {TitleRole, "title"},
+          {ArabicRole, "arabic"},
+          {TransliterationRole, "transliteration"},
+          {TranslationRole, "translation"},
+          {SourceRole, "source"}};
 }
 
 // DuaFilterModel
@@ -154,7 +158,8 @@ QVariant DuaCategoryModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> DuaCategoryModel::roleNames() const {
-  return {{IdRole, "categoryId"}, {NameRole, "name"}, {CountRole, "count"}, {LabelRole, "label"}, {IconRole, "iconName"}};
+  return {
+      {IdRole, "categoryId"}, {NameRole, "name"}, {CountRole, "count"}, {LabelRole, "label"}, {IconRole, "iconName"}};
 }
 
 // DuaCollectionListModel

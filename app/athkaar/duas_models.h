@@ -5,11 +5,11 @@
 #include "athkaar/dua_collections.h"
 #include "athkaar/duas_content.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QAbstractListModel>
-#include <array>
 #include <QSet>
 #include <QSortFilterProxyModel>
-#include <QtQml/qqmlregistration.h>
+#include <array>
 
 namespace kaltor {
 

@@ -7,9 +7,9 @@
 #include "athkaar/duas_models.h"
 #include "platform/app_services.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QQmlParserStatus>
-#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 

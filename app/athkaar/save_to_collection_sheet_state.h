@@ -7,8 +7,8 @@
 #include "athkaar/duas_models.h"
 #include "platform/app_services.h"
 
-#include <QObject>
 #include <QtQml/qqmlregistration.h>
+#include <QObject>
 
 namespace kaltor {
 

@@ -25,14 +25,14 @@ enum class AthkaarType {
 };
 
 inline constexpr std::array<AthkaarType, 10> kAllAthkaarTypes = {
-    AthkaarType::athkaar,   AthkaarType::morning,  AthkaarType::evening,  AthkaarType::readQuran,
-    AthkaarType::afterZohr, AthkaarType::afterAsr, AthkaarType::afterEsha, AthkaarType::duas,
+    AthkaarType::athkaar,   AthkaarType::morning,     AthkaarType::evening,   AthkaarType::readQuran,
+    AthkaarType::afterZohr, AthkaarType::afterAsr,    AthkaarType::afterEsha, AthkaarType::duas,
     AthkaarType::kibla,     AthkaarType::prayerTimes,
 };
 
 // The four destinations of the home screen, in display order.
-inline constexpr std::array<AthkaarType, 4> kHomeDestinations = {
-    AthkaarType::athkaar, AthkaarType::readQuran, AthkaarType::duas, AthkaarType::prayerTimes};
+inline constexpr std::array<AthkaarType, 4> kHomeDestinations = {AthkaarType::athkaar, AthkaarType::readQuran,
+                                                                 AthkaarType::duas, AthkaarType::prayerTimes};
 
 namespace detail {
 struct AthkaarTypeInfo {

@@ -33,8 +33,8 @@ std::optional<ScreenInfo> parseScreen(const QVariant& value) {
   const auto h = number(map, "height");
   const auto scale = number(map, "scaleFactor");
   const auto refresh = number(map, "refreshRate");
-  if (name.typeId() != QMetaType::QString || primary.typeId() != QMetaType::Bool || !x || !y || !w || !h ||
-      !scale || !refresh || *w < 0 || *h < 0 || *scale <= 0 || *refresh < 0)
+  if (name.typeId() != QMetaType::QString || primary.typeId() != QMetaType::Bool || !x || !y || !w || !h || !scale ||
+      !refresh || *w < 0 || *h < 0 || *scale <= 0 || *refresh < 0)
     return std::nullopt;
   ScreenInfo screen;
   screen.name = name.toString();
@@ -46,9 +46,9 @@ std::optional<ScreenInfo> parseScreen(const QVariant& value) {
   const auto aw = number(map, "availableWidth");
   const auto ah = number(map, "availableHeight");
   const int reported = int(ax.has_value()) + int(ay.has_value()) + int(aw.has_value()) + int(ah.has_value());
-  const int present = int(map.contains(QStringLiteral("availableX"))) + int(map.contains(QStringLiteral("availableY"))) +
-                      int(map.contains(QStringLiteral("availableWidth"))) +
-                      int(map.contains(QStringLiteral("availableHeight")));
+  const int present =
+      int(map.contains(QStringLiteral("availableX"))) + int(map.contains(QStringLiteral("availableY"))) +
+      int(map.contains(QStringLiteral("availableWidth"))) + int(map.contains(QStringLiteral("availableHeight")));
   if (present != reported || (reported != 0 && reported != 4)) return std::nullopt;
   if (reported == 4) {
     if (*aw < 0 || *ah < 0) return std::nullopt;
@@ -83,7 +83,7 @@ void DisplayInfo::getScreens(ScreensReply reply, QObject* context) {
       [reply = std::move(reply)](const ui::MethodResponse& response) {
         if (!response.ok()) {
           qCWarning(lcPlatform, "display info: getScreens failed: %s %s", qPrintable(response.errorCode),
-                   qPrintable(response.errorMessage));
+                    qPrintable(response.errorMessage));
           if (reply) reply(std::nullopt);
           return;
         }

@@ -42,9 +42,8 @@ using Entry = FontLoader::Entry;
 
 // A file name inside the fonts folder: no folder part, no "..", no drive.
 bool isPlainFileName(const QString& name) {
-  return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..") &&
-         !name.contains(u'/') && !name.contains(u'\\') && !name.contains(u':') &&
-         !name.contains(QChar(u'\0'));
+  return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..") && !name.contains(u'/') &&
+         !name.contains(u'\\') && !name.contains(u':') && !name.contains(QChar(u'\0'));
 }
 
 bool isSha256Hex(const std::string& text) {
@@ -203,7 +202,8 @@ void FontLoader::readCache() {
     return;
   }
   if (!isTrustworthyCache(file) || file.size() > kMaxCacheSize) {
-    logWarning(QStringLiteral("FontLoader: the cache %1 is not a small file of this user's alone; ignored").arg(cachePath_));
+    logWarning(
+        QStringLiteral("FontLoader: the cache %1 is not a small file of this user's alone; ignored").arg(cachePath_));
     cacheDirty_ = true;  // replace it
     return;
   }
@@ -324,13 +324,11 @@ bool FontLoader::saveCache() {
   json fonts = json::array();
   for (const Checked& c : cache_) {
     // Only files of the manifest as it is now.
-    const bool listed = std::any_of(entries_.begin(), entries_.end(), [&c](const Entry& e) {
-      return e.file == c.file && e.sha256 == c.sha256;
-    });
+    const bool listed = std::any_of(entries_.begin(), entries_.end(),
+                                    [&c](const Entry& e) { return e.file == c.file && e.sha256 == c.sha256; });
     if (!listed) continue;
-    fonts.push_back({{"file", c.file.toStdString()},
-                     {"sha256", c.sha256.toStdString()},
-                     {"identity", c.identity.toStdString()}});
+    fonts.push_back(
+        {{"file", c.file.toStdString()}, {"sha256", c.sha256.toStdString()}, {"identity", c.identity.toStdString()}});
   }
   const json cache = {{"version", kCacheVersion}, {"fonts", fonts}};
   const std::string text = cache.dump(2);
@@ -338,8 +336,7 @@ bool FontLoader::saveCache() {
   QSaveFile file(cachePath_);
   if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly) ||
       !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-      file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
-      !file.commit()) {
+      file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) || !file.commit()) {
     logOperationError(QStringLiteral("FontLoader.saveCache"), cachePath_ + QStringLiteral(": ") + file.errorString());
     return false;
   }

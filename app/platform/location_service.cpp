@@ -14,7 +14,8 @@ namespace kaltor {
 namespace {
 
 void logFailure(const char* method, const ui::MethodResponse& response) {
-  qCWarning(lcPlatform, "location: %s failed: %s %s", method, qPrintable(response.errorCode), qPrintable(response.errorMessage));
+  qCWarning(lcPlatform, "location: %s failed: %s %s", method, qPrintable(response.errorCode),
+            qPrintable(response.errorMessage));
 }
 
 }  // namespace
@@ -33,10 +34,14 @@ std::optional<LocationPermission> ChannelLocationService::parsePermission(const 
 
 QString ChannelLocationService::permissionName(LocationPermission permission) {
   switch (permission) {
-    case LocationPermission::denied: return QStringLiteral("denied");
-    case LocationPermission::deniedForever: return QStringLiteral("deniedForever");
-    case LocationPermission::whileInUse: return QStringLiteral("whileInUse");
-    case LocationPermission::always: return QStringLiteral("always");
+    case LocationPermission::denied:
+      return QStringLiteral("denied");
+    case LocationPermission::deniedForever:
+      return QStringLiteral("deniedForever");
+    case LocationPermission::whileInUse:
+      return QStringLiteral("whileInUse");
+    case LocationPermission::always:
+      return QStringLiteral("always");
   }
   return QStringLiteral("denied");
 }
@@ -87,8 +92,7 @@ void ChannelLocationService::requestPermission(PermissionReply reply, QObject* c
 }
 
 void ChannelLocationService::getCurrentPosition(PositionReply reply, QObject* context) {
-  const QVariantMap args{{QStringLiteral("accuracy"), QStringLiteral("medium")},
-                         {QStringLiteral("distanceFilter"), 0}};
+  const QVariantMap args{{QStringLiteral("accuracy"), QStringLiteral("medium")}, {QStringLiteral("distanceFilter"), 0}};
   messenger_->invoke(
       kChannel, QStringLiteral("getCurrentPosition"), args,
       [reply = std::move(reply)](const ui::MethodResponse& response) {

@@ -21,8 +21,6 @@ QString errorLine(const QString& operation, const QString& error) {
   return operation + QStringLiteral(" error: ") + error;
 }
 
-void logOperationError(const QString& operation, const QString& error) {
-  logWarning(errorLine(operation, error));
-}
+void logOperationError(const QString& operation, const QString& error) { logWarning(errorLine(operation, error)); }
 
 }  // namespace kaltor

@@ -63,9 +63,7 @@ QString unstorable(const nlohmann::ordered_json& value, int maxDepth) {
 
 bool isJsonSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-bool isNumberChar(char c) {
-  return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
-}
+bool isNumberChar(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'; }
 
 // The decimal exponent of the number text [p, last): about log10 of its
 // magnitude. Only its sign is used, to tell an overflow from an underflow.
@@ -270,9 +268,7 @@ PreferenceStore::PreferenceStore(QString filePath) : filePath_(std::move(filePat
   load(clock);
 }
 
-PreferenceStore::PreferenceStore(QString filePath, const Clock& clock) : filePath_(std::move(filePath)) {
-  load(clock);
-}
+PreferenceStore::PreferenceStore(QString filePath, const Clock& clock) : filePath_(std::move(filePath)) { load(clock); }
 
 QString PreferenceStore::filePathIn(const QString& dataDir, const QString& company, const QString& product) {
   return QDir(dataDir).filePath(company + QLatin1Char('/') + product + QLatin1Char('/') + kFileName);
@@ -550,7 +546,8 @@ bool PreferenceStore::writeFile(const Json& data) {
   }
   if (text.size() > static_cast<std::size_t>(kMaxFileSize)) {
     // It would be set aside as damaged at the next start.
-    logWriteError(QStringLiteral("refused a write of %1 bytes, above the limit of %2").arg(text.size()).arg(kMaxFileSize));
+    logWriteError(
+        QStringLiteral("refused a write of %1 bytes, above the limit of %2").arg(text.size()).arg(kMaxFileSize));
     return false;
   }
   const QString folder = QFileInfo(filePath_).absolutePath();

@@ -20,7 +20,7 @@ void logFailure(const QString& method, const ui::MethodResponse& response) {
     qCWarning(lcPlatform, "window manager: %s is not implemented", qPrintable(method));
   else if (response.kind == ui::MethodResponse::Kind::Error)
     qCWarning(lcPlatform, "window manager: %s failed: %s %s", qPrintable(method), qPrintable(response.errorCode),
-             qPrintable(response.errorMessage));
+              qPrintable(response.errorMessage));
 }
 
 }  // namespace
@@ -121,9 +121,7 @@ void WindowManager::setBounds(QRect bounds, Done done, QObject* context) {
 void WindowManager::center(Done done, QObject* context) {
   command(QStringLiteral("center"), {}, std::move(done), context);
 }
-void WindowManager::show(Done done, QObject* context) {
-  command(QStringLiteral("show"), {}, std::move(done), context);
-}
+void WindowManager::show(Done done, QObject* context) { command(QStringLiteral("show"), {}, std::move(done), context); }
 void WindowManager::focus(Done done, QObject* context) {
   command(QStringLiteral("focus"), {}, std::move(done), context);
 }

@@ -52,8 +52,8 @@ class WindowManager {
   void focus(Done done = {}, QObject* context = nullptr);
 
  private:
-  void call(const QString& method, const QVariant& arguments,
-            std::function<void(const ui::MethodResponse&)> handle, QObject* context);
+  void call(const QString& method, const QVariant& arguments, std::function<void(const ui::MethodResponse&)> handle,
+            QObject* context);
   void command(const QString& method, const QVariant& arguments, Done done, QObject* context);
   void query(const QString& method, BoolReply reply, QObject* context);
 

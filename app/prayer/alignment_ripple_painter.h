@@ -1,8 +1,8 @@
 // Three rings that spread from the dial while the device points at the qibla.
 #pragma once
 
-#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
+#include <QQuickPaintedItem>
 
 namespace kaltor {
 

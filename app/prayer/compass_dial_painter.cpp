@@ -46,8 +46,8 @@ void centredText(QPainter* p, const QString& text, QPointF at, const QColor& col
   const QSizeF box(metrics.horizontalAdvance(text), metrics.height());
   p->setFont(font);
   p->setPen(color);
-  p->drawText(QRectF(at.x() - box.width() / 2, at.y() - box.height() / 2, box.width(), box.height()),
-              Qt::AlignCenter, text);
+  p->drawText(QRectF(at.x() - box.width() / 2, at.y() - box.height() / 2, box.width(), box.height()), Qt::AlignCenter,
+              text);
 }
 }  // namespace
 
@@ -68,7 +68,10 @@ void CompassDialPainter::paint(QPainter* p) {
 
   for (const geometry::DialTick& tick : geometry::dialTicks(size)) {
     const bool north = tick.kind == geometry::DialTick::Kind::north;
-    const QColor colour = north ? north_ : paint::withOpacity(tick_, tick.kind == geometry::DialTick::Kind::cardinal ? tick_.alphaF() : tick.alpha);
+    const QColor colour =
+        north
+            ? north_
+            : paint::withOpacity(tick_, tick.kind == geometry::DialTick::Kind::cardinal ? tick_.alphaF() : tick.alpha);
     p->setPen(QPen(colour, tick.width, Qt::SolidLine, Qt::RoundCap));
     p->drawLine(tick.line);
     if (north) {

@@ -4,9 +4,9 @@
 // `Whole` paints all three with the glow at `glowPhase`.
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QQuickPaintedItem>
-#include <QtQml/qqmlregistration.h>
 
 namespace kaltor {
 

@@ -1,9 +1,9 @@
 // The calibration hint: a figure eight with a dot running along it.
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QQuickPaintedItem>
-#include <QtQml/qqmlregistration.h>
 
 namespace kaltor {
 

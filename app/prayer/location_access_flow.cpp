@@ -35,12 +35,18 @@ LocationFlowTexts LocationFlowTexts::qibla() {
 
 QString LocationAccessFlow::failureText(Outcome outcome, const LocationFlowTexts& texts) {
   switch (outcome) {
-    case Outcome::success: return QString();
-    case Outcome::servicesOff: return texts.servicesOff;
-    case Outcome::dialogDeclined: return texts.dialogDeclined;
-    case Outcome::permanentlyDenied: return texts.permanentlyDenied;
-    case Outcome::stillDenied: return texts.stillDenied;
-    case Outcome::noPosition: return texts.noPosition;
+    case Outcome::success:
+      return QString();
+    case Outcome::servicesOff:
+      return texts.servicesOff;
+    case Outcome::dialogDeclined:
+      return texts.dialogDeclined;
+    case Outcome::permanentlyDenied:
+      return texts.permanentlyDenied;
+    case Outcome::stillDenied:
+      return texts.stillDenied;
+    case Outcome::noPosition:
+      return texts.noPosition;
   }
   return texts.noPosition;
 }
@@ -104,8 +110,7 @@ struct FlowRun : std::enable_shared_from_this<FlowRun> {
   }
 
   void afterPermission(LocationPermission permission) {
-    if (permission == LocationPermission::deniedForever)
-      return finish(LocationAccessFlow::Outcome::permanentlyDenied);
+    if (permission == LocationPermission::deniedForever) return finish(LocationAccessFlow::Outcome::permanentlyDenied);
     if (permission == LocationPermission::denied) return finish(LocationAccessFlow::Outcome::stillDenied);
     auto self = shared_from_this();
     service->getCurrentPosition(
@@ -120,8 +125,8 @@ struct FlowRun : std::enable_shared_from_this<FlowRun> {
 
 }  // namespace
 
-void LocationAccessFlow::run(LocationService* service, const DialogPresenter& presenter,
-                             const LocationFlowTexts& texts, QObject* owner, Done done) {
+void LocationAccessFlow::run(LocationService* service, const DialogPresenter& presenter, const LocationFlowTexts& texts,
+                             QObject* owner, Done done) {
   auto flow = std::make_shared<FlowRun>();
   flow->service = service;
   flow->presenter = presenter;
@@ -144,12 +149,12 @@ void LocationAccessSession::start(LocationService* service, LocationAccessFlow::
     pendingAnswer_ = std::move(answer);
     if (ask_) ask_(icon, message);
   };
-  LocationAccessFlow::run(service, presenter, texts_, owner_,
-                          [this, run, done = std::move(done)](LocationAccessFlow::Outcome outcome,
-                                                              std::optional<GeoPosition> position) {
-                            if (run != run_) return;
-                            if (done) done(outcome, position);
-                          });
+  LocationAccessFlow::run(
+      service, presenter, texts_, owner_,
+      [this, run, done = std::move(done)](LocationAccessFlow::Outcome outcome, std::optional<GeoPosition> position) {
+        if (run != run_) return;
+        if (done) done(outcome, position);
+      });
 }
 
 void LocationAccessSession::answerDialog(bool allow) {

@@ -21,7 +21,8 @@ void softCircle(QPainter& painter, QPointF centre, double radius, const QColor& 
   for (int i = 0; i <= kStops; ++i) {
     const double d = outer * i / kStops;
     // Coverage of a disc blurred by a Gaussian, along a line across its edge.
-    const double coverage = sigma > 0 ? 0.5 * std::erfc((d - radius) / (sigma * std::sqrt(2.0))) : (d <= radius ? 1 : 0);
+    const double coverage =
+        sigma > 0 ? 0.5 * std::erfc((d - radius) / (sigma * std::sqrt(2.0))) : (d <= radius ? 1 : 0);
     gradient.setColorAt(static_cast<double>(i) / kStops, withOpacity(color, alpha * coverage));
   }
   painter.save();

@@ -30,9 +30,9 @@ struct CountdownRing {
   QPointF centre;
   double radius = 0;
   std::array<QLineF, 12> hourMarks;
-  bool hasArc = false;            // false when (almost) nothing remains
-  double startAngle = 0;          // radians, screen terms (−π/2 is the top)
-  double sweepAngle = 0;          // radians, clockwise
+  bool hasArc = false;    // false when (almost) nothing remains
+  double startAngle = 0;  // radians, screen terms (−π/2 is the top)
+  double sweepAngle = 0;  // radians, clockwise
   QPointF endDot;
 };
 CountdownRing countdownRing(double progress, QSizeF size);

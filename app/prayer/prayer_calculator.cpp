@@ -10,13 +10,20 @@ namespace kaltor {
 
 QString prayerEventName(PrayerEvent event) {
   switch (event) {
-    case PrayerEvent::fajr: return QStringLiteral("Fajr");
-    case PrayerEvent::sunrise: return QStringLiteral("Sunrise");
-    case PrayerEvent::dhuhr: return QStringLiteral("Dhuhr");
-    case PrayerEvent::asr: return QStringLiteral("Asr");
-    case PrayerEvent::maghrib: return QStringLiteral("Maghrib");
-    case PrayerEvent::isha: return QStringLiteral("Isha");
-    case PrayerEvent::none: break;
+    case PrayerEvent::fajr:
+      return QStringLiteral("Fajr");
+    case PrayerEvent::sunrise:
+      return QStringLiteral("Sunrise");
+    case PrayerEvent::dhuhr:
+      return QStringLiteral("Dhuhr");
+    case PrayerEvent::asr:
+      return QStringLiteral("Asr");
+    case PrayerEvent::maghrib:
+      return QStringLiteral("Maghrib");
+    case PrayerEvent::isha:
+      return QStringLiteral("Isha");
+    case PrayerEvent::none:
+      break;
   }
   return QString();
 }
@@ -32,13 +39,20 @@ CalculationParameters CalculationParameters::muslimWorldLeague(AsrMadhab madhab)
 
 QDateTime PrayerDayTimes::timeOf(PrayerEvent event) const {
   switch (event) {
-    case PrayerEvent::fajr: return fajr;
-    case PrayerEvent::sunrise: return sunrise;
-    case PrayerEvent::dhuhr: return dhuhr;
-    case PrayerEvent::asr: return asr;
-    case PrayerEvent::maghrib: return maghrib;
-    case PrayerEvent::isha: return isha;
-    case PrayerEvent::none: break;
+    case PrayerEvent::fajr:
+      return fajr;
+    case PrayerEvent::sunrise:
+      return sunrise;
+    case PrayerEvent::dhuhr:
+      return dhuhr;
+    case PrayerEvent::asr:
+      return asr;
+    case PrayerEvent::maghrib:
+      return maghrib;
+    case PrayerEvent::isha:
+      return isha;
+    case PrayerEvent::none:
+      break;
   }
   return QDateTime();
 }
@@ -135,8 +149,8 @@ std::optional<PrayerDayTimes> PrayerCalculator::timesForUtcDay(const Coordinates
 
   // The day's order holds for the exact moments; check it again at the
   // minute, where a day whose sun barely rises could tie two times.
-  const std::array<qint64, 6> moments{roundToMinute(fajr),    roundToMinute(*sunrise), roundToMinute(dhuhr),
-                                      roundToMinute(*asr),    roundToMinute(*sunset),  roundToMinute(isha)};
+  const std::array<qint64, 6> moments{roundToMinute(fajr), roundToMinute(*sunrise), roundToMinute(dhuhr),
+                                      roundToMinute(*asr), roundToMinute(*sunset),  roundToMinute(isha)};
   for (size_t i = 1; i < moments.size(); ++i) {
     if (moments[i] <= moments[i - 1]) {
       setFailure(failure, Failure::timesOutOfOrder);
@@ -156,8 +170,8 @@ std::optional<PrayerDayTimes> PrayerCalculator::timesForUtcDay(const Coordinates
 }
 
 std::optional<PrayerDayTimes> PrayerCalculator::timesFor(const Coordinates& coordinates, QDate date,
-                                                         const CalculationParameters& parameters,
-                                                         const QTimeZone& zone, Failure* failure) {
+                                                         const CalculationParameters& parameters, const QTimeZone& zone,
+                                                         Failure* failure) {
   if (!validInput(coordinates, date, zone)) {
     setFailure(failure, Failure::invalidInput);
     return std::nullopt;

@@ -52,9 +52,8 @@ struct PrayerDayTimes {
   // The first event whose time is after `now`; none from Isha on.
   PrayerEvent nextEvent(const QDateTime& now) const;
 
-  static constexpr std::array<PrayerEvent, 6> kEvents{PrayerEvent::fajr,  PrayerEvent::sunrise,
-                                                      PrayerEvent::dhuhr, PrayerEvent::asr,
-                                                      PrayerEvent::maghrib, PrayerEvent::isha};
+  static constexpr std::array<PrayerEvent, 6> kEvents{PrayerEvent::fajr, PrayerEvent::sunrise, PrayerEvent::dhuhr,
+                                                      PrayerEvent::asr,  PrayerEvent::maghrib, PrayerEvent::isha};
 };
 
 class PrayerCalculator {

@@ -54,23 +54,33 @@ QVariant PrayerDayModel::data(const QModelIndex& index, int role) const {
   if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
   const PrayerDayRow& row = rows_.at(index.row());
   switch (role) {
-    case NameRole: return row.name;
-    case TimeRole: return row.time;
-    case IconRole: return row.icon;
-    case AccentRole: return row.accent;
-    case IsCurrentRole: return row.isCurrent;
-    case IsNextRole: return row.isNext;
-    case IsPassedRole: return row.isPassed;
-    case IsFirstRole: return row.isFirst;
-    case IsLastRole: return row.isLast;
-    default: return {};
+    case NameRole:
+      return row.name;
+    case TimeRole:
+      return row.time;
+    case IconRole:
+      return row.icon;
+    case AccentRole:
+      return row.accent;
+    case IsCurrentRole:
+      return row.isCurrent;
+    case IsNextRole:
+      return row.isNext;
+    case IsPassedRole:
+      return row.isPassed;
+    case IsFirstRole:
+      return row.isFirst;
+    case IsLastRole:
+      return row.isLast;
+    default:
+      return {};
   }
 }
 
 QHash<int, QByteArray> PrayerDayModel::roleNames() const {
-  return {{NameRole, "name"},         {TimeRole, "time"},         {IconRole, "icon"},
+  return {{NameRole, "name"},         {TimeRole, "time"},           {IconRole, "icon"},
           {AccentRole, "accent"},     {IsCurrentRole, "isCurrent"}, {IsNextRole, "isNext"},
-          {IsPassedRole, "isPassed"}, {IsFirstRole, "isFirst"},   {IsLastRole, "isLast"}};
+          {IsPassedRole, "isPassed"}, {IsFirstRole, "isFirst"},     {IsLastRole, "isLast"}};
 }
 
 // ---- the times in which prayer is not allowed ----
@@ -102,11 +112,16 @@ QVariant ForbiddenTimesModel::data(const QModelIndex& index, int role) const {
   if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
   const ForbiddenTimeRow& row = rows_.at(index.row());
   switch (role) {
-    case TitleRole: return row.title;
-    case TimeRole: return row.time;
-    case NoteRole: return row.note;
-    case IconRole: return row.icon;
-    default: return {};
+    case TitleRole:
+      return row.title;
+    case TimeRole:
+      return row.time;
+    case NoteRole:
+      return row.note;
+    case IconRole:
+      return row.icon;
+    default:
+      return {};
   }
 }
 

@@ -4,11 +4,11 @@
 // that changed, so the delegates are never rebuilt while the screen idles.
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QAbstractListModel>
 #include <QColor>
 #include <QList>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 namespace kaltor {
 

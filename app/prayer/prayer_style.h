@@ -1,10 +1,10 @@
 // The prayer screen's icon and colour tables and its entrance curve, for QML.
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 namespace kaltor {
 

@@ -1,20 +1,20 @@
 #include "prayer/prayer_times_controller.h"
 
-#include <QQmlEngine>
 #include <QEasingCurve>
 #include <QLocale>
 #include <QPointF>
+#include <QQmlEngine>
 
 #include <algorithm>
 
 #include <utility>
 
-#include "platform/clock.h"
 #include "platform/app_services.h"
-#include "shell/app_root.h"
+#include "platform/clock.h"
 #include "platform/location_service.h"
 #include "prayer/madhab_store.h"
 #include "prayer/prayer_format.h"
+#include "shell/app_root.h"
 
 namespace kaltor {
 
@@ -156,9 +156,7 @@ void PrayerTimesController::chooseMadhab(const QString& key) {
 
 // ---- values of the moment ----
 
-bool PrayerTimesController::hasNextPrayer() const {
-  return schedule_ && schedule_->nextPrayerTime(now()).has_value();
-}
+bool PrayerTimesController::hasNextPrayer() const { return schedule_ && schedule_->nextPrayerTime(now()).has_value(); }
 
 bool PrayerTimesController::countdownVisible() const {
   if (!schedule_) return false;

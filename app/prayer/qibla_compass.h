@@ -15,11 +15,11 @@ class QiblaCompass {
  public:
   // What an event asks the view to do.
   struct Effects {
-    bool accepted = false;           // false: the event carried no heading and changed nothing
-    bool enteredAlignment = false;   // two pulses, start the ripples
-    bool leftAlignment = false;      // stop and reset the ripples
-    bool startCalibration = false;   // start the figure-eight animation
-    bool stopCalibration = false;    // stop it where it is
+    bool accepted = false;          // false: the event carried no heading and changed nothing
+    bool enteredAlignment = false;  // two pulses, start the ripples
+    bool leftAlignment = false;     // stop and reset the ripples
+    bool startCalibration = false;  // start the figure-eight animation
+    bool stopCalibration = false;   // stop it where it is
   };
 
   Effects handle(const CompassEvent& event);

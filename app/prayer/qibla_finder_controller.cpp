@@ -6,13 +6,13 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/app_services.h"
 #include "platform/haptics.h"
 #include "platform/heading_source.h"
-#include "platform/app_services.h"
-#include "shell/app_root.h"
 #include "platform/location_service.h"
 #include "prayer/location_access_flow.h"
 #include "prayer/qibla.h"
+#include "shell/app_root.h"
 
 namespace kaltor {
 
@@ -57,7 +57,7 @@ QString QiblaFinderController::bearingText() const { return qibla::bearingText(b
 
 void QiblaFinderController::ensureLocationAndBearing(std::function<void(bool)> done) {
   locationAccess_.start(location_, [this, done = std::move(done)](LocationAccessFlow::Outcome outcome,
-                                                                   std::optional<GeoPosition> position) {
+                                                                  std::optional<GeoPosition> position) {
     if (outcome != LocationAccessFlow::Outcome::success || !position) {
       errorText_ = locationAccess_.failureText(outcome);
       emit stateChanged();

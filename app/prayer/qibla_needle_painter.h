@@ -4,8 +4,8 @@
 // all three with the halo at `glowPhase`.
 #pragma once
 
-#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
+#include <QQuickPaintedItem>
 
 namespace kaltor {
 

@@ -71,8 +71,8 @@ SolarCoordinates SolarCoordinates::at(double jd) {
   const double lambdaR = toRadians(lambda);
 
   // Mean obliquity of the ecliptic (22.2) and the apparent one for the sun.
-  const double epsilon0 =
-      23.0 + 26.0 / 60.0 + 21.448 / 3600.0 - (46.8150 / 3600.0) * t - (0.00059 / 3600.0) * t2 + (0.001813 / 3600.0) * t3;
+  const double epsilon0 = 23.0 + 26.0 / 60.0 + 21.448 / 3600.0 - (46.8150 / 3600.0) * t - (0.00059 / 3600.0) * t2 +
+                          (0.001813 / 3600.0) * t3;
   const double epsilonApparent = epsilon0 + 0.00256 * std::cos(omegaR);
   const double epsR = toRadians(epsilonApparent);
 
@@ -82,7 +82,8 @@ SolarCoordinates SolarCoordinates::at(double jd) {
 
   // Mean sidereal time at Greenwich (12.4) plus the nutation in longitude
   // (low-precision terms of chapter 22) projected on the equator.
-  const double theta0 = unwindAngle(280.46061837 + 360.98564736629 * (jd - 2451545.0) + 0.000387933 * t2 - t3 / 38710000.0);
+  const double theta0 =
+      unwindAngle(280.46061837 + 360.98564736629 * (jd - 2451545.0) + 0.000387933 * t2 - t3 / 38710000.0);
   const double sunMeanLongitude = toRadians(280.4665 + 36000.7698 * t);
   const double moonMeanLongitude = toRadians(218.3165 + 481267.8813 * t);
   const double deltaPsi = (-17.20 * std::sin(omegaR) - 1.32 * std::sin(2 * sunMeanLongitude) -

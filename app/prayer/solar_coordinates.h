@@ -6,8 +6,8 @@
 namespace kaltor {
 
 struct SolarCoordinates {
-  double declination = 0;      // degrees
-  double rightAscension = 0;   // degrees, [0, 360)
+  double declination = 0;           // degrees
+  double rightAscension = 0;        // degrees, [0, 360)
   double apparentSiderealTime = 0;  // degrees, [0, 360), at 0h UT of the day
 
   // The coordinates at the Julian day `julianDay` (normally 0h UT of a date).

@@ -9,7 +9,7 @@ using namespace astro;
 
 namespace {
 constexpr double kSunriseAltitude = -50.0 / 60.0;  // refraction and the sun's semidiameter
-constexpr double kSiderealRate = 360.985647;      // degrees per day
+constexpr double kSiderealRate = 360.985647;       // degrees per day
 }  // namespace
 
 SolarTime::SolarTime(QDate date, double latitude, double longitude) : latitude_(latitude), longitude_(longitude) {
@@ -113,8 +113,8 @@ double SolarTime::afternoon(double shadowLength) const {
   // at or below the horizon at noon there is no shadow to measure.
   const double noonAltitude = toRadians(90.0 - std::fabs(latitude_ - observed_.declination));
   if (!(noonAltitude > 0.0) || !(shadowLength >= 0.0)) return std::numeric_limits<double>::quiet_NaN();
-  const double angle = toDegrees(std::atan2(std::sin(noonAltitude),
-                                            shadowLength * std::sin(noonAltitude) + std::cos(noonAltitude)));
+  const double angle =
+      toDegrees(std::atan2(std::sin(noonAltitude), shadowLength * std::sin(noonAltitude) + std::cos(noonAltitude)));
   return hourAngle(angle, true);
 }
 

@@ -3,8 +3,8 @@
 // the disc with its shadow; `Whole` paints both with the glow at `glowPhase`.
 #pragma once
 
-#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
+#include <QQuickPaintedItem>
 
 namespace kaltor {
 

@@ -5,9 +5,9 @@
 // jumpRequested(offset) to its contentY: one write per frame.
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QTimer>
-#include <QtQml/qqmlregistration.h>
 
 namespace kaltor {
 

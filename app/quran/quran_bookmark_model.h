@@ -7,9 +7,9 @@
 #include "content/quran_bookmark.h"
 #include "quran_bookmark_store.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QAbstractListModel>
 #include <QPointer>
-#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 #include <optional>

@@ -42,10 +42,9 @@ QVariant QuranPageSectionModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> QuranPageSectionModel::roleNames() const {
-  return {{SurahNumberRole, "surahNumber"},   {TitleRole, "title"},
-          {CountTextRole, "countText"},       {ShowBasmalaRole, "showBasmala"},
-          {VersesRole, "verses"},             {VerseNumberOffsetRole, "verseNumberOffset"},
-          {IsTargetRole, "isTarget"},         {LastRole, "last"}};
+  return {{SurahNumberRole, "surahNumber"}, {TitleRole, "title"},   {CountTextRole, "countText"},
+          {ShowBasmalaRole, "showBasmala"}, {VersesRole, "verses"}, {VerseNumberOffsetRole, "verseNumberOffset"},
+          {IsTargetRole, "isTarget"},       {LastRole, "last"}};
 }
 
 // QuranPage
@@ -111,8 +110,8 @@ void QuranPage::rebuild() {
         const auto n = all.size();
         const auto from = std::clamp<qsizetype>(section.fromVerse - 1, 0, n);
         const auto to = std::clamp<qsizetype>(section.toVerse, 0, n);
-        QuranPageSection page{section.surah, to > from ? all.mid(from, to - from) : QStringList(),
-                              section.fromVerse, section.surah.number != 9 && section.fromVerse == 1};
+        QuranPageSection page{section.surah, to > from ? all.mid(from, to - from) : QStringList(), section.fromVerse,
+                              section.surah.number != 9 && section.fromVerse == 1};
         if (initialVerse_ && targetSection_ < 0 && section.surah.number == selected_->number &&
             section.fromVerse <= *initialVerse_ && *initialVerse_ <= section.fromVerse + page.verses.size() - 1) {
           targetSection_ = static_cast<int>(sections.size());

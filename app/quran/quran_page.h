@@ -5,10 +5,10 @@
 
 #include "content/surah_catalog.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QAbstractListModel>
 #include <QObject>
 #include <QStringList>
-#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -53,12 +53,12 @@ class QuranPageSectionModel : public QAbstractListModel {
  public:
   enum Role {
     SurahNumberRole = Qt::UserRole + 1,
-    TitleRole,       // "سورة " and the Arabic name (else the display name)
-    CountTextRole,   // the catalogue's count, "286 verses"; empty without one
+    TitleRole,      // "سورة " and the Arabic name (else the display name)
+    CountTextRole,  // the catalogue's count, "286 verses"; empty without one
     ShowBasmalaRole,
     VersesRole,
     VerseNumberOffsetRole,
-    IsTargetRole,    // holds the verse to bring into view
+    IsTargetRole,  // holds the verse to bring into view
     LastRole,
   };
 

@@ -7,10 +7,10 @@
 #include "quran_reader_settings.h"
 #include "quran_reader_settings_store.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QObject>
 #include <QVariant>
-#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
@@ -61,8 +61,8 @@ class QuranReaderSettingsState : public QObject {
   QColor bookmarkColor() const;
 
   // "Apply" of the reader settings sheet: saves, then takes the settings.
-  Q_INVOKABLE bool applyReaderSettings(const QString& fontId, double fontSize, const QString& presetId,
-                                       double speed, bool juzMode);
+  Q_INVOKABLE bool applyReaderSettings(const QString& fontId, double fontSize, const QString& presetId, double speed,
+                                       bool juzMode);
   // Every change of the waqf sheet: saves, then takes the settings.
   Q_INVOKABLE bool applyWaqfSettings(bool enabled, const QVariantMap& colors);
   // A speed picked in the speed picker.

@@ -1,7 +1,7 @@
 #include "quran_reader_view_state.h"
 
-#include "reading_time.h"
 #include "content/surah_catalog.h"
+#include "reading_time.h"
 #include "verse_text_item.h"
 
 #include <QElapsedTimer>
@@ -182,8 +182,8 @@ void QuranReaderViewState::compute() {
 }
 
 QuranReaderViewState::VersePosition QuranReaderViewState::currentVerseOf(const Scroll& s, int surahNumber,
-                                                                          int verseCount,
-                                                                          const QList<Paragraph>& paragraphs) {
+                                                                         int verseCount,
+                                                                         const QList<Paragraph>& paragraphs) {
   VersePosition result{surahNumber, 1};
   if (verseCount <= 0 || !s.hasPosition || s.maxExtent <= 0) return result;
   const double middle = s.offset + s.viewportHeight / 2;

@@ -7,11 +7,11 @@
 // scrolling.
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
 #include <QTimer>
-#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 
@@ -78,7 +78,6 @@ class QuranReaderViewState : public QObject {
   Q_INVOKABLE void trailingRefresh();
   // Starts the juz line over for a new surah.
   Q_INVOKABLE void resetJuz();
-
 
   // The page's scroll facts; the tests replace them.
   struct Scroll {

@@ -9,9 +9,9 @@
 #include "quran_reader_settings_state.h"
 #include "surah_index_model.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QQmlParserStatus>
-#include <QtQml/qqmlregistration.h>
 
 namespace kaltor {
 

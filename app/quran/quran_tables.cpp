@@ -1,8 +1,8 @@
 #include "quran_tables.h"
 
+#include "content/surah_catalog.h"
 #include "reader_color_presets.h"
 #include "reading_time.h"
-#include "content/surah_catalog.h"
 #include "waqf_signs.h"
 
 #include <algorithm>
@@ -57,8 +57,8 @@ QVariantList QuranTables::colorPresets() const {
 QVariantList QuranTables::speedPresets() const {
   QVariantList list;
   for (const SpeedPreset& s : kSpeeds) {
-    list.append(QVariantMap{{QStringLiteral("label"), QString::fromLatin1(s.label)},
-                            {QStringLiteral("speed"), s.speed}});
+    list.append(
+        QVariantMap{{QStringLiteral("label"), QString::fromLatin1(s.label)}, {QStringLiteral("speed"), s.speed}});
   }
   return list;
 }

@@ -3,10 +3,10 @@
 // lookups, and the remaining-time text.
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QObject>
 #include <QVariant>
-#include <QtQml/qqmlregistration.h>
 
 namespace kaltor {
 
@@ -23,10 +23,10 @@ class QuranTables : public QObject {
  public:
   explicit QuranTables(QObject* parent = nullptr);
 
-  QVariantList waqfSigns() const;    // {sign, label, meaning, color, argb}
-  QVariantList palette() const;      // {color, argb}
-  QVariantList colorPresets() const; // {id, label, textColor, backgroundColor, ...}
-  QVariantList speedPresets() const; // {label, speed}
+  QVariantList waqfSigns() const;     // {sign, label, meaning, color, argb}
+  QVariantList palette() const;       // {color, argb}
+  QVariantList colorPresets() const;  // {id, label, textColor, backgroundColor, ...}
+  QVariantList speedPresets() const;  // {label, speed}
   QString basmala() const;
 
   // The current colour of a sign with the user's map (sign -> ARGB number).

@@ -9,12 +9,12 @@
 namespace kaltor {
 
 struct ReadingProgress {
-  bool tracked = false;        // a reading start was taken
-  bool hasPosition = false;    // the page has a scroll offset
+  bool tracked = false;      // a reading start was taken
+  bool hasPosition = false;  // the page has a scroll offset
   double offset = 0;
   double maxExtent = 0;
-  qint64 elapsedMs = 0;        // since the reading start
-  double startOffset = 0;      // offset at the reading start
+  qint64 elapsedMs = 0;    // since the reading start
+  double startOffset = 0;  // offset at the reading start
 };
 
 // Whole seconds left, or none (not tracked, under a pixel or half a second

@@ -5,10 +5,10 @@
 // retried up to five times. `done` is emitted once per target.
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
-#include <QtQml/qqmlregistration.h>
 
 #include "verse_text_item.h"
 

@@ -10,8 +10,8 @@ namespace kaltor {
 
 struct SurahIndexItem {
   bool isHeader = false;
-  int juz = 0;       // headers: the juz of the surahs below
-  SurahInfo surah;   // surah rows
+  int juz = 0;      // headers: the juz of the surahs below
+  SurahInfo surah;  // surah rows
 };
 
 class SurahIndex {

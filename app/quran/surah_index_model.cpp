@@ -5,7 +5,8 @@ namespace kaltor {
 SurahIndexModel::SurahIndexModel(QObject* parent) : QAbstractListModel(parent) {
   items_ = SurahIndex::withJuzHeaders(SurahCatalog::all(), false);
   lowerNames_.reserve(items_.size());
-  for (const SurahIndexItem& item : items_) lowerNames_.append(item.isHeader ? QString() : item.surah.displayName.toLower());
+  for (const SurahIndexItem& item : items_)
+    lowerNames_.append(item.isHeader ? QString() : item.surah.displayName.toLower());
 }
 
 int SurahIndexModel::rowCount(const QModelIndex& parent) const {
@@ -41,10 +42,14 @@ QVariant SurahIndexModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> SurahIndexModel::roleNames() const {
-  return {{HeaderRole, "header"},           {JuzRole, "juz"},
-          {JuzNameRole, "juzName"},         {FirstRole, "first"},
-          {NumberRole, "number"},           {DisplayNameRole, "displayName"},
-          {ArabicNameRole, "arabicName"},   {VerseCountRole, "verseCount"},
+  return {{HeaderRole, "header"},
+          {JuzRole, "juz"},
+          {JuzNameRole, "juzName"},
+          {FirstRole, "first"},
+          {NumberRole, "number"},
+          {DisplayNameRole, "displayName"},
+          {ArabicNameRole, "arabicName"},
+          {VerseCountRole, "verseCount"},
           {DividerAboveRole, "dividerAbove"}};
 }
 

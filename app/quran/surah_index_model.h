@@ -6,9 +6,9 @@
 
 #include "surah_index.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QAbstractListModel>
 #include <QSortFilterProxyModel>
-#include <QtQml/qqmlregistration.h>
 
 namespace kaltor {
 
@@ -21,8 +21,8 @@ class SurahIndexModel : public QAbstractListModel {
     HeaderRole = Qt::UserRole + 1,  // a juz header, not a surah
     JuzRole,                        // headers: the juz of the surahs below
     JuzNameRole,
-    FirstRole,         // the first row of the whole index
-    NumberRole,        // surahs: number, names, verse count
+    FirstRole,   // the first row of the whole index
+    NumberRole,  // surahs: number, names, verse count
     DisplayNameRole,
     ArabicNameRole,
     VerseCountRole,

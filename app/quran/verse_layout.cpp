@@ -3,8 +3,8 @@
 #include "shell/arabic_fonts.h"
 
 #include <QFontMetricsF>
-#include <QPainter>
 #include <QGlyphRun>
+#include <QPainter>
 #include <QPainterPath>
 #include <QTextLine>
 #include <QTextOption>
@@ -54,8 +54,8 @@ QString withNumbersKeptOnTheirVerse(const VerseParagraph& paragraph) {
     if (i >= 0 && i < text.size() && text[i] == QLatin1Char(' ')) text[i] = QChar::Nbsp;
   };
   for (const VerseMarker& m : paragraph.markers) {
-    for (int i = m.start - 5; i < m.start; ++i) keep(i);  // separator before the number
-    for (int i = m.start; i < m.start + 4; ++i) keep(i);  // the marker's leading spaces
+    for (int i = m.start - 5; i < m.start; ++i) keep(i);                        // separator before the number
+    for (int i = m.start; i < m.start + 4; ++i) keep(i);                        // the marker's leading spaces
     for (int i = m.start + m.length - 4; i < m.start + m.length; ++i) keep(i);  // and its trailing ones
   }
   return text;

@@ -26,11 +26,11 @@ class QPainter;
 namespace kaltor {
 
 struct VerseStyle {
-  QFont font;                    // verse text
+  QFont font;  // verse text
   // Used for the whole text when `font`'s face cannot draw all of it (no
   // family: none), so that no word is drawn in pieces from two faces.
   QFont fallbackFont{QString()};
-  QFont markerFont;              // verse-number markers
+  QFont markerFont;  // verse-number markers
   QColor textColor = Qt::black;
   QColor markerColor = Qt::darkGreen;
   QColor bookmarkColor = Qt::blue;
@@ -43,11 +43,9 @@ class VerseLayout {
   ~VerseLayout();
 
   // begin() followed by finish().
-  void layout(const VerseParagraph& paragraph, const VerseStyle& style, const QSet<int>& bookmarkedVerses,
-              qreal width);
+  void layout(const VerseParagraph& paragraph, const VerseStyle& style, const QSet<int>& bookmarkedVerses, qreal width);
   // Starts a new layout with no lines made yet.
-  void begin(const VerseParagraph& paragraph, const VerseStyle& style, const QSet<int>& bookmarkedVerses,
-             qreal width);
+  void begin(const VerseParagraph& paragraph, const VerseStyle& style, const QSet<int>& bookmarkedVerses, qreal width);
   // Makes lines until they reach height y, hold the text position, or `count`
   // more exist; each stops early at the end of the text.
   void extendToY(qreal y);

@@ -15,9 +15,7 @@ int digitCount(int n) { return static_cast<int>(QString::number(n).size()); }
 
 }  // namespace
 
-QString VerseParagraph::separator() {
-  return QString(kLrm) + QStringLiteral("   ") + QString(kLrm);
-}
+QString VerseParagraph::separator() { return QString(kLrm) + QStringLiteral("   ") + QString(kLrm); }
 
 QString VerseParagraph::markerText(int number) {
   return QStringLiteral("    ") + QString(kLrm) + QString::number(number) + QString(kLrm) + QStringLiteral("    ");

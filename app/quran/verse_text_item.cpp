@@ -1,10 +1,10 @@
 #include "verse_text_item.h"
 
 #include <QPainter>
-#include <QScopeGuard>
 #include <QQuickWindow>
 #include <QSGSimpleTextureNode>
 #include <QSGTransformNode>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
@@ -187,9 +187,7 @@ void VerseTextItem::setViewportHeight(qreal h) {
   if (wantedTiles() != before) scheduleTiles();
 }
 
-void VerseTextItem::scheduleTiles() {
-  polish();
-}
+void VerseTextItem::scheduleTiles() { polish(); }
 
 void VerseTextItem::componentComplete() {
   QQuickItem::componentComplete();
@@ -331,8 +329,9 @@ void VerseTextItem::updateTiles() {
     if (bottom <= index * kTileHeight) continue;
     if (layout_.isComplete() && bottom >= layout_.height()) bottom += marginY;  // and the last one below it
     const QRectF area(-margin, top, w + 2 * margin, bottom - top);
-    QImage image(QSize(static_cast<int>(std::ceil(area.width() * dpr)), static_cast<int>(std::ceil(area.height() * dpr))),
-                 QImage::Format_ARGB32_Premultiplied);
+    QImage image(
+        QSize(static_cast<int>(std::ceil(area.width() * dpr)), static_cast<int>(std::ceil(area.height() * dpr))),
+        QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(dpr);
     image.fill(Qt::transparent);
     {

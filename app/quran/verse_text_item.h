@@ -12,6 +12,7 @@
 
 #include "verse_layout.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QFont>
 #include <QHash>
 #include <QImage>
@@ -19,7 +20,6 @@
 #include <QStringList>
 #include <QTimer>
 #include <QVariantMap>
-#include <QtQml/qqmlregistration.h>
 
 namespace kaltor {
 

@@ -23,9 +23,7 @@ namespace kaltor {
 
 namespace {
 
-AppRoot* installedIn(QQmlEngine* engine) {
-  return engine->findChild<AppRoot*>(QString(), Qt::FindDirectChildrenOnly);
-}
+AppRoot* installedIn(QQmlEngine* engine) { return engine->findChild<AppRoot*>(QString(), Qt::FindDirectChildrenOnly); }
 
 }  // namespace
 

@@ -13,11 +13,11 @@
 #include "main_screen_controller.h"
 #include "platform/app_services.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
@@ -50,12 +50,12 @@ class AppRoot : public QObject {
   Q_PROPERTY(bool fontsReady READ fontsReady WRITE setFontsReady NOTIFY fontsReadyChanged)
  public:
   struct Services {
-    AppServices platform;                         // what the screens use; none: defaults
-    QString assetsPath;                           // the engine's assets folder
+    AppServices platform;                            // what the screens use; none: defaults
+    QString assetsPath;                              // the engine's assets folder
     std::shared_ptr<PlatformAppearance> appearance;  // none: light, scale 1.0
-    AuthNotifier* auth = nullptr;                 // taken over; none: signed out
+    AuthNotifier* auth = nullptr;                    // taken over; none: signed out
     MainScreenController::SurahLookup surahLookup;
-    DataExportRequests* dataExport = nullptr;     // none: no data export
+    DataExportRequests* dataExport = nullptr;  // none: no data export
   };
 
   ~AppRoot() override;

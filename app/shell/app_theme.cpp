@@ -20,21 +20,11 @@ struct RoleSpec {
   double lineHeight;
 };
 constexpr RoleSpec kRoles[] = {
-    {"displayLarge", 400, 57, -0.25, 0},
-    {"displayMedium", 400, 45, 0, 0},
-    {"displaySmall", 400, 36, 0, 0},
-    {"headlineLarge", 400, 32, 0, 0},
-    {"headlineMedium", 400, 28, 0, 0},
-    {"headlineSmall", 400, 24, 0, 0},
-    {"titleLarge", 500, 22, 0, 0},
-    {"titleMedium", 500, 16, 0.15, 0},
-    {"titleSmall", 500, 14, 0.1, 0},
-    {"bodyLarge", 400, 16, 0.5, 1.5},
-    {"bodyMedium", 400, 14, 0.25, 1.43},
-    {"bodySmall", 400, 12, 0.4, 1.33},
-    {"labelLarge", 500, 14, 0.1, 0},
-    {"labelMedium", 500, 12, 0.5, 0},
-    {"labelSmall", 500, 11, 0.5, 0},
+    {"displayLarge", 400, 57, -0.25, 0}, {"displayMedium", 400, 45, 0, 0},    {"displaySmall", 400, 36, 0, 0},
+    {"headlineLarge", 400, 32, 0, 0},    {"headlineMedium", 400, 28, 0, 0},   {"headlineSmall", 400, 24, 0, 0},
+    {"titleLarge", 500, 22, 0, 0},       {"titleMedium", 500, 16, 0.15, 0},   {"titleSmall", 500, 14, 0.1, 0},
+    {"bodyLarge", 400, 16, 0.5, 1.5},    {"bodyMedium", 400, 14, 0.25, 1.43}, {"bodySmall", 400, 12, 0.4, 1.33},
+    {"labelLarge", 500, 14, 0.1, 0},     {"labelMedium", 500, 12, 0.5, 0},    {"labelSmall", 500, 11, 0.5, 0},
 };
 const RoleSpec* findRole(const QString& name) {
   for (const RoleSpec& r : kRoles) {

@@ -2,10 +2,10 @@
 // Inter type scale. `dark` follows the theme mode and the platform scheme.
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QFont>
 #include <QObject>
-#include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
 class QJSEngine;

@@ -5,12 +5,12 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QGlyphRun>
 #include <QJSEngine>
 #include <QQmlEngine>
-#include <QGlyphRun>
 #include <QRawFont>
-#include <QTextLayout>
 #include <QSet>
+#include <QTextLayout>
 
 #include <nlohmann/json.hpp>
 
@@ -62,10 +62,14 @@ bool ArabicFonts::loadManifest(const QString& manifestPath) {
     if (it == entry.end() || !it->is_string()) continue;
     const QString family = QString::fromStdString(it->get<std::string>());
     if (family.isEmpty()) continue;
-    if (family == QLatin1String("Amiri Quran")) families_[QStringLiteral("amiri_quran")] = family;
-    else if (family == QLatin1String("Amiri")) families_[QStringLiteral("amiri")] = family;
-    else if (family == QLatin1String("Cairo")) families_[QStringLiteral("cairo")] = family;
-    else if (!known.contains(family)) families_[QStringLiteral("me_quran")] = family;
+    if (family == QLatin1String("Amiri Quran"))
+      families_[QStringLiteral("amiri_quran")] = family;
+    else if (family == QLatin1String("Amiri"))
+      families_[QStringLiteral("amiri")] = family;
+    else if (family == QLatin1String("Cairo"))
+      families_[QStringLiteral("cairo")] = family;
+    else if (!known.contains(family))
+      families_[QStringLiteral("me_quran")] = family;
   }
   return true;
 }

@@ -1,13 +1,13 @@
 // The four Arabic font choices and the Arabic text style by font id.
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QFont>
 #include <QHash>
 #include <QObject>
 #include <QRectF>
 #include <QStringList>
 #include <QVariantList>
-#include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
 class QJSEngine;

@@ -35,8 +35,6 @@ QVariantList AthkaarTypeInfo::destinations() const {
   return out;
 }
 
-QVariantList AthkaarTypeInfo::categories() const {
-  return {Morning, Evening, AfterZohr, AfterAsr, AfterEsha};
-}
+QVariantList AthkaarTypeInfo::categories() const { return {Morning, Evening, AfterZohr, AfterAsr, AfterEsha}; }
 
 }  // namespace kaltor

@@ -3,9 +3,9 @@
 
 #include "content/athkaar_type.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QVariantList>
-#include <QtQml/qqmlregistration.h>
 
 namespace kaltor {
 
@@ -30,8 +30,7 @@ class AthkaarTypeInfo : public QObject {
     PrayerTimes = static_cast<int>(AthkaarType::prayerTimes),
   };
   Q_ENUM(Value)
-  static_assert(PrayerTimes + 1 == static_cast<int>(kAllAthkaarTypes.size()),
-                "every AthkaarType has its QML name");
+  static_assert(PrayerTimes + 1 == static_cast<int>(kAllAthkaarTypes.size()), "every AthkaarType has its QML name");
 
   explicit AthkaarTypeInfo(QObject* parent = nullptr) : QObject(parent) {}
 

@@ -2,9 +2,9 @@
 // the real one; this base answers "signed out" and restores nothing.
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 

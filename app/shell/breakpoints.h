@@ -2,9 +2,9 @@
 // desktop from 1440. The tablet band (1100 up to 1024) is empty.
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QVariant>
-#include <QtQml/qqmlregistration.h>
 
 namespace kaltor {
 
@@ -38,8 +38,7 @@ class Breakpoints : public QObject {
   Q_INVOKABLE bool isLargeDesktop(double width) const { return largeDesktopWidth(width); }
   Q_INVOKABLE bool isTablet(double width) const { return tablet(width); }
   Q_INVOKABLE QVariant responsiveValue(double width, const QVariant& regular, const QVariant& compact,
-                                       const QVariant& tabletValue,
-                                       const QVariant& largeDesktopValue = {}) const {
+                                       const QVariant& tabletValue, const QVariant& largeDesktopValue = {}) const {
     return responsive(width, regular, compact, tabletValue, largeDesktopValue);
   }
 

@@ -109,18 +109,17 @@ QList<TutorialStep> buildQuranTutorialSteps(int surahNumber, const GuideEnv& env
                   if (noSheetOpen(env)) emit h->openReaderSettings();
                 }),
                 500);
-  steps << step(QStringLiteral("Bookmark a Verse"),
-                QStringLiteral("Tap any verse number in the text to bookmark or unbookmark it."), {},
-                [env] { closeTopSheet(env); }, 400);
+  steps << step(
+      QStringLiteral("Bookmark a Verse"),
+      QStringLiteral("Tap any verse number in the text to bookmark or unbookmark it."), {},
+      [env] { closeTopSheet(env); }, 400);
   steps << step(QStringLiteral("Bookmark Button"),
                 QStringLiteral("You can also use this floating button to bookmark the verse you are currently "
                                "reading. It shows the current verse number."),
-                QStringLiteral("quranBookmarkButton"), quran([](GuideHooks* h) { emit h->scrollReaderBy(200); }),
-                500);
+                QStringLiteral("quranBookmarkButton"), quran([](GuideHooks* h) { emit h->scrollReaderBy(200); }), 500);
   steps << step(QStringLiteral("Start Autoscroll"),
                 QStringLiteral("Tap to start autoscrolling through the surah at your chosen speed."),
-                QStringLiteral("quranAutoscrollButton"), quran([](GuideHooks* h) { emit h->jumpReaderToTop(); }),
-                300);
+                QStringLiteral("quranAutoscrollButton"), quran([](GuideHooks* h) { emit h->jumpReaderToTop(); }), 300);
   steps << step(QStringLiteral("Pause and Resume"),
                 QStringLiteral("While autoscroll is running, tap and hold anywhere on the text to pause. Release to "
                                "resume."),
@@ -138,16 +137,17 @@ QList<TutorialStep> buildQuranTutorialSteps(int surahNumber, const GuideEnv& env
                   if (noSheetOpen(env)) emit h->pickAutoscrollSpeed();
                 }),
                 500);
-  steps << step(QStringLiteral("All Done!"),
-                QStringLiteral("You're all set! Explore the Quran with search, bookmarks, and autoscroll."), {},
-                [env] {
-                  closeTopSheet(env);
-                  if (GuideHooks* h = env.hooks ? env.hooks(kQuran) : nullptr) {
-                    emit h->stopAutoscroll();
-                    emit h->closeSurah();
-                  }
-                },
-                400);
+  steps << step(
+      QStringLiteral("All Done!"),
+      QStringLiteral("You're all set! Explore the Quran with search, bookmarks, and autoscroll."), {},
+      [env] {
+        closeTopSheet(env);
+        if (GuideHooks* h = env.hooks ? env.hooks(kQuran) : nullptr) {
+          emit h->stopAutoscroll();
+          emit h->closeSurah();
+        }
+      },
+      400);
   return steps;
 }
 
@@ -176,17 +176,19 @@ QList<TutorialStep> buildDuasTutorialSteps(const GuideEnv& env) {
   steps << step(QStringLiteral("Organize Your Collections"),
                 QStringLiteral("Choose an existing collection or tap 'Create new collection' to organize your duas by "
                                "theme or occasion."));
-  steps << step(QStringLiteral("My Collections"),
-                QStringLiteral("Switch to 'My Collections' to see all your saved collections. You can view, rename, "
-                               "or delete them here."),
-                QStringLiteral("duasCollectionsTab"), [env] {
-                  closeTopSheet(env);
-                  if (GuideHooks* h = env.hooks ? env.hooks(kDuas) : nullptr) {
-                    emit h->setFirstCardExpanded(false);
-                    emit h->setShowCollections(true);
-                  }
-                },
-                500);
+  steps << step(
+      QStringLiteral("My Collections"),
+      QStringLiteral("Switch to 'My Collections' to see all your saved collections. You can view, rename, "
+                     "or delete them here."),
+      QStringLiteral("duasCollectionsTab"),
+      [env] {
+        closeTopSheet(env);
+        if (GuideHooks* h = env.hooks ? env.hooks(kDuas) : nullptr) {
+          emit h->setFirstCardExpanded(false);
+          emit h->setShowCollections(true);
+        }
+      },
+      500);
   return steps;
 }
 

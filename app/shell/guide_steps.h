@@ -24,8 +24,7 @@ struct GuideEnv {
 // morning item said more than once, else item 4.
 int athkaarCountStepIndex(const QList<qint64>& morningRepeats);
 
-QList<TutorialStep> buildAthkaarTutorialSteps(bool hasSurahs, const QList<qint64>& morningRepeats,
-                                              const GuideEnv& env);
+QList<TutorialStep> buildAthkaarTutorialSteps(bool hasSurahs, const QList<qint64>& morningRepeats, const GuideEnv& env);
 QList<TutorialStep> buildQuranTutorialSteps(int surahNumber, const GuideEnv& env);
 QList<TutorialStep> buildDuasTutorialSteps(const GuideEnv& env);
 

@@ -46,7 +46,8 @@ void GuideTargetAttached::setName(const QString& name) {
   registerName();
   if (!registry_ && !name_.isEmpty()) {
     // The item may not know its engine yet while it is being built.
-    QMetaObject::invokeMethod(this, [this] { registerName(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { registerName(); }, Qt::QueuedConnection);
   }
 }
 

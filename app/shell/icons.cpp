@@ -14,11 +14,28 @@ namespace kaltor {
 
 namespace {
 constexpr const char* kDirectional[] = {
-    "arrow_back",      "arrow_forward",        "arrow_back_ios", "arrow_forward_ios", "arrow_back_ios_new",
-    "chevron_left",    "chevron_right",        "navigate_before", "navigate_next",    "keyboard_arrow_left",
-    "keyboard_arrow_right", "menu_open",       "send",           "first_page",        "last_page",
-    "keyboard_double_arrow_left", "keyboard_double_arrow_right", "logout", "login", "open_in_new",
-    "label",           "label_outline",
+    "arrow_back",
+    "arrow_forward",
+    "arrow_back_ios",
+    "arrow_forward_ios",
+    "arrow_back_ios_new",
+    "chevron_left",
+    "chevron_right",
+    "navigate_before",
+    "navigate_next",
+    "keyboard_arrow_left",
+    "keyboard_arrow_right",
+    "menu_open",
+    "send",
+    "first_page",
+    "last_page",
+    "keyboard_double_arrow_left",
+    "keyboard_double_arrow_right",
+    "logout",
+    "login",
+    "open_in_new",
+    "label",
+    "label_outline",
 };
 
 std::optional<char32_t> parseCodePoint(const nlohmann::ordered_json& v) {

@@ -4,9 +4,9 @@
 // ligature, which gives the same glyph when the font is loaded.
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QHash>
 #include <QObject>
-#include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
 class QJSEngine;

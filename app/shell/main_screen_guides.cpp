@@ -25,10 +25,17 @@ MainScreenGuides::MainScreenGuides(QObject* parent) : QObject(parent) {
     const int shown = screen_->sectionValue();
     if (shown != autoStartSection_) return;
     switch (static_cast<AthkaarType>(shown)) {
-      case AthkaarType::athkaar: startAthkaarGuide(false); break;
-      case AthkaarType::readQuran: startQuranGuide(false); break;
-      case AthkaarType::duas: startDuasGuide(false); break;
-      default: break;
+      case AthkaarType::athkaar:
+        startAthkaarGuide(false);
+        break;
+      case AthkaarType::readQuran:
+        startQuranGuide(false);
+        break;
+      case AthkaarType::duas:
+        startDuasGuide(false);
+        break;
+      default:
+        break;
     }
   });
 }
@@ -79,9 +86,7 @@ GuideEnv MainScreenGuides::env() const {
   return e;
 }
 
-void MainScreenGuides::afterFrame(std::function<void()> f) {
-  QTimer::singleShot(0, this, std::move(f));
-}
+void MainScreenGuides::afterFrame(std::function<void()> f) { QTimer::singleShot(0, this, std::move(f)); }
 
 void MainScreenGuides::showSection(int section) {
   if (screen_ && screen_->sectionValue() != section) screen_->showSectionForGuide(section);

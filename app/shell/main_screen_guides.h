@@ -7,10 +7,10 @@
 #include "guide_steps.h"
 #include "main_screen_controller.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
-#include <QtQml/qqmlregistration.h>
 
 namespace kaltor {
 

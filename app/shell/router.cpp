@@ -1,7 +1,7 @@
 #include "router.h"
 
-#include "engine_singleton.h"
 #include "auth_notifier.h"
+#include "engine_singleton.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>
@@ -61,10 +61,8 @@ const QList<Router::RouteEntry>& Router::routeTable() {
       {QStringLiteral("/athkaar"), QStringLiteral("athkaar-only"), Home},
       {QStringLiteral("/privacy-policy"), QStringLiteral("privacy-policy"), PrivacyPolicy},
       {QStringLiteral("/terms-and-conditions"), QStringLiteral("terms-and-conditions"), TermsAndConditions},
-      {QStringLiteral("/request-account-deletion"), QStringLiteral("request-account-deletion"),
-       RequestAccountDeletion},
-      {QStringLiteral("/confirm-account-deletion"), QStringLiteral("confirm-account-deletion"),
-       ConfirmAccountDeletion},
+      {QStringLiteral("/request-account-deletion"), QStringLiteral("request-account-deletion"), RequestAccountDeletion},
+      {QStringLiteral("/confirm-account-deletion"), QStringLiteral("confirm-account-deletion"), ConfirmAccountDeletion},
       {QStringLiteral("/settings"), QStringLiteral("settings"), Settings},
   };
   return table;
@@ -175,8 +173,6 @@ void Router::popOrGo(const QString& location) {
   if (!pop()) go(location);
 }
 
-QVariantMap Router::currentPage() const {
-  return stack_.isEmpty() ? QVariantMap() : stack_.last().toVariant();
-}
+QVariantMap Router::currentPage() const { return stack_.isEmpty() ? QVariantMap() : stack_.last().toVariant(); }
 
 }  // namespace kaltor

@@ -4,13 +4,13 @@
 // a row), the not-found page, and a page stack driven by go/push/pop.
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
-#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <optional>
@@ -24,11 +24,11 @@ class AuthNotifier;
 
 // One page of the stack.
 struct RoutePage {
-  QString location;   // the location as asked for (after redirects)
-  QString name;       // the route name, or "not-found"
-  int route = -1;     // its Router::Route
-  QVariantMap args;   // what the page receives
-  QString error;      // why the not-found page shows ("" for an unknown path)
+  QString location;  // the location as asked for (after redirects)
+  QString name;      // the route name, or "not-found"
+  int route = -1;    // its Router::Route
+  QVariantMap args;  // what the page receives
+  QString error;     // why the not-found page shows ("" for an unknown path)
 
   QVariantMap toVariant() const;
 };

@@ -10,8 +10,8 @@
 #include "platform/window_manager.h"
 
 #include <QDir>
-#include <QStandardPaths>
 #include <QQmlEngine>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <cmath>
@@ -193,9 +193,7 @@ QString SettingsScreenState::exportSubtitle() const {
   return QStringLiteral("Download all your data (once per week)");
 }
 
-bool SettingsScreenState::exportEnabled() const {
-  return !exporting_ && !(exportStatus_ && !exportStatus_->canExport);
-}
+bool SettingsScreenState::exportEnabled() const { return !exporting_ && !(exportStatus_ && !exportStatus_->canExport); }
 
 void SettingsScreenState::setExportState(bool exporting, std::optional<QString> error) {
   exporting_ = exporting;
@@ -214,14 +212,13 @@ void SettingsScreenState::loadDataExportStatus(std::function<void()> done) {
     return;
   }
   QPointer<SettingsScreenState> self(this);
-  services_.exports->getStatus(t, this,
-                               [self, done](std::optional<DataExportStatus> status, const QString&) {
-                                 if (!self) return;
-                                 // A failed load shows the default status (the tile enabled).
-                                 self->exportStatus_ = status.value_or(DataExportStatus{});
-                                 emit self->exportChanged();
-                                 if (done) done();
-                               });
+  services_.exports->getStatus(t, this, [self, done](std::optional<DataExportStatus> status, const QString&) {
+    if (!self) return;
+    // A failed load shows the default status (the tile enabled).
+    self->exportStatus_ = status.value_or(DataExportStatus{});
+    emit self->exportChanged();
+    if (done) done();
+  });
 }
 
 void SettingsScreenState::startDataExport() {
@@ -229,20 +226,19 @@ void SettingsScreenState::startDataExport() {
   if (t.isEmpty() || !services_.exports || exporting_) return;
   setExportState(true, std::nullopt);
   QPointer<SettingsScreenState> self(this);
-  services_.exports->requestExport(
-      t, this, [self](std::optional<DataExportResult> result, const QString& error) {
-        if (!self) return;
-        if (!result) {
-          self->failExport(error);
-          return;
-        }
-        if (!result->success || !result->data) {
-          if (result->nextAvailableAt) self->exportStatus_ = DataExportStatus{false, std::nullopt, result->nextAvailableAt};
-          self->setExportState(false, result->message.value_or(QStringLiteral("Export failed.")));
-          return;
-        }
-        self->handOver(*result->data);
-      });
+  services_.exports->requestExport(t, this, [self](std::optional<DataExportResult> result, const QString& error) {
+    if (!self) return;
+    if (!result) {
+      self->failExport(error);
+      return;
+    }
+    if (!result->success || !result->data) {
+      if (result->nextAvailableAt) self->exportStatus_ = DataExportStatus{false, std::nullopt, result->nextAvailableAt};
+      self->setExportState(false, result->message.value_or(QStringLiteral("Export failed.")));
+      return;
+    }
+    self->handOver(*result->data);
+  });
 }
 
 void SettingsScreenState::handOver(const nlohmann::ordered_json& data) {

@@ -6,6 +6,7 @@
 
 #include "data_export.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
@@ -13,7 +14,6 @@
 #include <QSize>
 #include <QString>
 #include <QUrl>
-#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <optional>

@@ -8,7 +8,9 @@ namespace kaltor {
 
 SheetStack* SheetStack::create(QQmlEngine* qml, QJSEngine*) { return engineSingleton<SheetStack>(qml); }
 
-void SheetStack::prune() { sheets_.removeIf([](const QPointer<QObject>& p) { return p.isNull(); }); }
+void SheetStack::prune() {
+  sheets_.removeIf([](const QPointer<QObject>& p) { return p.isNull(); });
+}
 
 void SheetStack::push(QObject* sheet) {
   if (!sheet) return;

@@ -69,7 +69,8 @@ void SoftShadow::geometryChange(const QRectF& newGeometry, const QRectF& oldGeom
 }
 
 QImage SoftShadow::render(QSizeF size, qreal scale) const {
-  const qreal corner = std::max<qreal>(0, std::min(cornerRadius_, std::min(size.width(), size.height()) / 2 + glowRadius_));
+  const qreal corner =
+      std::max<qreal>(0, std::min(cornerRadius_, std::min(size.width(), size.height()) / 2 + glowRadius_));
   const qreal areaW = size.width() + 2 * (glowRadius_ + corner);
   const qreal areaH = size.height() + 2 * (glowRadius_ + corner);
   const int pw = std::max(1, static_cast<int>(std::ceil(areaW * scale)));

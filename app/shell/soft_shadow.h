@@ -8,10 +8,10 @@
 // length over its height.
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QImage>
 #include <QQuickItem>
-#include <QtQml/qqmlregistration.h>
 
 namespace kaltor {
 

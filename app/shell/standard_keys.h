@@ -3,9 +3,9 @@
 // StandardKey enum, a value type's enum, in Qt 6.4).
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QVariantList>
-#include <QtQml/qqmlregistration.h>
 
 namespace kaltor {
 

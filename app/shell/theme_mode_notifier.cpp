@@ -13,13 +13,18 @@ namespace kaltor {
 ThemeModeNotifier::ThemeModeNotifier(StoreProvider store, QObject* parent)
     : QObject(parent), storeProvider_(std::move(store)) {}
 
-ThemeModeNotifier* ThemeModeNotifier::create(QQmlEngine* qml, QJSEngine*) { return engineSingleton<ThemeModeNotifier>(qml); }
+ThemeModeNotifier* ThemeModeNotifier::create(QQmlEngine* qml, QJSEngine*) {
+  return engineSingleton<ThemeModeNotifier>(qml);
+}
 
 QString ThemeModeNotifier::modeText(Mode mode) {
   switch (mode) {
-    case Light: return QStringLiteral("light");
-    case Dark: return QStringLiteral("dark");
-    case System: break;
+    case Light:
+      return QStringLiteral("light");
+    case Dark:
+      return QStringLiteral("dark");
+    case System:
+      break;
   }
   return QStringLiteral("system");
 }

@@ -3,8 +3,8 @@
 // setThemeMode() announces the new mode and writes it through.
 #pragma once
 
-#include <QObject>
 #include <QtQml/qqmlregistration.h>
+#include <QObject>
 
 #include <functional>
 

@@ -14,18 +14,24 @@ namespace kaltor {
 
 QString tutorialSeenKey(TutorialId id) {
   switch (id) {
-    case TutorialId::athkaar: return QStringLiteral("tutorial_seen_athkaar");
-    case TutorialId::quran: return QStringLiteral("tutorial_seen_quran");
-    case TutorialId::duas: return QStringLiteral("tutorial_seen_duas");
+    case TutorialId::athkaar:
+      return QStringLiteral("tutorial_seen_athkaar");
+    case TutorialId::quran:
+      return QStringLiteral("tutorial_seen_quran");
+    case TutorialId::duas:
+      return QStringLiteral("tutorial_seen_duas");
   }
   return {};
 }
 
 QString tutorialTitle(TutorialId id) {
   switch (id) {
-    case TutorialId::athkaar: return QStringLiteral("Athkaar Guide");
-    case TutorialId::quran: return QStringLiteral("Quran Reader Guide");
-    case TutorialId::duas: return QStringLiteral("Duas Guide");
+    case TutorialId::athkaar:
+      return QStringLiteral("Athkaar Guide");
+    case TutorialId::quran:
+      return QStringLiteral("Quran Reader Guide");
+    case TutorialId::duas:
+      return QStringLiteral("Duas Guide");
   }
   return {};
 }
@@ -77,10 +83,11 @@ qreal tutorialDotScrollTarget(int index, qreal viewportWidth, qreal maxExtent) {
 
 TutorialController::TutorialController(QObject* parent) : QObject(parent) {}
 
-TutorialController* TutorialController::create(QQmlEngine* qml, QJSEngine*) { return engineSingleton<TutorialController>(qml); }
+TutorialController* TutorialController::create(QQmlEngine* qml, QJSEngine*) {
+  return engineSingleton<TutorialController>(qml);
+}
 
-bool TutorialController::start(TutorialId id, QList<TutorialStep> steps, bool force,
-                               std::function<void()> onComplete) {
+bool TutorialController::start(TutorialId id, QList<TutorialStep> steps, bool force, std::function<void()> onComplete) {
   if (steps.isEmpty()) return false;
   if (!force && isSeen(id)) return false;
   // The replaced guide's completion still runs, so what it opened is undone;
@@ -103,8 +110,11 @@ bool TutorialController::startSteps(int id, const QVariantList& steps, bool forc
   QList<TutorialStep> list;
   for (const QVariant& v : steps) {
     const QVariantMap m = v.toMap();
-    list << TutorialStep{m.value(QStringLiteral("title")).toString(), m.value(QStringLiteral("description")).toString(),
-                         m.value(QStringLiteral("targetKey")).toString(), {}, 0};
+    list << TutorialStep{m.value(QStringLiteral("title")).toString(),
+                         m.value(QStringLiteral("description")).toString(),
+                         m.value(QStringLiteral("targetKey")).toString(),
+                         {},
+                         0};
   }
   return start(*tid, std::move(list), force);
 }

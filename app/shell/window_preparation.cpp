@@ -4,8 +4,7 @@
 
 namespace kaltor {
 
-WindowPreparation::WindowPreparation(WindowManager* manager, QObject* parent)
-    : QObject(parent), manager_(manager) {}
+WindowPreparation::WindowPreparation(WindowManager* manager, QObject* parent) : QObject(parent), manager_(manager) {}
 
 void WindowPreparation::run(std::function<void()> prepared, std::function<void()> shown) {
   prepared_ = std::move(prepared);
@@ -18,7 +17,8 @@ void WindowPreparation::leaveFullScreen() {
   manager_->isFullScreen(
       [this](std::optional<bool> full) {
         if (full.value_or(false)) {
-          manager_->setFullScreen(false, [this](bool) { leaveMaximized(); }, this);
+          manager_->setFullScreen(
+              false, [this](bool) { leaveMaximized(); }, this);
         } else {
           leaveMaximized();
         }
@@ -51,23 +51,32 @@ void WindowPreparation::leaveMinimized() {
 }
 
 void WindowPreparation::sizeAndCentre() {
-  manager_->setSize(kStartSize, [this](bool) {
-    manager_->center([this](bool) {
-      showAndFocus();
-      if (prepared_) prepared_();
-    }, this);
-  }, this);
+  manager_->setSize(
+      kStartSize,
+      [this](bool) {
+        manager_->center(
+            [this](bool) {
+              showAndFocus();
+              if (prepared_) prepared_();
+            },
+            this);
+      },
+      this);
 }
 
 void WindowPreparation::showAndFocus() {
   manager_->isMinimized(
       [this](std::optional<bool> minimized) {
         auto showStep = [this] {
-          manager_->show([this](bool) {
-            manager_->focus([this](bool) {
-              if (shown_) shown_();
-            }, this);
-          }, this);
+          manager_->show(
+              [this](bool) {
+                manager_->focus(
+                    [this](bool) {
+                      if (shown_) shown_();
+                    },
+                    this);
+              },
+              this);
         };
         if (minimized.value_or(false)) {
           manager_->restore([showStep](bool) { showStep(); }, this);

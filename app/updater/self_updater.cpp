@@ -47,8 +47,7 @@ std::optional<QByteArray> decodeSignature(const QByteArray& text) {
 
 }  // namespace
 
-SelfUpdater::SelfUpdater(QString currentVersion, QString appName, Sources sources, Options options,
-                         QObject* parent)
+SelfUpdater::SelfUpdater(QString currentVersion, QString appName, Sources sources, Options options, QObject* parent)
     : QObject(parent),
       current_(std::move(currentVersion)),
       appName_(std::move(appName)),
@@ -71,9 +70,7 @@ QByteArray SelfUpdater::decodePublicKey(const QString& text) {
   return {};
 }
 
-QByteArray SelfUpdater::configuredPublicKey() {
-  return decodePublicKey(QStringLiteral(KALTOR_UPDATE_PUBLIC_KEY));
-}
+QByteArray SelfUpdater::configuredPublicKey() { return decodePublicKey(QStringLiteral(KALTOR_UPDATE_PUBLIC_KEY)); }
 
 void SelfUpdater::setStatus(Status status, const QString& error) {
   status_ = status;
@@ -158,16 +155,16 @@ void SelfUpdater::download(const QUrl& url) {
           }
           QUrl signatureUrl = url;
           signatureUrl.setPath(url.path() + QStringLiteral(".sig"));
-          self->fetch(signatureUrl, self->options_.maxSignatureBytes, self->options_.maxRedirects,
-                      [self, url, bytes = std::move(*installer)](std::optional<QByteArray> signature,
-                                                                 const QString& sigError) {
-                        if (!self) return;
-                        if (!signature) {
-                          self->fail(QStringLiteral("signature download failed: %1").arg(sigError));
-                          return;
-                        }
-                        self->verifyAndLaunch(url, bytes, *signature);
-                      });
+          self->fetch(
+              signatureUrl, self->options_.maxSignatureBytes, self->options_.maxRedirects,
+              [self, url, bytes = std::move(*installer)](std::optional<QByteArray> signature, const QString& sigError) {
+                if (!self) return;
+                if (!signature) {
+                  self->fail(QStringLiteral("signature download failed: %1").arg(sigError));
+                  return;
+                }
+                self->verifyAndLaunch(url, bytes, *signature);
+              });
         });
 }
 

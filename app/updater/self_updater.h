@@ -38,7 +38,7 @@ class SelfUpdater : public QObject {
     availableWithChangelog,  // a newer version with a changelog
     downloading,
     verifying,
-    launched,                // the installer was started
+    launched,  // the installer was started
     error,
   };
   Q_ENUM(Status)
@@ -63,8 +63,7 @@ class SelfUpdater : public QObject {
     int maxRedirects = 5;
   };
 
-  SelfUpdater(QString currentVersion, QString appName, Sources sources, Options options,
-              QObject* parent = nullptr);
+  SelfUpdater(QString currentVersion, QString appName, Sources sources, Options options, QObject* parent = nullptr);
   ~SelfUpdater() override;
 
   // The public key from its configured text: 32 bytes as base64 or as 64 hex digits.

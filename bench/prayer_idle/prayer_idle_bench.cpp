@@ -12,6 +12,7 @@
 
 #include <sys/resource.h>
 
+#include <QtQml/qqmlextensionplugin.h>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -21,7 +22,6 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTimer>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdlib>
 #include <map>
@@ -30,10 +30,10 @@
 #include <utility>
 
 #include "platform/app_services.h"
-#include "shell/app_root.h"
 #include "platform/font_loader.h"
 #include "platform/heading_source.h"
 #include "platform/location_service.h"
+#include "shell/app_root.h"
 
 Q_IMPORT_QML_PLUGIN(Kaltor_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Kaltor_PrayerPlugin)
@@ -69,11 +69,16 @@ enum Scene { minimal, prayerTimes, prayerTimesPosition, qibla, qiblaPosition };
 
 const char* sceneName(int scene) {
   switch (scene) {
-    case minimal: return "minimal";
-    case prayerTimes: return "prayer_times";
-    case prayerTimesPosition: return "prayer_times_position";
-    case qibla: return "qibla";
-    case qiblaPosition: return "qibla_position";
+    case minimal:
+      return "minimal";
+    case prayerTimes:
+      return "prayer_times";
+    case prayerTimesPosition:
+      return "prayer_times_position";
+    case qibla:
+      return "qibla";
+    case qiblaPosition:
+      return "qibla_position";
   }
   return "";
 }
@@ -126,7 +131,8 @@ QByteArray sceneQml(int scene, int width, int height) {
   const QByteArray size = "width: " + QByteArray::number(width) + "; height: " + QByteArray::number(height) + "\n";
   if (scene == minimal) {
     return "import QtQuick\n"
-           "Window {\n" + size +
+           "Window {\n" +
+           size +
            "  visible: true\n"
            "  color: \"#FAFAFA\"\n"
            "  Rectangle {\n"
@@ -139,12 +145,15 @@ QByteArray sceneQml(int scene, int width, int height) {
   return "import QtQuick\n"
          "import Kaltor.Shell\n"
          "import Kaltor.Prayer\n"
-         "Window {\n" + size +
+         "Window {\n" +
+         size +
          "  visible: true\n"
          "  color: AppTheme.background\n"
          "  Component.onCompleted: AppTheme.themeMode = 1\n"
          "  function setThemeMode(mode) { AppTheme.themeMode = mode }\n"
-         "  SalahScreen { anchors.fill: parent; selectedTab: " + QByteArray::number(tab) + " }\n"
+         "  SalahScreen { anchors.fill: parent; selectedTab: " +
+         QByteArray::number(tab) +
+         " }\n"
          "}\n";
 }
 
@@ -177,7 +186,8 @@ void BM_IdleScreen(benchmark::State& state) {
   const int seconds = idleSeconds();
   double cpu = 0;
   int frames = 0;
-  QObject::connect(window.get(), &QQuickWindow::frameSwapped, window.get(), [&frames] { ++frames; }, Qt::DirectConnection);
+  QObject::connect(
+      window.get(), &QQuickWindow::frameSwapped, window.get(), [&frames] { ++frames; }, Qt::DirectConnection);
   for (auto _ : state) {
     frames = 0;
     const double before = processCpuSeconds();

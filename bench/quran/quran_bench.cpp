@@ -1,10 +1,10 @@
 // Parse and layout of the longest paragraphs (surah 2, juz 1) and the paint
 // of one viewport, with the stand-in MeQuran face at the reader's sizes.
 #include "content/surah_catalog.h"
+#include "platform/preference_store.h"
+#include "quran/quran_screen_controller.h"
 #include "quran/verse_layout.h"
 #include "quran/verse_text_item.h"
-#include "quran/quran_screen_controller.h"
-#include "platform/preference_store.h"
 
 #include "platform/asset_store.h"
 
@@ -170,8 +170,10 @@ void BM_BookmarkTapSurah2(benchmark::State& state) {
   item.updateTiles();
   QObject::connect(&item, &VerseTextItem::markerTapped, &item, [&item](int, int verse) {
     QList<int> marked = item.bookmarkedVerses();
-    if (marked.contains(verse)) marked.removeAll(verse);
-    else marked.append(verse);
+    if (marked.contains(verse))
+      marked.removeAll(verse);
+    else
+      marked.append(verse);
     item.setBookmarkedVerses(marked);
   });
   // The middle of the first marker pill below the middle of the view.

@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
             [&] {
               if (reported) return;
               reported = true;
-              std::fprintf(stderr, "startup: first frame after %.0f ms\n", kaltor_host::millisecondsSinceProcessStart());
+              std::fprintf(stderr, "startup: first frame after %.0f ms\n",
+                           kaltor_host::millisecondsSinceProcessStart());
               std::fflush(stderr);
               QMetaObject::invokeMethod(&view, &QQuickView::close, Qt::QueuedConnection);
             },

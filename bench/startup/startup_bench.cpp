@@ -147,7 +147,8 @@ void sideBySide(benchmark::State& state, const Display& display, bool warmHome) 
       m = runOnce(minimal, display, minimalHome.path());
     }
     if (!k || !m) {
-      state.SkipWithError(!k ? "kaltor did not report its first frame" : "the minimal window did not report its first frame");
+      state.SkipWithError(!k ? "kaltor did not report its first frame"
+                             : "the minimal window did not report its first frame");
       return;
     }
     kaltorMs.push_back(*k);
@@ -174,7 +175,9 @@ void BM_StartupXvfb(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupXvfb)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kIterations);
 
-void BM_StartupWarmHomeOffscreen(benchmark::State& state) { sideBySide(state, {QStringLiteral("offscreen"), {}}, true); }
+void BM_StartupWarmHomeOffscreen(benchmark::State& state) {
+  sideBySide(state, {QStringLiteral("offscreen"), {}}, true);
+}
 BENCHMARK(BM_StartupWarmHomeOffscreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kIterations);
 
 }  // namespace

@@ -24,10 +24,10 @@ namespace ui {
 struct UI_ENGINE_EXPORT MethodResponse {
   enum class Kind { Success, Error, NotImplemented };
   Kind kind = Kind::NotImplemented;
-  QVariant value;        // Success
-  QString errorCode;     // Error
-  QString errorMessage;  // Error
-  QVariant errorDetails; // Error
+  QVariant value;         // Success
+  QString errorCode;      // Error
+  QString errorMessage;   // Error
+  QVariant errorDetails;  // Error
 
   bool ok() const { return kind == Kind::Success; }
   static MethodResponse success(QVariant v = {});
@@ -52,8 +52,7 @@ class UI_ENGINE_EXPORT MethodResult {
   std::shared_ptr<State> state_;
 };
 
-using MethodHandler =
-    std::function<void(const QString& method, const QVariant& arguments, const MethodResult& result)>;
+using MethodHandler = std::function<void(const QString& method, const QVariant& arguments, const MethodResult& result)>;
 using ReplyCallback = std::function<void(const MethodResponse& response)>;
 
 // Routes calls from the application to the handlers that plug-ins register.
@@ -72,8 +71,8 @@ class UI_ENGINE_EXPORT Messenger : public QObject {
   // after; the reply comes later still, never inside this call. An unknown
   // channel answers NotImplemented. When `context` is given and destroyed
   // before the answer, the reply is dropped.
-  void invoke(const QString& channel, const QString& method, const QVariant& arguments,
-              ReplyCallback reply, QObject* context = nullptr);
+  void invoke(const QString& channel, const QString& method, const QVariant& arguments, ReplyCallback reply,
+              QObject* context = nullptr);
 
  private:
   void dispatch(const QString& channel, const QString& method, const QVariant& arguments,

@@ -84,10 +84,8 @@ UI_ENGINE_EXPORT void UiViewControllerForceRedraw(UiViewControllerRef controller
  * when the engine handled it, with its result in *result. The engine never
  * claims WM_DESTROY, WM_SIZE, WM_DPICHANGED or WM_ACTIVATE. Hosts without
  * window messages never call it. */
-UI_ENGINE_EXPORT bool UiViewControllerHandleTopLevelWindowProc(UiViewControllerRef controller,
-                                                               UiNativeWindow window,
-                                                               unsigned int message,
-                                                               uintptr_t wparam, intptr_t lparam,
+UI_ENGINE_EXPORT bool UiViewControllerHandleTopLevelWindowProc(UiViewControllerRef controller, UiNativeWindow window,
+                                                               unsigned int message, uintptr_t wparam, intptr_t lparam,
                                                                intptr_t* result);
 
 /* The view's native window. */
@@ -96,8 +94,7 @@ UI_ENGINE_EXPORT UiNativeWindow UiViewGetNativeWindow(UiViewRef view);
 /* Calls callback(user_data) once, after the engine has drawn its next frame.
  * A later call replaces a callback that has not fired yet. */
 typedef void (*UiNextFrameCallback)(void* user_data);
-UI_ENGINE_EXPORT void UiEngineSetNextFrameCallback(UiEngineRef engine, UiNextFrameCallback callback,
-                                                   void* user_data);
+UI_ENGINE_EXPORT void UiEngineSetNextFrameCallback(UiEngineRef engine, UiNextFrameCallback callback, void* user_data);
 
 /* Reloads the system font list (after a font was installed or removed). */
 UI_ENGINE_EXPORT void UiEngineReloadSystemFonts(UiEngineRef engine);
@@ -105,8 +102,7 @@ UI_ENGINE_EXPORT void UiEngineReloadSystemFonts(UiEngineRef engine);
 /* The registrar through which the plug-in of that name registers its
  * channels. Writes a message to stderr and returns NULL when the engine is not
  * running. */
-UI_ENGINE_EXPORT UiPluginRegistrarRef UiEngineGetPluginRegistrar(UiEngineRef engine,
-                                                                 const char* plugin_name);
+UI_ENGINE_EXPORT UiPluginRegistrarRef UiEngineGetPluginRegistrar(UiEngineRef engine, const char* plugin_name);
 
 /* Re-attaches the engine's own output streams after the host reopened its
  * standard output and error (for example onto a new console). */

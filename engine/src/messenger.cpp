@@ -79,8 +79,8 @@ void Messenger::setHandler(const QString& channel, MethodHandler handler) {
 
 bool Messenger::hasHandler(const QString& channel) const { return impl_->handlers.contains(channel); }
 
-void Messenger::invoke(const QString& channel, const QString& method, const QVariant& arguments,
-                       ReplyCallback reply, QObject* context) {
+void Messenger::invoke(const QString& channel, const QString& method, const QVariant& arguments, ReplyCallback reply,
+                       QObject* context) {
   // The reply always travels through the event queue of the receiving
   // object: the context when one was given (a destroyed context drops it),
   // otherwise this messenger.

@@ -66,8 +66,8 @@ void UiViewControllerForceRedraw(UiViewControllerRef controller) {
   if (controller) controller->impl->forceRedraw();
 }
 
-bool UiViewControllerHandleTopLevelWindowProc(UiViewControllerRef, UiNativeWindow, unsigned int, uintptr_t,
-                                              intptr_t, intptr_t*) {
+bool UiViewControllerHandleTopLevelWindowProc(UiViewControllerRef, UiNativeWindow, unsigned int, uintptr_t, intptr_t,
+                                              intptr_t*) {
   // Qt delivers its own windows' events; there are no window messages to offer.
   return false;
 }

@@ -40,8 +40,7 @@ int envInt(const char* name, int fallback) {
 
 ViewController::ViewController() = default;
 
-std::unique_ptr<ViewController> ViewController::create(int width, int height,
-                                                       const UiEngineProperties& properties,
+std::unique_ptr<ViewController> ViewController::create(int width, int height, const UiEngineProperties& properties,
                                                        QString* error) {
   std::unique_ptr<ViewController> controller(new ViewController());
   if (!controller->start(width, height, properties, error)) return nullptr;
@@ -68,8 +67,7 @@ ViewController::~ViewController() {
   // may still be referenced by Qt.
 }
 
-bool ViewController::start(int width, int height, const UiEngineProperties& properties,
-                           QString* error) {
+bool ViewController::start(int width, int height, const UiEngineProperties& properties, QString* error) {
   if (width <= 0 || height <= 0) {
     *error = QStringLiteral("The view size %1 x %2 is not positive.").arg(width).arg(height);
     return false;
@@ -87,16 +85,15 @@ bool ViewController::start(int width, int height, const UiEngineProperties& prop
   }
   auto library = std::make_unique<QLibrary>(libraryPath);
   if (!library->load()) {
-    *error = QStringLiteral("The application library \"%1\" cannot be loaded: %2")
-                 .arg(libraryPath, library->errorString());
+    *error =
+        QStringLiteral("The application library \"%1\" cannot be loaded: %2").arg(libraryPath, library->errorString());
     return false;
   }
   QString entryName = fromUtf8(properties.entrypoint);
   if (entryName.isEmpty()) entryName = QStringLiteral(UI_APP_DEFAULT_ENTRY_POINT);
   const auto entry = reinterpret_cast<AppEntryPoint>(library->resolve(entryName.toUtf8().constData()));
   if (!entry) {
-    *error = QStringLiteral("The application library \"%1\" has no entry point \"%2\".")
-                 .arg(libraryPath, entryName);
+    *error = QStringLiteral("The application library \"%1\" has no entry point \"%2\".").arg(libraryPath, entryName);
     return false;
   }
   appLibrary_ = std::move(library);
@@ -115,7 +112,8 @@ bool ViewController::start(int width, int height, const UiEngineProperties& prop
       view_, &QQuickWindow::frameSwapped, this,
       [this] {
         const quint64 frame = ++framesDrawn_;
-        QMetaObject::invokeMethod(this, [this, frame] { onFrameDrawn(frame); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, frame] { onFrameDrawn(frame); }, Qt::QueuedConnection);
       },
       Qt::DirectConnection);
   connect(view_, &EngineView::closed, this, [] { QCoreApplication::quit(); });

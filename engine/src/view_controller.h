@@ -39,8 +39,7 @@ class ViewController : public QObject {
  public:
   // Starts an engine and its view of width x height device pixels. Returns
   // null with the reason in *error when the engine cannot start.
-  static std::unique_ptr<ViewController> create(int width, int height,
-                                                const UiEngineProperties& properties,
+  static std::unique_ptr<ViewController> create(int width, int height, const UiEngineProperties& properties,
                                                 QString* error);
   ~ViewController() override;
 

@@ -12,8 +12,7 @@ bool AppWindow::OnWindowCreated() {
   if (!Win32Window::OnWindowCreated()) return false;
 
   const RECT frame = ClientArea();
-  view_controller_ = std::make_unique<ViewController>(frame.right - frame.left,
-                                                      frame.bottom - frame.top, project_);
+  view_controller_ = std::make_unique<ViewController>(frame.right - frame.left, frame.bottom - frame.top, project_);
   if (!view_controller_->engine() || !view_controller_->view()) return false;
 
   UiEngineRef engine = view_controller_->engine();
@@ -29,8 +28,7 @@ void AppWindow::OnWindowDestroyed() {
   Win32Window::OnWindowDestroyed();
 }
 
-LRESULT AppWindow::HandleMessage(HWND window, UINT message, WPARAM wparam,
-                                 LPARAM lparam) noexcept {
+LRESULT AppWindow::HandleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept {
   if (view_controller_) {
     if (const std::optional<LRESULT> result =
             view_controller_->HandleTopLevelWindowProc(window, message, wparam, lparam)) {

@@ -20,9 +20,7 @@ class EngineProject {
   const std::string& entrypoint() const { return entrypoint_; }
 
   const std::vector<std::string>& entrypoint_arguments() const { return entrypoint_arguments_; }
-  void set_entrypoint_arguments(std::vector<std::string> arguments) {
-    entrypoint_arguments_ = std::move(arguments);
-  }
+  void set_entrypoint_arguments(std::vector<std::string> arguments) { entrypoint_arguments_ = std::move(arguments); }
 
  private:
   std::string assets_path_;

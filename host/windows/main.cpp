@@ -1,7 +1,7 @@
 // Entry point of the Windows program: the window with the engine's view and
 // the message loop.
-#include <windows.h>
 #include <objbase.h>
+#include <windows.h>
 
 #include <cstdlib>
 #include <memory>
@@ -10,8 +10,7 @@
 #include "engine_project.h"
 #include "utils.h"
 
-int APIENTRY wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, wchar_t* /*command_line*/,
-                      int /*show_command*/) {
+int APIENTRY wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, wchar_t* /*command_line*/, int /*show_command*/) {
   // Write to the console of the program that started us, if any; open one
   // when running under a debugger.
   if (!AttachConsole(ATTACH_PARENT_PROCESS) && IsDebuggerPresent()) {

@@ -15,8 +15,8 @@ constexpr DWORD kUseImmersiveDarkMode = 20;
 void ApplyTitleBarTheme(HWND window) {
   DWORD light_mode = 0;
   DWORD size = sizeof(light_mode);
-  const LSTATUS status = RegGetValueW(HKEY_CURRENT_USER, kThemeKey, kLightThemeValue,
-                                      RRF_RT_REG_DWORD, nullptr, &light_mode, &size);
+  const LSTATUS status =
+      RegGetValueW(HKEY_CURRENT_USER, kThemeKey, kLightThemeValue, RRF_RT_REG_DWORD, nullptr, &light_mode, &size);
   if (status != ERROR_SUCCESS) return;
   const BOOL dark = light_mode == 0 ? TRUE : FALSE;
   DwmSetWindowAttribute(window, kUseImmersiveDarkMode, &dark, sizeof(dark));

@@ -42,14 +42,13 @@ std::string Utf16ToUtf8(const wchar_t* utf16) {
   if (!utf16) return std::string();
 
   // With the terminator; 0 when the text is not valid UTF-16.
-  const int target_length = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, utf16, -1, nullptr,
-                                                0, nullptr, nullptr);
+  const int target_length = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, utf16, -1, nullptr, 0, nullptr, nullptr);
   if (target_length <= 1) return std::string();
 
   const int input_length = static_cast<int>(std::wcslen(utf16));
   std::string utf8(static_cast<size_t>(target_length - 1), '\0');
-  const int converted = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, utf16, input_length,
-                                            utf8.data(), target_length - 1, nullptr, nullptr);
+  const int converted = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, utf16, input_length, utf8.data(),
+                                            target_length - 1, nullptr, nullptr);
   if (converted == 0) return std::string();
   return utf8;
 }

@@ -36,12 +36,11 @@ ViewController::~ViewController() {
   if (controller_) UiViewControllerDestroy(controller_);
 }
 
-std::optional<LRESULT> ViewController::HandleTopLevelWindowProc(HWND window, UINT message,
-                                                                WPARAM wparam, LPARAM lparam) {
+std::optional<LRESULT> ViewController::HandleTopLevelWindowProc(HWND window, UINT message, WPARAM wparam,
+                                                                LPARAM lparam) {
   if (!controller_) return std::nullopt;
   intptr_t result = 0;
-  if (!UiViewControllerHandleTopLevelWindowProc(controller_, window, message, wparam, lparam,
-                                                &result)) {
+  if (!UiViewControllerHandleTopLevelWindowProc(controller_, window, message, wparam, lparam, &result)) {
     return std::nullopt;
   }
   return static_cast<LRESULT>(result);

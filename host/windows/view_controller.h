@@ -28,8 +28,7 @@ class ViewController {
 
   // Offers a top-level window message to the engine: its result when the
   // engine handled the message, nothing otherwise.
-  std::optional<LRESULT> HandleTopLevelWindowProc(HWND window, UINT message, WPARAM wparam,
-                                                  LPARAM lparam);
+  std::optional<LRESULT> HandleTopLevelWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
   void ForceRedraw();
 

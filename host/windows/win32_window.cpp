@@ -58,9 +58,8 @@ bool Win32Window::Create(const std::wstring& title, const Point& origin, const S
   const unsigned int dpi = UiEngineGetDpiForMonitor(monitor);
   const double scale = dpi / 96.0;
 
-  HWND window = CreateWindowExW(0, kWindowClassName, title.c_str(), WS_OVERLAPPEDWINDOW,
-                                Scale(origin.x, scale), Scale(origin.y, scale),
-                                Scale(size.width, scale), Scale(size.height, scale), nullptr,
+  HWND window = CreateWindowExW(0, kWindowClassName, title.c_str(), WS_OVERLAPPEDWINDOW, Scale(origin.x, scale),
+                                Scale(origin.y, scale), Scale(size.width, scale), Scale(size.height, scale), nullptr,
                                 nullptr, GetModuleHandleW(nullptr), this);
   if (!window) return false;
 
@@ -87,8 +86,7 @@ void Win32Window::SetChildWindow(HWND content) {
   child_content_ = content;
   SetParent(content, window_handle_);
   const RECT frame = ClientArea();
-  MoveWindow(content, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
-             TRUE);
+  MoveWindow(content, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top, TRUE);
   SetFocus(child_content_);
 }
 
@@ -98,8 +96,7 @@ RECT Win32Window::ClientArea() const {
   return frame;
 }
 
-LRESULT CALLBACK Win32Window::WindowProcedure(HWND window, UINT message, WPARAM wparam,
-                                              LPARAM lparam) noexcept {
+LRESULT CALLBACK Win32Window::WindowProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept {
   if (message == WM_NCCREATE) {
     auto* create_struct = reinterpret_cast<CREATESTRUCTW*>(lparam);
     auto* that = static_cast<Win32Window*>(create_struct->lpCreateParams);
@@ -116,8 +113,7 @@ Win32Window* Win32Window::GetThisFromHandle(HWND window) noexcept {
   return reinterpret_cast<Win32Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
-LRESULT Win32Window::HandleMessage(HWND window, UINT message, WPARAM wparam,
-                                   LPARAM lparam) noexcept {
+LRESULT Win32Window::HandleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept {
   switch (message) {
     case WM_DESTROY:
       window_handle_ = nullptr;
@@ -129,17 +125,15 @@ LRESULT Win32Window::HandleMessage(HWND window, UINT message, WPARAM wparam,
       // A synthetic message may come without the suggested rectangle.
       const auto* suggested = reinterpret_cast<const RECT*>(lparam);
       if (!suggested) return 0;
-      SetWindowPos(window, nullptr, suggested->left, suggested->top,
-                   suggested->right - suggested->left, suggested->bottom - suggested->top,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
+      SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                   suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
       return 0;
     }
 
     case WM_SIZE: {
       if (child_content_) {
         const RECT frame = ClientArea();
-        MoveWindow(child_content_, frame.left, frame.top, frame.right - frame.left,
-                   frame.bottom - frame.top, TRUE);
+        MoveWindow(child_content_, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top, TRUE);
       }
       return 0;
     }

@@ -57,8 +57,7 @@ class Win32Window {
   virtual void OnWindowDestroyed();
 
  private:
-  static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wparam,
-                                          LPARAM lparam) noexcept;
+  static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
   static Win32Window* GetThisFromHandle(HWND window) noexcept;
 
   bool quit_when_closed_ = false;

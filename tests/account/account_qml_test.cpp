@@ -2,11 +2,11 @@
 // state: each operation waits until the test answers it.
 #include "account/account_actions.h"
 
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtQuickTest/quicktest.h>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QtPlugin>
-#include <QtQml/qqmlextensionplugin.h>
-#include <QtQuickTest/quicktest.h>
 
 Q_IMPORT_QML_PLUGIN(Kaltor_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Kaltor_AccountPlugin)
@@ -36,9 +36,7 @@ class ScriptedAccount : public QObject, public AccountActions {
   void verifyEmail(const QString&, const QString&, Result d) override { add("verifyEmail", d); }
   void resendVerification(const QString&, Result d) override { add("resendVerification", d); }
   void requestAccountDeletion(const QString&, Result d) override { add("requestAccountDeletion", d); }
-  void confirmAccountDeletion(const QString&, const QString&, Result d) override {
-    add("confirmAccountDeletion", d);
-  }
+  void confirmAccountDeletion(const QString&, const QString&, Result d) override { add("confirmAccountDeletion", d); }
   std::optional<QString> errorMessage() const override { return error_; }
 
  private:

@@ -119,7 +119,7 @@ TEST(AccountValidatorsTest, Passwords) {
       {"ABCDEFG1", "", "Password must contain uppercase, lowercase, and number"},
       {"Abcdefgh", "", "Password must contain uppercase, lowercase, and number"},
       {"Äbcdefg1", "", "Password must contain uppercase, lowercase, and number"},  // A-Z only
-      {"abc\nDEF1", "", ""},  // anywhere in the text
+      {"abc\nDEF1", "", ""},                                                       // anywhere in the text
   };
   for (const auto& row : rows) {
     EXPECT_EQ(validateSignInPassword(QString::fromUtf8(row.text)), QString::fromUtf8(row.signIn)) << row.text;

@@ -70,8 +70,7 @@ TEST(DataExportServiceTest, StatusReplies) {
     std::optional<DataExportStatus> status;  // none: a failure passed on
   };
   const Row rows[] = {
-      {"not yet",
-       json(200, R"({"success":true,"data":{"can_export":false,"last_export_at":"2025-02-28T10:00:00Z",
+      {"not yet", json(200, R"({"success":true,"data":{"can_export":false,"last_export_at":"2025-02-28T10:00:00Z",
                   "next_available_at":"2025-03-07T10:00:00Z"}})"),
        DataExportStatus{false, "2025-02-28T10:00:00Z", "2025-03-07T10:00:00Z"}},
       {"allowed", json(200, R"({"data":{"can_export":true,"last_export_at":null,"next_available_at":null}})"),
@@ -116,19 +115,23 @@ TEST(DataExportServiceTest, ExportReplies) {
   };
   const Json exported = Json::parse(R"({"user":{"email":"a@b.c"},"bookmarks":[{"surah_number":2}]})");
   const Row rows[] = {
-      {"429 without a message, with a date", json(429, R"({"next_available_at":"2025-03-14T00:00:00Z"})"), false,
-       false, "Too many requests.", "2025-03-14T00:00:00Z", std::nullopt},
+      {"429 without a message, with a date", json(429, R"({"next_available_at":"2025-03-14T00:00:00Z"})"), false, false,
+       "Too many requests.", "2025-03-14T00:00:00Z", std::nullopt},
       {"429 with a message", json(429, R"({"message":"Once per week.","next_available_at":null})"), false, false,
        "Once per week.", std::nullopt, std::nullopt},
-      {"500 with an HTML body", {500, {{"Content-Type", "text/html"}}, "<html><body>Error</body></html>"}, false,
-       false, "Server error (500). Please try again later.", std::nullopt, std::nullopt},
+      {"500 with an HTML body",
+       {500, {{"Content-Type", "text/html"}}, "<html><body>Error</body></html>"},
+       false,
+       false,
+       "Server error (500). Please try again later.",
+       std::nullopt,
+       std::nullopt},
       {"429 with a list body", json(429, "[]"), false, false, "Server error (429). Please try again later.",
        std::nullopt, std::nullopt},
       {"403 without a message", json(403, "{}"), false, false, "Export failed (403).", std::nullopt, std::nullopt},
       {"403 with a message", json(403, R"({"message":"Verify your e-mail first."})"), false, false,
        "Verify your e-mail first.", std::nullopt, std::nullopt},
-      {"200 with data",
-       json(200, R"({"success":true,"data":{"user":{"email":"a@b.c"},"bookmarks":[{"surah_number":2}]},
+      {"200 with data", json(200, R"({"success":true,"data":{"user":{"email":"a@b.c"},"bookmarks":[{"surah_number":2}]},
                   "next_export_available_at":"2025-03-14T00:00:00Z"})"),
        false, true, std::nullopt, "2025-03-14T00:00:00Z", exported},
       {"200 success not true", json(200, R"({"success":"yes","data":{},"message":"Try later"})"), false, false,
@@ -139,8 +142,8 @@ TEST(DataExportServiceTest, ExportReplies) {
        std::nullopt, std::nullopt},
       {"429 date a number", json(429, R"({"next_available_at":1})"), true, false, std::nullopt, std::nullopt,
        std::nullopt},
-      {"200 data a text", json(200, R"({"success":true,"data":"everything"})"), true, false, std::nullopt,
-       std::nullopt, std::nullopt},
+      {"200 data a text", json(200, R"({"success":true,"data":"everything"})"), true, false, std::nullopt, std::nullopt,
+       std::nullopt},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -174,12 +177,10 @@ TEST(DataExportServiceTest, NoConnectionPassesTheFailureOn) {
   DataExportService service(http, ApiConfig{origin.toString(QUrl::StripTrailingSlash), true});
   QObject context;
   std::optional<QString> statusError, exportError;
-  service.getStatus("t", &context, [&](std::optional<DataExportStatus> s, const QString& e) {
-    statusError = s ? QString() : e;
-  });
-  service.requestExport("t", &context, [&](std::optional<DataExportResult> r, const QString& e) {
-    exportError = r ? QString() : e;
-  });
+  service.getStatus("t", &context,
+                    [&](std::optional<DataExportStatus> s, const QString& e) { statusError = s ? QString() : e; });
+  service.requestExport("t", &context,
+                        [&](std::optional<DataExportResult> r, const QString& e) { exportError = r ? QString() : e; });
   ASSERT_TRUE(QTest::qWaitFor([&] { return statusError && exportError; }, 5000));
   EXPECT_FALSE(statusError->isEmpty());
   EXPECT_FALSE(exportError->isEmpty());

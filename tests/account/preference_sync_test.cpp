@@ -96,13 +96,12 @@ TEST_F(SyncTest, TheWholeStateInTheAccountsForm) {
   set("quran_bookmarks", R"([{"surahNumber":2,"verseNumber":255,"surahDisplayName":"Al-Baqarah"}])");
   set("dua_collections",
       R"([{"id":"1700000000000","name":"Morning","duaIds":[3,1],"createdAt":"2024-01-02T03:04:05.006"}])");
-  EXPECT_EQ(
-      upload()->dump(),
-      R"({"quran_reader":{"font_id":"amiri_quran","font_size":30.5,"color_preset_id":"sepia"},)"
-      R"("athkaar_font":{"font_id":"amiri","font_size":22.0},)"
-      R"("quran_bookmarks":[{"surah_number":2,"verse_number":255,"surah_display_name":"Al-Baqarah"}],)"
-      R"("dua_collections":[{"id":"1700000000000","name":"Morning","dua_ids":[3,1],)"
-      R"("created_at":"2024-01-02T03:04:05.006"}]})");
+  EXPECT_EQ(upload()->dump(),
+            R"({"quran_reader":{"font_id":"amiri_quran","font_size":30.5,"color_preset_id":"sepia"},)"
+            R"("athkaar_font":{"font_id":"amiri","font_size":22.0},)"
+            R"("quran_bookmarks":[{"surah_number":2,"verse_number":255,"surah_display_name":"Al-Baqarah"}],)"
+            R"("dua_collections":[{"id":"1700000000000","name":"Morning","dua_ids":[3,1],)"
+            R"("created_at":"2024-01-02T03:04:05.006"}]})");
 }
 
 struct ListCase {

@@ -80,12 +80,12 @@ TEST_F(UpdateCheckTest, TheVersionReplyDecidesTheOffer) {
     bool cached;
   };
   const Row rows[] = {
-      {"newer with a download address",
-       200, R"({"success":true,"version":"1.3.4","build":21,"version_display":"1.3.4 build 21",
+      {"newer with a download address", 200,
+       R"({"success":true,"version":"1.3.4","build":21,"version_display":"1.3.4 build 21",
                "download_url":"https://downloads.example/kaltor-1.3.4.exe","changelog":null,"min_version":"1.0.0"})",
        Status::available, UpdateCheckWrapper::UpdateAvailable, true},
-      {"newer with a changelog",
-       200, R"({"success":true,"version":"1.3.4","download_url":"https://downloads.example/k.exe",
+      {"newer with a changelog", 200,
+       R"({"success":true,"version":"1.3.4","download_url":"https://downloads.example/k.exe",
                "changelog":"<b>Fixes</b>\nfaster start"})",
        Status::availableWithChangelog, UpdateCheckWrapper::UpdateAvailable, true},
       {"newer without a download address", 200, R"({"success":true,"version":"1.3.4","download_url":null})",
@@ -95,8 +95,8 @@ TEST_F(UpdateCheckTest, TheVersionReplyDecidesTheOffer) {
       {"the same version", 200, R"({"success":true,"version":"1.3.3","download_url":"https://d.example/k.exe"})",
        Status::upToDate, UpdateCheckWrapper::NoDialog, true},
       {"build as a text", 200,
-       R"({"success":true,"version":"1.3.4","build":"21","download_url":"https://d.example/k.exe"})",
-       Status::upToDate, UpdateCheckWrapper::NoDialog, false},
+       R"({"success":true,"version":"1.3.4","build":"21","download_url":"https://d.example/k.exe"})", Status::upToDate,
+       UpdateCheckWrapper::NoDialog, false},
       {"min_version as a number", 200,
        R"({"success":true,"version":"1.3.4","min_version":1,"download_url":"https://d.example/k.exe"})",
        Status::upToDate, UpdateCheckWrapper::NoDialog, false},
@@ -190,12 +190,9 @@ TEST_F(UpdateCheckTest, OpenDownloadTakesHttpsOnlyAndShowsARefusedAddress) {
     bool opened;
   };
   const Row rows[] = {
-      {"https://d.example/kaltor.exe", true},
-      {"http://127.0.0.1:8080/kaltor.exe", true},
-      {"http://d.example/kaltor.exe", false},
-      {"file:///bin/sh", false},
-      {"javascript:alert(1)", false},
-      {"not a url at all", false},
+      {"https://d.example/kaltor.exe", true}, {"http://127.0.0.1:8080/kaltor.exe", true},
+      {"http://d.example/kaltor.exe", false}, {"file:///bin/sh", false},
+      {"javascript:alert(1)", false},         {"not a url at all", false},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.url);
@@ -264,10 +261,12 @@ TEST_F(UpdateCheckTest, UpdateNowRunsOnlyACorrectlySignedInstaller) {
     check.server.route("/files/kaltor-1.3.4.sh.sig", {200, {}, sign(installer)});
     ASSERT_EQ(check.run(), Status::available);
     check.wrapper->updateNow();
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-      const Status s = check.wrapper->updater()->status();
-      return s == Status::launched || s == Status::error;
-    }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          const Status s = check.wrapper->updater()->status();
+          return s == Status::launched || s == Status::error;
+        },
+        10000));
     if (tampered) {
       EXPECT_EQ(check.wrapper->updater()->status(), Status::error);
       EXPECT_EQ(check.wrapper->dialog(), UpdateCheckWrapper::UpdateFailed);

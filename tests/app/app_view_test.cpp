@@ -4,9 +4,9 @@
 #include "platform/asset_store.h"
 #include "shell/app_root.h"
 
-#include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
+#include <QQmlEngine>
 
 Q_IMPORT_QML_PLUGIN(Kaltor_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Kaltor_ShellPlugin)

@@ -142,8 +142,8 @@ TEST(BundledFonts, CairoDrawsDigitsAndLatinToo) {
     const QRawFont font(fontPath(file), 20);
     ASSERT_TRUE(font.isValid()) << file;
     EXPECT_EQ(font.familyName(), QStringLiteral("Cairo")) << file;
-    for (const QString& sample :
-         {QStringLiteral("0123456789"), QStringLiteral("AZaz .,:!?"), QStringLiteral("\u0660\u0665\u0669\u0627\u0644")}) {
+    for (const QString& sample : {QStringLiteral("0123456789"), QStringLiteral("AZaz .,:!?"),
+                                  QStringLiteral("\u0660\u0665\u0669\u0627\u0644")}) {
       for (char32_t cp : sample.toUcs4()) {
         EXPECT_TRUE(font.supportsCharacter(cp)) << file << " lacks " << hex(cp);
       }
@@ -165,8 +165,8 @@ TEST(BundledFonts, IconTableNamesGlyphsOfTheIconFont) {
     EXPECT_TRUE(font.supportsCharacter(codePoint.get<char32_t>())) << name;
   }
   // A few names the app relies on, with their code points in this font.
-  const std::map<std::string, char32_t> known = {{"refresh", 0xE5D5}, {"search", 0xE8B6},
-                                                 {"arrow_back", 0xE5C4}, {"bookmark_border", 0xE867},
+  const std::map<std::string, char32_t> known = {{"refresh", 0xE5D5},      {"search", 0xE8B6},
+                                                 {"arrow_back", 0xE5C4},   {"bookmark_border", 0xE867},
                                                  {"content_copy", 0xE14D}, {"error_outline", 0xE001}};
   for (const auto& [name, codePoint] : known) {
     ASSERT_TRUE(icons.contains(name)) << name;

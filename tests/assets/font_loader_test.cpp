@@ -12,16 +12,16 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGlyphRun>
-#include <QTextLayout>
 #include <QTemporaryDir>
+#include <QTextLayout>
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <cstdio>
 #include <functional>
 #include <ostream>
 #include <string>
-#include <chrono>
-#include <cstdio>
 #include <thread>
 
 #include <fcntl.h>
@@ -161,18 +161,19 @@ const TamperCase kTamperCases[] = {
        writeFile(path, readBytes(path).chopped(1));
      },
      kVictim},
-    {"Missing", [](const QDir& fonts, json&) { ASSERT_TRUE(QFile::remove(fonts.filePath(QString::fromLatin1(kVictim)))); },
+    {"Missing",
+     [](const QDir& fonts, json&) { ASSERT_TRUE(QFile::remove(fonts.filePath(QString::fromLatin1(kVictim)))); },
      kVictim},
     {"ManifestSizeWrong", [](const QDir&, json& manifest) { manifest[0]["size"] = manifest[0]["size"].get<int>() + 1; },
      kVictim},
-    {"ManifestDigestWrong",
-     [](const QDir&, json& manifest) { manifest[0]["sha256"] = std::string(64, '0'); }, kVictim},
+    {"ManifestDigestWrong", [](const QDir&, json& manifest) { manifest[0]["sha256"] = std::string(64, '0'); }, kVictim},
     {"ManifestSizeNotAnInteger", [](const QDir&, json& manifest) { manifest[0]["size"] = 31.5; }, kVictim},
     {"ManifestSizeNegative", [](const QDir&, json& manifest) { manifest[0]["size"] = -1; }, kVictim},
     {"FileOutsideTheFontsFolder",
      [](const QDir& fonts, json& manifest) {
        // A good font one folder up, named through "..": never read.
-       ASSERT_TRUE(QFile::copy(fonts.filePath(QString::fromLatin1(kVictim)), fonts.filePath(QStringLiteral("../x.woff2"))));
+       ASSERT_TRUE(
+           QFile::copy(fonts.filePath(QString::fromLatin1(kVictim)), fonts.filePath(QStringLiteral("../x.woff2"))));
        manifest[0]["file"] = "../x.woff2";
      },
      "../x.woff2"},
@@ -286,7 +287,8 @@ TEST_F(FontLoaderTest, LoadsInStepsByFileName) {
   };
   FontLoader loader(sourceAssetsRoot());
   EXPECT_EQ(loader.load(splash), (QStringList{QStringLiteral("Inter"), QStringLiteral("Material Icons")}));
-  EXPECT_EQ(loader.loadedFiles(), (QStringList{QStringLiteral("Inter-Bold.otf"), QStringLiteral("MaterialIcons-Regular.woff2")}));
+  EXPECT_EQ(loader.loadedFiles(),
+            (QStringList{QStringLiteral("Inter-Bold.otf"), QStringLiteral("MaterialIcons-Regular.woff2")}));
 
   const QStringList all = loader.load();
   EXPECT_EQ(all, FontLoader(sourceAssetsRoot()).load());

@@ -2,8 +2,8 @@
 // format the reader expects.
 #include "asset_test_support.h"
 
-#include "platform/asset_store.h"
 #include "content/surah_catalog.h"
+#include "platform/asset_store.h"
 
 #include <gtest/gtest.h>
 
@@ -69,10 +69,11 @@ TEST_P(SurahFileTest, MatchesTheCatalogueAndTheFormat) {
   EXPECT_EQ(parseVerses(*store.loadText(surah.assetPath)).size(), surah.verseCount);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllSurahs, SurahFileTest, ::testing::Range(1, SurahCatalog::kSurahCount + 1),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           return QString(SurahCatalog::fileNameOf(info.param)).remove(QStringLiteral(".txt")).toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    AllSurahs, SurahFileTest, ::testing::Range(1, SurahCatalog::kSurahCount + 1),
+    [](const ::testing::TestParamInfo<int>& info) {
+      return QString(SurahCatalog::fileNameOf(info.param)).remove(QStringLiteral(".txt")).toStdString();
+    });
 
 TEST(SurahFiles, TheFolderHoldsExactlyTheCatalogueFiles) {
   QStringList expected;

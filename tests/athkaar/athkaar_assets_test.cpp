@@ -2,8 +2,8 @@
 // folder: the guard against a content edit that would empty a category.
 #include "athkaar/athkaar_content_service.h"
 #include "athkaar/athkaar_surah_entries.h"
-#include "platform/asset_store.h"
 #include "content/surah_catalog.h"
+#include "platform/asset_store.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -37,25 +37,27 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ItemCase{"empty", "{}", true, {"", 1, 0, ""}},
         ItemCase{"all", R"({"text":"نص","repeat":3,"order":2,"translation":"t"})", true, {"نص", 3, 2, "t"}},
-        ItemCase{"nulls", R"({"text":null,"repeat":null,"image":null,"order":null,"translation":null})", true,
+        ItemCase{"nulls",
+                 R"({"text":null,"repeat":null,"image":null,"order":null,"translation":null})",
+                 true,
                  {"", 1, 0, ""}},
         ItemCase{"truncated", R"({"repeat":3.7,"order":2.5})", true, {"", 3, 2, ""}},
         ItemCase{"negativeTruncatesTowardZero", R"({"repeat":-2.9,"order":-0.5})", true, {"", -2, 0, ""}},
         ItemCase{"zeroAndNegativeKept", R"({"repeat":0,"order":-4})", true, {"", 0, -4, ""}},
-        ItemCase{"hugeSaturates", R"({"repeat":1e300,"order":-1e300})", true,
+        ItemCase{"hugeSaturates",
+                 R"({"repeat":1e300,"order":-1e300})",
+                 true,
                  {"", std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min(), ""}},
-        ItemCase{"unsignedSaturates", R"({"repeat":18446744073709551615})", true,
+        ItemCase{"unsignedSaturates",
+                 R"({"repeat":18446744073709551615})",
+                 true,
                  {"", std::numeric_limits<qint64>::max(), 0, ""}},
         ItemCase{"imageStringDiscarded", R"({"image":"a.png","text":"x"})", true, {"x", 1, 0, ""}},
         ItemCase{"otherMembersIgnored", R"({"ref":5,"extra":[1]})", true, {"", 1, 0, ""}},
-        ItemCase{"textNumber", R"({"text":5})", false, {}},
-        ItemCase{"repeatString", R"({"repeat":"3"})", false, {}},
-        ItemCase{"repeatBool", R"({"repeat":true})", false, {}},
-        ItemCase{"imageNumber", R"({"image":5})", false, {}},
-        ItemCase{"imageObject", R"({"image":{}})", false, {}},
-        ItemCase{"orderArray", R"({"order":[1]})", false, {}},
-        ItemCase{"translationNumber", R"({"translation":1})", false, {}},
-        ItemCase{"notAnObject", R"([1])", false, {}}),
+        ItemCase{"textNumber", R"({"text":5})", false, {}}, ItemCase{"repeatString", R"({"repeat":"3"})", false, {}},
+        ItemCase{"repeatBool", R"({"repeat":true})", false, {}}, ItemCase{"imageNumber", R"({"image":5})", false, {}},
+        ItemCase{"imageObject", R"({"image":{}})", false, {}}, ItemCase{"orderArray", R"({"order":[1]})", false, {}},
+        ItemCase{"translationNumber", R"({"translation":1})", false, {}}, ItemCase{"notAnObject", R"([1])", false, {}}),
     [](const testing::TestParamInfo<ItemCase>& info) { return std::string(info.param.name); });
 
 QStringList texts(const AthkaarContent& content) {
@@ -68,7 +70,7 @@ struct FileCase {
   const char* name;
   const char* json;
   bool ok;
-  QStringList items;   // texts in content order
+  QStringList items;  // texts in content order
   QStringList surahs;
 };
 void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
@@ -87,32 +89,38 @@ TEST_P(AthkaarContentParse, ReadsOrFails) {
 INSTANTIATE_TEST_SUITE_P(
     Files, AthkaarContentParse,
     testing::Values(
-        FileCase{"null", "null", true, {}, {}},
-        FileCase{"emptyObject", "{}", true, {}, {}},
+        FileCase{"null", "null", true, {}, {}}, FileCase{"emptyObject", "{}", true, {}, {}},
         FileCase{"bomAndSpace", "\xEF\xBB\xBF {\"athkaar\":[{\"text\":\"a\"}]} ", true, {"a"}, {}},
         FileCase{"athkaarNull", R"({"athkaar":null,"surah":["036_yaseen.txt"]})", true, {}, {"036_yaseen.txt"}},
         FileCase{"sortedByOrder",
-                 R"({"athkaar":[{"text":"c","order":3},{"text":"a","order":1},{"text":"b","order":2}]})", true,
-                 {"a", "b", "c"}, {}},
+                 R"({"athkaar":[{"text":"c","order":3},{"text":"a","order":1},{"text":"b","order":2}]})",
+                 true,
+                 {"a", "b", "c"},
+                 {}},
         FileCase{"missingOrderSortsFirstAndTiesKeepFileOrder",
-                 R"({"athkaar":[{"text":"x","order":1},{"text":"y"},{"text":"z","order":1},{"text":"w"}]})", true,
-                 {"y", "w", "x", "z"}, {}},
+                 R"({"athkaar":[{"text":"x","order":1},{"text":"y"},{"text":"z","order":1},{"text":"w"}]})",
+                 true,
+                 {"y", "w", "x", "z"},
+                 {}},
         FileCase{"surahString", R"({"athkaar":[{"text":"a"}],"surah":"036_yaseen.txt"})", true, {"a"}, {}},
         FileCase{"surahObject", R"({"athkaar":[{"text":"a"}],"surah":{"a":"036_yaseen.txt"}})", true, {"a"}, {}},
         FileCase{"surahElements",
                  R"({"surah":["036_yaseen.txt"," 036_yaseen.txt ; 12","036_yaseen.txt ","",null,7,true,{},[],
                     "036_yaseen.md","036_YASEEN.TXT","036_yaseen;x.txt",";","067_al_mulk.txt;1",".txt"]})",
-                 true, {}, {"036_yaseen.txt", " 036_yaseen.txt ; 12", "067_al_mulk.txt;1", ".txt"}},
+                 true,
+                 {},
+                 {"036_yaseen.txt", " 036_yaseen.txt ; 12", "067_al_mulk.txt;1", ".txt"}},
         FileCase{"wrongItemTypeEmptiesFileAndSurahs",
-                 R"({"athkaar":[{"text":"a"},{"text":"b","image":5}],"surah":["036_yaseen.txt"]})", false, {}, {}},
+                 R"({"athkaar":[{"text":"a"},{"text":"b","image":5}],"surah":["036_yaseen.txt"]})",
+                 false,
+                 {},
+                 {}},
         FileCase{"itemNotObject", R"({"athkaar":[{"text":"a"},"b"]})", false, {}, {}},
         FileCase{"athkaarObject", R"({"athkaar":{"text":"a"}})", false, {}, {}},
         FileCase{"athkaarString", R"({"athkaar":"a"})", false, {}, {}},
         FileCase{"topLevelArray", R"([{"text":"a"}])", false, {}, {}},
-        FileCase{"topLevelString", R"("a")", false, {}, {}},
-        FileCase{"notJson", R"({"athkaar":[)", false, {}, {}},
-        FileCase{"trailingText", R"({} x)", false, {}, {}},
-        FileCase{"emptyText", "", false, {}, {}}),
+        FileCase{"topLevelString", R"("a")", false, {}, {}}, FileCase{"notJson", R"({"athkaar":[)", false, {}, {}},
+        FileCase{"trailingText", R"({} x)", false, {}, {}}, FileCase{"emptyText", "", false, {}, {}}),
     [](const testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
 
 TEST(AthkaarContentParse, KeepsRepeatTranslationAndUnicodeExactly) {

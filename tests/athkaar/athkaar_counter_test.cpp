@@ -39,9 +39,15 @@ TEST_P(AthkaarCounterSequence, FollowsTheSteps) {
   for (size_t i = 0; i < c.steps.size(); ++i) {
     const Step& step = c.steps[i];
     switch (step.op) {
-      case Op::enter: EXPECT_EQ(counter.countStep(), step.taken) << "step " << i; break;
-      case Op::tap: counter.increment(); break;
-      case Op::reset: counter.reset(); break;
+      case Op::enter:
+        EXPECT_EQ(counter.countStep(), step.taken) << "step " << i;
+        break;
+      case Op::tap:
+        counter.increment();
+        break;
+      case Op::reset:
+        counter.reset();
+        break;
     }
     EXPECT_EQ(counter.count(), step.count) << "step " << i;
     EXPECT_EQ(counter.enterResetPending(), step.pending) << "step " << i;
@@ -90,7 +96,7 @@ TEST(AthkaarCounter, Texts) {
     const char* repeatText;
     bool bar;
   };
-  const Case cases[] = {{1, "Repeat 1 time", false},  {3, "Repeat 3 times", true}, {0, "Repeat 0 times", false},
+  const Case cases[] = {{1, "Repeat 1 time", false},    {3, "Repeat 3 times", true}, {0, "Repeat 0 times", false},
                         {-2, "Repeat -2 times", false}, {2, "Repeat 2 times", true}, {100, "Repeat 100 times", true}};
   for (const Case& c : cases) {
     AthkaarCounter counter(c.repeat, nullptr);
@@ -113,7 +119,7 @@ TEST(AthkaarCounter, CompletionGivesThreePulsesThatOutliveTheCard) {
   EXPECT_TRUE(haptics.pulses().isEmpty());
   counter->increment();
   EXPECT_EQ(haptics.pulses().size(), 1);  // the first one at once
-  counter.reset();                         // the card goes away
+  counter.reset();                        // the card goes away
   EXPECT_TRUE(QTest::qWaitFor([&] { return haptics.pulses().size() == 3; }, 5000));
   for (Haptics::Pulse pulse : haptics.pulses()) EXPECT_EQ(pulse, Haptics::Pulse::signal);
 }

@@ -1,17 +1,17 @@
 // Runs the Qt Quick Tests of the athkaar views against a real preference
 // file and small content files, with the application's QML modules linked in.
 #include "platform/app_services.h"
-#include "shell/app_root.h"
 #include "platform/asset_store.h"
 #include "platform/haptics.h"
 #include "platform/preference_store.h"
+#include "shell/app_root.h"
 
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtQuickTest/quicktest.h>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QTemporaryDir>
 #include <QtPlugin>
-#include <QtQml/qqmlextensionplugin.h>
-#include <QtQuickTest/quicktest.h>
 
 #include <memory>
 

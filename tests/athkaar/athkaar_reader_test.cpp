@@ -22,7 +22,9 @@ using test::CountingUpload;
 using test::PrefsFile;
 
 // What a view reads from `model` at `row` under `role`.
-QVariant roleData(const QAbstractItemModel* model, int row, int role) { return model->data(model->index(row, 0), role); }
+QVariant roleData(const QAbstractItemModel* model, int row, int role) {
+  return model->data(model->index(row, 0), role);
+}
 
 // The pager: it moves wherever the reader asks and reports the new index.
 void followMoves(AthkaarReaderController& reader, QList<std::pair<int, int>>* moves = nullptr) {
@@ -61,9 +63,14 @@ TEST_P(AthkaarReaderKeys, Table) {
   AthkaarCounter* card = reader.counterAt(c.page);
   switch (c.card) {
     case Card::once:
-    case Card::fresh: break;
-    case Card::counting: card->increment(); break;
-    case Card::done: for (int i = 0; i < 3; ++i) card->increment(); break;
+    case Card::fresh:
+      break;
+    case Card::counting:
+      card->increment();
+      break;
+    case Card::done:
+      for (int i = 0; i < 3; ++i) card->increment();
+      break;
     case Card::resetByEnter:
       for (int i = 0; i < 3; ++i) card->increment();
       card->countStep();
@@ -83,28 +90,27 @@ TEST_P(AthkaarReaderKeys, Table) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, AthkaarReaderKeys,
-    testing::Values(
-        KeyCase{"leftOnFirst", Qt::Key_Left, false, 0, Card::fresh, false, 0, 0},
-        KeyCase{"leftInMiddle", Qt::Key_Left, false, 1, Card::fresh, true, 0, 0},
-        KeyCase{"rightOnFirst", Qt::Key_Right, false, 0, Card::fresh, true, 1, 0},
-        KeyCase{"rightOnLast", Qt::Key_Right, false, 2, Card::fresh, false, 2, 0},
-        KeyCase{"homeOnFirst", Qt::Key_Home, false, 0, Card::fresh, false, 0, 0},
-        KeyCase{"homeOnLast", Qt::Key_Home, false, 2, Card::fresh, true, 0, 0},
-        KeyCase{"endOnFirst", Qt::Key_End, false, 0, Card::fresh, true, 2, 0},
-        KeyCase{"endOnLast", Qt::Key_End, false, 2, Card::fresh, false, 2, 0},
-        KeyCase{"rightRepeatIgnored", Qt::Key_Right, true, 0, Card::fresh, false, 0, 0},
-        KeyCase{"enterRepeatIgnored", Qt::Key_Return, true, 0, Card::fresh, false, 0, 0},
-        KeyCase{"enterCountsFresh", Qt::Key_Return, false, 0, Card::fresh, true, 0, 1},
-        KeyCase{"numpadEnterCounts", Qt::Key_Enter, false, 1, Card::counting, true, 1, 2},
-        KeyCase{"enterCompletes", Qt::Key_Return, false, 0, Card::counting, true, 0, 2},
-        KeyCase{"enterResetsDone", Qt::Key_Return, false, 0, Card::done, true, 0, 0},
-        KeyCase{"enterAfterResetMovesOn", Qt::Key_Return, false, 0, Card::resetByEnter, true, 1, 0},
-        KeyCase{"enterAfterResetOnLastStays", Qt::Key_Enter, false, 2, Card::resetByEnter, true, 2, 0},
-        KeyCase{"enterOnceMovesOn", Qt::Key_Return, false, 1, Card::once, true, 2, 0},
-        KeyCase{"enterOnceOnLastTakenNoMove", Qt::Key_Return, false, 2, Card::once, true, 2, 0},
-        KeyCase{"spaceNotHandled", Qt::Key_Space, false, 1, Card::fresh, false, 1, 0},
-        KeyCase{"letterNotHandled", Qt::Key_A, false, 1, Card::fresh, false, 1, 0},
-        KeyCase{"upNotHandled", Qt::Key_Up, false, 1, Card::fresh, false, 1, 0}),
+    testing::Values(KeyCase{"leftOnFirst", Qt::Key_Left, false, 0, Card::fresh, false, 0, 0},
+                    KeyCase{"leftInMiddle", Qt::Key_Left, false, 1, Card::fresh, true, 0, 0},
+                    KeyCase{"rightOnFirst", Qt::Key_Right, false, 0, Card::fresh, true, 1, 0},
+                    KeyCase{"rightOnLast", Qt::Key_Right, false, 2, Card::fresh, false, 2, 0},
+                    KeyCase{"homeOnFirst", Qt::Key_Home, false, 0, Card::fresh, false, 0, 0},
+                    KeyCase{"homeOnLast", Qt::Key_Home, false, 2, Card::fresh, true, 0, 0},
+                    KeyCase{"endOnFirst", Qt::Key_End, false, 0, Card::fresh, true, 2, 0},
+                    KeyCase{"endOnLast", Qt::Key_End, false, 2, Card::fresh, false, 2, 0},
+                    KeyCase{"rightRepeatIgnored", Qt::Key_Right, true, 0, Card::fresh, false, 0, 0},
+                    KeyCase{"enterRepeatIgnored", Qt::Key_Return, true, 0, Card::fresh, false, 0, 0},
+                    KeyCase{"enterCountsFresh", Qt::Key_Return, false, 0, Card::fresh, true, 0, 1},
+                    KeyCase{"numpadEnterCounts", Qt::Key_Enter, false, 1, Card::counting, true, 1, 2},
+                    KeyCase{"enterCompletes", Qt::Key_Return, false, 0, Card::counting, true, 0, 2},
+                    KeyCase{"enterResetsDone", Qt::Key_Return, false, 0, Card::done, true, 0, 0},
+                    KeyCase{"enterAfterResetMovesOn", Qt::Key_Return, false, 0, Card::resetByEnter, true, 1, 0},
+                    KeyCase{"enterAfterResetOnLastStays", Qt::Key_Enter, false, 2, Card::resetByEnter, true, 2, 0},
+                    KeyCase{"enterOnceMovesOn", Qt::Key_Return, false, 1, Card::once, true, 2, 0},
+                    KeyCase{"enterOnceOnLastTakenNoMove", Qt::Key_Return, false, 2, Card::once, true, 2, 0},
+                    KeyCase{"spaceNotHandled", Qt::Key_Space, false, 1, Card::fresh, false, 1, 0},
+                    KeyCase{"letterNotHandled", Qt::Key_A, false, 1, Card::fresh, false, 1, 0},
+                    KeyCase{"upNotHandled", Qt::Key_Up, false, 1, Card::fresh, false, 1, 0}),
     [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 TEST(AthkaarReader, NoItemsHandleNoKey) {
@@ -244,10 +250,8 @@ TEST_P(AthkaarReaderRestore, ClampsTheStoredPage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, AthkaarReaderRestore,
-                         testing::Values(RestoreCase{"absent", std::nullopt, 5, 0},
-                                         RestoreCase{"inRange", 3, 5, 3},
-                                         RestoreCase{"beyondCount", 12, 5, 4},
-                                         RestoreCase{"negative", -3, 5, 0},
+                         testing::Values(RestoreCase{"absent", std::nullopt, 5, 0}, RestoreCase{"inRange", 3, 5, 3},
+                                         RestoreCase{"beyondCount", 12, 5, 4}, RestoreCase{"negative", -3, 5, 0},
                                          RestoreCase{"noItems", 2, 0, 0},
                                          RestoreCase{"huge", std::numeric_limits<qint64>::max(), 5, 4}),
                          [](const testing::TestParamInfo<RestoreCase>& info) { return std::string(info.param.name); });
@@ -295,7 +299,8 @@ TEST_P(AthkaarSectionCategories, RestoresTheStoredCategory) {
   const CategoryCase& c = GetParam();
   if (c.morning) writeContent(AthkaarContentService::kMorningPath, kFiveItems);
   if (c.evening) writeContent(AthkaarContentService::kEveningPath, kFiveItems);
-  if (*c.stored) prefsFile_.store->setString(QStringLiteral("athkaar_combined_sub_type"), QString::fromLatin1(c.stored));
+  if (*c.stored)
+    prefsFile_.store->setString(QStringLiteral("athkaar_combined_sub_type"), QString::fromLatin1(c.stored));
   const auto section = startSection();
   EXPECT_EQ(section->availableSubTypes(), QList<AthkaarType>(c.available.begin(), c.available.end()));
   // The chips list the same categories in the same order.
@@ -320,8 +325,8 @@ INSTANTIATE_TEST_SUITE_P(
     Categories, AthkaarSectionCategories,
     testing::Values(CategoryCase{"bothNothingStored", true, true, "", {T::morning, T::evening}, T::morning},
                     CategoryCase{"bothEveningStored", true, true, "evening", {T::morning, T::evening}, T::evening},
-                    CategoryCase{"noContentCategoryStored", true, true, "after_zohr", {T::morning, T::evening},
-                                 T::morning},
+                    CategoryCase{
+                        "noContentCategoryStored", true, true, "after_zohr", {T::morning, T::evening}, T::morning},
                     CategoryCase{"unknownKeyStored", true, true, "Evening", {T::morning, T::evening}, T::morning},
                     CategoryCase{"onlyEvening", false, true, "", {T::evening}, T::evening},
                     CategoryCase{"onlyEveningMorningStored", false, true, "morning", {T::evening}, T::evening},
@@ -353,7 +358,7 @@ TEST_F(AthkaarSectionTest, StoredCategoryOpensAtItsOwnPageAndChipsSaveOnlyTheirC
   EXPECT_EQ(stored->getString(QStringLiteral("athkaar_combined_sub_type")), QStringLiteral("morning"));
   EXPECT_EQ(stored->getInt(QStringLiteral("athkaar_page_index_morning")), 1);
   EXPECT_EQ(stored->getInt(QStringLiteral("athkaar_page_index_evening")), 4);  // the clamped restore
-  EXPECT_EQ(upload_.calls, 0);  // category and page are not synced
+  EXPECT_EQ(upload_.calls, 0);                                                 // category and page are not synced
 }
 
 TEST_F(AthkaarSectionTest, SurahEntriesResolveAndOpenUnchanged) {
@@ -460,14 +465,13 @@ TEST_P(AthkaarFontSave, StoresThenUploads) {
   EXPECT_DOUBLE_EQ(back.size, c.storedSize);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fonts, AthkaarFontSave,
-    testing::Values(FontSaveCase{"cairo30", false, "cairo", 30, true, 30},
-                    FontSaveCase{"clampedAbove", false, "amiri", 60, true, 42},
-                    FontSaveCase{"clampedBelow", false, "amiri_quran", 3, true, 16},
-                    FontSaveCase{"unknownIdKept", false, "comic", 20, true, 20},
-                    FontSaveCase{"failedWrite", true, "cairo", 30, false, 0}),
-    [](const testing::TestParamInfo<FontSaveCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Fonts, AthkaarFontSave,
+                         testing::Values(FontSaveCase{"cairo30", false, "cairo", 30, true, 30},
+                                         FontSaveCase{"clampedAbove", false, "amiri", 60, true, 42},
+                                         FontSaveCase{"clampedBelow", false, "amiri_quran", 3, true, 16},
+                                         FontSaveCase{"unknownIdKept", false, "comic", 20, true, 20},
+                                         FontSaveCase{"failedWrite", true, "cairo", 30, false, 0}),
+                         [](const testing::TestParamInfo<FontSaveCase>& info) { return std::string(info.param.name); });
 
 // The font and its size go to the store in one write: when the store refuses
 // the change, neither value moves. Here the file sits just under the store's

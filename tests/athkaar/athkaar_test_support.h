@@ -46,8 +46,7 @@ class PrefsFile {
 };
 
 // Content with items of these repeat values (texts "item0", "item1", ...).
-inline AthkaarContentPtr contentWithRepeats(std::initializer_list<qint64> repeats,
-                                            QStringList surahs = {}) {
+inline AthkaarContentPtr contentWithRepeats(std::initializer_list<qint64> repeats, QStringList surahs = {}) {
   auto content = std::make_shared<AthkaarContent>();
   qint64 order = 0;
   for (qint64 repeat : repeats) {

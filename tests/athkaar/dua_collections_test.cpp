@@ -60,18 +60,18 @@ TEST_P(CollectionsLoad, ReadsTheStoredList) {
 
 INSTANTIATE_TEST_SUITE_P(
     Store, CollectionsLoad,
-    testing::Values(
-        Readable{"nothing_stored", nullptr, {}, {}}, Readable{"empty_text", "", {}, {}},
-        Readable{"empty_array", "[]", {}, {}},
-        Readable{"ids_truncated",
-                 R"([{"id":"1","name":"A","duaIds":[7.0,2.9,3],"createdAt":"2024-05-01T08:30:00.123","x":1}])",
-                 {"A"},
-                 {{7, 2, 3}}},
-        Readable{"utc_and_offset_times",
-                 R"([{"id":"1","name":"A","duaIds":[],"createdAt":"2024-05-01T08:30:00.123Z"},)"
-                 R"({"id":"2","name":"B","duaIds":[1,1],"createdAt":"2024-05-01T08:30:00.123456+02:00"}])",
-                 {"A", "B"},
-                 {{}, {1, 1}}}),
+    testing::Values(Readable{"nothing_stored", nullptr, {}, {}}, Readable{"empty_text", "", {}, {}},
+                    Readable{"empty_array", "[]", {}, {}},
+                    Readable{
+                        "ids_truncated",
+                        R"([{"id":"1","name":"A","duaIds":[7.0,2.9,3],"createdAt":"2024-05-01T08:30:00.123","x":1}])",
+                        {"A"},
+                        {{7, 2, 3}}},
+                    Readable{"utc_and_offset_times",
+                             R"([{"id":"1","name":"A","duaIds":[],"createdAt":"2024-05-01T08:30:00.123Z"},)"
+                             R"({"id":"2","name":"B","duaIds":[1,1],"createdAt":"2024-05-01T08:30:00.123456+02:00"}])",
+                             {"A", "B"},
+                             {{}, {1, 1}}}),
     [](const testing::TestParamInfo<Readable>& info) { return std::string(info.param.name); });
 
 struct Unreadable {
@@ -108,14 +108,14 @@ TEST_P(CollectionsUnreadable, IsReportedAndNeverOverwritten) {
 INSTANTIATE_TEST_SUITE_P(
     Store, CollectionsUnreadable,
     testing::Values(
-        Unreadable{"created_at_number",
-                   R"([{"id":"1","name":"A","duaIds":[5],"createdAt":"2024-05-01T08:30:00.000"},)"
-                   R"({"id":"2","name":"B","duaIds":[],"createdAt":17},)"
-                   R"({"id":"3","name":"C","duaIds":[],"createdAt":"2024-05-01T08:30:00.000"}])"},
+        Unreadable{"created_at_number", R"([{"id":"1","name":"A","duaIds":[5],"createdAt":"2024-05-01T08:30:00.000"},)"
+                                        R"({"id":"2","name":"B","duaIds":[],"createdAt":17},)"
+                                        R"({"id":"3","name":"C","duaIds":[],"createdAt":"2024-05-01T08:30:00.000"}])"},
         Unreadable{"created_at_not_a_date", R"([{"id":"1","name":"A","duaIds":[5],"createdAt":"yesterday"}])"},
         Unreadable{"missing_name", R"([{"id":"1","duaIds":[5],"createdAt":"2024-05-01T08:30:00.000"}])"},
         Unreadable{"null_ids", R"([{"id":"1","name":"A","duaIds":null,"createdAt":"2024-05-01T08:30:00.000"}])"},
-        Unreadable{"id_element_text", R"([{"id":"1","name":"A","duaIds":["5"],"createdAt":"2024-05-01T08:30:00.000"}])"},
+        Unreadable{"id_element_text",
+                   R"([{"id":"1","name":"A","duaIds":["5"],"createdAt":"2024-05-01T08:30:00.000"}])"},
         Unreadable{"numeric_id", R"([{"id":1,"name":"A","duaIds":[5],"createdAt":"2024-05-01T08:30:00.000"}])"},
         Unreadable{"object_top_level", R"({"id":"1"})"}, Unreadable{"not_json", "[{"}),
     [](const testing::TestParamInfo<Unreadable>& info) { return std::string(info.param.name); });
@@ -173,7 +173,7 @@ TEST_F(CollectionsStore, AddToggleRemoveRenameDelete) {
   EXPECT_EQ(s.load()[1].name, QStringLiteral("  Kept as given "));
 
   EXPECT_TRUE(s.remove(QStringLiteral("404")));  // none had it: still written
-  EXPECT_TRUE(s.remove(QStringLiteral("1")));     // every collection with the id
+  EXPECT_TRUE(s.remove(QStringLiteral("1")));    // every collection with the id
   EXPECT_EQ(namesOf(s.load()), (QStringList{"  Kept as given "}));
 }
 
@@ -207,7 +207,9 @@ TEST_F(FailingCollectionsStore, FailedWritesAreReported) {
 }
 
 TEST(DuaCollectionJson, WritesTheFourMembersInOrder) {
-  DuaCollection c{QStringLiteral("17"), QStringLiteral("N \"q\""), {1, 2},
+  DuaCollection c{QStringLiteral("17"),
+                  QStringLiteral("N \"q\""),
+                  {1, 2},
                   QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5, 6), Qt::UTC)};
   EXPECT_EQ(QString::fromStdString(c.toJson().dump()),
             QStringLiteral(R"({"id":"17","name":"N \"q\"","duaIds":[1,2],"createdAt":"2024-01-02T03:04:05.006Z"})"));
@@ -262,7 +264,7 @@ TEST_F(CollectionsView, CreateRenameDeleteAndRemove) {
   ASSERT_EQ(view_.collections()->count(), 1);
   const QString id = view_.collections()->collections()[0].id;
   EXPECT_EQ(view_.nameOf(id), QStringLiteral("Morning"));  // trimmed
-  EXPECT_FALSE(view_.hasSelection());                       // not selected
+  EXPECT_FALSE(view_.hasSelection());                      // not selected
 
   view_.select(id);
   ASSERT_TRUE(DuaCollectionsService(file_.store.get(), nullptr).addDua(id, 2));
@@ -317,12 +319,15 @@ class SaveSheet : public CollectionsStore {
   QList<bool> members() const {
     QList<bool> list;
     for (int row = 0; row < sheet_.collections()->count(); ++row) {
-      list.append(sheet_.collections()->data(sheet_.collections()->index(row), DuaCollectionListModel::MemberRole).toBool());
+      list.append(
+          sheet_.collections()->data(sheet_.collections()->index(row), DuaCollectionListModel::MemberRole).toBool());
     }
     return list;
   }
   QString countText(int row) const {
-    return sheet_.collections()->data(sheet_.collections()->index(row), DuaCollectionListModel::CountTextRole).toString();
+    return sheet_.collections()
+        ->data(sheet_.collections()->index(row), DuaCollectionListModel::CountTextRole)
+        .toString();
   }
   SaveToCollectionSheetState sheet_;
 };

@@ -2,8 +2,8 @@
 // folder, and its Quranic duas compared with the generated surah files.
 #include "athkaar/duas_content.h"
 #include "athkaar/duas_models.h"
-#include "platform/asset_store.h"
 #include "content/surah_catalog.h"
+#include "platform/asset_store.h"
 
 #include <QRegularExpression>
 #include <QSet>

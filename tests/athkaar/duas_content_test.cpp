@@ -1,7 +1,7 @@
 // The duas content loader, the copy text of a card, and the list the duas
 // screen shows for a category and a search.
-#include "athkaar/dua_card_actions.h"
 #include "athkaar/duas_content.h"
+#include "athkaar/dua_card_actions.h"
 #include "athkaar/duas_models.h"
 #include "athkaar/duas_view_state.h"
 #include "duas_test_support.h"
@@ -54,21 +54,22 @@ TEST_P(DuasFileRejected, GivesTheSharedEmptyContent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Loader, DuasFileRejected,
-    testing::Values(
-        Rejected{"missing", std::nullopt}, Rejected{"array", QByteArray("[]")},
-        Rejected{"not_json", QByteArray("{\"duas\": [")}, Rejected{"string", QByteArray("\"duas\"")},
-        Rejected{"duas_object", QByteArray(R"({"duas": {"id": 1}})")},
-        Rejected{"dua_not_object", QByteArray(R"({"duas": [{"id": 1}, 7]})")},
-        Rejected{"categories_string", QByteArray(R"({"duas": [{"id": 1, "categories": "morning"}]})")},
-        Rejected{"icon_number", QByteArray(R"({"categories": [{"id": "a", "name": "A", "icon": 3}], "duas": []})")},
-        Rejected{"title_number", QByteArray(R"({"duas": [{"id": 1}, {"id": 2, "title": 5}]})")},
-        Rejected{"id_text", QByteArray(R"({"duas": [{"id": "1"}]})")},
-        Rejected{"id_out_of_range", QByteArray(R"({"duas": [{"id": 1e30}]})")},
-        Rejected{"not_utf8", QByteArray("{\"duas\": [{\"title\": \"\xff\"}]}")}),
+    testing::Values(Rejected{"missing", std::nullopt}, Rejected{"array", QByteArray("[]")},
+                    Rejected{"not_json", QByteArray("{\"duas\": [")}, Rejected{"string", QByteArray("\"duas\"")},
+                    Rejected{"duas_object", QByteArray(R"({"duas": {"id": 1}})")},
+                    Rejected{"dua_not_object", QByteArray(R"({"duas": [{"id": 1}, 7]})")},
+                    Rejected{"categories_string", QByteArray(R"({"duas": [{"id": 1, "categories": "morning"}]})")},
+                    Rejected{"icon_number",
+                             QByteArray(R"({"categories": [{"id": "a", "name": "A", "icon": 3}], "duas": []})")},
+                    Rejected{"title_number", QByteArray(R"({"duas": [{"id": 1}, {"id": 2, "title": 5}]})")},
+                    Rejected{"id_text", QByteArray(R"({"duas": [{"id": "1"}]})")},
+                    Rejected{"id_out_of_range", QByteArray(R"({"duas": [{"id": 1e30}]})")},
+                    Rejected{"not_utf8", QByteArray("{\"duas\": [{\"title\": \"\xff\"}]}")}),
     [](const testing::TestParamInfo<Rejected>& info) { return std::string(info.param.name); });
 
 TEST(DuasLoader, EmptyObjectAndNullReadAsNoContent) {
-  for (const QByteArray& text : {QByteArray("{}"), QByteArray("null"), QByteArray(R"({"categories": null, "duas": null})")}) {
+  for (const QByteArray& text :
+       {QByteArray("{}"), QByteArray("null"), QByteArray(R"({"categories": null, "duas": null})")}) {
     DuasFile file(text);
     const DuasContentPtr content = file.load();
     ASSERT_TRUE(content) << text.constData();
@@ -98,8 +99,8 @@ TEST(DuasLoader, ReadsValuesAsTheFormatSays) {
   EXPECT_EQ(content->duas[1].arabic, QStringLiteral("ع"));
   EXPECT_EQ(content->duas[1].source, QStringLiteral("S"));
   EXPECT_EQ(content->duas[2].id, -3);
-  EXPECT_EQ(content->duas[2].categories,
-            (QStringList{QStringLiteral("praises"), QStringLiteral("5"), QStringLiteral("null"), QStringLiteral("2.5")}));
+  EXPECT_EQ(content->duas[2].categories, (QStringList{QStringLiteral("praises"), QStringLiteral("5"),
+                                                      QStringLiteral("null"), QStringLiteral("2.5")}));
   EXPECT_EQ(content->duas[3].id, 12);  // duplicate ids are kept
   EXPECT_TRUE(content->duas[3].title.isEmpty());
   EXPECT_TRUE(content->duas[3].categories.isEmpty());
@@ -126,13 +127,12 @@ TEST_P(DuaCopyText, JoinsTheNonEmptyTextsWithBlankLines) {
 
 INSTANTIATE_TEST_SUITE_P(
     Card, DuaCopyText,
-    testing::Values(
-        CopyCase{"all_four", test::makeDua(1, "Title", {}, "Meaning", "Translit", "عربي", "Quran 2:201"),
-                 "عربي\n\nTranslit\n\nMeaning\n\n(Quran 2:201)"},
-        CopyCase{"no_transliteration", test::makeDua(2, "Title", {}, "Meaning", "", "عربي", "Muslim 1"),
-                 "عربي\n\nMeaning\n\n(Muslim 1)"},
-        CopyCase{"title_only", test::makeDua(3, "Only a title", {}), ""},
-        CopyCase{"source_only", test::makeDua(4, "T", {}, "", "", "", "Src"), "(Src)"}),
+    testing::Values(CopyCase{"all_four", test::makeDua(1, "Title", {}, "Meaning", "Translit", "عربي", "Quran 2:201"),
+                             "عربي\n\nTranslit\n\nMeaning\n\n(Quran 2:201)"},
+                    CopyCase{"no_transliteration", test::makeDua(2, "Title", {}, "Meaning", "", "عربي", "Muslim 1"),
+                             "عربي\n\nMeaning\n\n(Muslim 1)"},
+                    CopyCase{"title_only", test::makeDua(3, "Only a title", {}), ""},
+                    CopyCase{"source_only", test::makeDua(4, "T", {}, "", "", "", "Src"), "(Src)"}),
     [](const testing::TestParamInfo<CopyCase>& info) { return std::string(info.param.name); });
 
 // The screen's list over a small library.
@@ -143,11 +143,10 @@ class DuasFilter : public testing::Test {
                            {QStringLiteral("protection"), QStringLiteral("Protection")},
                            {QStringLiteral("forgiveness"), QStringLiteral("Forgiveness")},
                            {QStringLiteral("family"), QStringLiteral("Family")}};
-    content_.duas = {
-        test::makeDua(1, "Morning Light", {"praises"}, "Praise for the day", "Subhanallah"),
-        test::makeDua(2, "Evening", {"protection"}, "Protection at night", "A'udhu"),
-        test::makeDua(3, "Forgiveness", {"forgiveness", "ghost"}, "Pardon", "Astaghfirullah"),
-        test::makeDua(4, "Glory", {"praises", "protection"}, "", "", "سُبْحَانَ اللَّهِ", "Sahih Muslim 2692")};
+    content_.duas = {test::makeDua(1, "Morning Light", {"praises"}, "Praise for the day", "Subhanallah"),
+                     test::makeDua(2, "Evening", {"protection"}, "Protection at night", "A'udhu"),
+                     test::makeDua(3, "Forgiveness", {"forgiveness", "ghost"}, "Pardon", "Astaghfirullah"),
+                     test::makeDua(4, "Glory", {"praises", "protection"}, "", "", "سُبْحَانَ اللَّهِ", "Sahih Muslim 2692")};
     duas_.setDuas(content_.duas);
     filter_.setDuas(&duas_);
     categories_.setContent(content_);
@@ -176,20 +175,20 @@ TEST_P(DuasFilterTable, ListsTheMatchingDuasInFileOrder) {
   EXPECT_EQ(filter_.countText(), QString::fromUtf8(GetParam().countText));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screen, DuasFilterTable,
-    testing::Values(FilterCase{"everything", "all", "", {1, 2, 3, 4}, "4 duas"},
-                    FilterCase{"capitals_find_small_letters", "all", "PROTECTION AT", {2}, "1 dua"},
-                    FilterCase{"title_and_transliteration", "all", "astaghfir", {3}, "1 dua"},
-                    FilterCase{"arabic_not_searched", "all", "سُبْحَانَ", {}, "0 duas"},
-                    FilterCase{"source_not_searched", "all", "muslim", {}, "0 duas"},
-                    FilterCase{"one_blank", "all", " ", {1, 2}, "2 duas"},
-                    FilterCase{"query_not_trimmed", "all", "light ", {}, "0 duas"},
-                    FilterCase{"category", "praises", "", {1, 4}, "2 duas"},
-                    FilterCase{"category_and_query", "protection", "night", {2}, "1 dua"},
-                    FilterCase{"empty_category", "family", "", {}, "0 duas"},
-                    FilterCase{"unknown_category_id", "ghost", "", {3}, "1 dua"}),
-    [](const testing::TestParamInfo<FilterCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screen, DuasFilterTable,
+                         testing::Values(FilterCase{"everything", "all", "", {1, 2, 3, 4}, "4 duas"},
+                                         FilterCase{
+                                             "capitals_find_small_letters", "all", "PROTECTION AT", {2}, "1 dua"},
+                                         FilterCase{"title_and_transliteration", "all", "astaghfir", {3}, "1 dua"},
+                                         FilterCase{"arabic_not_searched", "all", "سُبْحَانَ", {}, "0 duas"},
+                                         FilterCase{"source_not_searched", "all", "muslim", {}, "0 duas"},
+                                         FilterCase{"one_blank", "all", " ", {1, 2}, "2 duas"},
+                                         FilterCase{"query_not_trimmed", "all", "light ", {}, "0 duas"},
+                                         FilterCase{"category", "praises", "", {1, 4}, "2 duas"},
+                                         FilterCase{"category_and_query", "protection", "night", {2}, "1 dua"},
+                                         FilterCase{"empty_category", "family", "", {}, "0 duas"},
+                                         FilterCase{"unknown_category_id", "ghost", "", {3}, "1 dua"}),
+                         [](const testing::TestParamInfo<FilterCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DuasFilter, ChipNumbersCountEveryDuaOfACategory) {
   QStringList labels;

@@ -54,7 +54,8 @@ TEST_F(DeepLinksEndToEnd, SecondStartHandsItsLinkToTheRunningWindowAndExitsZero)
   ASSERT_TRUE(first.waitFor(QStringLiteral("route: /settings\n"))) << first.err().toStdString();
   EXPECT_EQ(first.routes().last(), QStringLiteral("/settings"));
   // The link is logged without its query.
-  EXPECT_TRUE(first.err().contains(QStringLiteral("Deep link received: kaltor:///settings"))) << first.err().toStdString();
+  EXPECT_TRUE(first.err().contains(QStringLiteral("Deep link received: kaltor:///settings")))
+      << first.err().toStdString();
   EXPECT_FALSE(first.err().contains(QStringLiteral("secret")));
 
   // A second link goes through as well: the running window keeps listening.
@@ -122,7 +123,8 @@ TEST(SchemeRegistration, RefusesAProgramPathTheExecLineCannotCarry) {
   ASSERT_TRUE(dir.isValid());
   const QString odd = dir.path() + "/a$b";
   ASSERT_TRUE(QDir().mkpath(odd));
-  ASSERT_TRUE(QFile::copy(QStringLiteral(KALTOR_SOURCE_DIR "/scripts/register-scheme"), odd + "/kaltor"));  // any executable
+  ASSERT_TRUE(
+      QFile::copy(QStringLiteral(KALTOR_SOURCE_DIR "/scripts/register-scheme"), odd + "/kaltor"));  // any executable
   QFile::setPermissions(odd + "/kaltor", QFile::ReadOwner | QFile::ExeOwner);
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("XDG_DATA_HOME"), dir.path() + "/data");

@@ -7,9 +7,9 @@
 #include <QVariantMap>
 
 #include <functional>
-#include <ostream>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <vector>
 
@@ -60,12 +60,12 @@ TEST_P(MessengerAnswerTest, HandlerAnswerReachesCallerOnceAndOnlyAfterInvokeRetu
   const AnswerCase& c = GetParam();
   QString seenMethod;
   QVariant seenArguments;
-  messenger.setHandler("test/channel", [&](const QString& method, const QVariant& arguments,
-                                           const ui::MethodResult& result) {
-    seenMethod = method;
-    seenArguments = arguments;
-    c.answer(result);
-  });
+  messenger.setHandler("test/channel",
+                       [&](const QString& method, const QVariant& arguments, const ui::MethodResult& result) {
+                         seenMethod = method;
+                         seenArguments = arguments;
+                         c.answer(result);
+                       });
   const QVariantMap arguments{{"width", 640}, {"name", QString::fromUtf8("نافذة")}};
   messenger.invoke("test/channel", "doThing", arguments, recorder.callback());
 
@@ -82,22 +82,32 @@ TEST_P(MessengerAnswerTest, HandlerAnswerReachesCallerOnceAndOnlyAfterInvokeRetu
 INSTANTIATE_TEST_SUITE_P(
     Answers, MessengerAnswerTest,
     ::testing::Values(
-        AnswerCase{"success", [](const ui::MethodResult& r) { r.success(QVariantMap{{"ok", true}}); }, Kind::Success,
-                   QVariantMap{{"ok", true}}, {}},
+        AnswerCase{"success",
+                   [](const ui::MethodResult& r) {
+                     r.success(QVariantMap{{"ok", true}});
+                   },
+                   Kind::Success,
+                   QVariantMap{{"ok", true}},
+                   {}},
         AnswerCase{"successWithoutValue", [](const ui::MethodResult& r) { r.success(); }, Kind::Success, {}, {}},
-        AnswerCase{"error", [](const ui::MethodResult& r) { r.error("bad_args", "no width", 7); }, Kind::Error, {},
+        AnswerCase{"error",
+                   [](const ui::MethodResult& r) { r.error("bad_args", "no width", 7); },
+                   Kind::Error,
+                   {},
                    "bad_args"},
-        AnswerCase{"notImplemented", [](const ui::MethodResult& r) { r.notImplemented(); }, Kind::NotImplemented,
-                   {}, {}},
+        AnswerCase{
+            "notImplemented", [](const ui::MethodResult& r) { r.notImplemented(); }, Kind::NotImplemented, {}, {}},
         AnswerCase{"dropped", [](const ui::MethodResult&) {}, Kind::NotImplemented, {}, {}},
         AnswerCase{"answeredTwiceFirstWins",
                    [](const ui::MethodResult& r) {
                      r.success(1);
                      r.error("late", "ignored");
                    },
-                   Kind::Success, 1, {}},
-        AnswerCase{"throws", [](const ui::MethodResult&) { throw std::runtime_error("boom"); }, Kind::Error, {},
-                   "exception"}),
+                   Kind::Success,
+                   1,
+                   {}},
+        AnswerCase{
+            "throws", [](const ui::MethodResult&) { throw std::runtime_error("boom"); }, Kind::Error, {}, "exception"}),
     [](const ::testing::TestParamInfo<AnswerCase>& info) { return info.param.name; });
 
 TEST_F(MessengerTest, UnknownAndRemovedChannelsAnswerNotImplementedLater) {

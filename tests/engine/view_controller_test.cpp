@@ -121,13 +121,13 @@ TEST_P(CreateFailureTest, ReturnsNullAndSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, CreateFailureTest,
-    ::testing::Values(
-        FailureCase{"missingAbsolute", "/nonexistent/kaltor/data/app.so", "", {}, 400, "does not exist"},
-        FailureCase{"missingRelative", "data/no_such_app.so", "", {}, 400, "does not exist"},
-        FailureCase{"notALibrary", "<text>", "", {}, 400, "cannot be loaded"},
-        FailureCase{"missingEntryPoint", "<fixture>", "no_such_entry_point", {}, 400, "has no entry point"},
-        FailureCase{"entryPointFails", "<fixture>", "", {"--fail-entry"}, 400, "returned 3"},
-        FailureCase{"emptySize", "<fixture>", "", {}, 0, "not positive"}),
+    ::testing::Values(FailureCase{"missingAbsolute", "/nonexistent/kaltor/data/app.so", "", {}, 400, "does not exist"},
+                      FailureCase{"missingRelative", "data/no_such_app.so", "", {}, 400, "does not exist"},
+                      FailureCase{"notALibrary", "<text>", "", {}, 400, "cannot be loaded"},
+                      FailureCase{
+                          "missingEntryPoint", "<fixture>", "no_such_entry_point", {}, 400, "has no entry point"},
+                      FailureCase{"entryPointFails", "<fixture>", "", {"--fail-entry"}, 400, "returned 3"},
+                      FailureCase{"emptySize", "<fixture>", "", {}, 0, "not positive"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 TEST_F(ViewControllerTest, MissingPropertiesFailCleanly) {
@@ -165,8 +165,7 @@ TEST_F(ViewControllerTest, EntryPointGetsArgumentsInOrderAssetsPathAndMaterialSt
     ASSERT_TRUE(controller) << e.name;
     QWindow* window = windowOf(controller);
     ASSERT_NE(window, nullptr);
-    const QStringList expected{"first", QString::fromUtf8("ünïcödé"), QString::fromUtf8("سلام عليكم"), "",
-                               "last one"};
+    const QStringList expected{"first", QString::fromUtf8("ünïcödé"), QString::fromUtf8("سلام عليكم"), "", "last one"};
     EXPECT_EQ(window->property("fixtureArguments").toStringList(), expected) << e.name;
     EXPECT_EQ(window->property("fixtureStyle").toString(), "Material");
     EXPECT_EQ(window->property("fixtureAssetsPath").toString(),
@@ -265,15 +264,16 @@ TEST_F(ViewControllerTest, DpiFollowsTheScreenScaleAndNoWindowMessagesAreClaimed
   ASSERT_TRUE(controller);
   intptr_t result = 42;
   for (unsigned message : {0x0002u /*destroy*/, 0x0005u /*size*/, 0x001Du /*font change*/})
-    EXPECT_FALSE(UiViewControllerHandleTopLevelWindowProc(controller.get(), windowOf(controller), message, 0, 0,
-                                                          &result));
+    EXPECT_FALSE(
+        UiViewControllerHandleTopLevelWindowProc(controller.get(), windowOf(controller), message, 0, 0, &result));
   EXPECT_EQ(result, 42);
 
   // A font-list reload keeps the view drawing.
   UiEngineRef engine = UiViewControllerGetEngine(controller.get());
   UiEngineReloadSystemFonts(engine);
   int frames = 0;
-  UiEngineSetNextFrameCallback(engine, [](void* n) { ++*static_cast<int*>(n); }, &frames);
+  UiEngineSetNextFrameCallback(
+      engine, [](void* n) { ++*static_cast<int*>(n); }, &frames);
   UiViewShow(UiViewControllerGetView(controller.get()));
   EXPECT_TRUE(waitFor([&] { return frames == 1; }));
 }

@@ -135,8 +135,9 @@ TEST_F(HostTest, StartupTimingIsPrintedOnlyWhenAsked) {
 TEST_F(HostTest, ScreenshotWritesThePngAtTheAskedSizeAndQuits) {
   layOut(App::Fixture);
   const QString shot = dir.filePath(QStringLiteral("shot.png"));
-  const ProcessRun r = run({}, {QStringLiteral("KALTOR_SCREENSHOT=") + shot, QStringLiteral("KALTOR_SCREENSHOT_DELAY_MS=0"),
-                         QStringLiteral("KALTOR_WINDOW_SIZE=800x600")});
+  const ProcessRun r =
+      run({}, {QStringLiteral("KALTOR_SCREENSHOT=") + shot, QStringLiteral("KALTOR_SCREENSHOT_DELAY_MS=0"),
+               QStringLiteral("KALTOR_WINDOW_SIZE=800x600")});
   ASSERT_TRUE(r.finished);
   EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
   const QImage image(shot);
@@ -144,7 +145,7 @@ TEST_F(HostTest, ScreenshotWritesThePngAtTheAskedSizeAndQuits) {
   EXPECT_EQ(image.size() / image.devicePixelRatio(), QSize(800, 600));
 
   const ProcessRun unwritable = run({}, {QStringLiteral("KALTOR_SCREENSHOT=/nonexistent/dir/shot.png"),
-                                  QStringLiteral("KALTOR_SCREENSHOT_DELAY_MS=0")});
+                                         QStringLiteral("KALTOR_SCREENSHOT_DELAY_MS=0")});
   ASSERT_TRUE(unwritable.finished);
   EXPECT_EQ(unwritable.exitCode, 1) << "a screenshot that was not written is not a success";
 }

@@ -53,8 +53,8 @@ TEST_F(AssetStoreTest, AFailedReadIsNotRemembered) {
 
 struct FailureCase {
   const char* name;
-  const char* path;            // asset path; "@ABS@" stands for the absolute path of secret.txt
-  const char* bytes;           // written at path under the root first, when not nullptr
+  const char* path;   // asset path; "@ABS@" stands for the absolute path of secret.txt
+  const char* bytes;  // written at path under the root first, when not nullptr
   int size;
 };
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -76,8 +76,7 @@ TEST_P(AssetStoreFailure, GivesNone) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, AssetStoreFailure,
     ::testing::Values(FailureCase{"Missing", "assets/txt/999_none.txt", nullptr, 0},
-                      FailureCase{"Folder", "assets/txt", nullptr, 0},
-                      FailureCase{"Empty", "", nullptr, 0},
+                      FailureCase{"Folder", "assets/txt", nullptr, 0}, FailureCase{"Empty", "", nullptr, 0},
                       FailureCase{"ParentOfRoot", "../secret.txt", nullptr, 0},
                       FailureCase{"ClimbsOutThroughASubfolder", "assets/../../secret.txt", nullptr, 0},
                       FailureCase{"BackslashClimb", "assets\\..\\..\\secret.txt", nullptr, 0},

@@ -1,6 +1,6 @@
 // PreferenceStore against a real file in a temporary folder.
-#include "platform/clock.h"
 #include "platform/preference_store.h"
+#include "platform/clock.h"
 #include "test_support.h"
 
 #include <QCoreApplication>
@@ -75,7 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"EmptyText", [](PreferenceStore& s) { return s.setString("k", ""); },
                       [](const PreferenceStore& s) { EXPECT_EQ(s.getString("k"), QString("")); }, nullptr},
         RoundTripCase{"NonAsciiKeyAndText",
-                      [](PreferenceStore& s) { return s.setString(QStringLiteral(u"مفتاح_😀"), kArabic + QStringLiteral("\n\"q\"")); },
+                      [](PreferenceStore& s) {
+                        return s.setString(QStringLiteral(u"مفتاح_😀"), kArabic + QStringLiteral("\n\"q\""));
+                      },
                       [](const PreferenceStore& s) {
                         EXPECT_EQ(s.getString(QStringLiteral(u"مفتاح_😀")), kArabic + QStringLiteral("\n\"q\""));
                       },
@@ -103,20 +105,24 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"Double", [](PreferenceStore& s) { return s.setDouble("quran_reader_font_size", 28.5); },
                       [](const PreferenceStore& s) { EXPECT_EQ(s.getDouble("quran_reader_font_size"), 28.5); },
                       nullptr},
-        RoundTripCase{"WholeDoubleStaysDouble", [](PreferenceStore& s) { return s.setDouble("athkaar_font_size", 5.0); },
+        RoundTripCase{"WholeDoubleStaysDouble",
+                      [](PreferenceStore& s) { return s.setDouble("athkaar_font_size", 5.0); },
                       [](const PreferenceStore& s) {
                         EXPECT_EQ(s.getDouble("athkaar_font_size"), 5.0);
                         EXPECT_EQ(s.getInt("athkaar_font_size"), std::nullopt);
                       },
                       "\"athkaar_font_size\": 5.0"},
         RoundTripCase{"TextList",
-                      [](PreferenceStore& s) { return s.setStringList("list", {"a", kArabic, ""}); },
-                      [](const PreferenceStore& s) { EXPECT_EQ(s.getStringList("list"), QStringList({"a", kArabic, ""})); },
+                      [](PreferenceStore& s) {
+                        return s.setStringList("list", {"a", kArabic, ""});
+                      },
+                      [](const PreferenceStore& s) {
+                        EXPECT_EQ(s.getStringList("list"), QStringList({"a", kArabic, ""}));
+                      },
                       nullptr},
         RoundTripCase{"EmptyTextList", [](PreferenceStore& s) { return s.setStringList("list", {}); },
                       [](const PreferenceStore& s) { EXPECT_EQ(s.getStringList("list"), QStringList()); }, nullptr},
-        RoundTripCase{"Overwrite",
-                      [](PreferenceStore& s) { return s.setInt("k", 1) && s.setString("k", "two"); },
+        RoundTripCase{"Overwrite", [](PreferenceStore& s) { return s.setInt("k", 1) && s.setString("k", "two"); },
                       [](const PreferenceStore& s) {
                         EXPECT_EQ(s.getString("k"), QString("two"));
                         EXPECT_EQ(s.getInt("k"), std::nullopt);
@@ -149,18 +155,20 @@ TEST_F(PreferenceStoreTest, KeysKeepTheirOrderAndTheFileIsIndentedByTwo) {
 
 TEST_F(PreferenceStoreTest, TypedReadsAnswerOnlyForTheirOwnType) {
   // Written by hand, as another program version might have left it.
-  writeBytes(path(), R"({"s":"5","b":true,"i":5,"d":5.0,"l":["x"],"mixed":["x",1],"n":null,"o":{},"big":18446744073709551615})");
+  writeBytes(
+      path(),
+      R"({"s":"5","b":true,"i":5,"d":5.0,"l":["x"],"mixed":["x",1],"n":null,"o":{},"big":18446744073709551615})");
   const PreferenceStore store(path());
   struct Row {
     const char* key;
     bool string, boolean, integer, real, list;
   };
   const Row rows[] = {
-      {"s", true, false, false, false, false},     {"b", false, true, false, false, false},
-      {"i", false, false, true, false, false},     {"d", false, false, false, true, false},
-      {"l", false, false, false, false, true},     {"mixed", false, false, false, false, false},
-      {"n", false, false, false, false, false},    {"o", false, false, false, false, false},
-      {"big", false, false, false, false, false},  {"absent", false, false, false, false, false},
+      {"s", true, false, false, false, false},    {"b", false, true, false, false, false},
+      {"i", false, false, true, false, false},    {"d", false, false, false, true, false},
+      {"l", false, false, false, false, true},    {"mixed", false, false, false, false, false},
+      {"n", false, false, false, false, false},   {"o", false, false, false, false, false},
+      {"big", false, false, false, false, false}, {"absent", false, false, false, false, false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.key);
@@ -179,8 +187,8 @@ TEST_F(PreferenceStoreTest, NonFiniteDoublesAreRefusedAndChangeNothing) {
   PreferenceStore store(path());
   ASSERT_TRUE(store.setDouble("size", 20.0));
   const QByteArray before = readBytes(path());
-  for (const double bad : {std::nan(""), std::numeric_limits<double>::infinity(),
-                           -std::numeric_limits<double>::infinity()}) {
+  for (const double bad :
+       {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
     SCOPED_TRACE(bad);
     EXPECT_FALSE(store.setDouble("size", bad));
     EXPECT_FALSE(store.setDouble("other", bad));
@@ -220,7 +228,8 @@ TEST_F(PreferenceStoreTest, BatchSetsAndRemovesEveryKeyInOneWrite) {
 
 // `depth` arrays, one inside the other.
 PreferenceStore::Json nestedArrays(int depth) {
-  const std::string text = std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']');
+  const std::string text =
+      std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']');
   return PreferenceStore::Json::parse(text);
 }
 
@@ -254,13 +263,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusedBatchCase{"NaNAfterGoodValues", {{"font", "new"}, {"size", std::nan("")}}, {}},
         RefusedBatchCase{"InfinityFirst", {{"size", std::numeric_limits<double>::infinity()}, {"font", "new"}}, {}},
-        RefusedBatchCase{"InfinityNestedInAList",
-                         {{"font", "new"},
-                          {"list", PreferenceStore::Json::array({1.0, -std::numeric_limits<double>::infinity()})}},
-                         {}},
+        RefusedBatchCase{
+            "InfinityNestedInAList",
+            {{"font", "new"}, {"list", PreferenceStore::Json::array({1.0, -std::numeric_limits<double>::infinity()})}},
+            {}},
         RefusedBatchCase{"KeySetAndRemoved", {{"font", "new"}, {"size", 22.0}}, {"size"}},
         // Nested deeper than a file the store would read back.
-        RefusedBatchCase{"ValueNestedTooDeep", {{"font", "new"}, {"deep", nestedArrays(PreferenceStore::kMaxDepth)}}, {}},
+        RefusedBatchCase{
+            "ValueNestedTooDeep", {{"font", "new"}, {"deep", nestedArrays(PreferenceStore::kMaxDepth)}}, {}},
         // A file larger than the store reads back.
         RefusedBatchCase{"FileWouldExceedTheLimit",
                          {{"font", std::string(static_cast<std::size_t>(PreferenceStore::kMaxFileSize), 'x')}},
@@ -319,17 +329,16 @@ TEST_P(DamagedPreferenceFile, IsKeptAsideAndTheStoreStartsEmpty) {
   EXPECT_EQ(readBytes(aside), GetParam().bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, DamagedPreferenceFile,
-    ::testing::Values(DamagedCase{"Truncated", QByteArray("{\n  \"theme_mode\": \"da")},
-                      DamagedCase{"Garbage", QByteArray("\x00\xff\xfe garbage \x80", 14)},
-                      DamagedCase{"Empty", QByteArray()},
-                      DamagedCase{"TopLevelArray", QByteArray("[\"theme_mode\", \"dark\"]")},
-                      DamagedCase{"TopLevelNull", QByteArray("null")},
-                      DamagedCase{"TopLevelText", QByteArray("\"dark\"")},
-                      DamagedCase{"InvalidUtf8InText", QByteArray("{\"k\": \"\xc3\x28\"}")},
-                      DamagedCase{"TrailingText", QByteArray("{} {}")}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, DamagedPreferenceFile,
+                         ::testing::Values(DamagedCase{"Truncated", QByteArray("{\n  \"theme_mode\": \"da")},
+                                           DamagedCase{"Garbage", QByteArray("\x00\xff\xfe garbage \x80", 14)},
+                                           DamagedCase{"Empty", QByteArray()},
+                                           DamagedCase{"TopLevelArray", QByteArray("[\"theme_mode\", \"dark\"]")},
+                                           DamagedCase{"TopLevelNull", QByteArray("null")},
+                                           DamagedCase{"TopLevelText", QByteArray("\"dark\"")},
+                                           DamagedCase{"InvalidUtf8InText", QByteArray("{\"k\": \"\xc3\x28\"}")},
+                                           DamagedCase{"TrailingText", QByteArray("{} {}")}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreferenceStoreTest, DamagedFileThatCannotBeMovedAsideIsNeverWritten) {
   const QByteArray damaged("{\"theme_mode\": ");
@@ -443,9 +452,7 @@ TEST_P(HostilePreferenceFile, TheStartSurvivesAndNothingIsLostOrFalselySaved) {
   LogCapture log;
 
   PreferenceStore store(path(), clock);
-  const auto loadErrors = [&log] {
-    return log.lines().filter(QStringLiteral("PreferenceStore.load error: ")).size();
-  };
+  const auto loadErrors = [&log] { return log.lines().filter(QStringLiteral("PreferenceStore.load error: ")).size(); };
 
   switch (c.outcome) {
     case Outcome::kept: {
@@ -558,26 +565,28 @@ INSTANTIATE_TEST_SUITE_P(
                           EXPECT_EQ(s.getDouble("athkaar_font_size"), std::nullopt);
                           EXPECT_EQ(s.getInt("athkaar_font_size"), std::nullopt);
                         }},
-        HostileFileCase{"NumbersTooLargeEverywhere",
-                        withBytes("\xEF\xBB\xBF{\"big\": -1E+999, \"text\": \"1e400 \\\"2e400\\\"\", \"list\": [1e400, "
-                                  "\"a\", 250, 1e-400], \"obj\": {\"k\": 1" + QByteArray(400, '0') +
-                                  ", \"theme_mode\": \"light\"}, \"theme_mode\": \"dark\", "
-                                  "\"athkaar_page_index_morning\": 1, \"tiny\": 1e-400, \"max\": 1.7976931348623157e308}"),
-                        Outcome::kept,
-                        [](const PreferenceStore& s) {
-                          expectDarkThemeAndPageIndex(s);
-                          EXPECT_EQ(s.getDouble("big"), std::nullopt);
-                          EXPECT_EQ(s.getString("text"), QString("1e400 \"2e400\""));
-                          const PreferenceStore::Json& list = *s.value("list");
-                          ASSERT_EQ(list.size(), 4u);
-                          EXPECT_FALSE(list[0].is_number_float() && std::isfinite(list[0].get<double>()));
-                          EXPECT_EQ(list[1], "a");
-                          EXPECT_EQ(list[2], 250);
-                          EXPECT_EQ(list[3], 0.0);
-                          EXPECT_EQ((*s.value("obj"))["theme_mode"], "light");
-                          EXPECT_EQ(s.getDouble("tiny"), 0.0);
-                          EXPECT_EQ(s.getDouble("max"), std::numeric_limits<double>::max());
-                        }}),
+        HostileFileCase{
+            "NumbersTooLargeEverywhere",
+            withBytes("\xEF\xBB\xBF{\"big\": -1E+999, \"text\": \"1e400 \\\"2e400\\\"\", \"list\": [1e400, "
+                      "\"a\", 250, 1e-400], \"obj\": {\"k\": 1" +
+                      QByteArray(400, '0') +
+                      ", \"theme_mode\": \"light\"}, \"theme_mode\": \"dark\", "
+                      "\"athkaar_page_index_morning\": 1, \"tiny\": 1e-400, \"max\": 1.7976931348623157e308}"),
+            Outcome::kept,
+            [](const PreferenceStore& s) {
+              expectDarkThemeAndPageIndex(s);
+              EXPECT_EQ(s.getDouble("big"), std::nullopt);
+              EXPECT_EQ(s.getString("text"), QString("1e400 \"2e400\""));
+              const PreferenceStore::Json& list = *s.value("list");
+              ASSERT_EQ(list.size(), 4u);
+              EXPECT_FALSE(list[0].is_number_float() && std::isfinite(list[0].get<double>()));
+              EXPECT_EQ(list[1], "a");
+              EXPECT_EQ(list[2], 250);
+              EXPECT_EQ(list[3], 0.0);
+              EXPECT_EQ((*s.value("obj"))["theme_mode"], "light");
+              EXPECT_EQ(s.getDouble("tiny"), 0.0);
+              EXPECT_EQ(s.getDouble("max"), std::numeric_limits<double>::max());
+            }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreferenceStoreTest, ATooLargeNumberReadsAsNaNWhichEveryNumberReaderRefuses) {
@@ -645,9 +654,7 @@ TEST_F(PreferenceStoreTest, LeftoverCopiesStayWhenTheFileIsMissingOrCannotBeRead
   }
   EXPECT_TRUE(QFileInfo::exists(leftover));
   writeBytes(path(), "{\"theme_mode\": ");  // damaged, set aside
-  {
-    const PreferenceStore damaged(path());
-  }
+  { const PreferenceStore damaged(path()); }
   EXPECT_TRUE(QFileInfo::exists(leftover));
   ASSERT_TRUE(QDir().mkdir(path()));  // unreadable
   {
@@ -750,8 +757,8 @@ TEST_F(PreferenceStoreTest, NewFoldersAreOwnerOnlyAndTheFileIsMode0600) {
 
 TEST_F(PreferenceStoreTest, AnExistingWiderFileIsNarrowedTo0600OnWrite) {
   writeBytes(path(), "{}");
-  ASSERT_TRUE(QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                                QFile::ReadOther));
+  ASSERT_TRUE(
+      QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
   PreferenceStore store(path());
   ASSERT_TRUE(store.setBool("tutorial_seen_duas", true));
   EXPECT_EQ(modeOf(path()), 0600u);

@@ -21,9 +21,11 @@ namespace {
 TEST(DeepLinkArguments, TakesTheFirstLinkOfOurSchemeOrWebHost) {
   const QString host = QStringLiteral("accounts.kaltor.test");
   const auto pick = [&](QStringList args) { return linkFromArguments(args, host).value_or(QStringLiteral("none")); };
-  EXPECT_EQ(pick({QStringLiteral("--verbose"), QStringLiteral("kaltor:///settings")}), QStringLiteral("kaltor:///settings"));
-  EXPECT_EQ(pick({QStringLiteral("https://accounts.kaltor.test/email/verify?id=1&hash=h"), QStringLiteral("kaltor:///x")}),
-            QStringLiteral("https://accounts.kaltor.test/email/verify?id=1&hash=h"));
+  EXPECT_EQ(pick({QStringLiteral("--verbose"), QStringLiteral("kaltor:///settings")}),
+            QStringLiteral("kaltor:///settings"));
+  EXPECT_EQ(
+      pick({QStringLiteral("https://accounts.kaltor.test/email/verify?id=1&hash=h"), QStringLiteral("kaltor:///x")}),
+      QStringLiteral("https://accounts.kaltor.test/email/verify?id=1&hash=h"));
   EXPECT_EQ(pick({QStringLiteral("https://elsewhere.test/kaltor/athkaar")}), QStringLiteral("none"));
   EXPECT_EQ(pick({QStringLiteral("http://accounts.kaltor.test/kaltor")}), QStringLiteral("none"));
   EXPECT_EQ(pick({QStringLiteral("/home/user/file.txt"), QStringLiteral("")}), QStringLiteral("none"));

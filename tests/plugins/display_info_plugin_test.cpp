@@ -39,8 +39,8 @@ TEST_F(DisplayInfoPluginTest, ListsEveryScreenWithOnePrimary) {
 }
 
 QVariantMap goodScreen() {
-  return {{"name", "HDMI-1"}, {"x", 1920}, {"y", 0},           {"width", 2560},
-          {"height", 1440},   {"scaleFactor", 1.5}, {"refreshRate", 59.95}, {"primary", false}};
+  return {{"name", "HDMI-1"},     {"x", 1920},       {"y", 0}, {"width", 2560}, {"height", 1440}, {"scaleFactor", 1.5},
+          {"refreshRate", 59.95}, {"primary", false}};
 }
 
 QVariantMap withAvailableArea(const QVariantMap& changes = {}) {
@@ -74,28 +74,28 @@ TEST_P(ParseScreensTest, ReadsWellFormedListsOnly) {
   EXPECT_EQ(parsed.has_value(), GetParam().readable);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, ParseScreensTest,
-    ::testing::Values(ParseCase{"good", QVariantList{goodScreen()}, true},
-                      ParseCase{"empty", QVariantList{}, true},
-                      ParseCase{"notAList", QVariant(goodScreen()), false},
-                      ParseCase{"entryNotAMap", QVariantList{goodScreen(), 5}, false},
-                      ParseCase{"nameMissing", withChange("name", {}), false},
-                      ParseCase{"widthIsText", withChange("width", "2560"), false},
-                      ParseCase{"negativeHeight", withChange("height", -1), false},
-                      ParseCase{"zeroScale", withChange("scaleFactor", 0), false},
-                      ParseCase{"primaryIsNumber", withChange("primary", 1), false},
-                      ParseCase{"availableAreaPartial", withChange("availableWidth", 2000), false},
-                      ParseCase{"availableAreaComplete", QVariantList{withAvailableArea()}, true},
-                      ParseCase{"availableWidthIsText",
-                                QVariantList{withAvailableArea({{"availableWidth", "2000"}})}, false}),
-    [](const ::testing::TestParamInfo<ParseCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Answers, ParseScreensTest,
+                         ::testing::Values(ParseCase{"good", QVariantList{goodScreen()}, true},
+                                           ParseCase{"empty", QVariantList{}, true},
+                                           ParseCase{"notAList", QVariant(goodScreen()), false},
+                                           ParseCase{"entryNotAMap", QVariantList{goodScreen(), 5}, false},
+                                           ParseCase{"nameMissing", withChange("name", {}), false},
+                                           ParseCase{"widthIsText", withChange("width", "2560"), false},
+                                           ParseCase{"negativeHeight", withChange("height", -1), false},
+                                           ParseCase{"zeroScale", withChange("scaleFactor", 0), false},
+                                           ParseCase{"primaryIsNumber", withChange("primary", 1), false},
+                                           ParseCase{"availableAreaPartial", withChange("availableWidth", 2000), false},
+                                           ParseCase{"availableAreaComplete", QVariantList{withAvailableArea()}, true},
+                                           ParseCase{"availableWidthIsText",
+                                                     QVariantList{withAvailableArea({{"availableWidth", "2000"}})},
+                                                     false}),
+                         [](const ::testing::TestParamInfo<ParseCase>& info) { return info.param.name; });
 
 TEST(ParseScreensValues, KeepsEveryField) {
   const auto parsed = kaltor::DisplayInfo::parseScreens(QVariantList{goodScreen()});
   ASSERT_TRUE(parsed && parsed->size() == 1);
-  const kaltor::ScreenInfo expected{"HDMI-1", QRect(1920, 0, 2560, 1440), 1.5, 59.95, false,
-                                    QRect(1920, 0, 2560, 1440)};
+  const kaltor::ScreenInfo expected{"HDMI-1", QRect(1920, 0, 2560, 1440), 1.5, 59.95,
+                                    false,    QRect(1920, 0, 2560, 1440)};
   EXPECT_EQ(parsed->first(), expected);
   const auto withArea = kaltor::DisplayInfo::parseScreens(QVariantList{withAvailableArea()});
   ASSERT_TRUE(withArea && withArea->size() == 1);

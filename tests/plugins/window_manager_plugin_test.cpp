@@ -162,8 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgsCase{"sizeNaN", "setSize", QVariantMap{{"width", kNaN}, {"height", 480}}},
         BadArgsCase{"sizeHuge", "setSize", QVariantMap{{"width", 1e12}, {"height", 480}}},
         BadArgsCase{"boundsWithoutX", "setBounds", QVariantMap{{"y", 0}, {"width", 640}, {"height", 480}}},
-        BadArgsCase{"boundsXIsBool", "setBounds",
-                    QVariantMap{{"x", true}, {"y", 0}, {"width", 640}, {"height", 480}}},
+        BadArgsCase{"boundsXIsBool", "setBounds", QVariantMap{{"x", true}, {"y", 0}, {"width", 640}, {"height", 480}}},
         BadArgsCase{"fullScreenText", "setFullScreen", QVariant("yes")},
         BadArgsCase{"fullScreenNumber", "setFullScreen", QVariant(1)}),
     [](const ::testing::TestParamInfo<BadArgsCase>& info) { return info.param.name; });
@@ -197,9 +196,12 @@ TEST(WindowManagerClientTest, UnreadableAnswersAreFailures) {
   ui::Messenger messenger;
   // A plug-in that answers with the wrong shapes.
   messenger.setHandler("kaltor/window_manager", [](const QString& method, const QVariant&, const ui::MethodResult& r) {
-    if (method == "isMaximized") r.success("true");
-    else if (method == "getSize") r.success(QVariantMap{{"width", "800"}, {"height", 600}});
-    else r.success(QVariantMap{{"x", 1}, {"width", 800}, {"height", 600}});
+    if (method == "isMaximized")
+      r.success("true");
+    else if (method == "getSize")
+      r.success(QVariantMap{{"width", "800"}, {"height", 600}});
+    else
+      r.success(QVariantMap{{"x", 1}, {"width", 800}, {"height", 600}});
   });
   kaltor::WindowManager client(&messenger);
   std::optional<std::optional<bool>> state;

@@ -104,7 +104,8 @@ TEST(ChannelLocationServiceParsing, Permissions) {
       {QVariant(1), std::nullopt},
       {QVariant(), std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(ChannelLocationService::parsePermission(c.value), c.parsed) << c.value.toString().toStdString();
+  for (const Case& c : cases)
+    EXPECT_EQ(ChannelLocationService::parsePermission(c.value), c.parsed) << c.value.toString().toStdString();
 }
 
 TEST(ChannelLocationServiceParsing, Positions) {

@@ -71,7 +71,7 @@ TEST(CompassDialGeometry, TickKindsAndLengths) {
     double alpha;
   };
   const Case cases[] = {{0, 14, 2.5, 1.0}, {18, 14, 2.5, 1.0}, {9, 10, 1.5, 0.7},
-                        {6, 7, 1.5, 0.5},  {1, 4, 1.0, 0.25}, {71, 4, 1.0, 0.25}};
+                        {6, 7, 1.5, 0.5},  {1, 4, 1.0, 0.25},  {71, 4, 1.0, 0.25}};
   for (const Case& c : cases) {
     const DialTick& t = ticks[static_cast<size_t>(c.index)];
     EXPECT_NEAR(t.line.length(), c.length, 1e-9) << t.angle;
@@ -90,7 +90,7 @@ TEST(NeedleGeometry, OutlineFromTipToShoulders) {
   EXPECT_DOUBLE_EQ(needleLength(size), 100.0);
   const QPainterPath outline = needleOutline(size);
   const QRectF box = outline.boundingRect();
-  EXPECT_NEAR(box.top(), 38.0, 1e-9);   // tip at c.y - L
+  EXPECT_NEAR(box.top(), 38.0, 1e-9);    // tip at c.y - L
   EXPECT_NEAR(box.left(), 129.0, 1e-9);  // shoulders at c.x -/+ 9
   EXPECT_NEAR(box.right(), 147.0, 1e-9);
   EXPECT_TRUE(outline.contains(QPointF(138, 100)));

@@ -38,6 +38,7 @@ void PrintTo(const ReferenceDay& day, std::ostream* os) {
       << (day.madhab == AsrMadhab::shafi ? " shafi" : " hanafi");
 }
 
+// clang-format off
 const ReferenceDay kReferenceDays[] = {
     // Fajr and Isha come from the middle-of-the-night rule here.
     {"London", 51.5074, -0.1278, "Europe/London", QDate(2024, 6, 21), AsrMadhab::hanafi,
@@ -99,6 +100,7 @@ const ReferenceDay kReferenceDays[] = {
       "2025-01-15T20:15"},
      1},
 };
+// clang-format on
 
 class ReferenceTimes : public ::testing::TestWithParam<ReferenceDay> {};
 
@@ -130,9 +132,9 @@ INSTANTIATE_TEST_SUITE_P(Places, ReferenceTimes, ::testing::ValuesIn(kReferenceD
 
 TEST(PrayerCalculator, OsloFajrFromTheNightRuleRoundsHalfSecondDown) {
   // Measured reference: 2024-06-20T23:19:00.500Z, which is 23:19 at the minute.
-  const auto times = PrayerCalculator::timesFor({59.9139, 10.7522}, QDate(2024, 6, 21),
-                                                CalculationParameters::muslimWorldLeague(AsrMadhab::hanafi),
-                                                QTimeZone("Europe/Oslo"));
+  const auto times =
+      PrayerCalculator::timesFor({59.9139, 10.7522}, QDate(2024, 6, 21),
+                                 CalculationParameters::muslimWorldLeague(AsrMadhab::hanafi), QTimeZone("Europe/Oslo"));
   ASSERT_TRUE(times);
   EXPECT_EQ(times->fajr.toUTC(), QDateTime(QDate(2024, 6, 20), QTime(23, 19), QTimeZone::utc()));
 }
@@ -146,15 +148,14 @@ struct FailingDay {
 
 void PrintTo(const FailingDay& c, std::ostream* os) { *os << c.name; }
 
-
 class FailingDays : public ::testing::TestWithParam<FailingDay> {};
 
 TEST_P(FailingDays, FailCleanly) {
   const FailingDay& day = GetParam();
   PrayerCalculator::Failure failure = PrayerCalculator::Failure::none;
-  const auto times = PrayerCalculator::timesFor(day.coordinates, day.date,
-                                                CalculationParameters::muslimWorldLeague(AsrMadhab::hanafi),
-                                                QTimeZone::utc(), &failure);
+  const auto times =
+      PrayerCalculator::timesFor(day.coordinates, day.date, CalculationParameters::muslimWorldLeague(AsrMadhab::hanafi),
+                                 QTimeZone::utc(), &failure);
   EXPECT_FALSE(times.has_value());
   EXPECT_EQ(failure, day.failure);
 }
@@ -163,16 +164,20 @@ INSTANTIATE_TEST_SUITE_P(
     PolarAndInvalid, FailingDays,
     ::testing::Values(
         // Polar day: the sun never sets, so neither sunrise nor the night exist.
-        FailingDay{"TromsoMidsummer", {69.6492, 18.9553}, QDate(2024, 6, 21),
+        FailingDay{"TromsoMidsummer",
+                   {69.6492, 18.9553},
+                   QDate(2024, 6, 21),
                    PrayerCalculator::Failure::sunNeverReachesAltitude},
         // Polar night: the sun never rises.
-        FailingDay{"TromsoMidwinter", {69.6492, 18.9553}, QDate(2024, 12, 21),
+        FailingDay{"TromsoMidwinter",
+                   {69.6492, 18.9553},
+                   QDate(2024, 12, 21),
                    PrayerCalculator::Failure::sunNeverReachesAltitude},
-        FailingDay{"SouthPoleDecember", {-89.9, 0.0}, QDate(2024, 12, 21),
-                   PrayerCalculator::Failure::sunNeverReachesAltitude},
+        FailingDay{
+            "SouthPoleDecember", {-89.9, 0.0}, QDate(2024, 12, 21), PrayerCalculator::Failure::sunNeverReachesAltitude},
         FailingDay{"LatitudeOutOfRange", {91.0, 0.0}, QDate(2024, 6, 21), PrayerCalculator::Failure::invalidInput},
-        FailingDay{"LatitudeNotANumber", {std::nan(""), 0.0}, QDate(2024, 6, 21),
-                   PrayerCalculator::Failure::invalidInput},
+        FailingDay{
+            "LatitudeNotANumber", {std::nan(""), 0.0}, QDate(2024, 6, 21), PrayerCalculator::Failure::invalidInput},
         FailingDay{"InvalidDate", {51.5, 0.0}, QDate(), PrayerCalculator::Failure::invalidInput}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -224,8 +229,8 @@ TEST(PrayerCalculator, SweepBelowThePolarCirclesGivesSixOrderedTimes) {
           qint64 previous = std::numeric_limits<qint64>::min();
           for (PrayerEvent e : PrayerDayTimes::kEvents) {
             const qint64 at = times->timeOf(e).toMSecsSinceEpoch();
-            ASSERT_GT(at, previous) << prayerEventName(e).toStdString() << " at " << lat10 / 10.0 << " "
-                                    << longitude << " " << date.toString(Qt::ISODate).toStdString();
+            ASSERT_GT(at, previous) << prayerEventName(e).toStdString() << " at " << lat10 / 10.0 << " " << longitude
+                                    << " " << date.toString(Qt::ISODate).toStdString();
             previous = at;
           }
           ASSERT_EQ(times->dhuhr.date(), date);
@@ -283,7 +288,8 @@ constexpr double kHorizon = -50.0 / 60.0;
 // Asr's altitude from the noon shadow, with the declination of 0h UT of the
 // astronomical day as the method defines it.
 double asrAltitude(double latitude, QDate utcDate, AsrMadhab madhab) {
-  const double declination = SolarCoordinates::at(julianDay(utcDate.year(), utcDate.month(), utcDate.day())).declination;
+  const double declination =
+      SolarCoordinates::at(julianDay(utcDate.year(), utcDate.month(), utcDate.day())).declination;
   const double noon = (90.0 - std::fabs(latitude - declination)) * M_PI / 180.0;
   if (noon <= 0) return std::nan("");  // no noon shadow
   const double k = madhab == AsrMadhab::shafi ? 1.0 : 2.0;
@@ -377,8 +383,8 @@ TEST(PrayerCalculator, SweepToSeventyDegreesKeepsOrderAndAltitudes) {
           if (times) {
             ++checkedDays;
             ASSERT_EQ(failure, PrayerCalculator::Failure::none) << day;
-            ASSERT_TRUE(dayHolds(at, date, madhab, *times,
-                                 next ? std::optional<QDateTime>(next->sunrise) : std::nullopt))
+            ASSERT_TRUE(
+                dayHolds(at, date, madhab, *times, next ? std::optional<QDateTime>(next->sunrise) : std::nullopt))
                 << day;
           } else {
             // Only where the sun does not rise or set today or tomorrow, or
@@ -388,8 +394,8 @@ TEST(PrayerCalculator, SweepToSeventyDegreesKeepsOrderAndAltitudes) {
             ASSERT_GE(std::abs(latitude), 60) << day;
             const auto [high, low] = altitudeRange(at, date);
             const auto [nextHigh, nextLow] = altitudeRange(at, date.addDays(1));
-            const bool polar = high < kHorizon + 0.1 || low > kHorizon - 0.1 || nextHigh < kHorizon + 0.1 ||
-                               nextLow > kHorizon - 0.1;
+            const bool polar =
+                high < kHorizon + 0.1 || low > kHorizon - 0.1 || nextHigh < kHorizon + 0.1 || nextLow > kHorizon - 0.1;
             const double asr = asrAltitude(at.latitude, date, madhab);
             ASSERT_TRUE(polar || !(asr < high - 0.05))
                 << day << ": highest " << high << ", lowest " << low << ", Asr at " << asr;
@@ -452,32 +458,66 @@ TEST_P(HighLatitudeDays, AreInOrderOrFail) {
   EXPECT_EQ(otherTimes->fajr, times->fajr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    NearThePolarCircles, HighLatitudeDays,
-    ::testing::Values(
-        // The sun stays below the horizon at noon (it rises by refraction
-        // only): no shadow, so no Asr; it used to come after Maghrib.
-        HighLatitudeDay{"TromsoAsrAfterMaghrib", {69.65, 18.96}, "Europe/Oslo", QDate(2020, 1, 16), AsrMadhab::shafi,
-                        PrayerCalculator::Failure::sunNeverReachesAltitude, {}},
-        // Asr used to come before Dhuhr. The sun rises, but by noon it is
-        // already lower than the Asr altitude of the day's declination.
-        HighLatitudeDay{"MurmanskAsrBeforeDhuhr", {68.8, 33.1}, "Europe/Moscow", QDate(2024, 11, 25),
-                        AsrMadhab::shafi, PrayerCalculator::Failure::sunNeverReachesAltitude, {}},
-        HighLatitudeDay{"MurmanskAsrBeforeDhuhrHanafi", {68.8, 33.1}, "Europe/Moscow", QDate(2024, 11, 25),
-                        AsrMadhab::hanafi, PrayerCalculator::Failure::sunNeverReachesAltitude, {}},
-        // Weeks earlier the sun still climbs past Asr's altitude.
-        HighLatitudeDay{"MurmanskEarlier", {68.8, 33.1}, "Europe/Moscow", QDate(2024, 11, 1), AsrMadhab::shafi,
-                        PrayerCalculator::Failure::none, QDate(2024, 11, 1)},
-        // The sun barely reaches -17°: Isha used to come before Maghrib and
-        // differ with the madhab.
-        HighLatitudeDay{"FairbanksHanafi", {64.84, -147.72}, "America/Anchorage", QDate(2028, 9, 1),
-                        AsrMadhab::hanafi, PrayerCalculator::Failure::none, QDate(2028, 9, 2)},
-        HighLatitudeDay{"FairbanksShafi", {64.84, -147.72}, "America/Anchorage", QDate(2028, 9, 1), AsrMadhab::shafi,
-                        PrayerCalculator::Failure::none, QDate(2028, 9, 2)},
-        // Isha used to come early that morning, before sunrise.
-        HighLatitudeDay{"GreaterPolandIsha", {52.70, 17.49}, "Europe/Warsaw", QDate(2030, 7, 22), AsrMadhab::shafi,
-                        PrayerCalculator::Failure::none, QDate(2030, 7, 23)}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(NearThePolarCircles, HighLatitudeDays,
+                         ::testing::Values(
+                             // The sun stays below the horizon at noon (it rises by refraction
+                             // only): no shadow, so no Asr; it used to come after Maghrib.
+                             HighLatitudeDay{"TromsoAsrAfterMaghrib",
+                                             {69.65, 18.96},
+                                             "Europe/Oslo",
+                                             QDate(2020, 1, 16),
+                                             AsrMadhab::shafi,
+                                             PrayerCalculator::Failure::sunNeverReachesAltitude,
+                                             {}},
+                             // Asr used to come before Dhuhr. The sun rises, but by noon it is
+                             // already lower than the Asr altitude of the day's declination.
+                             HighLatitudeDay{"MurmanskAsrBeforeDhuhr",
+                                             {68.8, 33.1},
+                                             "Europe/Moscow",
+                                             QDate(2024, 11, 25),
+                                             AsrMadhab::shafi,
+                                             PrayerCalculator::Failure::sunNeverReachesAltitude,
+                                             {}},
+                             HighLatitudeDay{"MurmanskAsrBeforeDhuhrHanafi",
+                                             {68.8, 33.1},
+                                             "Europe/Moscow",
+                                             QDate(2024, 11, 25),
+                                             AsrMadhab::hanafi,
+                                             PrayerCalculator::Failure::sunNeverReachesAltitude,
+                                             {}},
+                             // Weeks earlier the sun still climbs past Asr's altitude.
+                             HighLatitudeDay{"MurmanskEarlier",
+                                             {68.8, 33.1},
+                                             "Europe/Moscow",
+                                             QDate(2024, 11, 1),
+                                             AsrMadhab::shafi,
+                                             PrayerCalculator::Failure::none,
+                                             QDate(2024, 11, 1)},
+                             // The sun barely reaches -17°: Isha used to come before Maghrib and
+                             // differ with the madhab.
+                             HighLatitudeDay{"FairbanksHanafi",
+                                             {64.84, -147.72},
+                                             "America/Anchorage",
+                                             QDate(2028, 9, 1),
+                                             AsrMadhab::hanafi,
+                                             PrayerCalculator::Failure::none,
+                                             QDate(2028, 9, 2)},
+                             HighLatitudeDay{"FairbanksShafi",
+                                             {64.84, -147.72},
+                                             "America/Anchorage",
+                                             QDate(2028, 9, 1),
+                                             AsrMadhab::shafi,
+                                             PrayerCalculator::Failure::none,
+                                             QDate(2028, 9, 2)},
+                             // Isha used to come early that morning, before sunrise.
+                             HighLatitudeDay{"GreaterPolandIsha",
+                                             {52.70, 17.49},
+                                             "Europe/Warsaw",
+                                             QDate(2030, 7, 22),
+                                             AsrMadhab::shafi,
+                                             PrayerCalculator::Failure::none,
+                                             QDate(2030, 7, 23)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kaltor

@@ -17,7 +17,6 @@ struct TimeCase {
 
 void PrintTo(const TimeCase& c, std::ostream* os) { *os << c.hour << ":" << c.minute; }
 
-
 class PrayerTimeText : public ::testing::TestWithParam<TimeCase> {};
 
 TEST_P(PrayerTimeText, BothClockForms) {
@@ -31,8 +30,7 @@ INSTANTIATE_TEST_SUITE_P(Clock, PrayerTimeText,
                          ::testing::Values(TimeCase{0, 0, "12:00 AM", "00:00"}, TimeCase{0, 5, "12:05 AM", "00:05"},
                                            TimeCase{5, 9, "05:09 AM", "05:09"}, TimeCase{11, 59, "11:59 AM", "11:59"},
                                            TimeCase{12, 0, "12:00 PM", "12:00"}, TimeCase{12, 30, "12:30 PM", "12:30"},
-                                           TimeCase{13, 7, "01:07 PM", "13:07"},
-                                           TimeCase{17, 45, "05:45 PM", "17:45"},
+                                           TimeCase{13, 7, "01:07 PM", "13:07"}, TimeCase{17, 45, "05:45 PM", "17:45"},
                                            TimeCase{23, 59, "11:59 PM", "23:59"}));
 
 TEST(PrayerFormat, TimeOfDayIsTheOneOfTheTimesOwnZone) {
@@ -69,10 +67,14 @@ TEST(PrayerFormat, IconAndColourTables) {
     QRgb colour;
   };
   const Case cases[] = {
-      {"Fajr", "wb_twilight", 0xFF7986CB},   {"Sunrise", "wb_sunny", 0xFFFFB74D},
-      {"Dhuhr", "light_mode", 0xFFFFA726},   {"Asr", "brightness_5", 0xFFFF8A65},
-      {"Maghrib", "nights_stay", 0xFFE57373}, {"Isha", "dark_mode", 0xFF9575CD},
-      {"fajr", "mosque", 0xFF2196F3},        {"", "mosque", 0xFF2196F3},
+      {"Fajr", "wb_twilight", 0xFF7986CB},
+      {"Sunrise", "wb_sunny", 0xFFFFB74D},
+      {"Dhuhr", "light_mode", 0xFFFFA726},
+      {"Asr", "brightness_5", 0xFFFF8A65},
+      {"Maghrib", "nights_stay", 0xFFE57373},
+      {"Isha", "dark_mode", 0xFF9575CD},
+      {"fajr", "mosque", 0xFF2196F3},
+      {"", "mosque", 0xFF2196F3},
       {"Fajr (tomorrow)", "mosque", 0xFF2196F3},
   };
   for (const Case& c : cases) {

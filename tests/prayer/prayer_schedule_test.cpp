@@ -38,7 +38,6 @@ struct MomentCase {
 
 void PrintTo(const MomentCase& c, std::ostream* os) { *os << c.name; }
 
-
 class Moments : public ::testing::TestWithParam<MomentCase> {};
 
 TEST_P(Moments, CurrentNextAndProgress) {
@@ -53,27 +52,27 @@ TEST_P(Moments, CurrentNextAndProgress) {
   EXPECT_EQ(s.currentPrayerTime(c.now).has_value(), c.current != PrayerEvent::none);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boundaries, Moments,
-    ::testing::Values(
-        MomentCase{"BeforeFajr", at(3, 59, 59, 999), PrayerEvent::none, PrayerEvent::fajr, "Fajr", at(4, 0), 0.0},
-        MomentCase{"AtFajrCountsAsCurrent", at(4, 0), PrayerEvent::fajr, PrayerEvent::sunrise, "Sunrise",
-                   at(5, 30), 0.0},
-        MomentCase{"OneMsAfterFajr", at(4, 0, 0, 1), PrayerEvent::fajr, PrayerEvent::sunrise, "Sunrise", at(5, 30),
-                   1.0 / 5'400'000},
-        MomentCase{"BetweenSunriseAndDhuhr", at(8, 45), PrayerEvent::sunrise, PrayerEvent::dhuhr, "Dhuhr",
-                   at(12, 0), 0.5},
-        MomentCase{"JustBeforeIsha", at(19, 59, 59, 999), PrayerEvent::maghrib, PrayerEvent::isha, "Isha",
-                   at(20, 0), 5'399'999.0 / 5'400'000},
-        MomentCase{"AtIsha", at(20, 0), PrayerEvent::isha, PrayerEvent::none, "Fajr (tomorrow)", at(4, 1, 0, 0, 1),
-                   0.0},
-        // From Isha on the countdown runs to tomorrow's Fajr (8 h 1 min away).
-        MomentCase{"AfterIsha", at(22, 0), PrayerEvent::isha, PrayerEvent::none, "Fajr (tomorrow)",
-                   at(4, 1, 0, 0, 1), 120.0 / 481.0},
-        // After midnight the loaded day stays: Isha is still the current prayer.
-        MomentCase{"AfterMidnight", at(1, 0, 0, 0, 1), PrayerEvent::isha, PrayerEvent::none, "Fajr (tomorrow)",
-                   at(4, 1, 0, 0, 1), 300.0 / 481.0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Boundaries, Moments,
+                         ::testing::Values(MomentCase{"BeforeFajr", at(3, 59, 59, 999), PrayerEvent::none,
+                                                      PrayerEvent::fajr, "Fajr", at(4, 0), 0.0},
+                                           MomentCase{"AtFajrCountsAsCurrent", at(4, 0), PrayerEvent::fajr,
+                                                      PrayerEvent::sunrise, "Sunrise", at(5, 30), 0.0},
+                                           MomentCase{"OneMsAfterFajr", at(4, 0, 0, 1), PrayerEvent::fajr,
+                                                      PrayerEvent::sunrise, "Sunrise", at(5, 30), 1.0 / 5'400'000},
+                                           MomentCase{"BetweenSunriseAndDhuhr", at(8, 45), PrayerEvent::sunrise,
+                                                      PrayerEvent::dhuhr, "Dhuhr", at(12, 0), 0.5},
+                                           MomentCase{"JustBeforeIsha", at(19, 59, 59, 999), PrayerEvent::maghrib,
+                                                      PrayerEvent::isha, "Isha", at(20, 0), 5'399'999.0 / 5'400'000},
+                                           MomentCase{"AtIsha", at(20, 0), PrayerEvent::isha, PrayerEvent::none,
+                                                      "Fajr (tomorrow)", at(4, 1, 0, 0, 1), 0.0},
+                                           // From Isha on the countdown runs to tomorrow's Fajr (8 h 1 min away).
+                                           MomentCase{"AfterIsha", at(22, 0), PrayerEvent::isha, PrayerEvent::none,
+                                                      "Fajr (tomorrow)", at(4, 1, 0, 0, 1), 120.0 / 481.0},
+                                           // After midnight the loaded day stays: Isha is still the current prayer.
+                                           MomentCase{"AfterMidnight", at(1, 0, 0, 0, 1), PrayerEvent::isha,
+                                                      PrayerEvent::none, "Fajr (tomorrow)", at(4, 1, 0, 0, 1),
+                                                      300.0 / 481.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PrayerSchedule, CountdownUsesFajrFromIshaOn) {
   const PrayerSchedule s = schedule();
@@ -105,7 +104,6 @@ struct WindowCase {
 
 void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
 
-
 class Windows : public ::testing::TestWithParam<WindowCase> {};
 
 TEST_P(Windows, FirstWindowInForce) {
@@ -129,8 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WindowCase{"NoonMinusFive", at(11, 55), ForbiddenWindow::Kind::solarNoon, at(12, 5)},
                       WindowCase{"NoonPlusFive", at(12, 5), std::nullopt, {}},
                       WindowCase{"AtAsr", at(15, 30), ForbiddenWindow::Kind::afterAsr, at(18, 30)},
-                      WindowCase{"JustBeforeMaghrib", at(18, 29, 59, 999), ForbiddenWindow::Kind::afterAsr,
-                                 at(18, 30)},
+                      WindowCase{"JustBeforeMaghrib", at(18, 29, 59, 999), ForbiddenWindow::Kind::afterAsr, at(18, 30)},
                       WindowCase{"AtMaghrib", at(18, 30), std::nullopt, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 

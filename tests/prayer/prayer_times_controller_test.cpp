@@ -71,7 +71,6 @@ struct FlowCase {
 
 void PrintTo(const FlowCase& c, std::ostream* os) { *os << c.name; }
 
-
 class LocationFlow : public PrayerTimesControllerTest, public ::testing::WithParamInterface<FlowCase> {};
 
 TEST_P(LocationFlow, EndsWithTheViewsText) {
@@ -99,25 +98,24 @@ TEST_P(LocationFlow, EndsWithTheViewsText) {
 using LP = LocationPermission;
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, LocationFlow,
-    ::testing::Values(
-        FlowCase{"ServicesOff", false, LP::whileInUse, std::nullopt, LP::whileInUse, false,
-                 "Location services are disabled.", "enabled"},
-        FlowCase{"DeniedForEver", true, LP::deniedForever, std::nullopt, LP::whileInUse, false,
-                 "Location permission was permanently denied.", "enabled,check"},
-        FlowCase{"NotNow", true, LP::denied, false, LP::whileInUse, false,
-                 "Location permission is required for prayer times.", "enabled,check"},
-        FlowCase{"AllowThenRefused", true, LP::denied, true, LP::denied, false,
-                 "Location permission is required for prayer times.", "enabled,check,request"},
-        FlowCase{"AllowThenDeniedForEver", true, LP::denied, true, LP::deniedForever, false,
-                 "Location permission was permanently denied.", "enabled,check,request"},
-        FlowCase{"PositionError", true, LP::whileInUse, std::nullopt, LP::whileInUse, true,
-                 "Could not get your location for prayer times.", "enabled,check,position"},
-        FlowCase{"ServiceCheckFails", std::nullopt, LP::whileInUse, std::nullopt, LP::whileInUse, false,
-                 "Could not get your location for prayer times.", "enabled"},
-        FlowCase{"AlreadyGranted", true, LP::always, std::nullopt, LP::whileInUse, false, "",
-                 "enabled,check,position"},
-        FlowCase{"AllowThenGranted", true, LP::denied, true, LP::whileInUse, false, "",
-                 "enabled,check,request,position"}),
+    ::testing::Values(FlowCase{"ServicesOff", false, LP::whileInUse, std::nullopt, LP::whileInUse, false,
+                               "Location services are disabled.", "enabled"},
+                      FlowCase{"DeniedForEver", true, LP::deniedForever, std::nullopt, LP::whileInUse, false,
+                               "Location permission was permanently denied.", "enabled,check"},
+                      FlowCase{"NotNow", true, LP::denied, false, LP::whileInUse, false,
+                               "Location permission is required for prayer times.", "enabled,check"},
+                      FlowCase{"AllowThenRefused", true, LP::denied, true, LP::denied, false,
+                               "Location permission is required for prayer times.", "enabled,check,request"},
+                      FlowCase{"AllowThenDeniedForEver", true, LP::denied, true, LP::deniedForever, false,
+                               "Location permission was permanently denied.", "enabled,check,request"},
+                      FlowCase{"PositionError", true, LP::whileInUse, std::nullopt, LP::whileInUse, true,
+                               "Could not get your location for prayer times.", "enabled,check,position"},
+                      FlowCase{"ServiceCheckFails", std::nullopt, LP::whileInUse, std::nullopt, LP::whileInUse, false,
+                               "Could not get your location for prayer times.", "enabled"},
+                      FlowCase{"AlreadyGranted", true, LP::always, std::nullopt, LP::whileInUse, false, "",
+                               "enabled,check,position"},
+                      FlowCase{"AllowThenGranted", true, LP::denied, true, LP::whileInUse, false, "",
+                               "enabled,check,request,position"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LocationAccessFlowTexts, QiblaFlowUsesItsOwnTexts) {
@@ -180,9 +178,8 @@ TEST(LocationAccessSession, OnlyTheLatestRunReportsItsOutcome) {
   LocationAccessSession session(&owner, LocationFlowTexts::qibla(), {});
   QList<int> reported;  // which run answered, in order
   const auto runReporting = [&](int run) {
-    session.start(&service, [&reported, run](LocationAccessFlow::Outcome, std::optional<GeoPosition>) {
-      reported.append(run);
-    });
+    session.start(&service,
+                  [&reported, run](LocationAccessFlow::Outcome, std::optional<GeoPosition>) { reported.append(run); });
   };
   runReporting(1);
   ASSERT_TRUE(test::waitUntil([&] { return service.heldCount() == 1; }));
@@ -246,7 +243,6 @@ TEST_F(PrayerTimesControllerTest, LoadedTimesAndValuesOfTheMoment) {
   EXPECT_TRUE(controller->forbiddenActive());
   EXPECT_EQ(controller->forbiddenRemainingText(), QStringLiteral("14 min 00 s left until prayer allowed"));
   EXPECT_EQ(controller->forbiddenEndText(), QStringLiteral("Ends at 04:58"));
-
 }
 
 TEST_F(PrayerTimesControllerTest, AfterIshaCountsDownToTomorrowsFajr) {
@@ -317,19 +313,17 @@ TEST_P(DayListTicks, ReportOnlyTheRolesThatChanged) {
   EXPECT_EQ(reported, c.changed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PrayerTimesControllerTest, DayListTicks,
-    ::testing::Values(
-        TickCase{"ASecondLater", QTime(10, 0), QTime(10, 0, 1), {}},
-        TickCase{"AnHourLaterInTheSamePrayer", QTime(10, 0), QTime(11, 0), {}},
-        // Dhuhr (13:03) begins: Sunrise is passed, Dhuhr current, Asr next.
-        TickCase{"DhuhrBegins",
-                 QTime(13, 2, 59),
-                 QTime(13, 3, 1),
-                 {{1, {PrayerDayModel::IsCurrentRole, PrayerDayModel::IsPassedRole}},
-                  {2, {PrayerDayModel::IsCurrentRole, PrayerDayModel::IsNextRole}},
-                  {3, {PrayerDayModel::IsNextRole}}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(PrayerTimesControllerTest, DayListTicks,
+                         ::testing::Values(TickCase{"ASecondLater", QTime(10, 0), QTime(10, 0, 1), {}},
+                                           TickCase{"AnHourLaterInTheSamePrayer", QTime(10, 0), QTime(11, 0), {}},
+                                           // Dhuhr (13:03) begins: Sunrise is passed, Dhuhr current, Asr next.
+                                           TickCase{"DhuhrBegins",
+                                                    QTime(13, 2, 59),
+                                                    QTime(13, 3, 1),
+                                                    {{1, {PrayerDayModel::IsCurrentRole, PrayerDayModel::IsPassedRole}},
+                                                     {2, {PrayerDayModel::IsCurrentRole, PrayerDayModel::IsNextRole}},
+                                                     {3, {PrayerDayModel::IsNextRole}}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrayerTimesControllerTest, ClockFormatChangesOnlyTheTimesInPlace) {
   startAndWait();
@@ -366,7 +360,6 @@ struct TomorrowCase {
 
 void PrintTo(const TomorrowCase& c, std::ostream* os) { *os << c.name; }
 
-
 class Tomorrow : public PrayerTimesControllerTest, public ::testing::WithParamInterface<TomorrowCase> {};
 
 TEST_P(Tomorrow, IsTheNextLocalDate) {
@@ -376,8 +369,8 @@ TEST_P(Tomorrow, IsTheNextLocalDate) {
   ASSERT_TRUE(controller->hasTimes());
   EXPECT_EQ(controller->schedule()->today().dhuhr.date(), c.today);
   EXPECT_EQ(controller->schedule()->tomorrow()->dhuhr.date(), c.tomorrow);
-  const auto expected = PrayerCalculator::timesFor({51.5074, -0.1278}, c.tomorrow,
-                                                   CalculationParameters::muslimWorldLeague(AsrMadhab::hanafi), kLondon);
+  const auto expected = PrayerCalculator::timesFor(
+      {51.5074, -0.1278}, c.tomorrow, CalculationParameters::muslimWorldLeague(AsrMadhab::hanafi), kLondon);
   ASSERT_TRUE(expected);
   EXPECT_EQ(controller->schedule()->tomorrow()->fajr, expected->fajr);
   // Adding 24 hours would have picked another date on these days.
@@ -391,10 +384,9 @@ INSTANTIATE_TEST_SUITE_P(
         TomorrowCase{"BeforeSpringForward", QDateTime(QDate(2024, 3, 30), QTime(23, 30), kLondon), QDate(2024, 3, 30),
                      QDate(2024, 3, 31)},
         // 00:30 summer time on the fall-back day: +24 h is still 27 October.
-        TomorrowCase{"FallBackDay", QDateTime::fromMSecsSinceEpoch(
-                                        QDateTime(QDate(2024, 10, 26), QTime(23, 30), QTimeZone::utc())
-                                            .toMSecsSinceEpoch(),
-                                        kLondon),
+        TomorrowCase{"FallBackDay",
+                     QDateTime::fromMSecsSinceEpoch(
+                         QDateTime(QDate(2024, 10, 26), QTime(23, 30), QTimeZone::utc()).toMSecsSinceEpoch(), kLondon),
                      QDate(2024, 10, 27), QDate(2024, 10, 28)}),
     [](const auto& info) { return std::string(info.param.name); });
 

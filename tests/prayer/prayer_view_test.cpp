@@ -2,26 +2,26 @@
 // location service: asking, refused, times shown, and the qibla tab.
 #include <gtest/gtest.h>
 
+#include <QtQml/qqmlextensionplugin.h>
+#include <QCoreApplication>
+#include <QFont>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QFont>
 #include <QQuickItem>
-#include <QCoreApplication>
-#include <QPointer>
 #include <QQuickWindow>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
 
+#include "platform/app_services.h"
 #include "platform/clock.h"
 #include "platform/haptics.h"
 #include "platform/heading_source.h"
-#include "platform/app_services.h"
 #include "prayer/prayer_times_controller.h"
-#include "shell/app_root.h"
 #include "prayer_test_support.h"
+#include "shell/app_root.h"
 
 Q_IMPORT_QML_PLUGIN(Kaltor_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Kaltor_PrayerPlugin)
@@ -87,8 +87,8 @@ class PrayerViewTest : public ::testing::Test {
 TEST_F(PrayerViewTest, AsksThroughTheDialogWhilePermissionIsDenied) {
   location.checkResult = LocationPermission::denied;
   show();
-  ASSERT_TRUE(test::waitUntil([&] { return find("locationAccessDialog") &&
-                                           find("locationAccessDialog")->property("visible").toBool(); }));
+  ASSERT_TRUE(test::waitUntil(
+      [&] { return find("locationAccessDialog") && find("locationAccessDialog")->property("visible").toBool(); }));
   EXPECT_TRUE(textOf("locationAccessMessage").startsWith(QStringLiteral("Prayer times are calculated")));
   EXPECT_TRUE(visibleItem("prayerLoading"));
   EXPECT_FALSE(location.calls.contains(QStringLiteral("request")));
@@ -158,7 +158,9 @@ TEST_F(PrayerViewTest, TicksKeepTheRowItems) {
   const QList<QQuickItem*> before = rowItems();
   ASSERT_EQ(before.size(), 6);
   QList<QPointer<QQuickItem>> watched(before.begin(), before.end());
-  const auto allAlive = [&] { return std::all_of(watched.begin(), watched.end(), [](const auto& p) { return !p.isNull(); }); };
+  const auto allAlive = [&] {
+    return std::all_of(watched.begin(), watched.end(), [](const auto& p) { return !p.isNull(); });
+  };
   const QString currentBefore = currentShown();
   EXPECT_FALSE(currentBefore.isEmpty());
 

@@ -67,9 +67,14 @@ TEST(Qibla, AlignmentFoldsAcrossNorthAndIsStrict) {
     bool aligned;
   };
   const Case cases[] = {
-      {358, 358, 2, true},     {355, 355, 10, false}, {5, 5, 10, false},         // exactly 5: not aligned
-      {5.001, 5.001, 10, true}, {0, 355, 0, false},   {0, 175, 180, false},      // exactly 5 again
-      {std::nullopt, 10, 10, false},                   {10, 10, std::nullopt, false},
+      {358, 358, 2, true},
+      {355, 355, 10, false},
+      {5, 5, 10, false},  // exactly 5: not aligned
+      {5.001, 5.001, 10, true},
+      {0, 355, 0, false},
+      {0, 175, 180, false},  // exactly 5 again
+      {std::nullopt, 10, 10, false},
+      {10, 10, std::nullopt, false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(qibla::isAligned(c.lastHeading, c.smoothed, c.bearing), c.aligned) << c.smoothed;
@@ -80,9 +85,9 @@ TEST(Qibla, CompassPointSectors) {
     double heading;
     const char* label;
   };
-  const Case cases[] = {{0, "N"},     {22.4, "N"},   {22.5, "NE"}, {67.5, "E"},  {112.5, "SE"}, {157.5, "S"},
-                        {202.5, "SW"}, {247.5, "W"}, {292.5, "NW"}, {337.4, "NW"}, {337.5, "N"}, {359.99, "N"},
-                        {-10, "N"},    {-30, "NW"},  {720 + 90, "E"}};
+  const Case cases[] = {{0, "N"},     {22.4, "N"},   {22.5, "NE"}, {67.5, "E"},   {112.5, "SE"},
+                        {157.5, "S"}, {202.5, "SW"}, {247.5, "W"}, {292.5, "NW"}, {337.4, "NW"},
+                        {337.5, "N"}, {359.99, "N"}, {-10, "N"},   {-30, "NW"},   {720 + 90, "E"}};
   for (const Case& c : cases) EXPECT_EQ(qibla::compassPointLabel(c.heading).toStdString(), c.label) << c.heading;
   EXPECT_EQ(qibla::headingText(359.6), QStringLiteral("N 360\u00B0"));
   EXPECT_EQ(qibla::headingText(0), QStringLiteral("N 0\u00B0"));
@@ -139,10 +144,14 @@ TEST(QiblaCompass, CalibrationFollowsAccuracyUntilDismissed) {
     bool stop;
   };
   const Step steps[] = {
-      {3.0, false, false, false, false},          {1.0, false, true, true, false},
-      {0.5, false, true, false, false},           {1.5, false, false, false, true},
-      {std::nullopt, false, false, false, false}, {1.0, false, true, true, false},
-      {1.0, true, false, false, true},            {0.2, false, false, false, false},
+      {3.0, false, false, false, false},
+      {1.0, false, true, true, false},
+      {0.5, false, true, false, false},
+      {1.5, false, false, false, true},
+      {std::nullopt, false, false, false, false},
+      {1.0, false, true, true, false},
+      {1.0, true, false, false, true},
+      {0.2, false, false, false, false},
   };
   for (const Step& s : steps) {
     if (s.dismissBefore) compass.dismissCalibration();

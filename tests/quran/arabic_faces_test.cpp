@@ -29,7 +29,8 @@ ArabicFonts& fonts() {
   test::app();
   static ArabicFonts* instance = [] {
     const QDir dir(test::sourceDir() + QStringLiteral("/assets/fonts"));
-    for (const QString& file : dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf"), QStringLiteral("*.woff2")})) {
+    for (const QString& file :
+         dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf"), QStringLiteral("*.woff2")})) {
       QFontDatabase::addApplicationFont(dir.filePath(file));
     }
     auto* f = new ArabicFonts(nullptr);

@@ -55,20 +55,20 @@ TEST(AutoscrollTest, FirstTicksOnlyRecordTimeThenMoveBySpeedTimesTime) {
   p.c.setSavedSpeed(10);
   p.c.start();
   ASSERT_EQ(p.c.status(), Status::running);
-  p.c.tick(0);     // lastTick stays zero
-  p.c.tick(16);    // records 16
+  p.c.tick(0);   // lastTick stays zero
+  p.c.tick(16);  // records 16
   EXPECT_TRUE(p.jumps.isEmpty());
-  p.c.tick(116);   // 0.1 s at 10 px/s
+  p.c.tick(116);  // 0.1 s at 10 px/s
   ASSERT_EQ(p.jumps.size(), 1);
   EXPECT_NEAR(p.jumps.last(), 1.0, 1e-9);
-  p.c.tick(116);   // no time passed: no write
+  p.c.tick(116);  // no time passed: no write
   EXPECT_EQ(p.jumps.size(), 1);
   p.c.tick(1116);  // a slow frame keeps the pace
   EXPECT_NEAR(p.jumps.last(), 11.0, 1e-9);
   p.c.pause();
   p.c.tick(2116);
   EXPECT_EQ(p.jumps.size(), 2);
-  p.c.resume();    // restart: the first tick records its time again
+  p.c.resume();  // restart: the first tick records its time again
   p.c.tick(5000);
   EXPECT_EQ(p.jumps.size(), 2);
   p.c.tick(5100);
@@ -85,15 +85,48 @@ TEST(AutoscrollTest, StateTransitions) {
   const Case cases[] = {
       {"quick start with a saved speed", 15, [](auto& c) { c.quickStart(); }, Status::running},
       {"quick start without one stays off", 0, [](auto& c) { EXPECT_TRUE(c.quickStart()); }, Status::off},
-      {"pause", 6, [](auto& c) { c.start(); c.pause(); }, Status::paused},
-      {"resume", 6, [](auto& c) { c.start(); c.pause(); c.resume(); }, Status::running},
+      {"pause", 6,
+       [](auto& c) {
+         c.start();
+         c.pause();
+       },
+       Status::paused},
+      {"resume", 6,
+       [](auto& c) {
+         c.start();
+         c.pause();
+         c.resume();
+       },
+       Status::running},
       {"resume when off does nothing", 6, [](auto& c) { c.resume(); }, Status::off},
       {"pause when off does nothing", 6, [](auto& c) { c.pause(); }, Status::off},
-      {"stop while running", 6, [](auto& c) { c.start(); c.stop(); }, Status::off},
-      {"stop while paused", 6, [](auto& c) { c.start(); c.pause(); c.stop(); }, Status::off},
-      {"start from paused", 6, [](auto& c) { c.start(); c.pause(); c.start(); }, Status::running},
+      {"stop while running", 6,
+       [](auto& c) {
+         c.start();
+         c.stop();
+       },
+       Status::off},
+      {"stop while paused", 6,
+       [](auto& c) {
+         c.start();
+         c.pause();
+         c.stop();
+       },
+       Status::off},
+      {"start from paused", 6,
+       [](auto& c) {
+         c.start();
+         c.pause();
+         c.start();
+       },
+       Status::running},
       {"picked speed from off", 0, [](auto& c) { c.startAtPickedSpeed(20); }, Status::running},
-      {"picked speed from paused", 6, [](auto& c) { c.start(); c.pause(); c.startAtPickedSpeed(2); },
+      {"picked speed from paused", 6,
+       [](auto& c) {
+         c.start();
+         c.pause();
+         c.startAtPickedSpeed(2);
+       },
        Status::running},
   };
   for (const auto& c : cases) {

@@ -41,8 +41,8 @@ TEST(BookmarkStoreTest, RemoveAndAddIfAbsent) {
   PreferenceStore& store = prefs.open();
   test::CountingUpload upload;
   QuranBookmarkStore bookmarks(store, &upload);
-  ASSERT_TRUE(bookmarks.save({{1, 1, std::nullopt}, {2, 1, QStringLiteral("Al Baqara")}, {1, 1, std::nullopt},
-                              {4, 4, std::nullopt}}));
+  ASSERT_TRUE(bookmarks.save(
+      {{1, 1, std::nullopt}, {2, 1, QStringLiteral("Al Baqara")}, {1, 1, std::nullopt}, {4, 4, std::nullopt}}));
   EXPECT_TRUE(bookmarks.remove(1, 1));  // every bookmark of the verse
   EXPECT_EQ(keysOf(bookmarks.load()), (QList<Key>{{2, 1}, {4, 4}}));
   const int before = upload.count;
@@ -103,10 +103,14 @@ TEST(BookmarkStoreTest, ReadableForms) {
       {"absent", "{}", {}, std::nullopt},
       {"empty text", R"({"quran_bookmarks":""})", {}, std::nullopt},
       {"name missing", R"({"quran_bookmarks":"[{\"surahNumber\":2,\"verseNumber\":5}]"})", {{2, 5}}, std::nullopt},
-      {"name null", R"({"quran_bookmarks":"[{\"surahNumber\":2,\"verseNumber\":5,\"surahDisplayName\":null}]"})",
-       {{2, 5}}, std::nullopt},
-      {"name text", R"({"quran_bookmarks":"[{\"surahNumber\":2,\"verseNumber\":5,\"surahDisplayName\":\"X\"}]"})",
-       {{2, 5}}, QStringLiteral("X")},
+      {"name null",
+       R"({"quran_bookmarks":"[{\"surahNumber\":2,\"verseNumber\":5,\"surahDisplayName\":null}]"})",
+       {{2, 5}},
+       std::nullopt},
+      {"name text",
+       R"({"quran_bookmarks":"[{\"surahNumber\":2,\"verseNumber\":5,\"surahDisplayName\":\"X\"}]"})",
+       {{2, 5}},
+       QStringLiteral("X")},
   };
   for (const auto& c : cases) {
     test::TempPrefs prefs;

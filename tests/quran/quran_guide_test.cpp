@@ -2,8 +2,8 @@
 // its steps open surah 2 and the reader's sheets through the section's hooks,
 // and skipping it leaves the surah index with no sheet and no autoscroll.
 #include "platform/app_services.h"
-#include "shell/app_root.h"
 #include "quran/quran_screen_controller.h"
+#include "shell/app_root.h"
 #include "shell/guide_hooks.h"
 #include "shell/main_screen_guides.h"
 #include "shell/sheet_stack.h"

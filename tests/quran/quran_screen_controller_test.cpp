@@ -66,8 +66,8 @@ TEST(QuranScreenTest, RequestOpensTheSurahPageWhateverTheJuzMode) {
     int target;  // 0: none
   };
   const Case cases[] = {
-      {"036_yaseen.txt;12", 36, 12},  {"036_yaseen", 36, 0},           {" 002_al_baqara.txt ; 255 ", 2, 255},
-      {"036_yaseen.txt;abc", 36, 0},  {"999_nothing.txt;3", 0, 0},     {"036_Yaseen.txt", 0, 0},
+      {"036_yaseen.txt;12", 36, 12}, {"036_yaseen", 36, 0},       {" 002_al_baqara.txt ; 255 ", 2, 255},
+      {"036_yaseen.txt;abc", 36, 0}, {"999_nothing.txt;3", 0, 0}, {"036_Yaseen.txt", 0, 0},
   };
   for (const auto& c : cases) {
     Screen s(test::sourceDir(), R"({"quran_reader_juz_mode":true})");
@@ -90,7 +90,7 @@ TEST(QuranScreenTest, JuzModeOpensTheJuzThatHoldsTheVerse) {
     int verseCount;
   };
   const Case cases[] = {
-      {2, 0, 1, 2, -1, 0, 148},    {2, 200, 2, 1, 0, 59, 111},  {9, 0, 10, 2, -1, 0, 127},
+      {2, 0, 1, 2, -1, 0, 148},     {2, 200, 2, 1, 0, 59, 111}, {9, 0, 10, 2, -1, 0, 127},
       {114, 0, 30, 37, -1, 0, 564}, {2, 142, 2, 1, 0, 1, 111},  {1, 5, 1, 2, 0, 5, 148},
   };
   for (const auto& c : cases) {
@@ -241,9 +241,8 @@ TEST(QuranScreenTest, CurrentVerseBookmarkButtonText) {
     const char* text;
     bool after;
   };
-  const Step steps[] = {{2, 7, "Bookmarked verse 7", true},
-                        {2, 7, "Removed bookmark (v.7)", false},
-                        {3, 7, "Bookmarked verse 7", true}};
+  const Step steps[] = {
+      {2, 7, "Bookmarked verse 7", true}, {2, 7, "Removed bookmark (v.7)", false}, {3, 7, "Bookmarked verse 7", true}};
   for (const auto& step : steps) {
     s.haptics.clear();
     EXPECT_EQ(s.bookmarks().toggleCurrentVerse(step.surah, step.verse), QString::fromLatin1(step.text));
@@ -330,7 +329,7 @@ TEST(QuranScreenTest, SearchFiltersTheIndexWithoutResettingIt) {
     int rows;
     bool searching;
   };
-  const Step steps[] = {{"2", 21, true},   {"21", 1, true},    {"211", 0, true},  {"21", 1, true},
+  const Step steps[] = {{"2", 21, true},   {"21", 1, true},   {"211", 0, true}, {"21", 1, true},
                         {" BAQ", 1, true}, {" ", 142, false}, {"", 142, false}};
   for (const Step& step : steps) {
     index.setSearchText(QString::fromLatin1(step.text));

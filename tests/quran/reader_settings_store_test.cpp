@@ -86,7 +86,7 @@ TEST(ReaderSettingsStoreTest, PresetLookup) {
     const char* id;
     const char* expected;
   };
-  const Case cases[] = {{"classic", "classic"}, {"dark", "dark"},   {"ocean", "ocean"},
+  const Case cases[] = {{"classic", "classic"}, {"dark", "dark"},    {"ocean", "ocean"},
                         {"cream", "ocean"},     {"nope", "classic"}, {"", "classic"}};
   for (const auto& c : cases) {
     EXPECT_EQ(ReaderColorPresets::byId(QString::fromLatin1(c.id)).id, QString::fromLatin1(c.expected)) << c.id;

@@ -29,10 +29,9 @@ TEST(ReaderViewStateTest, ChromeHidingOnNarrowWindows) {
     bool hidden;
   };
   // Sub-pixel moves (offset rounding) change nothing; slow moves add up.
-  const QList<Step> steps{{50, false},   {90, true},    {120, true},   {119, false},  {200, true},
-                          {200, true},   {15, false},   {81, true},    {20, false},   {21, false},
-                          {300, true},   {299.6, true}, {300.4, true}, {100, false},  {100.5, false},
-                          {100.9, false}, {101.2, true}};
+  const QList<Step> steps{{50, false},   {90, true},   {120, true},    {119, false},   {200, true},  {200, true},
+                          {15, false},   {81, true},   {20, false},    {21, false},    {300, true},  {299.6, true},
+                          {300.4, true}, {100, false}, {100.5, false}, {100.9, false}, {101.2, true}};
   FakeViewState s;
   s.setNarrow(true);
   for (const auto& step : steps) {

@@ -1,15 +1,17 @@
 // The Quran screen in a real offscreen window: opening surah 2 at a verse
 // and toggling a bookmark by tapping a verse marker.
 #include "platform/app_services.h"
-#include "shell/app_root.h"
 #include "quran/quran_screen_controller.h"
 #include "quran/verse_text_item.h"
+#include "shell/app_root.h"
 
 #include "platform/asset_store.h"
 #include "test_app.h"
 
 #include <gtest/gtest.h>
 
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest/qtestspontaneevent.h>
 #include <QFontDatabase>
 #include <QGlyphRun>
 #include <QQmlComponent>
@@ -18,10 +20,8 @@
 #include <QQuickStyle>
 #include <QQuickView>
 #include <QTest>
-#include <QWheelEvent>
-#include <QtTest/qtestspontaneevent.h>
 #include <QTextLine>
-#include <QtQml/qqmlextensionplugin.h>
+#include <QWheelEvent>
 
 Q_IMPORT_QML_PLUGIN(Kaltor_QuranPlugin)
 Q_IMPORT_QML_PLUGIN(Kaltor_ShellPlugin)
@@ -48,11 +48,8 @@ class ReaderViewTest : public ::testing::Test {
       return true;
     }();
     Q_UNUSED(fonts);
-
   }
-  void TearDown() override {
-    view_.reset();
-  }
+  void TearDown() override { view_.reset(); }
 
   QQuickItem* open(const QString& request, int width = 800, int height = 900) {
     view_ = std::make_unique<QQuickView>();
@@ -165,7 +162,8 @@ TEST_F(ReaderViewTest, SpaceStartsAndStopsAutoscrollOnWideWindowsOnly) {
     QTest::keyClick(view_.get(), Qt::Key_Space);
     settle();
     EXPECT_EQ(autoscroll->property("statusName").toString(),
-              c.handled ? QStringLiteral("running") : QStringLiteral("off")) << c.width;
+              c.handled ? QStringLiteral("running") : QStringLiteral("off"))
+        << c.width;
     QTest::keyClick(view_.get(), Qt::Key_Space);
     settle();
     EXPECT_EQ(autoscroll->property("statusName").toString(), QStringLiteral("off")) << c.width;
@@ -292,7 +290,8 @@ TEST_F(ReaderViewTest, ReaderSettingsSheetChangesNothingUntilApply) {
     QString fontAfter;
     double speedAfter;
   };
-  const Case cases[] = {{"dismissed", false, QStringLiteral("me_quran"), 0}, {"applied", true, QStringLiteral("amiri"), 6}};
+  const Case cases[] = {{"dismissed", false, QStringLiteral("me_quran"), 0},
+                        {"applied", true, QStringLiteral("amiri"), 6}};
   for (const auto& c : cases) {
     QMetaObject::invokeMethod(root, "openReaderSettings");
     settle();
@@ -317,9 +316,9 @@ TEST_F(ReaderViewTest, ReaderSettingsSheetChangesNothingUntilApply) {
 // autoscroll), however the sheet was closed.
 TEST_F(ReaderViewTest, SheetsScrollByWheelAndKeysAndGiveTheFocusBack) {
   struct Case {
-    const char* open;      // the reader function that opens the sheet
-    const char* sheet;     // its object name
-    const char* scroll;    // the Flickable inside it
+    const char* open;    // the reader function that opens the sheet
+    const char* sheet;   // its object name
+    const char* scroll;  // the Flickable inside it
   };
   const Case cases[] = {{"openReaderSettings", "readerSettingsSheet", "readerSettingsScroll"},
                         {"openWaqfSheet", "waqfSignsSheet", "waqfSignList"}};
@@ -333,13 +332,14 @@ TEST_F(ReaderViewTest, SheetsScrollByWheelAndKeysAndGiveTheFocusBack) {
   // wheel reached the sheets even while the host still took input; under
   // X11 it did not, so the host takes none now.)
   QQmlComponent hostComponent(view_->engine(), QUrl(QStringLiteral("qrc:/qt/qml/Kaltor/Shell/qml/SnackBarHost.qml")));
-  std::unique_ptr<QObject> host(hostComponent.createWithInitialProperties({{QStringLiteral("parent"), QVariant::fromValue(root)}}));
+  std::unique_ptr<QObject> host(
+      hostComponent.createWithInitialProperties({{QStringLiteral("parent"), QVariant::fromValue(root)}}));
   ASSERT_TRUE(host) << hostComponent.errorString().toStdString();
   settle();
   for (const auto& c : cases) {
     for (const bool byEscape : {true, false}) {
-      QObject* target = QString::fromLatin1(c.open) == QLatin1String("openReaderSettings")
-                            ? static_cast<QObject*>(root) : reader;
+      QObject* target =
+          QString::fromLatin1(c.open) == QLatin1String("openReaderSettings") ? static_cast<QObject*>(root) : reader;
       if (QString::fromLatin1(c.open) == QLatin1String("openReaderSettings")) {
         auto* button = find("settingsButton");
         QTest::mouseMove(view_.get(), button->mapToScene(QPointF(20, 20)).toPoint());
@@ -358,11 +358,10 @@ TEST_F(ReaderViewTest, SheetsScrollByWheelAndKeysAndGiveTheFocusBack) {
       const QPoint middle = flick->mapToScene(QPointF(flick->width() / 2, flick->height() / 2)).toPoint();
       QTest::mouseMove(view_.get(), middle);
       // Delivered as the window system delivers it (spontaneous).
-      static const QPointingDevice mouse(QStringLiteral("wheel mouse"), 4242, QInputDevice::DeviceType::Mouse,
-                                         QPointingDevice::PointerType::Generic,
-                                         QInputDevice::Capability::Position | QInputDevice::Capability::Scroll
-                                             | QInputDevice::Capability::Hover,
-                                         1, 3);
+      static const QPointingDevice mouse(
+          QStringLiteral("wheel mouse"), 4242, QInputDevice::DeviceType::Mouse, QPointingDevice::PointerType::Generic,
+          QInputDevice::Capability::Position | QInputDevice::Capability::Scroll | QInputDevice::Capability::Hover, 1,
+          3);
       QWheelEvent wheel(middle, view_->mapToGlobal(middle), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                         Qt::NoScrollPhase, false, Qt::MouseEventNotSynthesized, &mouse);
       QSpontaneKeyEvent::setSpontaneous(&wheel);

@@ -38,10 +38,10 @@ TEST(SurahCatalogTest, DisplayNamesComeFromTheFileName) {
       {3, "003_aal_i_imraan.txt", "Aal I Imraan"},
       {36, "036_yaseen.txt", "Yaseen"},
       {13, "013_ar_ra_d.txt", "Ar Ra D"},
-      {7, "007_AL_a__raaf.txt", "Al A  Raaf"},    // empty part stays empty
-      {5, "single.txt", "Single"},                 // one part: nothing dropped
-      {200, ".txt", "Surah 200"},                  // nothing left
-      {200, "200_extra_surah.txt", "Extra Surah"}, // no table row
+      {7, "007_AL_a__raaf.txt", "Al A  Raaf"},      // empty part stays empty
+      {5, "single.txt", "Single"},                  // one part: nothing dropped
+      {200, ".txt", "Surah 200"},                   // nothing left
+      {200, "200_extra_surah.txt", "Extra Surah"},  // no table row
   };
   for (const auto& c : cases) {
     const SurahInfo info = SurahInfo::fromFileName(c.number, QString::fromLatin1(c.fileName));
@@ -59,8 +59,14 @@ TEST(SurahCatalogTest, ByFileNameIsExactAndAddsTxt) {
     int number;  // 0: none
   };
   const Case cases[] = {
-      {"002_al_baqara.txt", 2}, {"002_al_baqara", 2},   {"114_an_naas", 114}, {"002_Al_baqara.txt", 0},
-      {" 002_al_baqara.txt", 0}, {"002_al_baqara.txt ", 0}, {"", 0},          {"002_al_baqara.txt.txt", 0},
+      {"002_al_baqara.txt", 2},
+      {"002_al_baqara", 2},
+      {"114_an_naas", 114},
+      {"002_Al_baqara.txt", 0},
+      {" 002_al_baqara.txt", 0},
+      {"002_al_baqara.txt ", 0},
+      {"", 0},
+      {"002_al_baqara.txt.txt", 0},
   };
   for (const auto& c : cases) {
     const auto info = SurahCatalog::byFileName(QString::fromLatin1(c.name));
@@ -80,9 +86,9 @@ TEST(SurahCatalogTest, JuzOf) {
     int surah, verse, juz;
   };
   const Case cases[] = {
-      {2, 141, 1}, {2, 142, 2},  {114, 6, 30}, {9, 1, 10},   {1, 1, 1},    {0, 5, 1},    {-3, 1, 1},
-      {115, 1, 30}, {500, 9, 30}, {2, 252, 2}, {2, 253, 3},  {18, 74, 15}, {18, 75, 16}, {78, 1, 30},
-      {77, 50, 29}, {2, 999, 3},  {3, 92, 3},  {3, 93, 4},   {1, 0, 1},
+      {2, 141, 1},  {2, 142, 2},  {114, 6, 30}, {9, 1, 10},  {1, 1, 1},    {0, 5, 1},    {-3, 1, 1},
+      {115, 1, 30}, {500, 9, 30}, {2, 252, 2},  {2, 253, 3}, {18, 74, 15}, {18, 75, 16}, {78, 1, 30},
+      {77, 50, 29}, {2, 999, 3},  {3, 92, 3},   {3, 93, 4},  {1, 0, 1},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(SurahCatalog::juzOf(c.surah, c.verse), c.juz) << c.surah << ":" << c.verse;

@@ -62,8 +62,6 @@ class TempPrefs {
 
 inline QString fixturesDir() { return QStringLiteral(KALTOR_FIXTURES_DIR "/quran"); }
 inline QString sourceDir() { return QStringLiteral(KALTOR_SOURCE_DIR); }
-inline bool realAssetsPresent() {
-  return QFile::exists(sourceDir() + QStringLiteral("/assets/txt/114_an_naas.txt"));
-}
+inline bool realAssetsPresent() { return QFile::exists(sourceDir() + QStringLiteral("/assets/txt/114_an_naas.txt")); }
 
 }  // namespace kaltor::test

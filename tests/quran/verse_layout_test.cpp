@@ -1,5 +1,5 @@
-#include "content/surah_catalog.h"
 #include "quran/verse_layout.h"
+#include "content/surah_catalog.h"
 #include "quran/verse_text_item.h"
 #include "quran/waqf_signs.h"
 
@@ -9,14 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
 #include <QSignalSpy>
-#include <QFontMetricsF>
 
-#include <limits>
 #include <QTextLine>
+#include <limits>
 
 namespace kaltor {
 namespace {
@@ -24,7 +24,8 @@ namespace {
 QFont face(const QString& family, int px) {
   test::app();
   static const bool loaded = [] {
-    for (const char* file : {"Amiri-Regular.ttf", "AmiriQuran.ttf", "ScheherazadeNew-Regular.woff2", "Inter-Bold.otf"}) {
+    for (const char* file :
+         {"Amiri-Regular.ttf", "AmiriQuran.ttf", "ScheherazadeNew-Regular.woff2", "Inter-Bold.otf"}) {
       QFontDatabase::addApplicationFont(test::sourceDir() + QStringLiteral("/assets/fonts/") + QLatin1String(file));
     }
     return true;
@@ -133,8 +134,7 @@ TEST_P(VerseLayoutTest, LinesMarkersAndPositions) {
     const QString digits = QString::number(m.verseNumber);
     const qreal baseline = line.y() + line.ascent();
     const qreal digitsLeft = leftmostGlyph(line, m.start + 5, static_cast<int>(digits.size()));
-    const QRectF ink =
-        markerMetrics.tightBoundingRect(digits).translated(digitsLeft + layout.markerShift(m), baseline);
+    const QRectF ink = markerMetrics.tightBoundingRect(digits).translated(digitsLeft + layout.markerShift(m), baseline);
     EXPECT_NEAR(pill.center().y(), ink.center().y(), 1.0) << "marker " << m.verseNumber;
     EXPECT_LE(pill.left() + 2, ink.left()) << "marker " << m.verseNumber;
     EXPECT_GE(pill.right() - 2, ink.right()) << "marker " << m.verseNumber;
@@ -327,8 +327,16 @@ TEST(VerseTextItemTest, LaysOutOnlyWhenItsInputsChange) {
       {"marker colour", [&] { item.setMarkerColor(Qt::red); }, false, AllTiles},
       {"text colour", [&] { item.setTextColor(Qt::darkGray); }, false, AllTiles},
       {"waqf off", [&] { item.setWaqfColorsEnabled(false); }, false, AllTiles},
-      {"waqf colours", [&] { item.setWaqfSignColors({{QString(QChar(0x06D6)), 0xFF112233u}}); }, false, AllTiles},
-      {"same waqf colours", [&] { item.setWaqfSignColors({{QString(QChar(0x06D6)), 0xFF112233u}}); }, false, None},
+      {"waqf colours",
+       [&] {
+         item.setWaqfSignColors({{QString(QChar(0x06D6)), 0xFF112233u}});
+       },
+       false, AllTiles},
+      {"same waqf colours",
+       [&] {
+         item.setWaqfSignColors({{QString(QChar(0x06D6)), 0xFF112233u}});
+       },
+       false, None},
       {"surah number", [&] { item.setSurahNumber(3); }, false, None},
       {"width", [&] { item.setWidth(500); }, true, AllTiles},
       {"font size", [&] { item.setFont(arabicFont(30)); }, true, AllTiles},
@@ -344,9 +352,15 @@ TEST(VerseTextItemTest, LaysOutOnlyWhenItsInputsChange) {
     EXPECT_EQ(item.layoutCount(), before + (c.relayout ? 1 : 0)) << c.name;
     const int repainted = item.tilePaintCount() - painted;
     switch (c.repaint) {
-      case None: EXPECT_EQ(repainted, 0) << c.name; break;
-      case OneTile: EXPECT_EQ(repainted, 1) << c.name; break;
-      case AllTiles: EXPECT_GE(repainted, 2) << c.name; break;
+      case None:
+        EXPECT_EQ(repainted, 0) << c.name;
+        break;
+      case OneTile:
+        EXPECT_EQ(repainted, 1) << c.name;
+        break;
+      case AllTiles:
+        EXPECT_GE(repainted, 2) << c.name;
+        break;
     }
   }
 }

@@ -61,8 +61,8 @@ TEST(WaqfSignsTest, ColorFor) {
       {kJeem, QColor(0xFFA726)},
       {QString(QChar(0x06DB)), QColor(0x26C6DA)},
       {kRub, QColor(0xAB47BC)},
-      {kNotSign, QColor(0x9E9E9E)},             // fallback
-      {kA, QColor::fromRgba(0xFF010203u)},      // the map wins even for non-signs
+      {kNotSign, QColor(0x9E9E9E)},         // fallback
+      {kA, QColor::fromRgba(0xFF010203u)},  // the map wins even for non-signs
   };
   for (const auto& c : cases) {
     const QColor got = WaqfSigns::colorFor(c.sign, user);

@@ -1,9 +1,9 @@
 // The deep-link client over a real method channel, and the service that
 // routes its links: set up once, start link routed once, later links routed
 // with go while the frame exists, log lines without the query.
+#include "shell/deep_link_service.h"
 #include "platform/deep_link_source.h"
 #include "shell/auth_notifier.h"
-#include "shell/deep_link_service.h"
 #include "shell/router.h"
 #include "ui_channels.h"
 
@@ -164,7 +164,8 @@ TEST_F(DeepLinkTest, ServiceRoutesTheStartLinkOnceHoweverOftenItIsStarted) {
   EXPECT_EQ(router.location(), QStringLiteral("/confirm-account-deletion?token=t%26x&email=a%40b.c"));
   EXPECT_EQ(router.depth(), 1);
   EXPECT_TRUE(log.has(QStringLiteral("Deep link received: https://kaltor.invalid/api/confirm-account-deletion")));
-  for (const QString& line : LogCapture::lines()) EXPECT_FALSE(line.contains(QStringLiteral("token"))) << line.toStdString();
+  for (const QString& line : LogCapture::lines())
+    EXPECT_FALSE(line.contains(QStringLiteral("token"))) << line.toStdString();
 }
 
 TEST_F(DeepLinkTest, ServiceRoutesLaterLinksWithGoWhileTheFrameExists) {

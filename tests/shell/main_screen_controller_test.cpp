@@ -173,8 +173,13 @@ TEST(SurahFilesTest, NumbersFindTheirAssetFiles) {
     int number;
     const char* file;  // nullptr: none
   };
-  const Row rows[] = {{1, "001_al_faatiha.txt"}, {2, "002_al_baqara.txt"}, {114, "114_an_naas.txt"},
-                      {115, nullptr}, {0, nullptr}, {200, nullptr}, {-1, nullptr}};
+  const Row rows[] = {{1, "001_al_faatiha.txt"},
+                      {2, "002_al_baqara.txt"},
+                      {114, "114_an_naas.txt"},
+                      {115, nullptr},
+                      {0, nullptr},
+                      {200, nullptr},
+                      {-1, nullptr}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.number);
     const auto got = lookup(r.number);

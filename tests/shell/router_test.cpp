@@ -1,7 +1,7 @@
 // The route table, what each page receives, the redirect of unknown paths
 // with its limit, and the page stack.
-#include "shell/auth_notifier.h"
 #include "shell/router.h"
+#include "shell/auth_notifier.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -89,10 +89,17 @@ TEST(RouterRedirectTest, UnknownPathsGoHomeOnlyWhenSignedOut) {
     const char* redirect;  // nullptr: none
   };
   const Row rows[] = {
-      {"/unknown", false, "/athkaar"}, {"/home", false, "/athkaar"},     {"/unknown", true, nullptr},
-      {"/home", true, nullptr},        {"/", false, nullptr},            {"", false, nullptr},
-      {"/settings/", false, nullptr},  {"/login", false, nullptr},       {"/athkaar?tab=x", false, nullptr},
-      {"/settings//", false, "/athkaar"}, {"/athkaar/extra", false, "/athkaar"},
+      {"/unknown", false, "/athkaar"},
+      {"/home", false, "/athkaar"},
+      {"/unknown", true, nullptr},
+      {"/home", true, nullptr},
+      {"/", false, nullptr},
+      {"", false, nullptr},
+      {"/settings/", false, nullptr},
+      {"/login", false, nullptr},
+      {"/athkaar?tab=x", false, nullptr},
+      {"/settings//", false, "/athkaar"},
+      {"/athkaar/extra", false, "/athkaar"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(std::string(r.location) + (r.signedIn ? " signed in" : " signed out"));

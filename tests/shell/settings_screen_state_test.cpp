@@ -2,10 +2,10 @@
 // and display channels, the theme choice, guide requests, logout, and the
 // data export with fake requests and a fake sink (the status the tile shows,
 // every export outcome, the hand-over) and the real save-file writer.
+#include "shell/settings_screen_state.h"
 #include "shell/auth_notifier.h"
 #include "shell/data_export.h"
 #include "shell/router.h"
-#include "shell/settings_screen_state.h"
 #include "shell/theme_mode_notifier.h"
 #include "shell/tutorial_controller.h"
 
@@ -94,7 +94,8 @@ class FakeRequests : public DataExportRequests {
       a = statuses.front();
       statuses.pop_front();
     }
-    QMetaObject::invokeMethod(context, [a, done] { done(a.status, a.error); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        context, [a, done] { done(a.status, a.error); }, Qt::QueuedConnection);
   }
   void requestExport(const QString& token, QObject* context, ResultDone done) override {
     ++exportCalls;
@@ -104,7 +105,8 @@ class FakeRequests : public DataExportRequests {
       a = results.front();
       results.pop_front();
     }
-    QMetaObject::invokeMethod(context, [a, done] { done(a.result, a.error); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        context, [a, done] { done(a.result, a.error); }, Qt::QueuedConnection);
   }
 };
 
@@ -143,7 +145,9 @@ class SettingsStateTest : public ::testing::Test {
     services.tutorial = &tutorial;
     state = std::make_unique<SettingsScreenState>();
     QObject::connect(state.get(), &SettingsScreenState::snackBarRequested,
-                     [this](const QString& text, const QString& color, int) { snacks.append({text, color}); });
+                     [this](const QString& text, const QString& color, int) {
+                       snacks.append({text, color});
+                     });
   }
   void start() {
     state->setServices(services);
@@ -178,8 +182,8 @@ TEST_F(SettingsStateTest, ExportStatusGivesSubtitleAndEnabled) {
   const Row rows[] = {
       {"signed out: nothing loaded", false, DataExportStatus{}, kDefaultSubtitle, true},
       {"can export", true, DataExportStatus{true, std::nullopt, std::nullopt}, kDefaultSubtitle, true},
-      {"can export, a date given", true, DataExportStatus{true, std::nullopt, "2025-03-07T10:00:00Z"},
-       kDefaultSubtitle, true},
+      {"can export, a date given", true, DataExportStatus{true, std::nullopt, "2025-03-07T10:00:00Z"}, kDefaultSubtitle,
+       true},
       {"not yet, with a date", true, DataExportStatus{false, "2025-02-28T10:00:00Z", "2025-03-07T10:00:00Z"},
        "Available again after 2025-03-07", false},
       {"not yet, no date", true, DataExportStatus{false, std::nullopt, std::nullopt}, kDefaultSubtitle, false},
@@ -219,11 +223,17 @@ TEST_F(SettingsStateTest, FailedExportsShowTheirMessage) {
   DataExportResult refused{false, Json::object({{"a", 1}}), "Not now", std::nullopt};
   const Row rows[] = {
       {"429 with a date", {tooMany, {}}, "Too many requests.", "Available again after 2025-03-14", false},
-      {"500 with an HTML body", {serverError, {}}, "Server error (500). Please try again later.", kDefaultSubtitle,
+      {"500 with an HTML body",
+       {serverError, {}},
+       "Server error (500). Please try again later.",
+       kDefaultSubtitle,
        true},
       {"200 without data", {noData, {}}, "Export failed.", kDefaultSubtitle, true},
       {"success false", {refused, {}}, "Not now", kDefaultSubtitle, true},
-      {"no connection", {std::nullopt, "Connection refused"}, "Request failed: Connection refused", kDefaultSubtitle,
+      {"no connection",
+       {std::nullopt, "Connection refused"},
+       "Request failed: Connection refused",
+       kDefaultSubtitle,
        true},
   };
   for (const Row& r : rows) {
@@ -404,7 +414,10 @@ TEST(FormatDateYmdTest, TheUtcDateInAnyTimeZone) {
       EXPECT_EQ(formatDateYmd(QString::fromLatin1(r.text)), QString::fromLatin1(r.date));
     }
   }
-  if (savedTz.isNull()) qunsetenv("TZ"); else qputenv("TZ", savedTz);
+  if (savedTz.isNull())
+    qunsetenv("TZ");
+  else
+    qputenv("TZ", savedTz);
   ::tzset();
 }
 
@@ -459,34 +472,51 @@ TEST(WindowPresetTest, FitsIntoTheCapAndTheScreen) {
 TEST_F(SettingsStateTest, APresetSizesAndCentresTheWindowOnItsScreenThenTellsTheUser) {
   ui::Messenger messenger;
   QStringList calls;
-  messenger.setHandler("kaltor/display_info", [&](const QString& method, const QVariant&,
-                                                  const ui::MethodResult& result) {
-    calls << method;
-    result.success(QVariantList{
-        QVariantMap{{"name", "A"}, {"x", 0}, {"y", 0}, {"width", 2560}, {"height", 1440}, {"scaleFactor", 1.0},
-                    {"refreshRate", 60.0}, {"primary", true}, {"availableX", 0}, {"availableY", 0},
-                    {"availableWidth", 2560}, {"availableHeight", 1400}},
-        QVariantMap{{"name", "B"}, {"x", 2560}, {"y", 0}, {"width", 1366}, {"height", 768}, {"scaleFactor", 1.0},
-                    {"refreshRate", 60.0}, {"primary", false}, {"availableX", 2560}, {"availableY", 0},
-                    {"availableWidth", 1366}, {"availableHeight", 700}}});
-  });
+  messenger.setHandler("kaltor/display_info",
+                       [&](const QString& method, const QVariant&, const ui::MethodResult& result) {
+                         calls << method;
+                         result.success(QVariantList{QVariantMap{{"name", "A"},
+                                                                 {"x", 0},
+                                                                 {"y", 0},
+                                                                 {"width", 2560},
+                                                                 {"height", 1440},
+                                                                 {"scaleFactor", 1.0},
+                                                                 {"refreshRate", 60.0},
+                                                                 {"primary", true},
+                                                                 {"availableX", 0},
+                                                                 {"availableY", 0},
+                                                                 {"availableWidth", 2560},
+                                                                 {"availableHeight", 1400}},
+                                                     QVariantMap{{"name", "B"},
+                                                                 {"x", 2560},
+                                                                 {"y", 0},
+                                                                 {"width", 1366},
+                                                                 {"height", 768},
+                                                                 {"scaleFactor", 1.0},
+                                                                 {"refreshRate", 60.0},
+                                                                 {"primary", false},
+                                                                 {"availableX", 2560},
+                                                                 {"availableY", 0},
+                                                                 {"availableWidth", 1366},
+                                                                 {"availableHeight", 700}}});
+                       });
   QRect bounds(2700, 100, 800, 500);  // on screen B
-  messenger.setHandler("kaltor/window_manager", [&](const QString& method, const QVariant& args,
-                                                    const ui::MethodResult& result) {
-    if (method == "setSize") {
-      const QVariantMap m = args.toMap();
-      calls << QStringLiteral("setSize %1x%2").arg(m.value("width").toInt()).arg(m.value("height").toInt());
-      result.success({});
-      return;
-    }
-    calls << method;
-    if (method == "getBounds") {
-      result.success(QVariantMap{{"x", bounds.x()}, {"y", bounds.y()}, {"width", bounds.width()},
-                                 {"height", bounds.height()}});
-      return;
-    }
-    result.success({});
-  });
+  messenger.setHandler(
+      "kaltor/window_manager", [&](const QString& method, const QVariant& args, const ui::MethodResult& result) {
+        if (method == "setSize") {
+          const QVariantMap m = args.toMap();
+          calls << QStringLiteral("setSize %1x%2").arg(m.value("width").toInt()).arg(m.value("height").toInt());
+          result.success({});
+          return;
+        }
+        calls << method;
+        if (method == "getBounds") {
+          result.success(QVariantMap{
+              {"x", bounds.x()}, {"y", bounds.y()}, {"width", bounds.width()}, {"height", bounds.height()}});
+          return;
+        }
+        result.success({});
+      });
   WindowManager windowManager(&messenger);
   DisplayInfo displayInfo(&messenger);
   services.windowManager = &windowManager;

@@ -8,11 +8,11 @@
 
 #include "platform/font_loader.h"
 
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtQuickTest/quicktest.h>
 #include <QPointer>
 #include <QQmlContext>
 #include <QQmlEngine>
-#include <QtQml/qqmlextensionplugin.h>
-#include <QtQuickTest/quicktest.h>
 
 Q_IMPORT_QML_PLUGIN(Kaltor_ShellPlugin)
 
@@ -63,7 +63,8 @@ class Driver : public QObject, public kaltor::DataExportRequests {
     ++statusCalls_;
     emit calls();
     const auto status = status_;
-    QMetaObject::invokeMethod(context, [status, done] { done(status, {}); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        context, [status, done] { done(status, {}); }, Qt::QueuedConnection);
   }
   void requestExport(const QString&, QObject* context, ResultDone done) override {
     ++exportCalls_;

@@ -1,8 +1,8 @@
 // The shell's small tables: sections, widths, theme mode, text scale,
 // version, fonts, icons, the snack-bar queue and the sheet stack.
+#include "content/athkaar_type.h"
 #include "shell/app_theme.h"
 #include "shell/arabic_fonts.h"
-#include "content/athkaar_type.h"
 #include "shell/breakpoints.h"
 #include "shell/icons.h"
 #include "shell/platform_appearance.h"
@@ -46,11 +46,16 @@ TEST(AthkaarTypeTest, KeysLabelsAndOrder) {
     const char* label;
   };
   const Row rows[] = {
-      {AthkaarType::athkaar, "athkaar", "Athkaar"},       {AthkaarType::morning, "morning", "Morning"},
-      {AthkaarType::evening, "evening", "Evening"},       {AthkaarType::readQuran, "read_quran", "Read Quran"},
-      {AthkaarType::afterZohr, "after_zohr", "After Zohr"}, {AthkaarType::afterAsr, "after_asr", "After Asr"},
-      {AthkaarType::afterEsha, "after_esha", "After Esha"}, {AthkaarType::duas, "duas", "Duas"},
-      {AthkaarType::kibla, "kibla", "Kibla"},             {AthkaarType::prayerTimes, "prayer_times", "Prayer Times"},
+      {AthkaarType::athkaar, "athkaar", "Athkaar"},
+      {AthkaarType::morning, "morning", "Morning"},
+      {AthkaarType::evening, "evening", "Evening"},
+      {AthkaarType::readQuran, "read_quran", "Read Quran"},
+      {AthkaarType::afterZohr, "after_zohr", "After Zohr"},
+      {AthkaarType::afterAsr, "after_asr", "After Asr"},
+      {AthkaarType::afterEsha, "after_esha", "After Esha"},
+      {AthkaarType::duas, "duas", "Duas"},
+      {AthkaarType::kibla, "kibla", "Kibla"},
+      {AthkaarType::prayerTimes, "prayer_times", "Prayer Times"},
   };
   ASSERT_EQ(std::size(rows), kAllAthkaarTypes.size());
   for (size_t i = 0; i < std::size(rows); ++i) {
@@ -65,7 +70,8 @@ TEST(AthkaarTypeTest, KeysLabelsAndOrder) {
 }
 
 TEST(AthkaarTypeTest, FromKeyMatchesExactKeysOnly) {
-  for (const char* text : {"", "Duas", "Read Quran", "readQuran", "read_quran ", "DUAS", "settings", "AthkaarType.duas"}) {
+  for (const char* text :
+       {"", "Duas", "Read Quran", "readQuran", "read_quran ", "DUAS", "settings", "AthkaarType.duas"}) {
     SCOPED_TRACE(text);
     EXPECT_FALSE(athkaarTypeFromKey(QString::fromLatin1(text)).has_value());
   }
@@ -95,8 +101,7 @@ TEST(BreakpointsTest, WidthTestsAtTheLimits) {
     EXPECT_EQ(Breakpoints::desktop(r.width), r.desktop);
     EXPECT_EQ(Breakpoints::largeDesktopWidth(r.width), r.large);
     EXPECT_FALSE(Breakpoints::tablet(r.width));
-    EXPECT_EQ(Breakpoints::responsive(r.width, "regular", "compact", "tablet").toString(),
-              QLatin1String(r.responsive));
+    EXPECT_EQ(Breakpoints::responsive(r.width, "regular", "compact", "tablet").toString(), QLatin1String(r.responsive));
     EXPECT_EQ(Breakpoints::responsive(r.width, "regular", "compact", "tablet", "large").toString(),
               QLatin1String(r.responsiveWithLarge));
   }
@@ -134,8 +139,8 @@ TEST_F(ThemeModeTest, LoadReadsTheStoredMode) {
     {
       auto seed = openStore();
       if (r.stored) {
-      ASSERT_TRUE(seed->setString(QStringLiteral("theme_mode"), QString::fromLatin1(r.stored)));
-    }
+        ASSERT_TRUE(seed->setString(QStringLiteral("theme_mode"), QString::fromLatin1(r.stored)));
+      }
     }
     auto store = openStore();
     ThemeModeNotifier notifier([&] { return store.get(); });
@@ -165,9 +170,8 @@ TEST_F(ThemeModeTest, SetThemeModeAnnouncesAndWritesThrough) {
     ThemeModeNotifier::Mode mode;
     const char* written;
   };
-  const Row rows[] = {{ThemeModeNotifier::Light, "light"},
-                      {ThemeModeNotifier::Dark, "dark"},
-                      {ThemeModeNotifier::System, "system"}};
+  const Row rows[] = {
+      {ThemeModeNotifier::Light, "light"}, {ThemeModeNotifier::Dark, "dark"}, {ThemeModeNotifier::System, "system"}};
   auto store = openStore();
   ThemeModeNotifier notifier([&] { return store.get(); });
   notifier.load();
@@ -212,7 +216,9 @@ TEST(AppThemeTest, DarkFollowsModeAndPlatformScheme) {
     bool dark;
     const char* onSurface;
   };
-  const Row rows[] = {{0, false, false, "#212121"}, {0, true, true, "#e1e1e1"}, {1, true, false, "#212121"},
+  const Row rows[] = {{0, false, false, "#212121"},
+                      {0, true, true, "#e1e1e1"},
+                      {1, true, false, "#212121"},
                       {2, false, true, "#e1e1e1"}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.mode);
@@ -243,8 +249,15 @@ TEST(TextScaleTest, ClampsThePlatformFactor) {
     double platform;
     double expected;
   };
-  const Row rows[] = {{1.5, 1.2},  {0.5, 0.8}, {1.1, 1.1}, {1.0, 1.0}, {0.8, 0.8}, {1.2, 1.2},
-                      {0.0, 1.0},  {-2, 1.0},  {std::numeric_limits<double>::quiet_NaN(), 1.0},
+  const Row rows[] = {{1.5, 1.2},
+                      {0.5, 0.8},
+                      {1.1, 1.1},
+                      {1.0, 1.0},
+                      {0.8, 0.8},
+                      {1.2, 1.2},
+                      {0.0, 1.0},
+                      {-2, 1.0},
+                      {std::numeric_limits<double>::quiet_NaN(), 1.0},
                       {std::numeric_limits<double>::infinity(), 1.0}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.platform);
@@ -260,9 +273,12 @@ TEST(VersionTest, ProductVersionUpToThePlus) {
     const char* expected;
   };
   const Row rows[] = {
-      {QStringLiteral("1.3.3+20"), "1.3.3"}, {QStringLiteral("1.3.3"), "1.3.3"},
-      {QStringLiteral("2.0.0+1+2"), "2.0.0"}, {QStringLiteral("+20"), ""},
-      {QString(), ""},                        {std::nullopt, ""},
+      {QStringLiteral("1.3.3+20"), "1.3.3"},
+      {QStringLiteral("1.3.3"), "1.3.3"},
+      {QStringLiteral("2.0.0+1+2"), "2.0.0"},
+      {QStringLiteral("+20"), ""},
+      {QString(), ""},
+      {std::nullopt, ""},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.product.value_or(QStringLiteral("(absent)")).toStdString());
@@ -294,8 +310,9 @@ TEST(ArabicFontsTest, OptionsAndFamilies) {
     const char* id;
     const char* family;
   };
-  const Row rows[] = {{"me_quran", "Scheherazade New"}, {"amiri_quran", "Amiri Quran"}, {"cairo", "Cairo"},
-                      {"amiri", "Amiri"},               {"unknown", "Scheherazade New"}, {"", "Scheherazade New"}};
+  const Row rows[] = {
+      {"me_quran", "Scheherazade New"}, {"amiri_quran", "Amiri Quran"}, {"cairo", "Cairo"}, {"amiri", "Amiri"},
+      {"unknown", "Scheherazade New"},  {"", "Scheherazade New"}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.id);
     EXPECT_EQ(fonts.family(QString::fromLatin1(r.id)), QLatin1String(r.family));

@@ -1,7 +1,7 @@
 // Qt Quick Tests of the shell's views, with the Kaltor.Shell module linked in.
-#include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
+#include <QQmlEngine>
 
 Q_IMPORT_QML_PLUGIN(Kaltor_ShellPlugin)
 

@@ -191,10 +191,10 @@ TEST(TutorialStepDots, ScrollTargetIsClamped) {
     qreal maxExtent;
     qreal expected;
   } rows[] = {
-      {0, 100, 80, 0},      // below zero
-      {10, 100, 80, 62},    // 100 - 50 + 12
-      {14, 100, 80, 80},    // past the end
-      {14, 100, 0, 0},      // nothing to scroll
+      {0, 100, 80, 0},    // below zero
+      {10, 100, 80, 62},  // 100 - 50 + 12
+      {14, 100, 80, 80},  // past the end
+      {14, 100, 0, 0},    // nothing to scroll
   };
   for (const Row& row : rows) {
     EXPECT_DOUBLE_EQ(tutorialDotScrollTarget(row.index, row.viewport, row.maxExtent), row.expected)
@@ -210,7 +210,10 @@ class GuideStepsTest : public ::testing::Test {
     hooks_.setSection(QStringLiteral("athkaar"));
     env_.hooks = [this](const QString& s) { return s == hooks_.section() ? &hooks_ : nullptr; };
     env_.openSheets = [this] { return sheets_; };
-    env_.closeTopSheet = [this] { --sheets_; ++closed_; };
+    env_.closeTopSheet = [this] {
+      --sheets_;
+      ++closed_;
+    };
   }
   GuideHooks hooks_;
   GuideEnv env_;
@@ -261,8 +264,8 @@ TEST_F(GuideStepsTest, QuranAndDuasSheetStepsNeverStackASecondSheet) {
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.section) + " step " + std::to_string(row.step + 1));
     hooks_.setSection(QString::fromLatin1(row.section));
-    const auto steps = hooks_.section() == QLatin1String("quran") ? buildQuranTutorialSteps(2, env_)
-                                                                   : buildDuasTutorialSteps(env_);
+    const auto steps =
+        hooks_.section() == QLatin1String("quran") ? buildQuranTutorialSteps(2, env_) : buildDuasTutorialSteps(env_);
     int opened = 0;
     auto c1 = QObject::connect(&hooks_, &GuideHooks::openReaderSettings, [&] { ++opened, ++sheets_; });
     auto c2 = QObject::connect(&hooks_, &GuideHooks::pickAutoscrollSpeed, [&] { ++opened, ++sheets_; });

@@ -39,8 +39,8 @@ TEST(WindowPreparationTest, LeavesSpecialStatesSizesCentresThenShows) {
        head + QStringList{"setFullScreen false", "isMaximized", "isMinimized", "setSize 1280x800", "center",
                           "isMinimized", "show", "focus"}},
       {"minimized", false, false, true,
-       head + QStringList{"isMaximized", "isMinimized", "restore", "setSize 1280x800", "center", "isMinimized",
-                          "show", "focus"}},
+       head + QStringList{"isMaximized", "isMinimized", "restore", "setSize 1280x800", "center", "isMinimized", "show",
+                          "focus"}},
   };
   app();
   for (const Row& r : rows) {
@@ -48,25 +48,25 @@ TEST(WindowPreparationTest, LeavesSpecialStatesSizesCentresThenShows) {
     ui::Messenger messenger;
     QStringList calls;
     bool full = r.fullScreen, maximized = r.maximized, minimized = r.minimized;
-    messenger.setHandler("kaltor/window_manager", [&](const QString& method, const QVariant& args,
-                                                      const ui::MethodResult& result) {
-      QString entry = method;
-      if (method == "setSize") {
-        const QVariantMap m = args.toMap();
-        entry += QStringLiteral(" %1x%2").arg(m.value("width").toInt()).arg(m.value("height").toInt());
-      } else if (method == "setFullScreen") {
-        const bool v = args.toMap().value("isFullScreen", args.toMap().value("fullScreen", args)).toBool();
-        entry += v ? " true" : " false";
-        full = v;
-      }
-      calls << entry;
-      if (method == "isFullScreen") return result.success(full);
-      if (method == "isMaximized") return result.success(maximized);
-      if (method == "isMinimized") return result.success(minimized);
-      if (method == "unmaximize") maximized = false;
-      if (method == "restore") minimized = false;
-      result.success();
-    });
+    messenger.setHandler(
+        "kaltor/window_manager", [&](const QString& method, const QVariant& args, const ui::MethodResult& result) {
+          QString entry = method;
+          if (method == "setSize") {
+            const QVariantMap m = args.toMap();
+            entry += QStringLiteral(" %1x%2").arg(m.value("width").toInt()).arg(m.value("height").toInt());
+          } else if (method == "setFullScreen") {
+            const bool v = args.toMap().value("isFullScreen", args.toMap().value("fullScreen", args)).toBool();
+            entry += v ? " true" : " false";
+            full = v;
+          }
+          calls << entry;
+          if (method == "isFullScreen") return result.success(full);
+          if (method == "isMaximized") return result.success(maximized);
+          if (method == "isMinimized") return result.success(minimized);
+          if (method == "unmaximize") maximized = false;
+          if (method == "restore") minimized = false;
+          result.success();
+        });
     WindowManager manager(&messenger);
     WindowPreparation preparation(&manager);
     bool prepared = false, shown = false;

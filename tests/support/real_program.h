@@ -23,8 +23,7 @@ class RealProgram {
   // back to a folder that every run shares).
   static bool prepare(const QString& root) {
     const QString run = root + QStringLiteral("/run");
-    return QDir().mkpath(run) &&
-           QFile::setPermissions(run, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) &&
+    return QDir().mkpath(run) && QFile::setPermissions(run, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) &&
            QDir().mkpath(root + QStringLiteral("/home"));
   }
 

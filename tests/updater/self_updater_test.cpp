@@ -75,9 +75,9 @@ struct Trial {
     u->start();
     if (u->status() != SelfUpdater::Status::availableWithChangelog) return u->status();
     u->updateNow();
-    (void)QTest::qWaitFor([&] {
-      return u->status() == SelfUpdater::Status::launched || u->status() == SelfUpdater::Status::error;
-    }, 10000);
+    (void)QTest::qWaitFor(
+        [&] { return u->status() == SelfUpdater::Status::launched || u->status() == SelfUpdater::Status::error; },
+        10000);
     if (!u->launchedPath().isEmpty()) launchedFolder = QFileInfo(u->launchedPath()).path();
     return u->status();
   }
@@ -127,12 +127,22 @@ TEST_P(SelfUpdaterRefuses, NothingRunsAndTheStatusIsError) {
 }
 
 const Refusal kRefusals[] = {
-    {"Unsigned", [](Trial& t) { t.server.route("/files/kaltor-1.3.4.sh.sig", {404, {}, {}}); }},
+    {"Unsigned",
+     [](Trial& t) {
+       t.server.route("/files/kaltor-1.3.4.sh.sig", {404, {}, {}});
+     }},
     {"Tampered",
-     [](Trial& t) { t.server.route("/files/kaltor-1.3.4.sh", {200, {}, t.installer + "touch /tmp/x\n"}); }},
+     [](Trial& t) {
+       t.server.route("/files/kaltor-1.3.4.sh", {200, {}, t.installer + "touch /tmp/x\n"});
+     }},
     {"SignedByAnotherKey",
-     [](Trial& t) { t.server.route("/files/kaltor-1.3.4.sh.sig", {200, {}, KeyPair().sign(t.installer)}); }},
-    {"SignatureNotASignature", [](Trial& t) { t.server.route("/files/kaltor-1.3.4.sh.sig", {200, {}, "garbage"}); }},
+     [](Trial& t) {
+       t.server.route("/files/kaltor-1.3.4.sh.sig", {200, {}, KeyPair().sign(t.installer)});
+     }},
+    {"SignatureNotASignature",
+     [](Trial& t) {
+       t.server.route("/files/kaltor-1.3.4.sh.sig", {200, {}, "garbage"});
+     }},
     {"Oversized", [](Trial& t) { t.options.maxDownloadBytes = 16; }},
     {"NoKeyConfigured", [](Trial& t) { t.options.publicKey.clear(); }},
     {"PlainHttpToARealHost", [](Trial& t) { t.downloadAddress = QStringLiteral("http://example.com/kaltor.sh"); }},
@@ -142,7 +152,10 @@ const Refusal kRefusals[] = {
        t.server.route("/moved.sh", {302, {{"Location", "http://example.com/kaltor.sh"}}, {}});
        t.downloadAddress = t.server.url(QStringLiteral("/moved.sh")).toString();
      }},
-    {"ServerError", [](Trial& t) { t.server.route("/files/kaltor-1.3.4.sh", {500, {}, t.installer}); }},
+    {"ServerError",
+     [](Trial& t) {
+       t.server.route("/files/kaltor-1.3.4.sh", {500, {}, t.installer});
+     }},
     {"LatestIsNotASemanticVersion", [](Trial& t) { t.latest = QStringLiteral("1.3.4 beta"); }},
 };
 

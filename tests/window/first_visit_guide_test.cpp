@@ -53,8 +53,8 @@ TEST_P(FirstVisitGuideWindow, DimsEverythingButTheCardToSeventyPercentBlack) {
   // The guide starts 3 s after the home screen shows and fades in over 250 ms;
   // the grab waits well beyond that for a loaded machine.
   auto first = grab(guided.path(), QStringLiteral("{%1}").arg(theme).toUtf8(), a, 8000, QLatin1String(c.size));
-  auto second = grab(seen.path(), QStringLiteral("{\"tutorial_seen_athkaar\": true, %1}").arg(theme).toUtf8(), b,
-                     8000, QLatin1String(c.size));
+  auto second = grab(seen.path(), QStringLiteral("{\"tutorial_seen_athkaar\": true, %1}").arg(theme).toUtf8(), b, 8000,
+                     QLatin1String(c.size));
   ASSERT_TRUE(first->finished(60000)) << first->err().toStdString();
   ASSERT_TRUE(second->finished(60000)) << second->err().toStdString();
   ASSERT_EQ(first->exitCode(), 0) << first->err().toStdString();

@@ -5,10 +5,10 @@
 
 #include "stub_log.h"
 
-extern "C" __declspec(dllexport) HRESULT WINAPI DwmSetWindowAttribute(HWND window, DWORD attribute,
-                                                                      LPCVOID value, DWORD size) {
-  std::string line = "dwm window=" + kaltor::stub::HandleText(window) +
-                     " attribute=" + std::to_string(attribute) + " size=" + std::to_string(size);
+extern "C" __declspec(dllexport) HRESULT WINAPI
+    DwmSetWindowAttribute(HWND window, DWORD attribute, LPCVOID value, DWORD size) {
+  std::string line = "dwm window=" + kaltor::stub::HandleText(window) + " attribute=" + std::to_string(attribute) +
+                     " size=" + std::to_string(size);
   if (value && size == sizeof(BOOL)) {
     line += " value=" + std::to_string(*static_cast<const BOOL*>(value));
   }

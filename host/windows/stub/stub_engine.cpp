@@ -20,8 +20,8 @@
 //     close              post WM_CLOSE to the host window
 //     destroy            destroy the host window
 // Numbers may be decimal or 0x-prefixed hex.
-#include <windows.h>
 #include <shellscalingapi.h>
+#include <windows.h>
 
 #include <cstdlib>
 #include <iostream>
@@ -92,8 +92,8 @@ HWND HostWindow() {
 }
 
 std::string RectText(const RECT& rect) {
-  return std::to_string(rect.left) + "," + std::to_string(rect.top) + "," +
-         std::to_string(rect.right - rect.left) + "," + std::to_string(rect.bottom - rect.top);
+  return std::to_string(rect.left) + "," + std::to_string(rect.top) + "," + std::to_string(rect.right - rect.left) +
+         "," + std::to_string(rect.bottom - rect.top);
 }
 
 void LogState() {
@@ -111,18 +111,16 @@ void LogState() {
   WideCharToMultiByte(CP_UTF8, 0, title, -1, utf8_title, sizeof(utf8_title), nullptr, nullptr);
   HWND focus = GetFocus();
   const char* focus_text = focus == view ? "view" : focus == host ? "host" : "other";
-  Log("state host=" + HandleText(host) + " window=" + RectText(window_rect) +
-      " client=" + RectText(client) + " view=" + RectText(view_rect) +
-      " visible=" + std::to_string(IsWindowVisible(host) ? 1 : 0) + " focus=" + focus_text +
-      " class_style=" + std::to_string(GetClassLongPtrW(host, GCL_STYLE)) +
-      " class_icon=" + std::to_string(GetClassLongPtrW(host, GCLP_HICON) != 0 ? 1 : 0) +
-      " title=" + Hex(utf8_title));
+  Log("state host=" + HandleText(host) + " window=" + RectText(window_rect) + " client=" + RectText(client) +
+      " view=" + RectText(view_rect) + " visible=" + std::to_string(IsWindowVisible(host) ? 1 : 0) +
+      " focus=" + focus_text + " class_style=" + std::to_string(GetClassLongPtrW(host, GCL_STYLE)) +
+      " class_icon=" + std::to_string(GetClassLongPtrW(host, GCLP_HICON) != 0 ? 1 : 0) + " title=" + Hex(utf8_title));
 }
 
 void SetTheme(const std::string& value) {
   HKEY key = nullptr;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, kThemeKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
-                      nullptr) != ERROR_SUCCESS) {
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, kThemeKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
+      ERROR_SUCCESS) {
     Log("theme failed");
     return;
   }
@@ -130,12 +128,10 @@ void SetTheme(const std::string& value) {
     RegDeleteValueW(key, L"AppsUseLightTheme");
   } else if (value == "text") {
     const wchar_t text[] = L"0";
-    RegSetValueExW(key, L"AppsUseLightTheme", 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
-                   sizeof(text));
+    RegSetValueExW(key, L"AppsUseLightTheme", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof(text));
   } else {
     const DWORD number = static_cast<DWORD>(Number(value));
-    RegSetValueExW(key, L"AppsUseLightTheme", 0, REG_DWORD,
-                   reinterpret_cast<const BYTE*>(&number), sizeof(number));
+    RegSetValueExW(key, L"AppsUseLightTheme", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof(number));
   }
   RegCloseKey(key);
 }
@@ -152,16 +148,15 @@ void RunStep(const std::string& step) {
   if (name == "state") {
     LogState();
   } else if (name == "send") {
-    const LRESULT result =
-        SendMessageW(host, static_cast<UINT>(argument(0)), static_cast<WPARAM>(argument(1)),
-                     static_cast<LPARAM>(argument(2)));
+    const LRESULT result = SendMessageW(host, static_cast<UINT>(argument(0)), static_cast<WPARAM>(argument(1)),
+                                        static_cast<LPARAM>(argument(2)));
     Log("sent message=" + std::to_string(argument(0)) + " result=" + std::to_string(result));
   } else if (name == "size") {
     SetWindowPos(host, nullptr, 0, 0, static_cast<int>(argument(0)), static_cast<int>(argument(1)),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   } else if (name == "dpi") {
-    RECT suggested{static_cast<LONG>(argument(0)), static_cast<LONG>(argument(1)),
-                   static_cast<LONG>(argument(2)), static_cast<LONG>(argument(3))};
+    RECT suggested{static_cast<LONG>(argument(0)), static_cast<LONG>(argument(1)), static_cast<LONG>(argument(2)),
+                   static_cast<LONG>(argument(3))};
     SendMessageW(host, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
   } else if (name == "theme") {
     SetTheme(arguments.empty() ? std::string() : arguments[0]);
@@ -234,8 +229,8 @@ HWND CreateViewWindow(int width, int height) {
     registered = true;
   }
   // Parked as a message-only window until the host makes it its child.
-  return CreateWindowExW(0, kViewClassName, L"", WS_CHILD | WS_VISIBLE, 0, 0, width, height,
-                         HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), nullptr);
+  return CreateWindowExW(0, kViewClassName, L"", WS_CHILD | WS_VISIBLE, 0, 0, width, height, HWND_MESSAGE, nullptr,
+                         GetModuleHandleW(nullptr), nullptr);
 }
 
 std::string Text(const char* text) {
@@ -249,16 +244,12 @@ std::string Text(const char* text) {
 
 extern "C" {
 
-UiViewControllerRef UiViewControllerCreate(int width, int height,
-                                           const UiEngineProperties* properties) {
-  std::string line = "UiViewControllerCreate width=" + std::to_string(width) +
-                     " height=" + std::to_string(height);
+UiViewControllerRef UiViewControllerCreate(int width, int height, const UiEngineProperties* properties) {
+  std::string line = "UiViewControllerCreate width=" + std::to_string(width) + " height=" + std::to_string(height);
   if (properties) {
-    line += " struct_size=" + std::to_string(properties->struct_size) +
-            " assets=" + Text(properties->assets_path) + " icu=" + Text(properties->icu_data_path) +
-            " app=" + Text(properties->app_library_path) +
-            " entrypoint=" + Text(properties->entrypoint) +
-            " argc=" + std::to_string(properties->entrypoint_argc);
+    line += " struct_size=" + std::to_string(properties->struct_size) + " assets=" + Text(properties->assets_path) +
+            " icu=" + Text(properties->icu_data_path) + " app=" + Text(properties->app_library_path) +
+            " entrypoint=" + Text(properties->entrypoint) + " argc=" + std::to_string(properties->entrypoint_argc);
   }
   Log(line);
   if (properties) {
@@ -304,19 +295,17 @@ UiViewRef UiViewControllerGetView(UiViewControllerRef controller) {
 }
 
 void UiViewControllerForceRedraw(UiViewControllerRef controller) {
-  Log("UiViewControllerForceRedraw visible=" +
-      std::to_string(IsWindowVisible(HostWindow()) ? 1 : 0));
+  Log("UiViewControllerForceRedraw visible=" + std::to_string(IsWindowVisible(HostWindow()) ? 1 : 0));
   (void)controller;
 }
 
 bool UiViewControllerHandleTopLevelWindowProc(UiViewControllerRef controller, UiNativeWindow window,
-                                              unsigned int message, uintptr_t wparam,
-                                              intptr_t lparam, intptr_t* result) {
+                                              unsigned int message, uintptr_t wparam, intptr_t lparam,
+                                              intptr_t* result) {
   const std::string claim = Environment("KALTOR_STUB_CLAIM");
   const bool claimed = controller && !claim.empty() && Number(claim) == message;
   Log("offer window=" + HandleText(window) + " message=" + std::to_string(message) +
-      " wparam=" + std::to_string(wparam) + " lparam=" + std::to_string(lparam) +
-      " claimed=" + (claimed ? "1" : "0"));
+      " wparam=" + std::to_string(wparam) + " lparam=" + std::to_string(lparam) + " claimed=" + (claimed ? "1" : "0"));
   if (!claimed) return false;
   if (result) *result = static_cast<intptr_t>(Number(Environment("KALTOR_STUB_CLAIM_RESULT")));
   return true;
@@ -328,10 +317,9 @@ UiNativeWindow UiViewGetNativeWindow(UiViewRef view) {
   return window;
 }
 
-void UiEngineSetNextFrameCallback(UiEngineRef engine, UiNextFrameCallback callback,
-                                  void* user_data) {
-  Log("UiEngineSetNextFrameCallback callback=" +
-      HandleText(reinterpret_cast<void*>(callback)) + " user_data=" + HandleText(user_data));
+void UiEngineSetNextFrameCallback(UiEngineRef engine, UiNextFrameCallback callback, void* user_data) {
+  Log("UiEngineSetNextFrameCallback callback=" + HandleText(reinterpret_cast<void*>(callback)) +
+      " user_data=" + HandleText(user_data));
   if (!engine) return;
   engine->next_frame = callback;
   engine->next_frame_data = user_data;
@@ -341,19 +329,15 @@ void UiEngineSetNextFrameCallback(UiEngineRef engine, UiNextFrameCallback callba
     return;
   }
   if (frame_timer) KillTimer(nullptr, frame_timer);
-  frame_timer = SetTimer(nullptr, 0, delay.empty() ? 100 : static_cast<UINT>(Number(delay)),
-                         &FireNextFrame);
+  frame_timer = SetTimer(nullptr, 0, delay.empty() ? 100 : static_cast<UINT>(Number(delay)), &FireNextFrame);
 }
 
-void UiEngineReloadSystemFonts(UiEngineRef engine) {
-  Log("UiEngineReloadSystemFonts engine=" + HandleText(engine));
-}
+void UiEngineReloadSystemFonts(UiEngineRef engine) { Log("UiEngineReloadSystemFonts engine=" + HandleText(engine)); }
 
 UiPluginRegistrarRef UiEngineGetPluginRegistrar(UiEngineRef engine, const char* plugin_name) {
   Log("UiEngineGetPluginRegistrar name=" + Text(plugin_name));
   if (!engine) {
-    std::cerr << "Cannot get plugin registrar on an engine that isn't running; call Run first."
-              << std::endl;
+    std::cerr << "Cannot get plugin registrar on an engine that isn't running; call Run first." << std::endl;
     return nullptr;
   }
   const std::string name = plugin_name ? plugin_name : "";
@@ -368,8 +352,7 @@ void UiEngineResyncOutputStreams(void) { Log("UiEngineResyncOutputStreams"); }
 unsigned int UiEngineGetDpiForMonitor(UiNativeMonitor monitor) {
   UINT dpi_x = 96;
   UINT dpi_y = 96;
-  if (!monitor || FAILED(GetDpiForMonitor(static_cast<HMONITOR>(monitor), MDT_EFFECTIVE_DPI,
-                                          &dpi_x, &dpi_y))) {
+  if (!monitor || FAILED(GetDpiForMonitor(static_cast<HMONITOR>(monitor), MDT_EFFECTIVE_DPI, &dpi_x, &dpi_y))) {
     dpi_x = 96;
   }
   Log("UiEngineGetDpiForMonitor monitor=" + HandleText(monitor) + " -> " + std::to_string(dpi_x));

@@ -9,8 +9,8 @@ void Log(const std::string& line) {
   wchar_t path[MAX_PATH * 2];
   const DWORD length = GetEnvironmentVariableW(L"KALTOR_STUB_LOG", path, MAX_PATH * 2);
   if (length == 0 || length >= MAX_PATH * 2) return;
-  HANDLE file = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return;
   // Milliseconds since the process started, to see where a slow run waits.
   FILETIME created, exited, kernel, user;
@@ -38,8 +38,7 @@ std::string Hex(const std::string& text) {
 
 std::string HandleText(const void* handle) {
   char text[32];
-  std::snprintf(text, sizeof(text), "%llx",
-                static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(handle)));
+  std::snprintf(text, sizeof(text), "%llx", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(handle)));
   return text;
 }
 

@@ -23,11 +23,10 @@ constexpr wchar_t kThemeKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\
 
 std::string Utf8(const std::wstring& text) {
   if (text.empty()) return std::string();
-  const int length = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()),
-                                         nullptr, 0, nullptr, nullptr);
+  const int length =
+      WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
   std::string utf8(static_cast<size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), utf8.data(), length,
-                      nullptr, nullptr);
+  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), utf8.data(), length, nullptr, nullptr);
   return utf8;
 }
 
@@ -66,12 +65,12 @@ std::wstring Quote(const std::wstring& argument) {
 
 bool SetDword(const wchar_t* key_name, const wchar_t* value_name, DWORD value) {
   HKEY key = nullptr;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, key_name, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
-                      nullptr) != ERROR_SUCCESS) {
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, key_name, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
+      ERROR_SUCCESS) {
     return false;
   }
-  const bool ok = RegSetValueExW(key, value_name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
-                                 sizeof(value)) == ERROR_SUCCESS;
+  const bool ok = RegSetValueExW(key, value_name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value)) ==
+                  ERROR_SUCCESS;
   RegCloseKey(key);
   return ok;
 }
@@ -88,13 +87,13 @@ bool SetTheme(const std::wstring& value) {
   }
   if (value == L"text") {
     HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, kThemeKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
-                        nullptr) != ERROR_SUCCESS) {
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, kThemeKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS) {
       return false;
     }
     const wchar_t text[] = L"0";
-    const bool ok = RegSetValueExW(key, L"AppsUseLightTheme", 0, REG_SZ,
-                                   reinterpret_cast<const BYTE*>(text), sizeof(text)) == ERROR_SUCCESS;
+    const bool ok = RegSetValueExW(key, L"AppsUseLightTheme", 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
+                                   sizeof(text)) == ERROR_SUCCESS;
     RegCloseKey(key);
     return ok;
   }
@@ -134,8 +133,7 @@ int Launch(int argc, wchar_t** argv) {
   startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
   startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                      &startup, &process)) {
+  if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
     std::fprintf(stderr, "probe: cannot start the program (error %lu)\n", GetLastError());
     return 65;
   }
@@ -178,8 +176,7 @@ const void* Resource(HMODULE module, const wchar_t* name, const wchar_t* type, D
 }
 
 unsigned ReadBigEndian(const unsigned char* bytes) {
-  return (unsigned(bytes[0]) << 24) | (unsigned(bytes[1]) << 16) | (unsigned(bytes[2]) << 8) |
-         unsigned(bytes[3]);
+  return (unsigned(bytes[0]) << 24) | (unsigned(bytes[1]) << 16) | (unsigned(bytes[2]) << 8) | unsigned(bytes[3]);
 }
 
 int Resources(const wchar_t* file) {
@@ -189,15 +186,13 @@ int Resources(const wchar_t* file) {
   if (size == 0 || !GetFileVersionInfoW(file, 0, size, version.data())) {
     std::printf("version-info missing\n");
   } else {
-    for (const wchar_t* key : {L"CompanyName", L"FileDescription", L"FileVersion", L"InternalName",
-                               L"LegalCopyright", L"OriginalFilename", L"ProductName",
-                               L"ProductVersion"}) {
+    for (const wchar_t* key : {L"CompanyName", L"FileDescription", L"FileVersion", L"InternalName", L"LegalCopyright",
+                               L"OriginalFilename", L"ProductName", L"ProductVersion"}) {
       void* value = nullptr;
       UINT length = 0;
       const std::wstring path = std::wstring(L"\\StringFileInfo\\040904e4\\") + key;
       if (VerQueryValueW(version.data(), path.c_str(), &value, &length) && length > 0) {
-        std::printf("version %s=%s\n", Utf8(key).c_str(),
-                    Utf8(static_cast<const wchar_t*>(value)).c_str());
+        std::printf("version %s=%s\n", Utf8(key).c_str(), Utf8(static_cast<const wchar_t*>(value)).c_str());
       }
     }
   }
@@ -220,10 +215,8 @@ int Resources(const wchar_t* file) {
       DWORD image_size = 0;
       const auto* image = static_cast<const unsigned char*>(
           Resource(module, MAKEINTRESOURCEW(entry.id), MAKEINTRESOURCEW(3) /* RT_ICON */, &image_size));
-      const bool png = image && image_size > 26 &&
-                       std::memcmp(image, "\x89PNG\r\n\x1a\n", 8) == 0;
-      std::printf("icon width=%u height=%u bits=%u png=%d", entry.width, entry.height,
-                  entry.bit_count, png ? 1 : 0);
+      const bool png = image && image_size > 26 && std::memcmp(image, "\x89PNG\r\n\x1a\n", 8) == 0;
+      std::printf("icon width=%u height=%u bits=%u png=%d", entry.width, entry.height, entry.bit_count, png ? 1 : 0);
       if (png) {
         // IHDR: width, height, bit depth, colour type (6: RGBA).
         std::printf(" png-width=%u png-height=%u png-depth=%u png-colour=%u", ReadBigEndian(image + 16),
@@ -274,8 +267,8 @@ int Loop() {
     get_message_calls = 0;
     kaltor::RunMessageLoop(&ScriptedGetMessage);
     const bool ok = get_message_calls == test.expected_calls;
-    std::printf("loop %s: calls=%zu expected=%zu %s\n", test.name, get_message_calls,
-                test.expected_calls, ok ? "ok" : "FAILED");
+    std::printf("loop %s: calls=%zu expected=%zu %s\n", test.name, get_message_calls, test.expected_calls,
+                ok ? "ok" : "FAILED");
     if (!ok) ++failures;
   }
   return failures == 0 ? 0 : 1;

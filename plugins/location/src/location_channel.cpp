@@ -14,7 +14,8 @@ LocationChannel::LocationChannel(ui::Messenger* messenger, SourceFactory factory
     : QObject(parent), messenger_(messenger), factory_(std::move(factory)), timeoutMs_(timeoutMs) {
   watchdog_.setSingleShot(true);
   connect(&watchdog_, &QTimer::timeout, this, [this] {
-    answerAll(ui::MethodResponse::error(QStringLiteral("TIMEOUT"), QStringLiteral("No position within the time limit.")));
+    answerAll(
+        ui::MethodResponse::error(QStringLiteral("TIMEOUT"), QStringLiteral("No position within the time limit.")));
   });
   if (messenger_) {
     messenger_->setHandler(kChannel, [this](const QString& method, const QVariant& arguments,
@@ -110,7 +111,8 @@ void LocationChannel::onError(int error) {
                                           QStringLiteral("The position source was closed.")));
       break;
     case QGeoPositionInfoSource::UpdateTimeoutError:
-      answerAll(ui::MethodResponse::error(QStringLiteral("TIMEOUT"), QStringLiteral("No position within the time limit.")));
+      answerAll(
+          ui::MethodResponse::error(QStringLiteral("TIMEOUT"), QStringLiteral("No position within the time limit.")));
       break;
     case QGeoPositionInfoSource::NoError:
       break;

@@ -18,9 +18,7 @@ namespace wm = ui::channels::window_manager;
 
 const QString kBadArgs = QStringLiteral("bad_args");
 
-std::optional<QSize> sizeArgument(const QVariant& arguments) {
-  return wm::readSize(arguments, wm::kArgumentLimits);
-}
+std::optional<QSize> sizeArgument(const QVariant& arguments) { return wm::readSize(arguments, wm::kArgumentLimits); }
 
 std::optional<QRect> boundsArgument(const QVariant& arguments) {
   return wm::readBounds(arguments, wm::kArgumentLimits);
@@ -41,7 +39,6 @@ void centre(QWindow* window) {
   window->setFramePosition(QPoint(available.x() + (available.width() - outer.width()) / 2,
                                   available.y() + (available.height() - outer.height()) / 2));
 }
-
 
 void handle(QWindow* window, const QString& method, const QVariant& arguments, const ui::MethodResult& result) {
   using Handler = std::function<void()>;
@@ -96,8 +93,7 @@ void handle(QWindow* window, const QString& method, const QVariant& arguments, c
          window->resize(*size);
          result.success();
        }},
-      {QStringLiteral("getBounds"),
-       [&] { result.success(wm::boundsMap(window->geometry())); }},
+      {QStringLiteral("getBounds"), [&] { result.success(wm::boundsMap(window->geometry())); }},
       {QStringLiteral("setBounds"),
        [&] {
          const auto bounds = boundsArgument(arguments);

@@ -39,7 +39,8 @@ struct FixtureRun {
   void finish() {
     if (!reportPath.isEmpty()) {
       QFile file(reportPath);
-      if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(report.join(QLatin1Char('\n')).toUtf8() + '\n');
+      if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(report.join(QLatin1Char('\n')).toUtf8() + '\n');
     }
     if (closeAfterFirstFrame && view) view->close();
   }
@@ -67,25 +68,26 @@ struct FixtureRun {
     report << QStringLiteral("style=") + QQuickStyle::name();
     for (const QString& a : arguments) report << QStringLiteral("arg=") + a;
     report << entryCall;
-    messenger->invoke(QStringLiteral("kaltor/window_manager"), QStringLiteral("getSize"), {},
-                      [self](const ui::MethodResponse& r) {
-                        QString line = QStringLiteral("window_manager.getSize=") + describe(r);
-                        if (r.ok()) {
-                          const QVariantMap m = r.value.toMap();
-                          line += QStringLiteral(":%1x%2").arg(m.value("width").toInt()).arg(m.value("height").toInt());
-                        }
-                        self->report << line;
-                        self->messenger->invoke(
-                            QStringLiteral("kaltor/display_info"), QStringLiteral("getScreens"), {},
-                            [self](const ui::MethodResponse& r2) {
-                              QString line2 = QStringLiteral("display_info.getScreens=") + describe(r2);
-                              if (r2.ok()) line2 += QStringLiteral(":%1").arg(r2.value.toList().size());
-                              self->report << line2;
-                              self->finish();
-                            },
-                            self->view);
-                      },
-                      view);
+    messenger->invoke(
+        QStringLiteral("kaltor/window_manager"), QStringLiteral("getSize"), {},
+        [self](const ui::MethodResponse& r) {
+          QString line = QStringLiteral("window_manager.getSize=") + describe(r);
+          if (r.ok()) {
+            const QVariantMap m = r.value.toMap();
+            line += QStringLiteral(":%1x%2").arg(m.value("width").toInt()).arg(m.value("height").toInt());
+          }
+          self->report << line;
+          self->messenger->invoke(
+              QStringLiteral("kaltor/display_info"), QStringLiteral("getScreens"), {},
+              [self](const ui::MethodResponse& r2) {
+                QString line2 = QStringLiteral("display_info.getScreens=") + describe(r2);
+                if (r2.ok()) line2 += QStringLiteral(":%1").arg(r2.value.toList().size());
+                self->report << line2;
+                self->finish();
+              },
+              self->view);
+        },
+        view);
   }
 };
 
@@ -112,11 +114,10 @@ extern "C" __attribute__((visibility("default"))) int ui_app_main(const ui::AppC
   if (view->status() != QQuickView::Ready) return 4;
 
   if (!run->reportPath.isEmpty())
-    context->messenger->invoke(QStringLiteral("kaltor/window_manager"), QStringLiteral("getSize"), {},
-                               [run](const ui::MethodResponse& r) {
-                                 run->entryCall = QStringLiteral("entry.window_manager.getSize=") +
-                                                  FixtureRun::describe(r);
-                               });
+    context->messenger->invoke(
+        QStringLiteral("kaltor/window_manager"), QStringLiteral("getSize"), {}, [run](const ui::MethodResponse& r) {
+          run->entryCall = QStringLiteral("entry.window_manager.getSize=") + FixtureRun::describe(r);
+        });
 
   auto started = std::make_shared<bool>(false);
   QObject::connect(
