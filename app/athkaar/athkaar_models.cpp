@@ -15,7 +15,9 @@ void AthkaarCategoryModel::setTypes(QList<AthkaarType> types) {
   if (before != count()) emit countChanged();
 }
 
-int AthkaarCategoryModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
+int AthkaarCategoryModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(types_.size());
+}
 
 QVariant AthkaarCategoryModel::data(const QModelIndex& index, int role) const {
   if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
@@ -62,7 +64,9 @@ AthkaarCounter* AthkaarItemModel::counterAt(int row) const {
   return row >= 0 && row < count() ? rows_.at(row).counter.data() : nullptr;
 }
 
-int AthkaarItemModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
+int AthkaarItemModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
 
 QVariant AthkaarItemModel::data(const QModelIndex& index, int role) const {
   if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
@@ -95,7 +99,9 @@ void AthkaarSurahEntryModel::setEntries(QList<AthkaarSurahEntry> entries) {
   if (before != count()) emit countChanged();
 }
 
-int AthkaarSurahEntryModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
+int AthkaarSurahEntryModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(entries_.size());
+}
 
 QVariant AthkaarSurahEntryModel::data(const QModelIndex& index, int role) const {
   if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};

@@ -7,6 +7,8 @@
 #include "content/athkaar_type.h"
 
 #include <QtQml/qqmlregistration.h>
+#include "shell/counted_list_model.h"
+
 #include <QAbstractListModel>
 #include <QList>
 #include <QPointer>
@@ -16,27 +18,22 @@ namespace kaltor {
 class AthkaarCounter;
 
 // The categories of the chip bar, in the order given.
-class AthkaarCategoryModel : public QAbstractListModel {
+class AthkaarCategoryModel : public kaltor::CountedListModel {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("made by the athkaar section")
-  Q_PROPERTY(int count READ count NOTIFY countChanged)
  public:
   enum Role { TypeRole = Qt::UserRole + 1, KeyRole, LabelRole, IconRole };
 
-  explicit AthkaarCategoryModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
+  explicit AthkaarCategoryModel(QObject* parent = nullptr) : CountedListModel(parent) {}
 
   // Resets the model only when the list differs.
   void setTypes(QList<AthkaarType> types);
   const QList<AthkaarType>& types() const { return types_; }
-  int count() const { return static_cast<int>(types_.size()); }
 
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QHash<int, QByteArray> roleNames() const override;
-
- signals:
-  void countChanged();
 
  private:
   QList<AthkaarType> types_;
@@ -44,31 +41,26 @@ class AthkaarCategoryModel : public QAbstractListModel {
 
 // The pages of the reader: one item per row with the counter of its card.
 // A page that gets a fresh counter changes only its own row.
-class AthkaarItemModel : public QAbstractListModel {
+class AthkaarItemModel : public kaltor::CountedListModel {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("made by the athkaar reader")
-  Q_PROPERTY(int count READ count NOTIFY countChanged)
  public:
   enum Role { TextRole = Qt::UserRole + 1, TranslationRole, RepeatRole, CounterRole };
 
-  explicit AthkaarItemModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
+  explicit AthkaarItemModel(QObject* parent = nullptr) : CountedListModel(parent) {}
 
   // Replaces every row; `counters` holds one counter per item.
   void setItems(QList<AthkaarItem> items, const QList<AthkaarCounter*>& counters);
   // The card of `row` counts with `counter` from now on.
   void setCounter(int row, AthkaarCounter* counter);
 
-  int count() const { return static_cast<int>(rows_.size()); }
   const AthkaarItem& itemAt(int row) const { return rows_.at(row).item; }
   AthkaarCounter* counterAt(int row) const;
 
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QHash<int, QByteArray> roleNames() const override;
-
- signals:
-  void countChanged();
 
  private:
   struct Row {
@@ -79,26 +71,21 @@ class AthkaarItemModel : public QAbstractListModel {
 };
 
 // The recommended surahs of the shown category that name a known surah.
-class AthkaarSurahEntryModel : public QAbstractListModel {
+class AthkaarSurahEntryModel : public kaltor::CountedListModel {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("made by the athkaar reader")
-  Q_PROPERTY(int count READ count NOTIFY countChanged)
  public:
   enum Role { EntryRole = Qt::UserRole + 1, LabelRole };
 
-  explicit AthkaarSurahEntryModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
+  explicit AthkaarSurahEntryModel(QObject* parent = nullptr) : CountedListModel(parent) {}
 
   void setEntries(QList<AthkaarSurahEntry> entries);
   const QList<AthkaarSurahEntry>& entries() const { return entries_; }
-  int count() const { return static_cast<int>(entries_.size()); }
 
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QHash<int, QByteArray> roleNames() const override;
-
- signals:
-  void countChanged();
 
  private:
   QList<AthkaarSurahEntry> entries_;

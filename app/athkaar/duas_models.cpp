@@ -44,7 +44,9 @@ bool DuaListModel::matches(int row, const QString& lowerQuery) const {
   return false;
 }
 
-int DuaListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
+int DuaListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(duas_.size());
+}
 
 QVariant DuaListModel::data(const QModelIndex& index, int role) const {
   if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
@@ -195,7 +197,9 @@ void DuaCollectionListModel::setMember(const QString& id, bool member) {
   }
 }
 
-int DuaCollectionListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
+int DuaCollectionListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(collections_.size());
+}
 
 QVariant DuaCollectionListModel::data(const QModelIndex& index, int role) const {
   if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};

@@ -6,6 +6,8 @@
 #include "athkaar/duas_content.h"
 
 #include <QtQml/qqmlregistration.h>
+#include "shell/counted_list_model.h"
+
 #include <QAbstractListModel>
 #include <QSet>
 #include <QSortFilterProxyModel>
@@ -16,11 +18,10 @@ namespace kaltor {
 // The Material Icons name of a category's glyph; "label" for an unknown id.
 QString duaCategoryIcon(const QString& categoryId);
 
-class DuaListModel : public QAbstractListModel {
+class DuaListModel : public kaltor::CountedListModel {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("made by the duas screens")
-  Q_PROPERTY(int count READ count NOTIFY countChanged)
  public:
   enum Role {
     IdRole = Qt::UserRole + 1,
@@ -31,12 +32,11 @@ class DuaListModel : public QAbstractListModel {
     SourceRole,
   };
 
-  explicit DuaListModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
+  explicit DuaListModel(QObject* parent = nullptr) : CountedListModel(parent) {}
 
   void setDuas(QList<Dua> duas);
   const QList<Dua>& duas() const { return duas_; }
   const Dua& at(int row) const { return duas_.at(row); }
-  int count() const { return static_cast<int>(duas_.size()); }
 
   // Whether the lower-cased title, transliteration or translation of the
   // row contains `lowerQuery` (already lower-cased).
@@ -45,9 +45,6 @@ class DuaListModel : public QAbstractListModel {
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QHash<int, QByteArray> roleNames() const override;
-
- signals:
-  void countChanged();
 
  private:
   QList<Dua> duas_;
@@ -117,15 +114,14 @@ class DuaCategoryModel : public QAbstractListModel {
 
 // Collections as listed by My Collections and the save sheet: name, the
 // count of stored ids and, for the sheet, whether a collection holds its dua.
-class DuaCollectionListModel : public QAbstractListModel {
+class DuaCollectionListModel : public kaltor::CountedListModel {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("made by the collection screens")
-  Q_PROPERTY(int count READ count NOTIFY countChanged)
  public:
   enum Role { IdRole = Qt::UserRole + 1, NameRole, CountTextRole, MemberRole };
 
-  explicit DuaCollectionListModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
+  explicit DuaCollectionListModel(QObject* parent = nullptr) : CountedListModel(parent) {}
 
   void setCollections(QList<DuaCollection> collections);
   void append(const DuaCollection& collection);
@@ -134,14 +130,10 @@ class DuaCollectionListModel : public QAbstractListModel {
 
   const QList<DuaCollection>& collections() const { return collections_; }
   const QSet<QString>& members() const { return members_; }
-  int count() const { return static_cast<int>(collections_.size()); }
 
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QHash<int, QByteArray> roleNames() const override;
-
- signals:
-  void countChanged();
 
  private:
   QList<DuaCollection> collections_;

@@ -2,24 +2,6 @@
 
 namespace kaltor {
 
-namespace {
-
-// Emits one dataChanged, with just the differing roles, for each row of
-// `next` that differs from the same row of `rows`, and takes its values.
-// Both lists have the same length. `changedRoles(old, new)` lists the roles.
-template <typename Row, typename ChangedRoles>
-void applyChangedRows(QAbstractListModel& model, QList<Row>& rows, const QList<Row>& next, ChangedRoles changedRoles) {
-  for (qsizetype i = 0; i < rows.size(); ++i) {
-    if (rows[i] == next[i]) continue;
-    const QList<int> roles = changedRoles(rows[i], next[i]);
-    rows[i] = next[i];
-    const QModelIndex at = model.index(static_cast<int>(i));
-    emit model.dataChanged(at, at, roles);
-  }
-}
-
-}  // namespace
-
 // ---- the day's times ----
 
 void PrayerDayModel::update(const QList<PrayerDayRow>& rows) {
@@ -36,14 +18,7 @@ void PrayerDayModel::update(const QList<PrayerDayRow>& rows) {
     if (a.isLast != b.isLast) roles << IsLastRole;
     return roles;
   };
-  if (rows.size() != rows_.size()) {  // times loaded: a new list
-    beginResetModel();
-    rows_ = rows;
-    endResetModel();
-    emit countChanged();
-    return;
-  }
-  applyChangedRows(*this, rows_, rows, changed);
+  replaceOrUpdate(rows_, rows, changed);  // a load brings a new list, a tick changes rows
 }
 
 int PrayerDayModel::rowCount(const QModelIndex& parent) const {
@@ -94,14 +69,7 @@ void ForbiddenTimesModel::update(const QList<ForbiddenTimeRow>& rows) {
     if (a.icon != b.icon) roles << IconRole;
     return roles;
   };
-  if (rows.size() != rows_.size()) {  // times loaded: a new list
-    beginResetModel();
-    rows_ = rows;
-    endResetModel();
-    emit countChanged();
-    return;
-  }
-  applyChangedRows(*this, rows_, rows, changed);
+  replaceOrUpdate(rows_, rows, changed);  // a load brings a new list, a tick changes rows
 }
 
 int ForbiddenTimesModel::rowCount(const QModelIndex& parent) const {

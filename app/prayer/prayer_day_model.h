@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
+#include "shell/counted_list_model.h"
+
 #include <QAbstractListModel>
 #include <QColor>
 #include <QList>
@@ -52,11 +54,10 @@ struct ForbiddenTimeRow {
   bool operator==(const ForbiddenTimeRow&) const = default;
 };
 
-class PrayerDayModel : public QAbstractListModel {
+class PrayerDayModel : public kaltor::CountedListModel {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("made by the prayer times controller")
-  Q_PROPERTY(int count READ count NOTIFY countChanged)
  public:
   enum Role {
     NameRole = Qt::UserRole + 1,
@@ -70,45 +71,36 @@ class PrayerDayModel : public QAbstractListModel {
     IsLastRole,
   };
 
-  explicit PrayerDayModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
+  explicit PrayerDayModel(QObject* parent = nullptr) : CountedListModel(parent) {}
 
   // Takes the new rows: rows and roles that kept their values are left alone.
   void update(const QList<PrayerDayRow>& rows);
   const PrayerDayRow& at(int row) const { return rows_.at(row); }
-  int count() const { return static_cast<int>(rows_.size()); }
 
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QHash<int, QByteArray> roleNames() const override;
-
- signals:
-  void countChanged();
 
  private:
   QList<PrayerDayRow> rows_;
 };
 
-class ForbiddenTimesModel : public QAbstractListModel {
+class ForbiddenTimesModel : public kaltor::CountedListModel {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("made by the prayer times controller")
-  Q_PROPERTY(int count READ count NOTIFY countChanged)
  public:
   enum Role { TitleRole = Qt::UserRole + 1, TimeRole, NoteRole, IconRole };
 
-  explicit ForbiddenTimesModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
+  explicit ForbiddenTimesModel(QObject* parent = nullptr) : CountedListModel(parent) {}
 
   // Takes the new rows: rows and roles that kept their values are left alone.
   void update(const QList<ForbiddenTimeRow>& rows);
   const ForbiddenTimeRow& at(int row) const { return rows_.at(row); }
-  int count() const { return static_cast<int>(rows_.size()); }
 
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QHash<int, QByteArray> roleNames() const override;
-
- signals:
-  void countChanged();
 
  private:
   QList<ForbiddenTimeRow> rows_;

@@ -19,7 +19,7 @@ bool sameEntry(const QuranBookmark& a, const QuranBookmark& b) {
 
 }  // namespace
 
-QuranBookmarkModel::QuranBookmarkModel(QObject* parent) : QAbstractListModel(parent) {}
+QuranBookmarkModel::QuranBookmarkModel(QObject* parent) : CountedListModel(parent) {}
 
 QuranBookmarkModel::~QuranBookmarkModel() = default;
 
@@ -112,7 +112,9 @@ void QuranBookmarkModel::addIfAbsent(int surah, int verse) {
   if (store_->addIfAbsent({surah, verse, catalogName(surah)})) reload();
 }
 
-int QuranBookmarkModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
+int QuranBookmarkModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(bookmarks_.size());
+}
 
 QVariant QuranBookmarkModel::data(const QModelIndex& index, int role) const {
   if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};

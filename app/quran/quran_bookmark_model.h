@@ -7,6 +7,8 @@
 #include "content/quran_bookmark.h"
 #include "quran_bookmark_store.h"
 
+#include "shell/counted_list_model.h"
+
 #include <QtQml/qqmlregistration.h>
 #include <QAbstractListModel>
 #include <QPointer>
@@ -20,11 +22,10 @@ class Haptics;
 class PreferenceStore;
 class PreferenceUploadHook;
 
-class QuranBookmarkModel : public QAbstractListModel {
+class QuranBookmarkModel : public kaltor::CountedListModel {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("made by QuranScreenController")
-  Q_PROPERTY(int count READ count NOTIFY countChanged)
 
  public:
   enum Role {
@@ -43,7 +44,6 @@ class QuranBookmarkModel : public QAbstractListModel {
   void setStore(PreferenceStore* prefs, PreferenceUploadHook* upload, Haptics* haptics);
 
   const QList<QuranBookmark>& bookmarks() const { return bookmarks_; }
-  int count() const { return static_cast<int>(bookmarks_.size()); }
 
   Q_INVOKABLE bool isBookmarked(int surah, int verse) const;
   Q_INVOKABLE QList<int> versesOf(int surah) const;
@@ -62,7 +62,6 @@ class QuranBookmarkModel : public QAbstractListModel {
   QHash<int, QByteArray> roleNames() const override;
 
  signals:
-  void countChanged();
   // After every change of the list, whatever rows it touched.
   void bookmarksChanged();
 
