@@ -4,6 +4,7 @@
 
 #include "platform/credential_store.h"
 #include "platform/preference_store.h"
+#include "temp_prefs.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -81,32 +82,6 @@ class MemoryCredentialStore final : public CredentialStore {
       done(r);
     });
   }
-};
-
-// A real preference file in a temporary folder.
-class TempPrefs {
- public:
-  TempPrefs() : path_(dir_.filePath(QStringLiteral("shared_preferences.json"))) {}
-  void write(const QByteArray& json) {
-    QFile f(path_);
-    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    f.write(json);
-  }
-  PreferenceStore& open() {
-    store_ = std::make_unique<PreferenceStore>(path_);
-    return *store_;
-  }
-  QByteArray fileText() const {
-    QFile f(path_);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-  }
-  const QString& path() const { return path_; }
-
- private:
-  QTemporaryDir dir_;
-  QString path_;
-  std::unique_ptr<PreferenceStore> store_;
 };
 
 // Collects every message of the "kaltor" logging category while it lives.

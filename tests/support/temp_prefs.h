@@ -1,0 +1,52 @@
+// A real preference file in a temporary folder, for tests of what stores
+// its state in the preferences.
+#pragma once
+
+#include "platform/preference_store.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace kaltor::test {
+
+class TempPrefs {
+ public:
+  TempPrefs() : path_(dir_.filePath(QStringLiteral("shared_preferences.json"))) {}
+  // Writes the file's JSON text before the store opens it.
+  void write(const QByteArray& json) {
+    QFile f(path_);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(json);
+  }
+  PreferenceStore& open() {
+    store_ = std::make_unique<PreferenceStore>(path_);
+    return *store_;
+  }
+  // A store whose writes all fail: its folder is a plain file.
+  PreferenceStore& openFailing() {
+    const QString blocker = dir_.filePath(QStringLiteral("blocker"));
+    QFile f(blocker);
+    f.open(QIODevice::WriteOnly);
+    f.write("x");
+    f.close();
+    store_ = std::make_unique<PreferenceStore>(blocker + QStringLiteral("/shared_preferences.json"));
+    return *store_;
+  }
+  QByteArray fileText() const {
+    QFile f(path_);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+  }
+  const QString& path() const { return path_; }
+
+ private:
+  QTemporaryDir dir_;
+  QString path_;
+  std::unique_ptr<PreferenceStore> store_;
+};
+
+}  // namespace kaltor::test
