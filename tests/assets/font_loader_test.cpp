@@ -179,6 +179,21 @@ const TamperCase kTamperCases[] = {
      "../x.woff2"},
 };
 
+// Copies the two real fonts into `fonts` and gives their entries of the
+// real manifest, victim first.
+void copyVictimAndBystander(const QDir& fonts, json* manifest) {
+  const json source = readManifest(sourceAsset(QString::fromLatin1(FontLoader::kManifestPath)));
+  *manifest = json::array();
+  for (const char* file : {kVictim, kBystander}) {
+    for (const json& entry : source) {
+      if (entry["file"] == file) manifest->push_back(entry);
+    }
+    ASSERT_TRUE(QFile::copy(sourceAsset(QStringLiteral("assets/fonts/") + QString::fromLatin1(file)),
+                            fonts.filePath(QString::fromLatin1(file))));
+  }
+  ASSERT_EQ(manifest->size(), 2u);
+}
+
 void PrintTo(const TamperCase& c, std::ostream* out) { *out << c.name; }
 
 class FontLoaderTamperTest : public ::testing::TestWithParam<TamperCase> {
@@ -192,19 +207,8 @@ TEST_P(FontLoaderTamperTest, RefusesTheSpoiledFontAndLoadsTheOther) {
   ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("assets/fonts")));
   const QDir fonts(root.filePath(QStringLiteral("assets/fonts")));
 
-  // The real manifest's entries for the two fonts, victim first.
-  const json source = readManifest(sourceAsset(QString::fromLatin1(FontLoader::kManifestPath)));
-  json manifest = json::array();
-  for (const char* file : {kVictim, kBystander}) {
-    for (const json& entry : source) {
-      if (entry["file"] == file) {
-        manifest.push_back(entry);
-      }
-    }
-    ASSERT_TRUE(QFile::copy(sourceAsset(QStringLiteral("assets/fonts/") + QString::fromLatin1(file)),
-                            fonts.filePath(QString::fromLatin1(file))));
-  }
-  ASSERT_EQ(manifest.size(), 2u);
+  json manifest;
+  ASSERT_NO_FATAL_FAILURE(copyVictimAndBystander(fonts, &manifest));
 
   GetParam().tamper(fonts, manifest);
   writeFile(fonts.filePath(QStringLiteral("manifest.json")), QByteArray::fromStdString(manifest.dump(2)));
@@ -391,15 +395,8 @@ TEST_P(FontLoaderCacheTamperTest, HashesAndRefusesTheChangedFont) {
   ASSERT_TRUE(root.isValid());
   ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("assets/fonts")));
   const QDir fonts(root.filePath(QStringLiteral("assets/fonts")));
-  const json source = readManifest(sourceAsset(QString::fromLatin1(FontLoader::kManifestPath)));
-  json manifest = json::array();
-  for (const char* file : {kVictim, kBystander}) {
-    for (const json& entry : source) {
-      if (entry["file"] == file) manifest.push_back(entry);
-    }
-    ASSERT_TRUE(QFile::copy(sourceAsset(QStringLiteral("assets/fonts/") + QString::fromLatin1(file)),
-                            fonts.filePath(QString::fromLatin1(file))));
-  }
+  json manifest;
+  ASSERT_NO_FATAL_FAILURE(copyVictimAndBystander(fonts, &manifest));
   writeFile(fonts.filePath(QStringLiteral("manifest.json")), QByteArray::fromStdString(manifest.dump(2)));
   const QString cache = root.filePath(QStringLiteral("font_checks.json"));
 
