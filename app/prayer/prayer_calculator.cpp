@@ -102,9 +102,13 @@ qint64 roundToMinute(qint64 ms) {
   return minuteStart;
 }
 
-bool validInput(const Coordinates& c, QDate date, const QTimeZone& zone) {
+bool validCoordinates(const Coordinates& c) {
   return std::isfinite(c.latitude) && std::isfinite(c.longitude) && c.latitude >= -90.0 && c.latitude <= 90.0 &&
-         c.longitude >= -180.0 && c.longitude <= 180.0 && date.isValid() && zone.isValid();
+         c.longitude >= -180.0 && c.longitude <= 180.0;
+}
+
+bool validInput(const Coordinates& c, QDate date, const QTimeZone& zone) {
+  return validCoordinates(c) && date.isValid() && zone.isValid();
 }
 
 void setFailure(PrayerCalculator::Failure* out, PrayerCalculator::Failure value) {
@@ -113,11 +117,11 @@ void setFailure(PrayerCalculator::Failure* out, PrayerCalculator::Failure value)
 
 }  // namespace
 
-std::optional<PrayerDayTimes> PrayerCalculator::timesForUtcDay(const Coordinates& coordinates, QDate utcDate,
-                                                               const CalculationParameters& parameters,
-                                                               const QTimeZone& zone, Failure* failure) {
+std::optional<PrayerMoments> PrayerCalculator::momentsForUtcDay(const Coordinates& coordinates, QDate utcDate,
+                                                                const CalculationParameters& parameters,
+                                                                Failure* failure) {
   setFailure(failure, Failure::none);
-  if (!validInput(coordinates, utcDate, zone) || !std::isfinite(parameters.fajrAngle) ||
+  if (!validCoordinates(coordinates) || !utcDate.isValid() || !std::isfinite(parameters.fajrAngle) ||
       !std::isfinite(parameters.ishaAngle)) {
     setFailure(failure, Failure::invalidInput);
     return std::nullopt;
@@ -146,11 +150,24 @@ std::optional<PrayerDayTimes> PrayerCalculator::timesForUtcDay(const Coordinates
   const qint64 fajr = (!fajrByAngle || safeFajr > *fajrByAngle) ? safeFajr : *fajrByAngle;
   const qint64 isha = (!ishaByAngle || safeIsha < *ishaByAngle) ? safeIsha : *ishaByAngle;
   const qint64 dhuhr = *transit + parameters.dhuhrAdjustmentMinutes * kMinuteMs;
+  return PrayerMoments{{fajr, *sunrise, dhuhr, *asr, *sunset, isha}};
+}
+
+std::optional<PrayerDayTimes> PrayerCalculator::timesForUtcDay(const Coordinates& coordinates, QDate utcDate,
+                                                               const CalculationParameters& parameters,
+                                                               const QTimeZone& zone, Failure* failure) {
+  setFailure(failure, Failure::none);
+  if (!zone.isValid()) {
+    setFailure(failure, Failure::invalidInput);
+    return std::nullopt;
+  }
+  const auto exact = momentsForUtcDay(coordinates, utcDate, parameters, failure);
+  if (!exact) return std::nullopt;
 
   // The day's order holds for the exact moments; check it again at the
   // minute, where a day whose sun barely rises could tie two times.
-  const std::array<qint64, 6> moments{roundToMinute(fajr), roundToMinute(*sunrise), roundToMinute(dhuhr),
-                                      roundToMinute(*asr), roundToMinute(*sunset),  roundToMinute(isha)};
+  std::array<qint64, 6> moments{};
+  for (size_t i = 0; i < moments.size(); ++i) moments[i] = roundToMinute(exact->at[i]);
   for (size_t i = 1; i < moments.size(); ++i) {
     if (moments[i] <= moments[i - 1]) {
       setFailure(failure, Failure::timesOutOfOrder);

@@ -56,6 +56,13 @@ struct PrayerDayTimes {
                                                       PrayerEvent::asr,  PrayerEvent::maghrib, PrayerEvent::isha};
 };
 
+// One UT day's six moments before they are rounded to the minute, in
+// milliseconds since the epoch (whole seconds), in the order of
+// PrayerDayTimes::kEvents. Dhuhr includes its adjustment.
+struct PrayerMoments {
+  std::array<qint64, 6> at{};
+};
+
 class PrayerCalculator {
  public:
   // Why a day has no times.
@@ -84,6 +91,13 @@ class PrayerCalculator {
   static std::optional<PrayerDayTimes> timesForUtcDay(const Coordinates& coordinates, QDate utcDate,
                                                       const CalculationParameters& parameters, const QTimeZone& zone,
                                                       Failure* failure = nullptr);
+
+  // The moments that the times of a UT day are rounded from. None when the
+  // sun does not reach one of the altitudes (or the input is invalid);
+  // their order is checked only once they are rounded.
+  static std::optional<PrayerMoments> momentsForUtcDay(const Coordinates& coordinates, QDate utcDate,
+                                                       const CalculationParameters& parameters,
+                                                       Failure* failure = nullptr);
 };
 
 }  // namespace kaltor

@@ -106,15 +106,22 @@ double SolarTime::hourAngle(double altitude, bool afterTransit) const {
   return m * 24.0;
 }
 
+double SolarTime::noonAltitude() const {
+  // At the transit the hour angle is zero; the declination is the one of
+  // that moment, not of 0h UT: the sun moves by up to 0.4° a day, which is
+  // the whole noon altitude near the polar circles in winter.
+  const double declination = interpolate(observed_.declination, prev_.declination, next_.declination, transit_ / 24.0);
+  return 90.0 - std::fabs(latitude_ - declination);
+}
+
 double SolarTime::afternoon(double shadowLength) const {
   // The noon shadow of an object of height 1 is cot(a) for the sun's noon
-  // altitude a = 90° − |φ − δ|; Asr is when the shadow has grown by
-  // `shadowLength`: altitude atan(1 / (shadowLength + cot a)). With the sun
-  // at or below the horizon at noon there is no shadow to measure.
-  const double noonAltitude = toRadians(90.0 - std::fabs(latitude_ - observed_.declination));
-  if (!(noonAltitude > 0.0) || !(shadowLength >= 0.0)) return std::numeric_limits<double>::quiet_NaN();
-  const double angle =
-      toDegrees(std::atan2(std::sin(noonAltitude), shadowLength * std::sin(noonAltitude) + std::cos(noonAltitude)));
+  // altitude a; Asr is when the shadow has grown by `shadowLength`:
+  // altitude atan(1 / (shadowLength + cot a)). With the sun at or below the
+  // horizon at noon there is no shadow to measure.
+  const double noon = toRadians(noonAltitude());
+  if (!(noon > 0.0) || !(shadowLength >= 0.0)) return std::numeric_limits<double>::quiet_NaN();
+  const double angle = toDegrees(std::atan2(std::sin(noon), shadowLength * std::sin(noon) + std::cos(noon)));
   return hourAngle(angle, true);
 }
 

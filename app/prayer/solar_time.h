@@ -24,9 +24,12 @@ class SolarTime {
   // (afterTransit false) or after the transit, within half a day of it. NaN
   // when the sun does not pass that altitude on that side of the transit.
   double hourAngle(double altitude, bool afterTransit) const;
+  // The sun's altitude in degrees at the transit (geometric, of its centre).
+  double noonAltitude() const;
   // Asr: the afternoon moment at which a shadow is `shadowLength` times an
-  // object's height plus its noon shadow. NaN when the sun does not rise
-  // above the horizon at noon or does not sink to that altitude.
+  // object's height plus its noon shadow (its shadow at the transit). NaN
+  // when the sun does not rise above the horizon at noon or does not sink to
+  // that altitude.
   double afternoon(double shadowLength) const;
 
   const SolarCoordinates& observed() const { return observed_; }

@@ -94,6 +94,11 @@ const ReferenceDay kReferenceDays[] = {
      {"2024-11-03T04:56", "2024-11-03T06:29", "2024-11-03T11:41", "2024-11-03T14:26", "2024-11-03T16:49",
       "2024-11-03T18:17"},
      1},
+    // The sun peaks under 2° up; the day used to have no times.
+    {"Rovaniemi", 66.5039, 25.7294, "Europe/Helsinki", QDate(2025, 12, 5), AsrMadhab::shafi,
+     {"2025-12-05T06:33", "2025-12-05T10:29", "2025-12-05T12:09", "2025-12-05T12:17", "2025-12-05T13:46",
+      "2025-12-05T17:32"},
+     1},
     // UTC+13: the UT date of the local noon is the day before.
     {"Apia", -13.8333, -171.75, "Pacific/Apia", QDate(2025, 1, 15), AsrMadhab::hanafi,
      {"2025-01-15T04:53", "2025-01-15T06:11", "2025-01-15T12:37", "2025-01-15T17:08", "2025-01-15T19:02",
@@ -285,11 +290,12 @@ struct Observer {
 
 constexpr double kHorizon = -50.0 / 60.0;
 
-// Asr's altitude from the noon shadow, with the declination of 0h UT of the
-// astronomical day as the method defines it.
-double asrAltitude(double latitude, QDate utcDate, AsrMadhab madhab) {
+// Asr's altitude from the noon shadow: the shadow at the transit, with the
+// declination of that moment (near the polar circles in winter the noon
+// altitude is no more than the declination moves in a day).
+double asrAltitude(double latitude, qint64 transitMs, AsrMadhab madhab) {
   const double declination =
-      SolarCoordinates::at(julianDay(utcDate.year(), utcDate.month(), utcDate.day())).declination;
+      SolarCoordinates::at(2440587.5 + static_cast<double>(transitMs) / 86'400'000.0).declination;
   const double noon = (90.0 - std::fabs(latitude - declination)) * M_PI / 180.0;
   if (noon <= 0) return std::nan("");  // no noon shadow
   const double k = madhab == AsrMadhab::shafi ? 1.0 : 2.0;
@@ -299,7 +305,7 @@ double asrAltitude(double latitude, QDate utcDate, AsrMadhab madhab) {
 // Checks one day's times: strictly in order, and each where the sun is at its
 // altitude, Fajr and Isha either there or at the middle-of-the-night moment
 // (needs the next day's sunrise; skipped without it).
-::testing::AssertionResult dayHolds(const Observer& at, QDate utcDate, AsrMadhab madhab, const PrayerDayTimes& t,
+::testing::AssertionResult dayHolds(const Observer& at, AsrMadhab madhab, const PrayerDayTimes& t,
                                     const std::optional<QDateTime>& nextSunrise) {
   const auto where = [&](PrayerEvent e) {
     return prayerEventName(e).toStdString() + " " + t.timeOf(e).toUTC().toString(Qt::ISODate).toStdString() +
@@ -318,9 +324,10 @@ double asrAltitude(double latitude, QDate utcDate, AsrMadhab madhab) {
   if (std::fabs(at.hourAngleAt(t.dhuhr, -60'000)) > 0.13 + kAltitudeMargin)
     return ::testing::AssertionFailure() << where(PrayerEvent::dhuhr) << ", hour angle "
                                          << at.hourAngleAt(t.dhuhr, -60'000);
-  if (!at.passes(t.asr, asrAltitude(at.latitude, utcDate, madhab)))
+  const qint64 transit = t.dhuhr.toMSecsSinceEpoch() - 60'000;  // within the rounding
+  if (!at.passes(t.asr, asrAltitude(at.latitude, transit, madhab)))
     return ::testing::AssertionFailure() << where(PrayerEvent::asr) << ", want "
-                                         << asrAltitude(at.latitude, utcDate, madhab);
+                                         << asrAltitude(at.latitude, transit, madhab);
 
   // Fajr is the later of the -18° moment and half the night before sunrise;
   // Isha the earlier of the -17° moment and half the night after sunset.
@@ -347,17 +354,26 @@ double asrAltitude(double latitude, QDate utcDate, AsrMadhab madhab) {
 
 // The sun's highest and lowest altitude over the UT day, sampled every four
 // minutes (near its turning points the altitude then moves by thousandths of a
-// degree).
-std::pair<double, double> altitudeRange(const Observer& at, QDate utcDate) {
-  const qint64 start = QDateTime(utcDate, QTime(0, 0), QTimeZone::utc()).toMSecsSinceEpoch();
+// degree), and when it is highest.
+struct AltitudeRange {
   double high = -90;
   double low = 90;
+  qint64 highAt = 0;
+};
+
+AltitudeRange altitudeRange(const Observer& at, QDate utcDate) {
+  const qint64 start = QDateTime(utcDate, QTime(0, 0), QTimeZone::utc()).toMSecsSinceEpoch();
+  AltitudeRange range;
   for (int minute = 0; minute <= 24 * 60; minute += 4) {
-    const double a = sunAltitudeAt(start + minute * 60'000LL, at.latitude, at.longitude);
-    high = std::max(high, a);
-    low = std::min(low, a);
+    const qint64 ms = start + minute * 60'000LL;
+    const double a = sunAltitudeAt(ms, at.latitude, at.longitude);
+    if (a > range.high) {
+      range.high = a;
+      range.highAt = ms;
+    }
+    range.low = std::min(range.low, a);
   }
-  return {high, low};
+  return range;
 }
 
 TEST(PrayerCalculator, SweepToSeventyDegreesKeepsOrderAndAltitudes) {
@@ -383,8 +399,7 @@ TEST(PrayerCalculator, SweepToSeventyDegreesKeepsOrderAndAltitudes) {
           if (times) {
             ++checkedDays;
             ASSERT_EQ(failure, PrayerCalculator::Failure::none) << day;
-            ASSERT_TRUE(
-                dayHolds(at, date, madhab, *times, next ? std::optional<QDateTime>(next->sunrise) : std::nullopt))
+            ASSERT_TRUE(dayHolds(at, madhab, *times, next ? std::optional<QDateTime>(next->sunrise) : std::nullopt))
                 << day;
           } else {
             // Only where the sun does not rise or set today or tomorrow, or
@@ -392,11 +407,11 @@ TEST(PrayerCalculator, SweepToSeventyDegreesKeepsOrderAndAltitudes) {
             // Dhuhr and Asr fall into the same minute).
             ++failedDays;
             ASSERT_GE(std::abs(latitude), 60) << day;
-            const auto [high, low] = altitudeRange(at, date);
-            const auto [nextHigh, nextLow] = altitudeRange(at, date.addDays(1));
+            const auto [high, low, highAt] = altitudeRange(at, date);
+            const auto [nextHigh, nextLow, nextHighAt] = altitudeRange(at, date.addDays(1));
             const bool polar =
                 high < kHorizon + 0.1 || low > kHorizon - 0.1 || nextHigh < kHorizon + 0.1 || nextLow > kHorizon - 0.1;
-            const double asr = asrAltitude(at.latitude, date, madhab);
+            const double asr = asrAltitude(at.latitude, highAt, madhab);
             ASSERT_TRUE(polar || !(asr < high - 0.05))
                 << day << ": highest " << high << ", lowest " << low << ", Asr at " << asr;
             ASSERT_TRUE(failure == PrayerCalculator::Failure::sunNeverReachesAltitude ||
@@ -446,7 +461,7 @@ TEST_P(HighLatitudeDays, AreInOrderOrFail) {
   // All four places are east of 150° W at local noon on the UT date itself.
   const auto next = PrayerCalculator::timesFor(day.coordinates, day.date.addDays(1), params, zone);
   const Observer at{day.coordinates.latitude, day.coordinates.longitude};
-  EXPECT_TRUE(dayHolds(at, day.date, day.madhab, *times, next ? std::optional(next->sunrise) : std::nullopt));
+  EXPECT_TRUE(dayHolds(at, day.madhab, *times, next ? std::optional(next->sunrise) : std::nullopt));
   EXPECT_EQ(times->dhuhr.date(), day.date);
   EXPECT_EQ(times->isha.date(), day.ishaDate);
   // Isha does not depend on the madhab.
@@ -469,21 +484,32 @@ INSTANTIATE_TEST_SUITE_P(NearThePolarCircles, HighLatitudeDays,
                                              AsrMadhab::shafi,
                                              PrayerCalculator::Failure::sunNeverReachesAltitude,
                                              {}},
-                             // Asr used to come before Dhuhr. The sun rises, but by noon it is
-                             // already lower than the Asr altitude of the day's declination.
+                             // The sun peaks 0.4° up. Asr used to come before Dhuhr, and then
+                             // the day had no times: its altitude came from the declination of
+                             // 0h UT, which put it above the sun's highest point. From the
+                             // declination at the transit, Asr is two minutes after Dhuhr.
                              HighLatitudeDay{"MurmanskAsrBeforeDhuhr",
                                              {68.8, 33.1},
                                              "Europe/Moscow",
                                              QDate(2024, 11, 25),
                                              AsrMadhab::shafi,
-                                             PrayerCalculator::Failure::sunNeverReachesAltitude,
-                                             {}},
+                                             PrayerCalculator::Failure::none,
+                                             QDate(2024, 11, 25)},
                              HighLatitudeDay{"MurmanskAsrBeforeDhuhrHanafi",
                                              {68.8, 33.1},
                                              "Europe/Moscow",
                                              QDate(2024, 11, 25),
                                              AsrMadhab::hanafi,
-                                             PrayerCalculator::Failure::sunNeverReachesAltitude,
+                                             PrayerCalculator::Failure::none,
+                                             QDate(2024, 11, 25)},
+                             // At the solstice the sun peaks 0.06° up: Asr is half a minute after
+                             // the transit and cannot follow Dhuhr, a minute after it.
+                             HighLatitudeDay{"RovaniemiSolsticeAsrWithinDhuhrsMinute",
+                                             {66.5039, 25.7294},
+                                             "Europe/Helsinki",
+                                             QDate(2025, 12, 21),
+                                             AsrMadhab::shafi,
+                                             PrayerCalculator::Failure::timesOutOfOrder,
                                              {}},
                              // Weeks earlier the sun still climbs past Asr's altitude.
                              HighLatitudeDay{"MurmanskEarlier",
