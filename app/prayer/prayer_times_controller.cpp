@@ -20,7 +20,8 @@ namespace kaltor {
 
 namespace {
 
-const QString kCalculationFailed = QStringLiteral("Could not get your location for prayer times.");
+const QString kNoPosition = QStringLiteral("Could not get your location for prayer times.");
+const QString kNoTimesToday = QStringLiteral("Prayer times can't be calculated for this place today.");
 
 bool systemUses24Hour() {
   const QString format = QLocale::system().timeFormat(QLocale::ShortFormat);
@@ -114,8 +115,22 @@ void PrayerTimesController::answerLocationDialog(bool allow) { locationAccess_.a
 
 void PrayerTimesController::applyFailure(const QString& text) {
   loading_ = false;
-  errorText_ = text.isEmpty() ? kCalculationFailed : text;
+  errorText_ = text.isEmpty() ? kNoPosition : text;
+  calculationFailed_ = false;
   emit stateChanged();
+}
+
+// The sun does not rise, set or climb high enough here today for all six
+// times. That is no failure of the location: the view keeps the header, so
+// another madhab can be chosen, and offers no "Retry", which could not help.
+void PrayerTimesController::applyNoTimesToday() {
+  ticker_.stop();
+  schedule_.reset();
+  loading_ = false;
+  errorText_ = kNoTimesToday;
+  calculationFailed_ = true;
+  emit stateChanged();
+  emit pageLoaded();
 }
 
 void PrayerTimesController::applyPosition(const GeoPosition& position) {
@@ -124,17 +139,25 @@ void PrayerTimesController::applyPosition(const GeoPosition& position) {
   // "Tomorrow" is the next local calendar date: now + 24 h would skip or
   // repeat a date on the days the clocks change.
   const QDate today = now().toTimeZone(zone_).date();
-  auto todayTimes = PrayerCalculator::timesFor(coordinates, today, parameters, zone_);
-  auto tomorrowTimes = PrayerCalculator::timesFor(coordinates, today.addDays(1), parameters, zone_);
-  if (!todayTimes || !tomorrowTimes) {
-    applyFailure(kCalculationFailed);
+  PrayerCalculator::Failure failure{};
+  auto todayTimes = PrayerCalculator::timesFor(coordinates, today, parameters, zone_, &failure);
+  if (!todayTimes) {
+    // A position that is no place on the earth is no position.
+    if (failure == PrayerCalculator::Failure::invalidInput)
+      applyFailure(kNoPosition);
+    else
+      applyNoTimesToday();
     return;
   }
-  schedule_.emplace(std::move(*todayTimes), std::move(*tomorrowTimes));
+  // Without tomorrow's times (the next day has none here) today's still
+  // stand; after Isha there is then no countdown.
+  auto tomorrowTimes = PrayerCalculator::timesFor(coordinates, today.addDays(1), parameters, zone_);
+  schedule_.emplace(std::move(*todayTimes), std::move(tomorrowTimes));
   loading_ = false;
   errorText_.clear();
+  calculationFailed_ = false;
   emit stateChanged();
-  emit timesLoaded();
+  emit pageLoaded();
   ticker_.start();
   refresh();
 }

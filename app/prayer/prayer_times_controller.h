@@ -30,6 +30,9 @@ class PrayerTimesController : public QObject {
   Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
   Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
   Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
+  // The place is known but today has no times there: errorText says so, and
+  // the view keeps its header (with the madhab choice) instead of "Retry".
+  Q_PROPERTY(bool calculationFailed READ calculationFailed NOTIFY stateChanged)
   Q_PROPERTY(bool hasTimes READ hasTimes NOTIFY stateChanged)
   Q_PROPERTY(QString madhab READ madhabKey NOTIFY madhabChanged)
   Q_PROPERTY(QString madhabLabel READ madhabLabel NOTIFY madhabChanged)
@@ -64,6 +67,7 @@ class PrayerTimesController : public QObject {
 
   bool loading() const { return loading_; }
   QString errorText() const { return errorText_; }
+  bool calculationFailed() const { return calculationFailed_; }
   bool hasTimes() const { return schedule_.has_value(); }
   AsrMadhab madhab() const { return madhab_; }
   QString madhabKey() const;
@@ -114,14 +118,16 @@ class PrayerTimesController : public QObject {
   void madhabChanged();
   void use24HourChanged();
   void ticked();
-  // A load applied new times: the view plays its entrance.
-  void timesLoaded();
+  // A load ended with the day's page: its times, or the word that this
+  // place has none today. The view plays its entrance.
+  void pageLoaded();
   // The flow asks the user through the explanatory dialog.
   void locationDialogRequested(const QString& icon, const QString& message);
 
  private:
   QDateTime now() const;
   void applyFailure(const QString& text);
+  void applyNoTimesToday();
   void applyPosition(const GeoPosition& position);
   QList<PrayerDayRow> dayRows(const QDateTime& at) const;
   QList<ForbiddenTimeRow> forbiddenTimeRows() const;
@@ -136,6 +142,7 @@ class PrayerTimesController : public QObject {
   bool notStarted_ = true;
   bool loading_ = true;
   QString errorText_;
+  bool calculationFailed_ = false;
   AsrMadhab madhab_ = AsrMadhab::hanafi;
   bool use24Hour_ = false;
   std::optional<PrayerSchedule> schedule_;

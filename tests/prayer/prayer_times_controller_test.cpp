@@ -8,6 +8,7 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "platform/clock.h"
@@ -85,6 +86,7 @@ TEST_P(LocationFlow, EndsWithTheViewsText) {
 
   EXPECT_FALSE(controller->loading());
   EXPECT_EQ(controller->errorText().toStdString(), c.errorText);
+  EXPECT_FALSE(controller->calculationFailed());  // the location's failures keep "Retry"
   EXPECT_EQ(controller->hasTimes(), std::string(c.errorText).empty());
   EXPECT_EQ(location.calls.join(QLatin1Char(',')).toStdString(), c.calls);
   if (c.dialogAnswer) {
@@ -344,10 +346,97 @@ TEST_F(PrayerTimesControllerTest, ClockFormatChangesOnlyTheTimesInPlace) {
   EXPECT_EQ(controller->forbiddenTimes()->at(2).time, QStringLiteral("21:22"));
 }
 
-TEST_F(PrayerTimesControllerTest, PolarDayShowsTheFailureText) {
+// A day without times is no failure of the location: it says so, and the
+// madhab can still be changed.
+TEST_F(PrayerTimesControllerTest, PolarDaySaysThereAreNoTimesToday) {
   location.position = GeoPosition{69.6492, 18.9553};
+  QSignalSpy pages(controller.get(), &PrayerTimesController::pageLoaded);
   startAndWait();
   EXPECT_FALSE(controller->hasTimes());
+  EXPECT_FALSE(controller->loading());
+  EXPECT_TRUE(controller->calculationFailed());
+  EXPECT_EQ(controller->errorText(), QStringLiteral("Prayer times can't be calculated for this place today."));
+  EXPECT_FALSE(controller->tickerRunning());
+  EXPECT_EQ(pages.count(), 1);  // the page with the header enters
+}
+
+// A fix that is no place on the earth is a failure of the location.
+TEST_F(PrayerTimesControllerTest, AnUnusablePositionIsNoPosition) {
+  location.position = GeoPosition{std::nan(""), 10.0};
+  startAndWait();
+  EXPECT_FALSE(controller->hasTimes());
+  EXPECT_FALSE(controller->calculationFailed());
+  EXPECT_EQ(controller->errorText(), QStringLiteral("Could not get your location for prayer times."));
+}
+
+const QTimeZone kHelsinki("Europe/Helsinki");
+const GeoPosition kRovaniemi{66.5039, 25.7294};
+
+// Near the winter solstice the sun peaks so low at Rovaniemi that Shafi Asr
+// falls into Dhuhr's minute from 16 December; Hanafi Asr, later, does not
+// until the 18th.
+struct NoTimesCase {
+  const char* name;
+  QDate date;
+  const char* madhab;
+  bool today;
+  bool tomorrow;
+};
+
+void PrintTo(const NoTimesCase& c, std::ostream* os) { *os << c.name; }
+
+class DaysWithoutTimes : public PrayerTimesControllerTest, public ::testing::WithParamInterface<NoTimesCase> {};
+
+TEST_P(DaysWithoutTimes, ShowWhatTheDayHas) {
+  const NoTimesCase& c = GetParam();
+  controller->setTimeZone(kHelsinki);
+  location.position = kRovaniemi;
+  ASSERT_TRUE(prefs->setString(MadhabStore::kKey, QString::fromLatin1(c.madhab)));
+  clock.set(QDateTime(c.date, QTime(10, 0), kHelsinki));
+  startAndWait();
+  EXPECT_EQ(controller->hasTimes(), c.today);
+  EXPECT_EQ(controller->calculationFailed(), !c.today);
+  if (!c.today) return;
+  EXPECT_TRUE(controller->errorText().isEmpty());
+  EXPECT_EQ(controller->schedule()->tomorrow().has_value(), c.tomorrow);
+  if (c.tomorrow) return;
+  // Today's times stand without tomorrow's; after Isha nothing counts down.
+  clock.set(controller->schedule()->today().isha.addSecs(60));
+  EXPECT_FALSE(controller->hasNextPrayer());
+  EXPECT_FALSE(controller->countdownVisible());
+  EXPECT_EQ(controller->nextPrayerLabel(), QStringLiteral("Fajr (tomorrow)"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rovaniemi, DaysWithoutTimes,
+                         ::testing::Values(NoTimesCase{"ShafiTheDayBefore", QDate(2025, 12, 15), "shafi", true, false},
+                                           NoTimesCase{"ShafiNone", QDate(2025, 12, 16), "shafi", false, false},
+                                           NoTimesCase{"HanafiStill", QDate(2025, 12, 16), "hanafi", true, true},
+                                           NoTimesCase{"ShafiFirstDayBack", QDate(2025, 12, 27), "shafi", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrayerTimesControllerTest, ADayWithoutTimesGetsThemFromTheOtherMadhab) {
+  controller->setTimeZone(kHelsinki);
+  location.position = kRovaniemi;
+  ASSERT_TRUE(prefs->setString(MadhabStore::kKey, QStringLiteral("shafi")));
+  clock.set(QDateTime(QDate(2025, 12, 16), QTime(10, 0), kHelsinki));
+  startAndWait();
+  ASSERT_TRUE(controller->calculationFailed());
+
+  controller->chooseMadhab(QStringLiteral("hanafi"));
+  ASSERT_TRUE(test::waitUntil([&] { return controller->hasTimes(); }));
+  EXPECT_FALSE(controller->calculationFailed());
+  EXPECT_TRUE(controller->errorText().isEmpty());
+  EXPECT_TRUE(controller->tickerRunning());
+
+  controller->chooseMadhab(QStringLiteral("shafi"));
+  ASSERT_TRUE(test::waitUntil([&] { return controller->calculationFailed(); }));
+  EXPECT_FALSE(controller->hasTimes());  // no Hanafi times under "Shafi"
+  EXPECT_FALSE(controller->tickerRunning());
+
+  // A failure of the location afterwards is told as such, with "Retry".
+  location.position = std::nullopt;
+  controller->chooseMadhab(QStringLiteral("hanafi"));
+  ASSERT_TRUE(test::waitUntil([&] { return !controller->calculationFailed(); }));
   EXPECT_EQ(controller->errorText(), QStringLiteral("Could not get your location for prayer times."));
 }
 

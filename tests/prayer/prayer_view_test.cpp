@@ -19,9 +19,11 @@
 #include "platform/clock.h"
 #include "platform/haptics.h"
 #include "platform/heading_source.h"
+#include "prayer/madhab_store.h"
 #include "prayer/prayer_times_controller.h"
 #include "prayer_test_support.h"
 #include "shell/app_root.h"
+#include "temp_prefs.h"
 
 Q_IMPORT_QML_PLUGIN(Kaltor_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Kaltor_PrayerPlugin)
@@ -48,6 +50,7 @@ class PrayerViewTest : public ::testing::Test {
     services.heading = heading;
     services.haptics = &haptics;
     services.clock = &clock;
+    services.prefs = prefs;
     engine = std::make_unique<QQmlEngine>();
     AppRoot::forEngine(engine.get())->setServices(services);
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -69,7 +72,7 @@ class PrayerViewTest : public ::testing::Test {
     return window->findChild<T*>(QString::fromLatin1(name));
   }
   bool visibleItem(const char* name) {
-    auto* item = find<QQuickItem>(name);
+    QQuickItem* item = findItem(name);
     return item && item->isVisible();
   }
   QString textOf(const char* name) {
@@ -77,7 +80,26 @@ class PrayerViewTest : public ::testing::Test {
     return o ? o->property("text").toString() : QString();
   }
 
+  // An item of the window's tree by name, also inside popups (their items
+  // live in the overlay, and are not all QObject children of the window).
+  QQuickItem* findItem(const char* name, QQuickItem* from = nullptr) {
+    QQuickItem* root = from ? from : window->contentItem();
+    if (root->objectName() == QLatin1String(name)) return root;
+    for (QQuickItem* child : root->childItems()) {
+      if (QQuickItem* found = findItem(name, child)) return found;
+    }
+    return nullptr;
+  }
+  // A click in the middle of a named item.
+  void click(const char* name) {
+    QQuickItem* item = findItem(name);
+    ASSERT_TRUE(item) << name;
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre.toPoint());
+  }
+
   FakeLocationService location;
+  PreferenceStore* prefs = nullptr;
   RecordingHaptics haptics;
   FakeClock clock;
   std::unique_ptr<QQmlEngine> engine;
@@ -230,6 +252,48 @@ TEST_F(PrayerViewTest, GlowsRunOnlyWhereShown) {
   salah->setProperty("selectedTab", 0);
   EXPECT_FALSE(running("qiblaGlowTimer"));
   EXPECT_TRUE(running("prayerGlowTimer"));
+}
+
+// At Rovaniemi on 16 December the sun peaks so low that Shafi Asr falls
+// into Dhuhr's minute: no times today. The screen says so under its header,
+// offers no "Retry", and the madhab can still be changed: Hanafi gives times.
+TEST_F(PrayerViewTest, ADayWithoutTimesKeepsTheMadhabChoice) {
+  test::TempPrefs file;
+  prefs = &file.open();
+  ASSERT_TRUE(prefs->setString(MadhabStore::kKey, QStringLiteral("shafi")));
+  location.position = GeoPosition{66.5039, 25.7294};
+  clock.set(QDateTime(QDate(2025, 12, 16), QTime(10, 0), QTimeZone::systemTimeZone()));
+  show();
+  ASSERT_TRUE(test::waitUntil([&] { return visibleItem("prayerNoTimes"); }));
+  EXPECT_EQ(textOf("prayerNoTimesText"), QStringLiteral("Prayer times can't be calculated for this place today."));
+  EXPECT_TRUE(visibleItem("prayerPage"));
+  EXPECT_FALSE(visibleItem("prayerError"));
+  EXPECT_FALSE(visibleItem("prayerRetry"));
+  EXPECT_FALSE(visibleItem("dayList"));
+  EXPECT_FALSE(visibleItem("countdownBlock"));
+  EXPECT_EQ(textOf("madhabLabel"), QStringLiteral("Shafi"));
+  // The header enters as on a day with times.
+  ASSERT_TRUE(
+      test::waitUntil([&] { return find<QQuickItem>("madhabRow")->parentItem()->parentItem()->opacity() == 1; }));
+
+  click("madhabRow");
+  ASSERT_TRUE(test::waitUntil([&] { return visibleItem("madhabOption_hanafi"); }));
+  test::drainEvents();
+  click("madhabOption_hanafi");
+  ASSERT_TRUE(test::waitUntil([&] { return visibleItem("dayList"); }));
+  EXPECT_FALSE(visibleItem("prayerNoTimes"));
+  EXPECT_EQ(textOf("madhabLabel"), QStringLiteral("Hanafi"));
+  EXPECT_EQ(prefs->getString(MadhabStore::kKey), QStringLiteral("hanafi"));
+}
+
+// A position that cannot be had is told as such, with "Retry".
+TEST_F(PrayerViewTest, NoPositionOffersRetry) {
+  location.position = std::nullopt;
+  show();
+  ASSERT_TRUE(test::waitUntil([&] { return visibleItem("prayerError"); }));
+  EXPECT_EQ(textOf("prayerErrorText"), QStringLiteral("Could not get your location for prayer times."));
+  EXPECT_TRUE(visibleItem("prayerRetry"));
+  EXPECT_FALSE(visibleItem("prayerPage"));
 }
 
 TEST_F(PrayerViewTest, QiblaWithoutACompassStreamSaysSo) {

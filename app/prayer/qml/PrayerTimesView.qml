@@ -6,7 +6,8 @@ import Kaltor.Shell
 import Kaltor.Prayer
 
 // The "Prayer Times" tab: loading, error or the day's times with the
-// countdown, the forbidden-window warning and the forbidden-times card.
+// countdown, the forbidden-window warning and the forbidden-times card. A day
+// without times keeps the header, so the madhab can still be changed.
 Item {
     id: view
     property bool isActive: false
@@ -19,7 +20,7 @@ Item {
         id: ctl
         active: view.isActive
         onLocationDialogRequested: (icon, message) => locationDialog.ask(icon, message)
-        onTimesLoaded: { entranceAnimation.stop(); view.entrance = 0; entranceAnimation.start() }
+        onPageLoaded: { entranceAnimation.stop(); view.entrance = 0; entranceAnimation.start() }
     }
 
     // The glow of the countdown ring and of the next prayer's dot: only while
@@ -30,7 +31,7 @@ Item {
         objectName: "prayerGlowTimer"
         interval: 66
         repeat: true
-        running: view.isActive && view.visible && page.visible
+        running: view.isActive && view.visible && page.visible && ctl.hasTimes
         onTriggered: view.pulse = (Date.now() % 2000) / 2000
     }
     NumberAnimation { id: entranceAnimation; target: view; property: "entrance"; from: 0; to: 1; duration: 1200 }
@@ -56,10 +57,10 @@ Item {
         }
     }
 
-    // Error
+    // Error: the location could not be had
     ColumnLayout {
         objectName: "prayerError"
-        visible: !ctl.loading && ctl.errorText !== ""
+        visible: !ctl.loading && ctl.errorText !== "" && !ctl.calculationFailed
         anchors.centerIn: parent
         width: Math.min(parent.width - 48, 480)
         spacing: 16
@@ -93,7 +94,7 @@ Item {
     Flickable {
         id: page
         objectName: "prayerPage"
-        visible: !ctl.loading && ctl.errorText === "" && ctl.hasTimes
+        visible: !ctl.loading && (ctl.calculationFailed || (ctl.errorText === "" && ctl.hasTimes))
         anchors.fill: parent
         contentHeight: blocks.implicitHeight + 32
         clip: true
@@ -155,6 +156,36 @@ Item {
                         Icon { name: "arrow_drop_down"; size: 20; color: AppTheme.primary }
                     }
                     TapHandler { onTapped: madhabDialog.open() }
+                }
+            }
+
+            // No times today at this place
+            ColumnLayout {
+                id: noTimes
+                objectName: "prayerNoTimes"
+                Layout.topMargin: 48
+                Layout.fillWidth: true
+                visible: ctl.calculationFailed
+                spacing: 16
+                readonly property real t: PrayerStyle.staggeredEntrance(view.entrance, 1, false)
+                opacity: t
+                transform: Translate { y: (1 - noTimes.t) * 24 }
+                Icon {
+                    Layout.alignment: Qt.AlignHCenter
+                    name: "mosque"
+                    size: 64
+                    color: AppTheme.errorStateIcon
+                    opacity: 0.6
+                }
+                Text {
+                    objectName: "prayerNoTimesText"
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: ctl.errorText
+                    textFormat: Text.PlainText
+                    font: AppTheme.textStyle(400, 16, 0)
+                    color: AppTheme.onSurface
                 }
             }
 
@@ -259,6 +290,7 @@ Item {
                 readonly property real t: PrayerStyle.staggeredEntrance(view.entrance, index, false)
                 Layout.topMargin: ctl.forbiddenActive ? 16 : 24
                 Layout.fillWidth: true
+                visible: ctl.hasTimes
                 implicitHeight: dayColumn.implicitHeight + 16
                 radius: 12
                 color: AppTheme.cardColor
@@ -286,6 +318,7 @@ Item {
                 readonly property real t: PrayerStyle.staggeredEntrance(view.entrance, dayList.index + 1, false)
                 Layout.topMargin: 24
                 Layout.fillWidth: true
+                visible: ctl.hasTimes
                 spacing: 8
                 opacity: t
                 transform: Translate { y: (1 - forbiddenSection.t) * 24 }
