@@ -36,13 +36,14 @@ constexpr double kToleranceMs = 30'000;
 // disagree on whether it is reached at all.
 constexpr double kGrazingSlope = 0.01;  // degrees per minute
 constexpr double kNearMiss = 0.1;       // degrees
-// Asr's moment needs no such allowance: its altitude follows the noon
-// altitude, so an error in the sun's declination moves both alike. But Dhuhr
-// is a minute after the transit and every time is rounded to the minute, so
-// an Asr less than two minutes after the transit (the sun peaking less than
-// about 0.2° above the horizon) cannot follow Dhuhr: such a day is refused
-// as out of order.
-constexpr double kAsrAfterTransitMs = 2 * kMinuteMs;
+// Asr's moment needs no allowance for that: its altitude follows the noon
+// altitude, so an error in the sun's declination moves both alike. But where
+// the sun peaks less than 0.001° above Asr's altitude (it then peaks less
+// than about 0.2° above the horizon), Asr comes within two minutes of the
+// transit; Dhuhr is a minute after the transit and every time is rounded to
+// the minute, so Asr cannot follow Dhuhr and the day is refused as out of
+// order.
+constexpr double kAsrGrazingMargin = 0.001;  // degrees
 
 // How the model's sun meets one target on one side of the transit.
 struct Target {
@@ -98,7 +99,9 @@ Target asrOf(const ReferenceSun& sun, const ModelDay& day, double factor) {
   if (day.noonAltitude <= 0) return {std::nullopt, day.noonAltitude > -kNearMiss};
   const double noonShadow = 1.0 / std::tan(day.noonAltitude * M_PI / 180.0);
   const double altitude = std::atan(1.0 / (factor + noonShadow)) * 180.0 / M_PI;
-  return {sun.setting(day.transit, altitude), false};
+  Target t{sun.setting(day.transit, altitude)};
+  t.grazes = t.crossing && t.crossing->margin < kAsrGrazingMargin;
+  return t;
 }
 
 // Mean and worst distance of one kind of time from the model's moment.
@@ -151,14 +154,13 @@ struct Sweep {
   const auto times = PrayerCalculator::timesForUtcDay(place, utcDate, params, QTimeZone::utc());
   if (madhab == AsrMadhab::shafi) ++sweep.days;
 
-  // Refused only where the sun misses or grazes a target the day needs, or
-  // Asr comes too close to the transit to follow Dhuhr.
+  // Refused only where the sun misses or grazes a target the day needs.
   const Target& nextSunrise = next.sunrise;
   const bool reachesAll = day.sunrise.crossing && day.sunset.crossing && nextSunrise.crossing && asr.crossing;
   const bool grazes = day.sunrise.grazes || day.sunset.grazes || nextSunrise.grazes || asr.grazes;
   if (!times) {
     ++(madhab == AsrMadhab::shafi ? sweep.refusedShafi : sweep.refusedHanafi);
-    if (reachesAll && !grazes && asr.crossing->at - day.transit >= kAsrAfterTransitMs)
+    if (reachesAll && !grazes)
       return ::testing::AssertionFailure() << where << ": refused, but the sun reaches every target";
     return ::testing::AssertionSuccess();
   }
