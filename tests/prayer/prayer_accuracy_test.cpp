@@ -31,9 +31,9 @@ constexpr double kToleranceMs = 30'000;
 // either model: the calculator's solar theory is good to a few thousandths
 // of a degree, and a sun whose altitude changes by less than 0.01° a minute
 // as it passes the target turns that into more than 18 s. The same holds
-// where the sun turns back less than 0.1° short of a target (that far from
-// it the altitude moves about that slowly there), so that the two models may
-// disagree on whether it is reached at all.
+// where the sun turns back less than 0.1° short of a target: had it reached
+// it, it would have passed it about that slowly, and the two models may
+// disagree on whether it does at all.
 constexpr double kGrazingSlope = 0.01;  // degrees per minute
 constexpr double kNearMiss = 0.1;       // degrees
 // Asr's moment needs no allowance for that: its altitude follows the noon
@@ -51,19 +51,13 @@ struct Target {
   bool grazes = false;  // passed slowly or missed narrowly
 };
 
-Target rising(const ReferenceSun& sun, double transit, double altitude) {
-  Target t{sun.rising(transit, altitude)};
+// The sun passing `altitude` before the transit (rising) or after it.
+Target targetOf(const ReferenceSun& sun, double transit, double altitude, bool afterTransit) {
+  Target t{afterTransit ? sun.setting(transit, altitude) : sun.rising(transit, altitude)};
+  const double lowerTransit = transit + (afterTransit ? kDayMs : -kDayMs) / 2;
   t.grazes = t.crossing ? t.crossing->slope < kGrazingSlope
                         : std::fabs(sun.altitudeAt(transit) - altitude) < kNearMiss ||
-                              std::fabs(sun.altitudeAt(transit - kDayMs / 2) - altitude) < kNearMiss;
-  return t;
-}
-
-Target setting(const ReferenceSun& sun, double transit, double altitude) {
-  Target t{sun.setting(transit, altitude)};
-  t.grazes = t.crossing ? t.crossing->slope < kGrazingSlope
-                        : std::fabs(sun.altitudeAt(transit) - altitude) < kNearMiss ||
-                              std::fabs(sun.altitudeAt(transit + kDayMs / 2) - altitude) < kNearMiss;
+                              std::fabs(sun.altitudeAt(lowerTransit) - altitude) < kNearMiss;
   return t;
 }
 
@@ -86,10 +80,10 @@ ModelDay modelDay(const ReferenceSun& sun, double longitude, QDate utcDate) {
   ModelDay d;
   d.transit = sun.transitNear(dayStart + meanNoon * kDayMs);
   d.noonAltitude = sun.altitudeAt(d.transit);
-  d.fajr = rising(sun, d.transit, -18.0);
-  d.sunrise = rising(sun, d.transit, kHorizon);
-  d.sunset = setting(sun, d.transit, kHorizon);
-  d.isha = setting(sun, d.transit, -17.0);
+  d.fajr = targetOf(sun, d.transit, -18.0, false);
+  d.sunrise = targetOf(sun, d.transit, kHorizon, false);
+  d.sunset = targetOf(sun, d.transit, kHorizon, true);
+  d.isha = targetOf(sun, d.transit, -17.0, true);
   return d;
 }
 
