@@ -20,7 +20,6 @@ namespace kaltor {
 
 namespace {
 
-const QString kNoPosition = QStringLiteral("Could not get your location for prayer times.");
 const QString kNoTimesToday = QStringLiteral("Prayer times can't be calculated for this place today.");
 
 bool systemUses24Hour() {
@@ -115,7 +114,7 @@ void PrayerTimesController::answerLocationDialog(bool allow) { locationAccess_.a
 
 void PrayerTimesController::applyFailure(const QString& text) {
   loading_ = false;
-  errorText_ = text.isEmpty() ? kNoPosition : text;
+  errorText_ = text.isEmpty() ? LocationFlowTexts::prayerTimes().noPosition : text;
   calculationFailed_ = false;
   emit stateChanged();
 }
@@ -144,7 +143,7 @@ void PrayerTimesController::applyPosition(const GeoPosition& position) {
   if (!todayTimes) {
     // A position that is no place on the earth is no position.
     if (failure == PrayerCalculator::Failure::invalidInput)
-      applyFailure(kNoPosition);
+      applyFailure(LocationFlowTexts::prayerTimes().noPosition);
     else
       applyNoTimesToday();
     return;
