@@ -101,6 +101,7 @@ Target asrOf(const ReferenceSun& sun, const ModelDay& day, double factor) {
 // Mean and worst distance of one kind of time from the model's moment.
 struct ErrorStats {
   int count = 0;
+  int grazing = 0;  // left out
   double sumMs = 0;
   double worstMs = 0;
   std::string worstDay;
@@ -130,8 +131,8 @@ struct Sweep {
     for (int k = 0; k < kKinds; ++k) {
       const ErrorStats& e = errors[static_cast<size_t>(k)];
       if (e.count == 0) continue;
-      std::printf("  %-18s %6d times, mean %5.2f s, worst %5.1f s (%s)\n", kKindNames[k], e.count,
-                  e.sumMs / e.count / 1000.0, e.worstMs / 1000.0, e.worstDay.c_str());
+      std::printf("  %-18s %6d times, mean %5.2f s, worst %5.1f s (%s); %d grazing\n", kKindNames[k], e.count,
+                  e.sumMs / e.count / 1000.0, e.worstMs / 1000.0, e.worstDay.c_str(), e.grazing);
     }
   }
 };
@@ -173,7 +174,10 @@ struct Sweep {
 
   const auto check = [&](Kind kind, double calculated, double model, bool exempt) -> ::testing::AssertionResult {
     const double error = calculated - model;
-    if (exempt) return ::testing::AssertionSuccess();
+    if (exempt) {
+      ++sweep.errors[kind].grazing;
+      return ::testing::AssertionSuccess();
+    }
     sweep.errors[kind].add(error, where);
     if (std::fabs(error) > kToleranceMs)
       return ::testing::AssertionFailure() << where << ": " << kKindNames[kind] << " off by " << error / 1000.0 << " s";
