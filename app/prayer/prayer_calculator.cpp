@@ -2,6 +2,7 @@
 
 #include <QTime>
 
+#include <algorithm>
 #include <cmath>
 
 #include "prayer/solar_time.h"
@@ -150,7 +151,11 @@ std::optional<PrayerMoments> PrayerCalculator::momentsForUtcDay(const Coordinate
   const qint64 fajr = (!fajrByAngle || safeFajr > *fajrByAngle) ? safeFajr : *fajrByAngle;
   const qint64 isha = (!ishaByAngle || safeIsha < *ishaByAngle) ? safeIsha : *ishaByAngle;
   const qint64 dhuhr = *transit + parameters.dhuhrAdjustmentMinutes * kMinuteMs;
-  return PrayerMoments{{fajr, *sunrise, dhuhr, *asr, *sunset, isha}};
+  // Where the sun peaks barely above the horizon, its shadow reaches Asr's
+  // length within a minute of the transit, before Dhuhr with its adjustment.
+  // Asr cannot begin before Dhuhr: it begins with it then.
+  const qint64 asrBegins = std::max(*asr, dhuhr);
+  return PrayerMoments{{fajr, *sunrise, dhuhr, asrBegins, *sunset, isha}};
 }
 
 std::optional<PrayerDayTimes> PrayerCalculator::timesForUtcDay(const Coordinates& coordinates, QDate utcDate,
@@ -165,11 +170,14 @@ std::optional<PrayerDayTimes> PrayerCalculator::timesForUtcDay(const Coordinates
   if (!exact) return std::nullopt;
 
   // The day's order holds for the exact moments; check it again at the
-  // minute, where a day whose sun barely rises could tie two times.
+  // minute, where a day whose sun barely rises could tie two times. Asr may
+  // share Dhuhr's minute: it begins with Dhuhr where the sun peaks that low.
+  constexpr size_t kAsr = static_cast<size_t>(PrayerEvent::asr) - 1;  // its place in kEvents, after Dhuhr
   std::array<qint64, 6> moments{};
   for (size_t i = 0; i < moments.size(); ++i) moments[i] = roundToMinute(exact->at[i]);
   for (size_t i = 1; i < moments.size(); ++i) {
-    if (moments[i] <= moments[i - 1]) {
+    const bool tied = moments[i] == moments[i - 1];
+    if (moments[i] < moments[i - 1] || (tied && i != kAsr)) {
       setFailure(failure, Failure::timesOutOfOrder);
       return std::nullopt;
     }

@@ -36,7 +36,8 @@ struct CalculationParameters {
   double asrShadowFactor() const { return madhab == AsrMadhab::shafi ? 1.0 : 2.0; }
 };
 
-// One date's times, each at a whole minute, in the zone they were computed for.
+// One date's times, each at a whole minute, in the zone they were computed
+// for, each later than the one before; only Asr may share Dhuhr's minute.
 struct PrayerDayTimes {
   QDateTime fajr;
   QDateTime sunrise;
@@ -47,7 +48,8 @@ struct PrayerDayTimes {
 
   // The time of an event; an invalid date-time for none.
   QDateTime timeOf(PrayerEvent event) const;
-  // The last event whose time is not after `now`; none before Fajr.
+  // The last event whose time is not after `now`; none before Fajr. From a
+  // minute that Dhuhr and Asr share, Asr.
   PrayerEvent currentEvent(const QDateTime& now) const;
   // The first event whose time is after `now`; none from Isha on.
   PrayerEvent nextEvent(const QDateTime& now) const;
@@ -58,7 +60,8 @@ struct PrayerDayTimes {
 
 // One UT day's six moments before they are rounded to the minute, in
 // milliseconds since the epoch (whole seconds), in the order of
-// PrayerDayTimes::kEvents. Dhuhr includes its adjustment.
+// PrayerDayTimes::kEvents. Dhuhr includes its adjustment; Asr is no earlier
+// than Dhuhr.
 struct PrayerMoments {
   std::array<qint64, 6> at{};
 };
@@ -73,7 +76,8 @@ class PrayerCalculator {
     // That includes Asr: the sun stays at or below the horizon at noon.
     sunNeverReachesAltitude,
     // The times would not follow the day's order (Fajr, sunrise, Dhuhr, Asr,
-    // Maghrib, Isha, each at least a minute after the one before).
+    // Maghrib, Isha, each at least a minute after the one before; only Asr
+    // may share Dhuhr's minute).
     timesOutOfOrder,
     invalidInput,
   };

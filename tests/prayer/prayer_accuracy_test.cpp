@@ -1,8 +1,9 @@
 // The calculator against an independent model of the sun (reference_sun.h):
 // every time lies within 30 s of the moment the model's sun reaches its
-// target, no day is refused on which the sun reaches every target, and every
-// day is in order; over all latitudes to 70° for a year, and at eight places
-// far north through their winters.
+// target (Asr: or of Dhuhr, where the sun reaches Asr's target first), no day
+// is refused on which the sun reaches every target, and every day is in
+// order; over all latitudes to 70° for a year, and at eight places far north
+// through their winters.
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "prayer/prayer_calculator.h"
+#include "prayer_test_support.h"
 #include "reference_sun.h"
 
 namespace kaltor {
@@ -37,13 +39,15 @@ constexpr double kToleranceMs = 30'000;
 constexpr double kGrazingSlope = 0.01;  // degrees per minute
 constexpr double kNearMiss = 0.1;       // degrees
 // Asr's moment needs no allowance for that: its altitude follows the noon
-// altitude, so an error in the sun's declination moves both alike. But where
-// the sun peaks less than 0.001° above Asr's altitude (it then peaks less
-// than about 0.2° above the horizon), Asr comes within two minutes of the
-// transit; Dhuhr is a minute after the transit and every time is rounded to
-// the minute, so Asr cannot follow Dhuhr and the day is refused as out of
-// order.
-constexpr double kAsrGrazingMargin = 0.001;  // degrees
+// altitude, so an error in the sun's declination moves both alike.
+//
+// Asr cannot begin before Dhuhr, which is the transit and its adjustment
+// (a minute). Where the sun peaks barely above the horizon (less than about
+// 0.2°), a stick's shadow reaches Asr's length within that minute, and Asr
+// begins with Dhuhr: later than the sun's moment by up to the adjustment.
+// That is the one exception to the 30 s rule, and it applies only where the
+// sun's Asr comes before its Dhuhr. Such a day is not refused: Asr shares
+// Dhuhr's minute.
 
 // How the model's sun meets one target on one side of the transit.
 struct Target {
@@ -93,9 +97,7 @@ Target asrOf(const ReferenceSun& sun, const ModelDay& day, double factor) {
   if (day.noonAltitude <= 0) return {std::nullopt, day.noonAltitude > -kNearMiss};
   const double noonShadow = 1.0 / std::tan(day.noonAltitude * M_PI / 180.0);
   const double altitude = std::atan(1.0 / (factor + noonShadow)) * 180.0 / M_PI;
-  Target t{sun.setting(day.transit, altitude)};
-  t.grazes = t.crossing && t.crossing->margin < kAsrGrazingMargin;
-  return t;
+  return Target{sun.setting(day.transit, altitude)};
 }
 
 // Mean and worst distance of one kind of time from the model's moment.
@@ -115,19 +117,34 @@ struct ErrorStats {
   }
 };
 
-enum Kind { kFajr, kSunrise, kDhuhr, kAsrShafi, kAsrHanafi, kMaghrib, kIsha, kFajrNightRule, kIshaNightRule, kKinds };
-constexpr const char* kKindNames[kKinds] = {"Fajr (-18°)", "Sunrise",           "Dhuhr",
-                                            "Asr (shafi)", "Asr (hanafi)",      "Maghrib",
-                                            "Isha (-17°)", "Fajr (night rule)", "Isha (night rule)"};
+enum Kind {
+  kFajr,
+  kSunrise,
+  kDhuhr,
+  kAsrShafi,
+  kAsrHanafi,
+  kAsrAtDhuhr,       // from Dhuhr's moment
+  kAsrBehindTheSun,  // the same times, from the sun's Asr
+  kMaghrib,
+  kIsha,
+  kFajrNightRule,
+  kIshaNightRule,
+  kKinds
+};
+constexpr const char* kKindNames[kKinds] = {
+    "Fajr (-18°)",      "Sunrise", "Dhuhr",       "Asr (shafi)",       "Asr (hanafi)",     "Asr at Dhuhr",
+    "  behind the sun", "Maghrib", "Isha (-17°)", "Fajr (night rule)", "Isha (night rule)"};
 
 struct Sweep {
   std::array<ErrorStats, kKinds> errors;
   int days = 0;  // each with both madhabs
   int refusedShafi = 0;
   int refusedHanafi = 0;
+  int refusedReaching = 0;  // refused, though the sun reaches every target (grazing the horizon)
 
   void print(const char* title) const {
-    std::printf("%s: %d days, refused %d (shafi) and %d (hanafi)\n", title, days, refusedShafi, refusedHanafi);
+    std::printf("%s: %d days, refused %d (shafi) and %d (hanafi), %d of them where the sun reaches every target\n",
+                title, days, refusedShafi, refusedHanafi, refusedReaching);
     for (int k = 0; k < kKinds; ++k) {
       const ErrorStats& e = errors[static_cast<size_t>(k)];
       if (e.count == 0) continue;
@@ -149,22 +166,23 @@ struct Sweep {
   const auto times = PrayerCalculator::timesForUtcDay(place, utcDate, params, QTimeZone::utc());
   if (madhab == AsrMadhab::shafi) ++sweep.days;
 
-  // Refused only where the sun misses or grazes a target the day needs.
+  // Refused only where the sun misses a target the day needs, or grazes the
+  // horizon. Asr's target, once the sun reaches it, is no excuse: where the
+  // sun reaches it barely, Asr begins with Dhuhr.
   const Target& nextSunrise = next.sunrise;
   const bool reachesAll = day.sunrise.crossing && day.sunset.crossing && nextSunrise.crossing && asr.crossing;
-  const bool grazes = day.sunrise.grazes || day.sunset.grazes || nextSunrise.grazes || asr.grazes;
+  const bool ruleGrazes = day.sunrise.grazes || day.sunset.grazes || nextSunrise.grazes;
+  const bool grazes = ruleGrazes || asr.grazes;
   if (!times) {
     ++(madhab == AsrMadhab::shafi ? sweep.refusedShafi : sweep.refusedHanafi);
-    if (reachesAll && !grazes)
+    if (reachesAll) ++sweep.refusedReaching;
+    if (reachesAll && !ruleGrazes)
       return ::testing::AssertionFailure() << where << ": refused, but the sun reaches every target";
     return ::testing::AssertionSuccess();
   }
 
-  for (size_t i = 1; i < PrayerDayTimes::kEvents.size(); ++i) {
-    if (times->timeOf(PrayerDayTimes::kEvents[i]) <= times->timeOf(PrayerDayTimes::kEvents[i - 1]))
-      return ::testing::AssertionFailure()
-             << where << ": out of order at " << prayerEventName(PrayerDayTimes::kEvents[i]).toStdString();
-  }
+  if (const PrayerEvent e = test::firstOutOfOrder(*times); e != PrayerEvent::none)
+    return ::testing::AssertionFailure() << where << ": out of order at " << prayerEventName(e).toStdString();
   if (!exact) return ::testing::AssertionFailure() << where << ": times without moments";
   // Times for a target the sun does not reach, unless it nearly does.
   if (!reachesAll) {
@@ -172,14 +190,15 @@ struct Sweep {
     return ::testing::AssertionFailure() << where << ": times, but the sun misses a target";
   }
 
-  const auto check = [&](Kind kind, double calculated, double model, bool exempt) -> ::testing::AssertionResult {
+  const auto check = [&](Kind kind, double calculated, double model, bool exempt,
+                         double lateMs = 0) -> ::testing::AssertionResult {
     const double error = calculated - model;
     if (exempt) {
       ++sweep.errors[kind].grazing;
       return ::testing::AssertionSuccess();
     }
     sweep.errors[kind].add(error, where);
-    if (std::fabs(error) > kToleranceMs)
+    if (error < -kToleranceMs || error > kToleranceMs + lateMs)
       return ::testing::AssertionFailure() << where << ": " << kKindNames[kind] << " off by " << error / 1000.0 << " s";
     return ::testing::AssertionSuccess();
   };
@@ -189,19 +208,25 @@ struct Sweep {
   const auto keep = [&result](::testing::AssertionResult r) {
     if (result && !r) result = r;
   };
-  keep(check(madhab == AsrMadhab::shafi ? kAsrShafi : kAsrHanafi, at(PrayerEvent::asr), asr.crossing->at, false));
+  const double adjustmentMs = params.dhuhrAdjustmentMinutes * kMinuteMs;
+  const double dhuhr = day.transit + adjustmentMs;
+  if (asr.crossing->at < dhuhr) {
+    keep(check(kAsrAtDhuhr, at(PrayerEvent::asr), dhuhr, false));
+    keep(check(kAsrBehindTheSun, at(PrayerEvent::asr), asr.crossing->at, false, adjustmentMs));
+  } else {
+    keep(check(madhab == AsrMadhab::shafi ? kAsrShafi : kAsrHanafi, at(PrayerEvent::asr), asr.crossing->at, false));
+  }
   // The other five times do not depend on the madhab.
   if (madhab == AsrMadhab::shafi) {
     keep(check(kSunrise, at(PrayerEvent::sunrise), day.sunrise.crossing->at, day.sunrise.grazes));
     keep(check(kMaghrib, at(PrayerEvent::maghrib), day.sunset.crossing->at, day.sunset.grazes));
-    keep(check(kDhuhr, at(PrayerEvent::dhuhr) - params.dhuhrAdjustmentMinutes * kMinuteMs, day.transit, false));
+    keep(check(kDhuhr, at(PrayerEvent::dhuhr) - adjustmentMs, day.transit, false));
     // Fajr is the later of the -18° moment and half the night before
     // sunrise, Isha the earlier of the -17° moment and half the night after
     // sunset.
     const double halfNight = (nextSunrise.crossing->at - day.sunset.crossing->at) / 2;
     const double fajrRule = day.sunrise.crossing->at - halfNight;
     const double ishaRule = day.sunset.crossing->at + halfNight;
-    const bool ruleGrazes = day.sunrise.grazes || day.sunset.grazes || nextSunrise.grazes;
     const auto& fajr = day.fajr.crossing;
     const auto& isha = day.isha.crossing;
     if (fajr && fajr->at > fajrRule)

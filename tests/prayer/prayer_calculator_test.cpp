@@ -4,6 +4,7 @@
 
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -99,6 +100,13 @@ const ReferenceDay kReferenceDays[] = {
      {"2025-12-05T06:33", "2025-12-05T10:29", "2025-12-05T12:09", "2025-12-05T12:17", "2025-12-05T13:46",
       "2025-12-05T17:32"},
      1},
+    // The sun peaks 0.06° up. Its shadow reaches Asr's length at 12:15:46,
+    // 28 s before Dhuhr (the transit at 12:15:14 and a minute): Asr begins
+    // with Dhuhr. The day used to have no times.
+    {"Rovaniemi solstice", 66.5039, 25.7294, "Europe/Helsinki", QDate(2025, 12, 21), AsrMadhab::shafi,
+     {"2025-12-21T06:50", "2025-12-21T11:08", "2025-12-21T12:16", "2025-12-21T12:16", "2025-12-21T13:22",
+      "2025-12-21T17:30"},
+     1},
     // UTC+13: the UT date of the local noon is the day before.
     {"Apia", -13.8333, -171.75, "Pacific/Apia", QDate(2025, 1, 15), AsrMadhab::hanafi,
      {"2025-01-15T04:53", "2025-01-15T06:11", "2025-01-15T12:37", "2025-01-15T17:08", "2025-01-15T19:02",
@@ -184,6 +192,56 @@ INSTANTIATE_TEST_SUITE_P(
         FailingDay{
             "LatitudeNotANumber", {std::nan(""), 0.0}, QDate(2024, 6, 21), PrayerCalculator::Failure::invalidInput},
         FailingDay{"InvalidDate", {51.5, 0.0}, QDate(), PrayerCalculator::Failure::invalidInput}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Only Asr may share Dhuhr's minute; any other two times at one minute
+// refuse the day. Dhuhr's adjustment moves it onto another time's minute
+// (by whole minutes, so the seconds it is rounded from stay).
+struct DhuhrMovedCase {
+  const char* name;
+  PrayerEvent onto;
+  int extraMinutes;
+  PrayerCalculator::Failure failure;
+};
+
+void PrintTo(const DhuhrMovedCase& c, std::ostream* os) { *os << c.name; }
+
+class DhuhrMoved : public ::testing::TestWithParam<DhuhrMovedCase> {};
+
+TEST_P(DhuhrMoved, SharesAMinuteOnlyWithAsr) {
+  const DhuhrMovedCase& c = GetParam();
+  const Coordinates london{51.5074, -0.1278};
+  const QTimeZone zone("Europe/London");
+  const QDate date(2024, 6, 21);
+  auto params = CalculationParameters::muslimWorldLeague(AsrMadhab::shafi);
+  const auto base = PrayerCalculator::timesFor(london, date, params, zone);
+  ASSERT_TRUE(base);
+  params.dhuhrAdjustmentMinutes += static_cast<int>(base->dhuhr.secsTo(base->timeOf(c.onto)) / 60) + c.extraMinutes;
+  PrayerCalculator::Failure failure{};
+  const auto times = PrayerCalculator::timesFor(london, date, params, zone, &failure);
+  EXPECT_EQ(failure, c.failure);
+  ASSERT_EQ(times.has_value(), c.failure == PrayerCalculator::Failure::none);
+  if (!times) return;
+  const QDateTime dhuhr = base->timeOf(c.onto).addSecs(60LL * c.extraMinutes);
+  EXPECT_EQ(times->dhuhr, dhuhr);
+  // Asr begins with Dhuhr where Dhuhr comes at or after the sun's Asr.
+  EXPECT_EQ(times->asr, std::max(base->asr, dhuhr));
+  EXPECT_EQ(test::firstOutOfOrder(*times), PrayerEvent::none);
+  for (PrayerEvent e : {PrayerEvent::fajr, PrayerEvent::sunrise, PrayerEvent::maghrib, PrayerEvent::isha})
+    EXPECT_EQ(times->timeOf(e), base->timeOf(e)) << prayerEventName(e).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OrderAtTheMinute, DhuhrMoved,
+    ::testing::Values(
+        DhuhrMovedCase{"OntoSunrise", PrayerEvent::sunrise, 0, PrayerCalculator::Failure::timesOutOfOrder},
+        DhuhrMovedCase{"AMinuteAfterSunrise", PrayerEvent::sunrise, 1, PrayerCalculator::Failure::none},
+        DhuhrMovedCase{"AMinuteBeforeAsr", PrayerEvent::asr, -1, PrayerCalculator::Failure::none},
+        DhuhrMovedCase{"OntoAsr", PrayerEvent::asr, 0, PrayerCalculator::Failure::none},
+        DhuhrMovedCase{"PastAsr", PrayerEvent::asr, 10, PrayerCalculator::Failure::none},
+        DhuhrMovedCase{"AMinuteBeforeMaghrib", PrayerEvent::maghrib, -1, PrayerCalculator::Failure::none},
+        // Asr, begun with Dhuhr, would share Maghrib's minute.
+        DhuhrMovedCase{"OntoMaghrib", PrayerEvent::maghrib, 0, PrayerCalculator::Failure::timesOutOfOrder}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PrayerCalculator, AnswersForTheLocalDateFarFromGreenwich) {
@@ -290,31 +348,35 @@ struct Observer {
 
 constexpr double kHorizon = -50.0 / 60.0;
 
-// Asr's altitude from the noon shadow: the shadow at the transit, with the
-// declination of that moment (near the polar circles in winter the noon
-// altitude is no more than the declination moves in a day).
-double asrAltitude(double latitude, qint64 transitMs, AsrMadhab madhab) {
+// The sun's altitude at the transit in degrees, with the declination of
+// that moment (near the polar circles in winter the noon altitude is no more
+// than the declination moves in a day).
+double noonAltitude(double latitude, qint64 transitMs) {
   const double declination =
       SolarCoordinates::at(2440587.5 + static_cast<double>(transitMs) / 86'400'000.0).declination;
-  const double noon = (90.0 - std::fabs(latitude - declination)) * M_PI / 180.0;
+  return 90.0 - std::fabs(latitude - declination);
+}
+
+// Asr's altitude from the noon shadow, the shadow at the transit.
+double asrAltitude(double latitude, qint64 transitMs, AsrMadhab madhab) {
+  const double noon = noonAltitude(latitude, transitMs) * M_PI / 180.0;
   if (noon <= 0) return std::nan("");  // no noon shadow
   const double k = madhab == AsrMadhab::shafi ? 1.0 : 2.0;
   return std::atan2(std::sin(noon), k * std::sin(noon) + std::cos(noon)) * 180.0 / M_PI;
 }
 
-// Checks one day's times: strictly in order, and each where the sun is at its
-// altitude, Fajr and Isha either there or at the middle-of-the-night moment
-// (needs the next day's sunrise; skipped without it).
+// Checks one day's times: in order (only Asr may share Dhuhr's minute), and
+// each where the sun is at its altitude, Fajr and Isha either there or at the
+// middle-of-the-night moment (needs the next day's sunrise; skipped without
+// it).
 ::testing::AssertionResult dayHolds(const Observer& at, AsrMadhab madhab, const PrayerDayTimes& t,
                                     const std::optional<QDateTime>& nextSunrise) {
   const auto where = [&](PrayerEvent e) {
     return prayerEventName(e).toStdString() + " " + t.timeOf(e).toUTC().toString(Qt::ISODate).toStdString() +
            " (altitude " + std::to_string(at.altitudeAt(t.timeOf(e))) + ")";
   };
-  for (size_t i = 1; i < PrayerDayTimes::kEvents.size(); ++i) {
-    if (t.timeOf(PrayerDayTimes::kEvents[i]) <= t.timeOf(PrayerDayTimes::kEvents[i - 1]))
-      return ::testing::AssertionFailure() << "out of order at " << where(PrayerDayTimes::kEvents[i]);
-  }
+  if (const PrayerEvent e = test::firstOutOfOrder(t); e != PrayerEvent::none)
+    return ::testing::AssertionFailure() << "out of order at " << where(e);
   if (!at.passes(t.sunrise, kHorizon) || at.altitudeAt(t.sunrise, kRoundingMs) < at.altitudeAt(t.sunrise, -kRoundingMs))
     return ::testing::AssertionFailure() << where(PrayerEvent::sunrise);
   if (!at.passes(t.maghrib, kHorizon) || at.altitudeAt(t.maghrib, kRoundingMs) > at.altitudeAt(t.maghrib, -kRoundingMs))
@@ -325,9 +387,13 @@ double asrAltitude(double latitude, qint64 transitMs, AsrMadhab madhab) {
     return ::testing::AssertionFailure() << where(PrayerEvent::dhuhr) << ", hour angle "
                                          << at.hourAngleAt(t.dhuhr, -60'000);
   const qint64 transit = t.dhuhr.toMSecsSinceEpoch() - 60'000;  // within the rounding
-  if (!at.passes(t.asr, asrAltitude(at.latitude, transit, madhab)))
-    return ::testing::AssertionFailure() << where(PrayerEvent::asr) << ", want "
-                                         << asrAltitude(at.latitude, transit, madhab);
+  const double asr = asrAltitude(at.latitude, transit, madhab);
+  // At Dhuhr's minute, the sun has come down to Asr's altitude by the end of
+  // it (Asr begins with Dhuhr where the sun gets there first); else it passes
+  // that altitude within the rounding.
+  const bool asrHolds =
+      t.asr == t.dhuhr ? at.altitudeAt(t.asr, kRoundingMs) <= asr + kAltitudeMargin : at.passes(t.asr, asr);
+  if (!asrHolds) return ::testing::AssertionFailure() << where(PrayerEvent::asr) << ", want " << asr;
 
   // Fajr is the later of the -18° moment and half the night before sunrise;
   // Isha the earlier of the -17° moment and half the night after sunset.
@@ -403,17 +469,18 @@ TEST(PrayerCalculator, SweepToSeventyDegreesKeepsOrderAndAltitudes) {
                 << day;
           } else {
             // Only where the sun does not rise or set today or tomorrow, or
-            // does not climb past Asr's altitude (or barely does, so that
-            // Dhuhr and Asr fall into the same minute).
+            // is not above the horizon at the transit, so that a stick casts
+            // no noon shadow and Asr has no altitude. Where it barely is,
+            // Asr shares Dhuhr's minute.
             ++failedDays;
             ASSERT_GE(std::abs(latitude), 60) << day;
             const auto [high, low, highAt] = altitudeRange(at, date);
             const auto [nextHigh, nextLow, nextHighAt] = altitudeRange(at, date.addDays(1));
             const bool polar =
                 high < kHorizon + 0.1 || low > kHorizon - 0.1 || nextHigh < kHorizon + 0.1 || nextLow > kHorizon - 0.1;
-            const double asr = asrAltitude(at.latitude, highAt, madhab);
-            ASSERT_TRUE(polar || !(asr < high - 0.05))
-                << day << ": highest " << high << ", lowest " << low << ", Asr at " << asr;
+            const double noon = noonAltitude(at.latitude, highAt);
+            ASSERT_TRUE(polar || noon < kAltitudeMargin)
+                << day << ": highest " << high << ", lowest " << low << ", at the transit " << noon;
             ASSERT_TRUE(failure == PrayerCalculator::Failure::sunNeverReachesAltitude ||
                         failure == PrayerCalculator::Failure::timesOutOfOrder)
                 << day;
@@ -502,15 +569,23 @@ INSTANTIATE_TEST_SUITE_P(NearThePolarCircles, HighLatitudeDays,
                                              AsrMadhab::hanafi,
                                              PrayerCalculator::Failure::none,
                                              QDate(2024, 11, 25)},
-                             // At the solstice the sun peaks 0.06° up: Asr is half a minute after
-                             // the transit and cannot follow Dhuhr, a minute after it.
+                             // At the solstice the sun peaks 0.06° up: its Asr is half a minute
+                             // after the transit, before Dhuhr a minute after it. The day used to
+                             // have no times; Asr now begins with Dhuhr.
                              HighLatitudeDay{"RovaniemiSolsticeAsrWithinDhuhrsMinute",
                                              {66.5039, 25.7294},
                                              "Europe/Helsinki",
                                              QDate(2025, 12, 21),
                                              AsrMadhab::shafi,
-                                             PrayerCalculator::Failure::timesOutOfOrder,
-                                             {}},
+                                             PrayerCalculator::Failure::none,
+                                             QDate(2025, 12, 21)},
+                             HighLatitudeDay{"RovaniemiSolsticeHanafi",
+                                             {66.5039, 25.7294},
+                                             "Europe/Helsinki",
+                                             QDate(2025, 12, 21),
+                                             AsrMadhab::hanafi,
+                                             PrayerCalculator::Failure::none,
+                                             QDate(2025, 12, 21)},
                              // Weeks earlier the sun still climbs past Asr's altitude.
                              HighLatitudeDay{"MurmanskEarlier",
                                              {68.8, 33.1},

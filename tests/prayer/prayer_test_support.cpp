@@ -20,6 +20,16 @@ QDateTime localTime(const char* text, const QTimeZone& zone) {
   return QDateTime(plain.date(), plain.time(), zone);
 }
 
+PrayerEvent firstOutOfOrder(const PrayerDayTimes& times) {
+  for (size_t i = 1; i < PrayerDayTimes::kEvents.size(); ++i) {
+    const PrayerEvent event = PrayerDayTimes::kEvents[i];
+    const QDateTime at = times.timeOf(event);
+    const QDateTime before = times.timeOf(PrayerDayTimes::kEvents[i - 1]);
+    if (at < before || (at == before && event != PrayerEvent::asr)) return event;
+  }
+  return PrayerEvent::none;
+}
+
 namespace {
 template <typename F>
 void later(QObject* context, F f) {

@@ -15,6 +15,7 @@
 
 #include "common_test_support.h"
 #include "platform/location_service.h"
+#include "prayer/prayer_calculator.h"
 
 namespace kaltor::test {
 
@@ -25,6 +26,11 @@ void drainEvents();
 
 // A local date-time in a zone from "yyyy-MM-ddTHH:mm".
 QDateTime localTime(const char* text, const QTimeZone& zone);
+
+// The first time that is not later than the one before it, except Asr at
+// Dhuhr's minute (it begins with Dhuhr where the sun peaks barely above the
+// horizon); none when the day is in order.
+PrayerEvent firstOutOfOrder(const PrayerDayTimes& times);
 
 // Answers each call from its script, asynchronously, and records the calls.
 // With `holdPositions`, position requests wait until released one by one.

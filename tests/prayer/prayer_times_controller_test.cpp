@@ -371,12 +371,16 @@ TEST_F(PrayerTimesControllerTest, AnUnusablePositionIsNoPosition) {
 
 const QTimeZone kHelsinki("Europe/Helsinki");
 const GeoPosition kRovaniemi{66.5039, 25.7294};
+const QTimeZone kOslo("Europe/Oslo");
+const GeoPosition kTromso{69.6492, 18.9553};
 
-// Near the winter solstice the sun peaks so low at Rovaniemi that Shafi Asr
-// falls into Dhuhr's minute from 16 December; Hanafi Asr, later, does not
-// until the 18th.
+// At Tromso the sun stays below the horizon from 23 November to 18 January:
+// no times under either madhab. At Rovaniemi, farther south, it peaks so low
+// near the solstice that Asr begins with Dhuhr; those days have times.
 struct NoTimesCase {
   const char* name;
+  GeoPosition position;
+  const QTimeZone* zone;
   QDate date;
   const char* madhab;
   bool today;
@@ -389,10 +393,10 @@ class DaysWithoutTimes : public PrayerTimesControllerTest, public ::testing::Wit
 
 TEST_P(DaysWithoutTimes, ShowWhatTheDayHas) {
   const NoTimesCase& c = GetParam();
-  controller->setTimeZone(kHelsinki);
-  location.position = kRovaniemi;
+  controller->setTimeZone(*c.zone);
+  location.position = c.position;
   ASSERT_TRUE(prefs->setString(MadhabStore::kKey, QString::fromLatin1(c.madhab)));
-  clock.set(QDateTime(c.date, QTime(10, 0), kHelsinki));
+  clock.set(QDateTime(c.date, QTime(10, 0), *c.zone));
   startAndWait();
   EXPECT_EQ(controller->hasTimes(), c.today);
   EXPECT_EQ(controller->calculationFailed(), !c.today);
@@ -407,35 +411,50 @@ TEST_P(DaysWithoutTimes, ShowWhatTheDayHas) {
   EXPECT_EQ(controller->nextPrayerLabel(), QStringLiteral("Fajr (tomorrow)"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Rovaniemi, DaysWithoutTimes,
-                         ::testing::Values(NoTimesCase{"ShafiTheDayBefore", QDate(2025, 12, 15), "shafi", true, false},
-                                           NoTimesCase{"ShafiNone", QDate(2025, 12, 16), "shafi", false, false},
-                                           NoTimesCase{"HanafiStill", QDate(2025, 12, 16), "hanafi", true, true},
-                                           NoTimesCase{"ShafiFirstDayBack", QDate(2025, 12, 27), "shafi", true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(PolarNight, DaysWithoutTimes, ::testing::Values(
+    NoTimesCase{"TromsoTheDayBefore", kTromso, &kOslo, QDate(2025, 11, 22), "shafi", true, false},
+    NoTimesCase{"TromsoNone", kTromso, &kOslo, QDate(2025, 11, 23), "shafi", false, false},
+    NoTimesCase{"TromsoNoneHanafi", kTromso, &kOslo, QDate(2025, 11, 23), "hanafi", false, false},
+    NoTimesCase{"TromsoFirstDayBack", kTromso, &kOslo, QDate(2026, 1, 19), "shafi", true, true},
+    NoTimesCase{"RovaniemiAsrAtDhuhr", kRovaniemi, &kHelsinki, QDate(2025, 12, 21), "shafi", true, true},
+    NoTimesCase{"RovaniemiAsrAtDhuhrHanafi", kRovaniemi, &kHelsinki, QDate(2025, 12, 21), "hanafi", true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
-TEST_F(PrayerTimesControllerTest, ADayWithoutTimesGetsThemFromTheOtherMadhab) {
-  controller->setTimeZone(kHelsinki);
-  location.position = kRovaniemi;
+TEST_F(PrayerTimesControllerTest, ADayWithoutTimesKeepsTheMadhabChoice) {
+  controller->setTimeZone(kOslo);
+  location.position = kTromso;
   ASSERT_TRUE(prefs->setString(MadhabStore::kKey, QStringLiteral("shafi")));
-  clock.set(QDateTime(QDate(2025, 12, 16), QTime(10, 0), kHelsinki));
+  clock.set(QDateTime(QDate(2025, 12, 16), QTime(10, 0), kOslo));
+  QSignalSpy pages(controller.get(), &PrayerTimesController::pageLoaded);
   startAndWait();
   ASSERT_TRUE(controller->calculationFailed());
 
+  // The other madhab is taken and stored; the sun still does not rise.
   controller->chooseMadhab(QStringLiteral("hanafi"));
+  ASSERT_TRUE(test::waitUntil([&] { return pages.count() == 2; }));
+  EXPECT_TRUE(controller->calculationFailed());
+  EXPECT_EQ(controller->madhab(), AsrMadhab::hanafi);
+  EXPECT_EQ(prefs->getString(MadhabStore::kKey), QStringLiteral("hanafi"));
+
+  // Reloaded farther south, the day has times.
+  location.position = kRovaniemi;
+  controller->chooseMadhab(QStringLiteral("shafi"));
   ASSERT_TRUE(test::waitUntil([&] { return controller->hasTimes(); }));
   EXPECT_FALSE(controller->calculationFailed());
   EXPECT_TRUE(controller->errorText().isEmpty());
   EXPECT_TRUE(controller->tickerRunning());
 
-  controller->chooseMadhab(QStringLiteral("shafi"));
+  location.position = kTromso;
+  controller->chooseMadhab(QStringLiteral("hanafi"));
   ASSERT_TRUE(test::waitUntil([&] { return controller->calculationFailed(); }));
-  EXPECT_FALSE(controller->hasTimes());  // no Hanafi times under "Shafi"
+  EXPECT_FALSE(controller->hasTimes());  // no earlier times stand
   EXPECT_FALSE(controller->tickerRunning());
 
   // A failure of the location afterwards is told as such, with "Retry".
   location.position = std::nullopt;
-  controller->chooseMadhab(QStringLiteral("hanafi"));
+  controller->chooseMadhab(QStringLiteral("shafi"));
   ASSERT_TRUE(test::waitUntil([&] { return !controller->calculationFailed(); }));
   EXPECT_EQ(controller->errorText(), QStringLiteral("Could not get your location for prayer times."));
 }

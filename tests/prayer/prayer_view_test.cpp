@@ -10,6 +10,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 
 #include <algorithm>
 #include <functional>
@@ -254,14 +255,14 @@ TEST_F(PrayerViewTest, GlowsRunOnlyWhereShown) {
   EXPECT_TRUE(running("prayerGlowTimer"));
 }
 
-// At Rovaniemi on 16 December the sun peaks so low that Shafi Asr falls
-// into Dhuhr's minute: no times today. The screen says so under its header,
-// offers no "Retry", and the madhab can still be changed: Hanafi gives times.
+// At Tromso on 16 December the sun does not rise: no times today. The screen
+// says so under its header, offers no "Retry", and the madhab can still be
+// changed; a reload where the sun rises gives times.
 TEST_F(PrayerViewTest, ADayWithoutTimesKeepsTheMadhabChoice) {
   test::TempPrefs file;
   prefs = &file.open();
   ASSERT_TRUE(prefs->setString(MadhabStore::kKey, QStringLiteral("shafi")));
-  location.position = GeoPosition{66.5039, 25.7294};
+  location.position = GeoPosition{69.6492, 18.9553};
   clock.set(QDateTime(QDate(2025, 12, 16), QTime(10, 0), QTimeZone::systemTimeZone()));
   show();
   ASSERT_TRUE(test::waitUntil([&] { return visibleItem("prayerNoTimes"); }));
@@ -276,14 +277,32 @@ TEST_F(PrayerViewTest, ADayWithoutTimesKeepsTheMadhabChoice) {
   ASSERT_TRUE(
       test::waitUntil([&] { return find<QQuickItem>("madhabRow")->parentItem()->parentItem()->opacity() == 1; }));
 
-  click("madhabRow");
-  ASSERT_TRUE(test::waitUntil([&] { return visibleItem("madhabOption_hanafi"); }));
+  // The other madhab is taken; the sun still does not rise.
+  auto* view = find("prayerTimesView");
+  ASSERT_TRUE(view);
+  auto* controller = view->property("controller").value<PrayerTimesController*>();
+  ASSERT_TRUE(controller);
+  QSignalSpy pages(controller, &PrayerTimesController::pageLoaded);
+  const auto chooseMadhab = [&](const char* option) {
+    click("madhabRow");
+    ASSERT_TRUE(test::waitUntil([&] { return visibleItem(option); }));
+    test::drainEvents();
+    click(option);
+  };
+  chooseMadhab("madhabOption_hanafi");
+  ASSERT_TRUE(test::waitUntil([&] { return pages.count() == 1; }));
   test::drainEvents();
-  click("madhabOption_hanafi");
-  ASSERT_TRUE(test::waitUntil([&] { return visibleItem("dayList"); }));
-  EXPECT_FALSE(visibleItem("prayerNoTimes"));
+  EXPECT_TRUE(visibleItem("prayerNoTimes"));
+  EXPECT_FALSE(visibleItem("prayerRetry"));
   EXPECT_EQ(textOf("madhabLabel"), QStringLiteral("Hanafi"));
   EXPECT_EQ(prefs->getString(MadhabStore::kKey), QStringLiteral("hanafi"));
+
+  // Reloaded farther south, where the sun peaks 0.2° up, the day has times.
+  location.position = GeoPosition{66.5039, 25.7294};
+  chooseMadhab("madhabOption_shafi");
+  ASSERT_TRUE(test::waitUntil([&] { return visibleItem("dayList"); }));
+  EXPECT_FALSE(visibleItem("prayerNoTimes"));
+  EXPECT_EQ(textOf("madhabLabel"), QStringLiteral("Shafi"));
 }
 
 // A position that cannot be had is told as such, with "Retry".
