@@ -264,7 +264,9 @@ QList<PrayerDayRow> PrayerTimesController::dayRows(const QDateTime& at) const {
     row.accent = prayerColor(name);
     row.isCurrent = name == current;
     row.isNext = name == next;
-    row.isPassed = time.toMSecsSinceEpoch() < at.toMSecsSinceEpoch() && !row.isCurrent;
+    // A time that has come is passed unless it is the current one: from the
+    // minute that Dhuhr shares with Asr, Asr is current and Dhuhr passed.
+    row.isPassed = time.toMSecsSinceEpoch() <= at.toMSecsSinceEpoch() && !row.isCurrent;
     row.isFirst = index == 0;
     row.isLast = index == 5;
     out.append(row);

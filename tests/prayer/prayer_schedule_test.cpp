@@ -26,6 +26,19 @@ PrayerDayTimes day(int dayOffset) {
 
 PrayerSchedule schedule() { return PrayerSchedule(day(0), day(1)); }
 
+// A day on which the sun peaks barely above the horizon: Asr begins with
+// Dhuhr, at the same minute. Solar noon is 12:15.
+PrayerSchedule asrAtDhuhr() {
+  PrayerDayTimes t;
+  t.fajr = at(6, 50);
+  t.sunrise = at(11, 8);
+  t.dhuhr = at(12, 16);
+  t.asr = at(12, 16);
+  t.maghrib = at(13, 22);
+  t.isha = at(17, 30);
+  return PrayerSchedule(t, day(1));
+}
+
 struct MomentCase {
   const char* name;
   QDateTime now;
@@ -34,6 +47,7 @@ struct MomentCase {
   const char* nextLabel;
   QDateTime nextTime;
   double progress;
+  PrayerSchedule (*makeSchedule)() = schedule;
 };
 
 void PrintTo(const MomentCase& c, std::ostream* os) { *os << c.name; }
@@ -42,7 +56,7 @@ class Moments : public ::testing::TestWithParam<MomentCase> {};
 
 TEST_P(Moments, CurrentNextAndProgress) {
   const MomentCase& c = GetParam();
-  const PrayerSchedule s = schedule();
+  const PrayerSchedule s = c.makeSchedule();
   EXPECT_EQ(s.currentEvent(c.now), c.current);
   EXPECT_EQ(s.nextEvent(c.now), c.next);
   EXPECT_EQ(s.nextPrayerLabel(c.now).toStdString(), c.nextLabel);
@@ -50,6 +64,10 @@ TEST_P(Moments, CurrentNextAndProgress) {
   EXPECT_EQ(*s.nextPrayerTime(c.now), c.nextTime);
   EXPECT_NEAR(s.countdownProgress(c.now), c.progress, 1e-9);
   EXPECT_EQ(s.currentPrayerTime(c.now).has_value(), c.current != PrayerEvent::none);
+  // The countdown never runs to the moment itself.
+  EXPECT_GT(*s.nextPrayerTime(c.now), c.now);
+  EXPECT_EQ(s.countdownPrayerName(c.now).toStdString(),
+            c.nextLabel == std::string("Fajr (tomorrow)") ? "Fajr" : c.nextLabel);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boundaries, Moments,
@@ -73,6 +91,22 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, Moments,
                                                       PrayerEvent::none, "Fajr (tomorrow)", at(4, 1, 0, 0, 1),
                                                       300.0 / 481.0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Until the minute that Dhuhr and Asr share, Dhuhr is next; from it, Asr is
+// current (the later of the two) and Maghrib next.
+INSTANTIATE_TEST_SUITE_P(
+    AsrAtDhuhr, Moments,
+    ::testing::Values(MomentCase{"HalfWayToDhuhr", at(11, 42), PrayerEvent::sunrise, PrayerEvent::dhuhr, "Dhuhr",
+                                 at(12, 16), 0.5, asrAtDhuhr},
+                      MomentCase{"JustBeforeDhuhr", at(12, 15, 59, 999), PrayerEvent::sunrise, PrayerEvent::dhuhr,
+                                 "Dhuhr", at(12, 16), 4'079'999.0 / 4'080'000, asrAtDhuhr},
+                      MomentCase{"AtDhuhrAsrIsCurrent", at(12, 16), PrayerEvent::asr, PrayerEvent::maghrib, "Maghrib",
+                                 at(13, 22), 0.0, asrAtDhuhr},
+                      MomentCase{"OneMsLater", at(12, 16, 0, 1), PrayerEvent::asr, PrayerEvent::maghrib, "Maghrib",
+                                 at(13, 22), 1.0 / 3'960'000, asrAtDhuhr},
+                      MomentCase{"HalfWayToMaghrib", at(12, 49), PrayerEvent::asr, PrayerEvent::maghrib, "Maghrib",
+                                 at(13, 22), 0.5, asrAtDhuhr}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PrayerSchedule, CountdownUsesFajrFromIshaOn) {
   const PrayerSchedule s = schedule();
@@ -100,6 +134,7 @@ struct WindowCase {
   QDateTime now;
   std::optional<ForbiddenWindow::Kind> kind;
   QDateTime endsAt;
+  PrayerSchedule (*makeSchedule)() = schedule;
 };
 
 void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
@@ -108,7 +143,7 @@ class Windows : public ::testing::TestWithParam<WindowCase> {};
 
 TEST_P(Windows, FirstWindowInForce) {
   const WindowCase& c = GetParam();
-  const auto window = schedule().forbiddenWindow(c.now);
+  const auto window = c.makeSchedule().forbiddenWindow(c.now);
   ASSERT_EQ(window.has_value(), c.kind.has_value());
   if (!window) return;
   EXPECT_EQ(window->kind, *c.kind);
@@ -129,6 +164,15 @@ INSTANTIATE_TEST_SUITE_P(
                       WindowCase{"AtAsr", at(15, 30), ForbiddenWindow::Kind::afterAsr, at(18, 30)},
                       WindowCase{"JustBeforeMaghrib", at(18, 29, 59, 999), ForbiddenWindow::Kind::afterAsr, at(18, 30)},
                       WindowCase{"AtMaghrib", at(18, 30), std::nullopt, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Sunrise 11:08, solar noon 12:15, Dhuhr and Asr 12:16, Maghrib 13:22: the
+// noon window holds first; after it, the window after Asr.
+INSTANTIATE_TEST_SUITE_P(
+    AsrAtDhuhr, Windows,
+    ::testing::Values(WindowCase{"AtDhuhrAndAsr", at(12, 16), ForbiddenWindow::Kind::solarNoon, at(12, 20), asrAtDhuhr},
+                      WindowCase{"NoonPlusFive", at(12, 20), ForbiddenWindow::Kind::afterAsr, at(13, 22), asrAtDhuhr},
+                      WindowCase{"AtMaghrib", at(13, 22), std::nullopt, {}, asrAtDhuhr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PrayerSchedule, WindowLabels) {

@@ -459,6 +459,60 @@ TEST_F(PrayerTimesControllerTest, ADayWithoutTimesKeepsTheMadhabChoice) {
   EXPECT_EQ(controller->errorText(), QStringLiteral("Could not get your location for prayer times."));
 }
 
+// Near the solstice at Rovaniemi the sun peaks 0.06° up and Asr begins with
+// Dhuhr, at 12:16. Until then Dhuhr is next; from that minute Asr is current,
+// Dhuhr passed and Maghrib (13:22) next, and the countdown runs on.
+TEST_F(PrayerTimesControllerTest, AsrAtDhuhrsMinute) {
+  controller->setTimeZone(kHelsinki);
+  location.position = kRovaniemi;
+  ASSERT_TRUE(prefs->setString(MadhabStore::kKey, QStringLiteral("shafi")));
+  const QDate date(2025, 12, 21);
+  clock.set(QDateTime(date, QTime(12, 15, 59), kHelsinki));
+  startAndWait();
+  ASSERT_TRUE(controller->hasTimes());
+  controller->setUse24Hour(true);
+  const PrayerDayTimes& today = controller->schedule()->today();
+  ASSERT_EQ(today.dhuhr, QDateTime(date, QTime(12, 16), kHelsinki));
+  ASSERT_EQ(today.asr, today.dhuhr);
+  const PrayerDayModel* rows = controller->rows();
+  const auto states = [&] {
+    QString out;
+    for (int i = 0; i < rows->count(); ++i) {
+      const PrayerDayRow& row = rows->at(i);
+      out += row.isCurrent  ? QLatin1Char('C')
+             : row.isNext   ? QLatin1Char('N')
+             : row.isPassed ? QLatin1Char('P')
+                            : QLatin1Char('-');
+    }
+    return out.toStdString();
+  };
+
+  EXPECT_EQ(states(), "PCN---");
+  EXPECT_EQ(rows->at(3).time, QStringLiteral("12:16"));
+  EXPECT_EQ(controller->nextPrayerLabel(), QStringLiteral("Dhuhr"));
+  EXPECT_TRUE(controller->countdownVisible());
+  EXPECT_EQ(controller->countdownText(), QStringLiteral("00:00:01"));
+
+  for (const QTime& time : {QTime(12, 16), QTime(12, 16, 1)}) {
+    clock.set(QDateTime(date, time, kHelsinki));
+    controller->refresh();
+    EXPECT_EQ(states(), "PPPCN-") << time.toString().toStdString();
+    EXPECT_EQ(controller->nextPrayerLabel(), QStringLiteral("Maghrib"));
+    EXPECT_EQ(controller->countdownPrayerName(), QStringLiteral("Maghrib"));
+    EXPECT_EQ(controller->nextPrayerTimeText(), QStringLiteral("13:22"));
+    EXPECT_TRUE(controller->countdownVisible());
+    EXPECT_EQ(controller->countdownText(), formatCountdown(clock.now().msecsTo(today.maghrib)));
+    // Solar noon (12:15, midway between 11:08 and 13:22) holds first.
+    EXPECT_EQ(controller->forbiddenLabel(), QStringLiteral("Summit / solar noon"));
+  }
+  EXPECT_DOUBLE_EQ(controller->countdownProgress(), 1.0 / 3960);
+
+  clock.set(QDateTime(date, QTime(12, 20), kHelsinki));
+  EXPECT_TRUE(controller->forbiddenActive());
+  EXPECT_EQ(controller->forbiddenLabel(), QStringLiteral("After Asr until sunset"));
+  EXPECT_EQ(controller->forbiddenEndText(), QStringLiteral("Ends at 13:22"));
+}
+
 struct TomorrowCase {
   const char* name;
   QDateTime now;
