@@ -30,6 +30,19 @@ void splitContentType(const QByteArray& contentType, QByteArray* mediaType, QByt
   }
 }
 
+// The name of the first header whose name or value holds a line break or a
+// NUL, which would end the header early and let the rest pass as headers of
+// its own; none when every header is clean.
+std::optional<QByteArray> unsafeHeader(const HttpHeaders& headers) {
+  auto unsafe = [](const QByteArray& text) {
+    return text.contains('\r') || text.contains('\n') || text.contains('\0');
+  };
+  for (const auto& [name, value] : headers) {
+    if (unsafe(name) || unsafe(value)) return unsafe(name) ? QByteArray("(unnamed)") : name;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 HttpClient::HttpClient(QObject* parent) : HttpClient(Limits{}, parent) {}
@@ -92,6 +105,18 @@ void HttpClient::put(const QUrl& url, const QByteArray& body, const HttpHeaders&
 
 void HttpClient::send(const QByteArray& verb, const QUrl& url, const HttpHeaders& headers,
                       const std::optional<QByteArray>& body, int limitMs, QObject* context, Done done) {
+  if (const auto name = unsafeHeader(headers)) {
+    // Nothing is sent; the failure arrives on the event loop like any other.
+    HttpReply refused;
+    refused.error = QStringLiteral("the request header %1 holds a line break or NUL").arg(QString::fromLatin1(*name));
+    const bool guarded = context != nullptr;
+    QPointer<QObject> guard(context);
+    QTimer::singleShot(0, this, [guarded, guard, refused, done = std::move(done)] {
+      if (guarded && !guard) return;
+      if (done) done(refused);
+    });
+    return;
+  }
   QNetworkRequest request(url);
   for (const auto& [name, value] : headers) request.setRawHeader(name, value);
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);

@@ -6,7 +6,8 @@
 // followed (a 3xx is an ordinary reply, so a bearer token never travels to
 // another origin), no cookie is stored or sent, nothing is cached and nothing
 // is retried. Each request has a total time limit, from its start until the
-// whole body has arrived.
+// whole body has arrived. A request with a header (name or value) holding a
+// CR, LF or NUL is not sent: it fails, whoever built the header.
 #pragma once
 
 #include <QByteArray>

@@ -181,6 +181,41 @@ TEST_F(HttpClientTest, RequestsCarryTheirVerbHeadersAndBody) {
   EXPECT_EQ(server.requestsTo("/u").value(0).method, "PUT");
 }
 
+// A header value with a line break would end the header early: the rest
+// would reach the service as headers of its own. No verb sends one.
+TEST_F(HttpClientTest, AHeaderWithALineBreakOrNulIsNeverSent) {
+  ScriptedServer server;
+  HttpClient client;
+  const QByteArray values[] = {"kt\r\nX-Injected: yes", "kt\nX-Injected: yes", "kt\rX-Injected: yes",
+                               QByteArray("kt") + '\0' + "X-Injected: yes"};
+  for (const QByteArray& value : values) {
+    const HttpHeaders headers = HttpClient::jsonHeaders() << qMakePair(QByteArray("Authorization"), "Bearer " + value);
+    int calls = 0;
+    bool synchronous = true;
+    QList<HttpReply> replies;
+    auto done = [&](const HttpReply& r) {
+      ++calls;
+      replies << r;
+    };
+    client.get(url(server, "/me"), headers, HttpClient::Limit::Standard, nullptr, done);
+    client.post(url(server, "/logout"), headers, std::nullopt, nullptr, done);
+    client.put(url(server, "/profile"), "{}", headers, nullptr, done);
+    synchronous = calls > 0;
+    ASSERT_TRUE(test::waitUntil([&] { return calls == 3; }));
+    EXPECT_FALSE(synchronous) << "the failure arrives on the event loop, like a reply";
+    for (const HttpReply& r : replies) {
+      EXPECT_FALSE(r.ok);
+      EXPECT_EQ(r.status, 0);
+      EXPECT_TRUE(r.error.contains(QStringLiteral("Authorization"))) << r.error.toStdString();
+    }
+  }
+  QTest::qWait(200);
+  EXPECT_TRUE(server.requests().isEmpty());
+  // A clean header still goes out.
+  EXPECT_TRUE(fetch(client, url(server, "/me"), HttpClient::authHeaders(QStringLiteral("kt"))).ok);
+  EXPECT_EQ(server.requests().size(), 1);
+}
+
 TEST_F(HttpClientTest, AReplyForAContextThatIsGoneIsDropped) {
   ScriptedServer server([](const ServerRequest&) { return ServerResponse::json(200, "{}", 100); });
   HttpClient client;
