@@ -30,6 +30,7 @@
 #include "platform/preference_upload_hook.h"
 #include "platform/url_opener.h"
 #include "platform/window_manager.h"
+#include "quran/quran_bookmark_store.h"
 #include "quran/quran_reader_settings_store.h"
 #include "ui_channels.h"
 
@@ -149,15 +150,18 @@ extern "C" __attribute__((visibility("default"))) int ui_app_main(const ui::AppC
   const QString version = versionFromProductVersion(buildProductVersion());
   AppRoot* root = AppRoot::install(context->qmlEngine, version, std::move(services));
   AccountActions::install(context->qmlEngine, &app->accountActions_);
-  account_test_hook::installIfRequested(
-      app->account_.config(), app->account_.notifier(),
-      [prefs = &app->prefs_, upload = app->account_.uploadHook()](double size) {
-        QuranReaderSettingsStore store(*prefs, upload);
-        QuranReaderSettings settings = store.load();
-        settings.fontSize = size;
-        return store.save(settings);
-      },
-      app);
+  account_test_hook::LocalEdits edits;
+  edits.readerFontSize = [prefs = &app->prefs_, upload = app->account_.uploadHook()](double size) {
+    QuranReaderSettingsStore store(*prefs, upload);
+    QuranReaderSettings settings = store.load();
+    settings.fontSize = size;
+    return store.save(settings);
+  };
+  edits.bookmark = [prefs = &app->prefs_, upload = app->account_.uploadHook()](int surah, int verse) {
+    QuranBookmarkStore store(*prefs, upload);
+    return store.addIfAbsent(QuranBookmark{surah, verse, std::nullopt});
+  };
+  account_test_hook::installIfRequested(app->account_.config(), app->account_.notifier(), std::move(edits), app);
 
   // The update check runs once per start; its dialogs wait until the splash has gone.
   UpdateCheckWrapper::Dependencies update;

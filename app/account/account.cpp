@@ -24,6 +24,9 @@ Account::Account(PreferenceStore& prefs, ApiConfig config, std::unique_ptr<Crede
   AthkaarPreferencesSync* sync = sync_;
   notifier_ = new AccountAuthNotifier(
       *service_, [sync](const QString& token) { sync->syncFromApi(token); }, this);
+  notifier_->setBeforeSignOut([sync](const QString& token, std::function<void(bool)> done) {
+    sync->uploadBeforeSignOut(token, std::move(done));
+  });
 }
 
 Account::~Account() = default;

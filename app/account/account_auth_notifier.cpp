@@ -2,6 +2,7 @@
 
 #include "account/auth_service.h"
 #include "account/stored_sign_in.h"
+#include "account/unsynced_changes.h"
 #include "platform/log.h"
 
 #include <QPointer>
@@ -52,6 +53,8 @@ void AccountAuthNotifier::login(const QString& email, const QString& password, R
         token_ = token;
         isAuthenticated_ = true;
         notify();
+        if (UnsyncedChanges(service_.storedSignIn().prefs()).state() == UnsyncedChanges::State::OtherAccount)
+          emit notice(QString::fromLatin1(kOtherAccountChangesNotice));
         if (token && onLogin_) onLogin_(*token);
       },
       std::move(done));
@@ -112,15 +115,24 @@ void AccountAuthNotifier::confirmAccountDeletion(const QString& email, const QSt
 void AccountAuthNotifier::logout(std::function<void()> done) {
   notify();
   QPointer<AccountAuthNotifier> self(this);
-  service_.logout([self, done = std::move(done)](const std::optional<QString>& error) {
+  auto signOut = [self, done = std::move(done)](bool kept) {
     if (!self) return;
-    if (error) logWarning(QStringLiteral("Logout error: ") + *error);
-    self->token_.reset();
-    self->isAuthenticated_ = false;
-    self->notify();
-    self->notify();
-    if (done) done();
-  });
+    self->service_.logout([self, kept, done](const std::optional<QString>& error) {
+      if (!self) return;
+      if (error) logWarning(QStringLiteral("Logout error: ") + *error);
+      self->token_.reset();
+      self->isAuthenticated_ = false;
+      self->notify();
+      self->notify();
+      if (kept) emit self->notice(QString::fromLatin1(kChangesKeptNotice));
+      if (done) done();
+    });
+  };
+  if (beforeSignOut_ && isAuthenticated_ && token_ && !token_->isEmpty()) {
+    beforeSignOut_(*token_, std::move(signOut));
+    return;
+  }
+  signOut(false);
 }
 
 void AccountAuthNotifier::initialize(std::function<void()> done) {

@@ -22,11 +22,21 @@ class AccountAuthNotifier : public AuthNotifier {
   Q_OBJECT
  public:
   using Result = std::function<void(bool)>;
+  // Runs before the sign-out request with the signed-in token: uploads what
+  // has not reached the account; `done` tells whether unsynced changes stay.
+  using BeforeSignOut = std::function<void(const QString& token, std::function<void(bool kept)> done)>;
+
+  static constexpr const char* kChangesKeptNotice =
+      "Some changes could not be synced. They stay on this device and are uploaded when you sign in again.";
+  static constexpr const char* kOtherAccountChangesNotice =
+      "This device holds changes of another account that are not synced yet. They stay here, so your "
+      "account's data was not downloaded.";
 
   // `onLogin` runs with the new token after each successful sign-in: it
   // starts the preference download, which startPreferenceDownload also
   // starts for a restored sign-in.
   AccountAuthNotifier(AuthService& service, std::function<void(const QString&)> onLogin, QObject* parent = nullptr);
+  void setBeforeSignOut(BeforeSignOut beforeSignOut) { beforeSignOut_ = std::move(beforeSignOut); }
 
   bool isAuthenticated() const override { return isAuthenticated_; }
   QString token() const override { return token_.value_or(QString()); }
@@ -45,8 +55,10 @@ class AccountAuthNotifier : public AuthNotifier {
   void resendVerification(const QString& email, Result done);
   void requestAccountDeletion(const QString& email, Result done);
   void confirmAccountDeletion(const QString& email, const QString& token, Result done);
-  // Always ends signed out; a failure is logged "Logout error: ...".
-  void logout(std::function<void()> done);
+  // Uploads unsynced changes first (BeforeSignOut); always ends signed out;
+  // a failure is logged "Logout error: ...". When changes could not be
+  // uploaded, they stay and the user is told (notice).
+  void logout(std::function<void()> done) override;
 
  private:
   using Call = std::function<void(std::function<void(const AuthResult&)>)>;
@@ -57,6 +69,7 @@ class AccountAuthNotifier : public AuthNotifier {
 
   AuthService& service_;
   std::function<void(const QString&)> onLogin_;
+  BeforeSignOut beforeSignOut_;
   bool isAuthenticated_ = false;
   std::optional<QString> token_;
   std::optional<QString> errorMessage_;

@@ -21,8 +21,10 @@ void reply(const QString& line) {
 
 class Driver : public QObject {
  public:
-  Driver(AccountAuthNotifier* notifier, SaveReaderFontSize saveReaderFontSize, QObject* parent)
-      : QObject(parent), notifier_(notifier), saveReaderFontSize_(std::move(saveReaderFontSize)) {
+  Driver(AccountAuthNotifier* notifier, LocalEdits edits, QObject* parent)
+      : QObject(parent), notifier_(notifier), edits_(std::move(edits)) {
+    connect(notifier, &AuthNotifier::notice, this,
+            [](const QString& text) { reply(QStringLiteral("notice ") + text); });
     auto* notifier_in = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
     connect(notifier_in, &QSocketNotifier::activated, this, [this, notifier_in] {
       char buffer[4096];
@@ -50,8 +52,10 @@ class Driver : public QObject {
       notifier_->login(words[1], words[2], [n = QPointer(notifier_)](bool ok) {
         reply(ok ? QStringLiteral("login true") : QStringLiteral("login false ") + (n ? n->errorMessage() : QString()));
       });
-    } else if (command == QLatin1String("reader-font-size") && words.size() == 2 && saveReaderFontSize_) {
-      reply(saveReaderFontSize_(words[1].toDouble()) ? QStringLiteral("saved true") : QStringLiteral("saved false"));
+    } else if (command == QLatin1String("reader-font-size") && words.size() == 2 && edits_.readerFontSize) {
+      saved(edits_.readerFontSize(words[1].toDouble()));
+    } else if (command == QLatin1String("bookmark") && words.size() == 3 && edits_.bookmark) {
+      saved(edits_.bookmark(words[1].toInt(), words[2].toInt()));
     } else if (command == QLatin1String("state")) {
       reply(QStringLiteral("state ") + (notifier_->isAuthenticated() ? QLatin1Char('1') : QLatin1Char('0')));
     } else if (command == QLatin1String("logout")) {
@@ -61,21 +65,22 @@ class Driver : public QObject {
     }
   }
 
+  static void saved(bool ok) { reply(ok ? QStringLiteral("saved true") : QStringLiteral("saved false")); }
+
   QPointer<AccountAuthNotifier> notifier_;
-  SaveReaderFontSize saveReaderFontSize_;
+  LocalEdits edits_;
   QByteArray pending_;
 };
 
 }  // namespace
 
-bool installIfRequested(const ApiConfig& config, AccountAuthNotifier* notifier, SaveReaderFontSize saveReaderFontSize,
-                        QObject* parent) {
+bool installIfRequested(const ApiConfig& config, AccountAuthNotifier* notifier, LocalEdits edits, QObject* parent) {
   if (qEnvironmentVariable("KALTOR_ACCOUNT_TEST_HOOK") != QLatin1String("1")) return false;
   if (!config.overridden || !ApiConfig::isLoopbackHttpOrigin(config.origin)) {
     logWarning(QStringLiteral("KALTOR_ACCOUNT_TEST_HOOK ignored: it needs a loopback account origin"));
     return false;
   }
-  new Driver(notifier, std::move(saveReaderFontSize), parent);
+  new Driver(notifier, std::move(edits), parent);
   logInfo(QStringLiteral("Account test hook reading commands from standard input"));
   return true;
 }

@@ -6,8 +6,10 @@
 //
 //   login <email> <password>   -> "login true" / "login false <message>"
 //   reader-font-size <size>    -> "saved true" / "saved false" (the reader settings saved as the reader does)
+//   bookmark <surah> <verse>   -> "saved true" / "saved false" (a bookmark added as the reader does)
 //   state                      -> "state <0|1>"
 //   logout                     -> "logout done"
+// and, whenever the sign-in state has something to tell the user, "notice <text>".
 #pragma once
 
 #include <QObject>
@@ -21,14 +23,15 @@ struct ApiConfig;
 
 namespace account_test_hook {
 
-// Saves the Quran reader's font size as the reader's settings would; true
-// when it was stored.
-using SaveReaderFontSize = std::function<bool(double)>;
+// Local edits made as the screens make them; each returns whether it was stored.
+struct LocalEdits {
+  std::function<bool(double)> readerFontSize;
+  std::function<bool(int surah, int verse)> bookmark;
+};
 
 // Installs the driver when the environment asks for it and `config` allows
 // it; returns whether it did.
-bool installIfRequested(const ApiConfig& config, AccountAuthNotifier* notifier, SaveReaderFontSize saveReaderFontSize,
-                        QObject* parent);
+bool installIfRequested(const ApiConfig& config, AccountAuthNotifier* notifier, LocalEdits edits, QObject* parent);
 
 }  // namespace account_test_hook
 }  // namespace kaltor

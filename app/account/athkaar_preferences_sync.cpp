@@ -1,6 +1,6 @@
 #include "account/athkaar_preferences_sync.h"
 
-#include "account/stored_sign_in.h"
+#include "account/unsynced_changes.h"
 #include "content/quran_bookmark.h"
 #include "platform/http_client.h"
 #include "platform/log.h"
@@ -178,9 +178,11 @@ bool readGroup(const Json& preferences, const char* group,
   return true;
 }
 
-// A downloaded list in the local form; none when absent, empty or with a bad element.
-bool readList(const Json& preferences, const char* member, Convert fromServer, std::optional<Json>* out,
-              QString* error) {
+// A downloaded list in the local form; none when absent, empty or with a bad
+// element. With `uniqueMember`, an element whose member of that name repeats
+// an earlier element's is dropped (the first one stays).
+bool readList(const Json& preferences, const char* member, Convert fromServer, const char* uniqueMember,
+              std::optional<Json>* out, QString* error) {
   const Json* list = present(preferences, member);
   if (!list) return true;
   if (!list->is_array()) {
@@ -189,12 +191,23 @@ bool readList(const Json& preferences, const char* member, Convert fromServer, s
   }
   if (list->empty()) return true;
   Json local = Json::array();
+  std::vector<Json> seen;
   for (const Json& element : *list) {
     auto converted = fromServer(element);
     if (!converted) {
       logInfo(QStringLiteral("AthkaarPreferencesSync.syncFromApi: the account's ") + QLatin1String(member) +
               QStringLiteral(" hold an unreadable element; that list is skipped"));
       return true;
+    }
+    if (uniqueMember) {
+      const Json& id = (*converted)[uniqueMember];
+      if (std::find(seen.begin(), seen.end(), id) != seen.end()) {
+        logInfo(QStringLiteral("AthkaarPreferencesSync.syncFromApi: the account's ") + QLatin1String(member) +
+                QStringLiteral(" repeat an ") + QLatin1String(uniqueMember) +
+                QStringLiteral("; only the first of them is kept"));
+        continue;
+      }
+      seen.push_back(id);
     }
     local.push_back(std::move(*converted));
   }
@@ -204,6 +217,18 @@ bool readList(const Json& preferences, const char* member, Convert fromServer, s
 
 void logSaveError(const QString& error) {
   logWarning(QStringLiteral("AthkaarPreferencesSync.saveToApi error (using local storage only): ") + error);
+}
+
+// At most the first KiB of a reply's body, with its length, for the log: an
+// error page can be large.
+QString replyExcerpt(const QString& body) {
+  constexpr qsizetype kMaxBytes = 1024;
+  const QByteArray bytes = body.toUtf8();
+  if (bytes.size() <= kMaxBytes) return body;
+  // Cut at a character boundary (not inside a UTF-8 sequence).
+  qsizetype cut = kMaxBytes;
+  while (cut > 0 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80) --cut;
+  return QString::fromUtf8(bytes.left(cut)) + QStringLiteral("... (%1 bytes)").arg(bytes.size());
 }
 
 void logSyncError(const QString& error) {
@@ -249,8 +274,8 @@ std::optional<std::vector<std::pair<QString, Json>>> AthkaarPreferencesSync::dow
                 "font_size", kReaderFontSize, &writes, &failure) &&
       readGroup(preferences, "athkaar_font", {{"font_id", kAthkaarFontId}}, "font_size", kAthkaarFontSize, &writes,
                 &failure) &&
-      readList(preferences, "quran_bookmarks", bookmarkFromServer, &bookmarks, &failure) &&
-      readList(preferences, "dua_collections", collectionFromServer, &collections, &failure);
+      readList(preferences, "quran_bookmarks", bookmarkFromServer, nullptr, &bookmarks, &failure) &&
+      readList(preferences, "dua_collections", collectionFromServer, "id", &collections, &failure);
   if (!ok) {
     if (error) *error = failure;
     return std::nullopt;
@@ -279,7 +304,11 @@ void AthkaarPreferencesSync::saveToApi(const QString& token) {
 
 void AthkaarPreferencesSync::startUpload(const QString& token) {
   const std::optional<Json> preferences = uploadPreferences(prefs_);
-  if (!preferences) return;
+  if (!preferences) {
+    // Nothing stored locally: nothing a download could overwrite.
+    UnsyncedChanges(prefs_).uploaded();
+    return;
+  }
   Json body = Json::object();
   body["preferences"] = *preferences;
   inFlight_ = true;
@@ -292,35 +321,69 @@ void AthkaarPreferencesSync::startUpload(const QString& token) {
                 logSaveError(reply.error);
               } else if (reply.status != 200) {
                 logWarning(QStringLiteral("AthkaarPreferencesSync.saveToApi failed (local data unchanged): ") +
-                           QString::number(reply.status) + QLatin1Char(' ') + reply.body);
+                           QString::number(reply.status) + QLatin1Char(' ') + replyExcerpt(reply.body));
               }
-              setPending(!reached);
+              UnsyncedChanges changes(prefs_);
+              if (reached)
+                changes.uploaded();
+              else
+                changes.uploadFailed();
               emit uploadFinished(reached);
               if (again_) {
                 const QString next = *again_;
                 again_.reset();
                 startUpload(next);
               }
+              if (!inFlight_) runIdleWaiters();
             });
 }
 
-void AthkaarPreferencesSync::setPending(bool pending) {
-  const QString k = key(StoredSignIn::kUploadPendingKey);
-  if (pending == prefs_.getBool(k).value_or(false)) return;
-  const bool written = pending ? prefs_.setBool(k, true) : prefs_.remove(k);
-  if (!written) logSaveError(QStringLiteral("the upload-pending flag could not be stored"));
+void AthkaarPreferencesSync::runIdleWaiters() {
+  std::vector<std::function<void()>> waiters;
+  waiters.swap(idleWaiters_);
+  for (auto& waiter : waiters) waiter();
+}
+
+void AthkaarPreferencesSync::uploadBeforeSignOut(const QString& token, std::function<void(bool kept)> done) {
+  if (inFlight_) {
+    // The upload under way decides whether anything still waits.
+    idleWaiters_.push_back(
+        [this, token, done = std::move(done)]() mutable { uploadBeforeSignOut(token, std::move(done)); });
+    return;
+  }
+  auto waiting = [this] { return UnsyncedChanges(prefs_).state() == UnsyncedChanges::State::SignedIn; };
+  if (!waiting() || token.isEmpty()) {
+    done(waiting());
+    return;
+  }
+  startUpload(token);
+  if (!inFlight_) {
+    done(waiting());
+    return;
+  }
+  idleWaiters_.push_back([waiting, done = std::move(done)] { done(waiting()); });
 }
 
 void AthkaarPreferencesSync::syncFromApi(const QString& token) {
   if (token.isEmpty()) return;
-  if (prefs_.getBool(key(StoredSignIn::kUploadPendingKey)).value_or(false)) {
-    // Local changes have not reached the account yet: they win.
-    logInfo(
-        QStringLiteral("AthkaarPreferencesSync.syncFromApi: local changes are not uploaded yet; uploading them "
-                       "instead of downloading"));
-    saveToApi(token);
-    emit downloadFinished();
-    return;
+  switch (UnsyncedChanges(prefs_).state()) {
+    case UnsyncedChanges::State::SignedIn:
+      // Local changes have not reached the account yet: they win.
+      logInfo(
+          QStringLiteral("AthkaarPreferencesSync.syncFromApi: local changes are not uploaded yet; uploading them "
+                         "instead of downloading"));
+      saveToApi(token);
+      emit downloadFinished();
+      return;
+    case UnsyncedChanges::State::OtherAccount:
+      // Another account's changes wait on this device: nothing replaces them.
+      logInfo(
+          QStringLiteral("AthkaarPreferencesSync.syncFromApi: another account's changes are not uploaded yet; "
+                         "the local values are kept and nothing is downloaded"));
+      emit downloadFinished();
+      return;
+    case UnsyncedChanges::State::None:
+      break;
   }
   download(token);
 }
@@ -363,14 +426,13 @@ void AthkaarPreferencesSync::download(const QString& token) {
                 logSyncError(error);
                 return finish();
               }
-              if (inFlight_ || uploadsStarted_ != uploadsAtStart ||
-                  prefs_.getBool(key(StoredSignIn::kUploadPendingKey)).value_or(false)) {
+              const UnsyncedChanges::State waiting = UnsyncedChanges(prefs_).state();
+              if (inFlight_ || uploadsStarted_ != uploadsAtStart || waiting != UnsyncedChanges::State::None) {
                 // A local save since the request began is newer than the reply.
                 logInfo(
                     QStringLiteral("AthkaarPreferencesSync.syncFromApi: local changes since the request; "
                                    "the downloaded values are not applied"));
-                if (!inFlight_ && prefs_.getBool(key(StoredSignIn::kUploadPendingKey)).value_or(false))
-                  saveToApi(token);
+                if (!inFlight_ && waiting == UnsyncedChanges::State::SignedIn) saveToApi(token);
                 return finish();
               }
               if (!writes->empty() && !prefs_.setValues(*writes)) {

@@ -7,9 +7,10 @@
 // when it ends, so uploads cannot land out of order. syncFromApi downloads
 // the account's values after a sign-in and at each signed-in start: the
 // account wins for each value it holds; an absent or null value or an empty
-// list keeps the local one. When the last upload did not reach the account
-// (a stored "upload pending" flag, set on failure and cleared by a 200), a
-// download does not overwrite the local values but uploads them instead.
+// list keeps the local one. While local changes have not reached their
+// account (UnsyncedChanges: recorded when an upload fails, cleared by a 200),
+// no download overwrites the local values: a sync of that account uploads
+// them instead, a sync of another account leaves everything as it is.
 // Failures are only logged; the local stores never depend on the account.
 #pragma once
 
@@ -20,6 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -38,6 +40,10 @@ class AthkaarPreferencesSync : public QObject {
 
   void saveToApi(const QString& token);
   void syncFromApi(const QString& token);
+  // Before a sign-out: once the upload under way has ended, uploads the local
+  // values when changes of the signed-in account wait. `done` tells whether
+  // some still wait (they then stay on this device, recorded for that account).
+  void uploadBeforeSignOut(const QString& token, std::function<void(bool kept)> done);
 
   bool uploadInFlight() const { return inFlight_; }
 
@@ -55,7 +61,7 @@ class AthkaarPreferencesSync : public QObject {
 
  private:
   void startUpload(const QString& token);
-  void setPending(bool pending);
+  void runIdleWaiters();
   void download(const QString& token);
 
   HttpClient& http_;
@@ -64,6 +70,7 @@ class AthkaarPreferencesSync : public QObject {
   bool inFlight_ = false;
   std::optional<QString> again_;  // the token of a save made during the upload
   quint64 uploadsStarted_ = 0;
+  std::vector<std::function<void()>> idleWaiters_;  // run once no upload is in flight
 };
 
 }  // namespace kaltor

@@ -1,8 +1,11 @@
 #include "account/auth_service.h"
 
 #include "account/stored_sign_in.h"
+#include "account/unsynced_changes.h"
 #include "platform/http_client.h"
 #include "platform/log.h"
+
+#include <algorithm>
 
 namespace kaltor {
 
@@ -25,6 +28,12 @@ bool successIsTrue(const Json& object) {
 }
 
 Json text(const QString& value) { return value.toStdString(); }
+
+// A bearer token goes into a request header: only visible ASCII (no blank,
+// no line break, no control character) can travel there unchanged.
+bool isHeaderSafeToken(const std::string& token) {
+  return std::all_of(token.begin(), token.end(), [](char c) { return c >= 0x21 && c <= 0x7e; });
+}
 
 // The result of a failed sign-in or sign-up: the reply's message or the default, and its errors.
 AuthResult failure(const Json& reply, const char* defaultMessage) {
@@ -76,7 +85,7 @@ void AuthService::login(const QString& email, const QString& password, Done done
   body["password"] = text(password);
   request(
       QStringLiteral("/login"), body,
-      [this](int status, const Json& reply, Done done) {
+      [this, email](int status, const Json& reply, Done done) {
         if (status != 200 || !successIsTrue(reply)) {
           done(failure(reply, "Login failed"));
           return;
@@ -96,11 +105,19 @@ void AuthService::login(const QString& email, const QString& password, Done done
           done(AuthResult::networkError(QStringLiteral("type error: \"data.user\" is not an object")));
           return;
         }
+        if (!isHeaderSafeToken(token->get_ref<const std::string&>())) {
+          // Never stored or sent: it would break the header it goes into.
+          logWarning(QStringLiteral("AuthService.login: the token holds characters outside visible ASCII; refused"));
+          AuthResult refused;
+          refused.message = Json("Login failed");
+          done(refused);
+          return;
+        }
         AuthResult ok;
         ok.success = true;
         ok.message = member(reply, "message");
         ok.data = *data;
-        signIn_.saveAuthData(QString::fromStdString(token->get<std::string>()), *user,
+        signIn_.saveAuthData(QString::fromStdString(token->get<std::string>()), *user, email,
                              [ok, done](const StoredSignIn::Outcome& saved) {
                                done(saved.ok ? ok : AuthResult::networkError(saved.error));
                              });
@@ -187,7 +204,7 @@ void AuthService::confirmAccountDeletion(const QString& email, const QString& to
   body["token"] = text(token);
   request(
       QStringLiteral("/confirm-account-deletion"), body,
-      [this](int, const Json& reply, Done done) {
+      [this, email](int, const Json& reply, Done done) {
         AuthResult r;
         r.success = successIsTrue(reply);
         r.message = member(reply, "message").value_or(Json(r.success ? "Account deleted" : "Deletion failed"));
@@ -195,6 +212,9 @@ void AuthService::confirmAccountDeletion(const QString& email, const QString& to
           done(r);
           return;
         }
+        // Changes waiting for that account have nowhere to go now; the local
+        // values themselves stay.
+        UnsyncedChanges(signIn_.prefs()).accountDeleted(email);
         signIn_.clearAuthData([r, done](const StoredSignIn::Outcome& cleared) {
           done(cleared.ok ? r : AuthResult::networkError(cleared.error));
         });

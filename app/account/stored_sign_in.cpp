@@ -1,5 +1,7 @@
 #include "account/stored_sign_in.h"
 
+#include "account/unsynced_changes.h"
+
 #include "platform/credential_store.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
@@ -93,24 +95,27 @@ StoredSignIn::UserResult StoredSignIn::getUser() const {
   }
 }
 
-void StoredSignIn::saveAuthData(const QString& token, const Json& user, std::function<void(const Outcome&)> done) {
+void StoredSignIn::saveAuthData(const QString& token, const Json& user, const QString& email,
+                                std::function<void(const Outcome&)> done) {
   const QString userText = QString::fromStdString(user.dump());
+  const QString account = UnsyncedChanges::accountKey(email);
   ++generation_;
   cached_.reset();
-  credentials_.write(key(kTokenKey), token, this,
-                     [this, token, userText, done = std::move(done)](const CredentialStore::Result& r) {
-                       if (!r.ok) {
-                         done({false, r.error});
-                         return;
-                       }
-                       ++generation_;
-                       cached_ = token;
-                       if (!prefs_.setString(key(kUserKey), userText)) {
-                         done({false, QStringLiteral("the user could not be written to the preferences")});
-                         return;
-                       }
-                       done({});
-                     });
+  credentials_.write(
+      key(kTokenKey), token, this,
+      [this, token, userText, account, done = std::move(done)](const CredentialStore::Result& r) {
+        if (!r.ok) {
+          done({false, r.error});
+          return;
+        }
+        ++generation_;
+        cached_ = token;
+        if (!prefs_.setValues({{key(kUserKey), userText.toStdString()}, {key(kAccountKey), account.toStdString()}})) {
+          done({false, QStringLiteral("the user could not be written to the preferences")});
+          return;
+        }
+        done({});
+      });
 }
 
 void StoredSignIn::clearAuthData(std::function<void(const Outcome&)> done) {
@@ -120,7 +125,7 @@ void StoredSignIn::clearAuthData(std::function<void(const Outcome&)> done) {
     ++generation_;
     // Even when the keyring failed: this run counts as signed out.
     cached_ = std::optional<QString>();
-    const QStringList keys{key(kTokenKey), key(kUserKey), key(kUploadPendingKey)};
+    const QStringList keys{key(kTokenKey), key(kUserKey), key(kAccountKey)};
     bool any = false;
     for (const QString& k : keys) any = any || prefs_.contains(k);
     const bool prefsOk = !any || prefs_.setValues({}, keys);

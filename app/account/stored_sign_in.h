@@ -27,9 +27,9 @@ class StoredSignIn : public QObject {
  public:
   static constexpr const char* kTokenKey = "auth_token";
   static constexpr const char* kUserKey = "user_data";
-  // Set while local changes have not reached the account (see the sync);
-  // a sign-out clears it with the rest.
-  static constexpr const char* kUploadPendingKey = "account_upload_pending";
+  // The signed-in account's key (UnsyncedChanges::accountKey of the
+  // address it signed in with); absent for a sign-in an older version stored.
+  static constexpr const char* kAccountKey = "auth_account";
 
   struct TokenResult {
     bool ok = true;
@@ -56,13 +56,18 @@ class StoredSignIn : public QObject {
   // not JSON or not an object.
   UserResult getUser() const;
   // The token to the protected storage, then the user object (as JSON text)
-  // to the preferences, each after the other succeeded.
-  void saveAuthData(const QString& token, const nlohmann::ordered_json& user, std::function<void(const Outcome&)> done);
+  // and the account's key (from `email`) to the preferences, each after the
+  // other succeeded.
+  void saveAuthData(const QString& token, const nlohmann::ordered_json& user, const QString& email,
+                    std::function<void(const Outcome&)> done);
   // Removes the token from the protected storage, then the preference keys
-  // (`auth_token` should it still be there, `user_data`, the pending flag).
+  // (`auth_token` should it still be there, `user_data`, `auth_account`).
   // The preference keys are removed even when the keyring fails, so that the
   // next start is signed out; the keyring's failure is still reported.
+  // Changes that have not reached the account stay (UnsyncedChanges).
   void clearAuthData(std::function<void(const Outcome&)> done);
+
+  PreferenceStore& prefs() const { return prefs_; }
 
  private:
   void migrateLegacyToken(const QString& token, std::function<void(const TokenResult&)> done);

@@ -41,6 +41,9 @@ class AuthNotifier : public QObject {
 
  signals:
   void changed();
+  // Something the user should know about the account's data (the root
+  // shows it in the snack bar).
+  void notice(const QString& text);
 };
 
 }  // namespace kaltor

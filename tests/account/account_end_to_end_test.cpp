@@ -1,6 +1,7 @@
 // The real program against a small account service on loopback: sign in
 // through the sign-in state, change the reader's font size through its
-// settings store, and see PUT /profile arrive with the new value.
+// settings store, and see PUT /profile arrive with the new value; an edit
+// made while the service is down survives a sign-out and a sign-in.
 #include "account_test_support.h"
 #include "scripted_server.h"
 
@@ -22,26 +23,41 @@ using test::ServerResponse;
 
 const QByteArray kApi = "/kaltor/api/api/v1";
 
-// The account service's side of the contract: login, /me, /profile, /logout.
-ServerResponse serve(const ServerRequest& r) {
-  const bool authorised = r.header("Authorization") == "Bearer e2e-token";
-  if (r.method == "POST" && r.path == kApi + "/login") {
-    const Json body = Json::parse(r.body.toStdString(), nullptr, false);
-    if (body.value("email", "") == "reader@example.test" && body.value("password", "") == "s3cret") {
-      return ServerResponse::json(
-          200, R"({"success":true,"message":"Welcome","data":{"token":"e2e-token","user":{"id":1,"name":"Reader"}}})");
+// The account service's side of the contract: login, /me, /profile,
+// /logout, with the account's preferences kept between requests.
+struct Service {
+  Json preferences =
+      Json::parse(R"({"quran_reader":{"font_size":27},)"
+                  R"("quran_bookmarks":[{"surah_number":1,"verse_number":1},{"surah_number":2,"verse_number":2},)"
+                  R"({"surah_number":3,"verse_number":1},{"surah_number":4,"verse_number":1}]})");
+
+  ServerResponse operator()(const ServerRequest& r) {
+    const bool authorised = r.header("Authorization") == "Bearer e2e-token";
+    if (r.method == "POST" && r.path == kApi + "/login") {
+      const Json body = Json::parse(r.body.toStdString(), nullptr, false);
+      if (body.value("email", "") == "reader@example.test" && body.value("password", "") == "s3cret") {
+        return ServerResponse::json(
+            200,
+            R"({"success":true,"message":"Welcome","data":{"token":"e2e-token","user":{"id":1,"name":"Reader"}}})");
+      }
+      return ServerResponse::json(401, R"({"success":false,"message":"Invalid credentials"})");
     }
-    return ServerResponse::json(401, R"({"success":false,"message":"Invalid credentials"})");
+    if (!authorised) return ServerResponse::json(401, R"({"message":"Unauthenticated."})");
+    if (r.method == "GET" && r.path == kApi + "/me") {
+      const Json reply = {{"success", true}, {"data", {{"user", {{"profile", {{"preferences", preferences}}}}}}}};
+      return ServerResponse::json(200, QByteArray::fromStdString(reply.dump()));
+    }
+    if (r.method == "PUT" && r.path == kApi + "/profile") {
+      const Json body = Json::parse(r.body.toStdString(), nullptr, false);
+      if (body.is_object() && body.contains("preferences")) {
+        for (const auto& [k, v] : body["preferences"].items()) preferences[k] = v;
+      }
+      return ServerResponse::json(200, R"({"success":true})");
+    }
+    if (r.method == "POST" && r.path == kApi + "/logout") return ServerResponse::json(200, R"({"success":true})");
+    return ServerResponse::json(404, R"({"success":false})");
   }
-  if (!authorised) return ServerResponse::json(401, R"({"message":"Unauthenticated."})");
-  if (r.method == "GET" && r.path == kApi + "/me") {
-    return ServerResponse::json(
-        200, R"({"success":true,"data":{"user":{"profile":{"preferences":{"quran_reader":{"font_size":27}}}}}})");
-  }
-  if (r.method == "PUT" && r.path == kApi + "/profile") return ServerResponse::json(200, R"({"success":true})");
-  if (r.method == "POST" && r.path == kApi + "/logout") return ServerResponse::json(200, R"({"success":true})");
-  return ServerResponse::json(404, R"({"success":false})");
-}
+};
 
 class AccountEndToEndTest : public ::testing::Test {
  protected:
@@ -72,7 +88,29 @@ class AccountEndToEndTest : public ::testing::Test {
     return it.hasNext() ? it.next() : QString();
   }
 
-  void start() {
+  // The preference file's JSON (empty when there is none yet).
+  Json storedPrefs() const {
+    QFile f(prefsFile());
+    if (!f.open(QIODevice::ReadOnly)) return Json::object();
+    const Json j = Json::parse(f.readAll().toStdString(), nullptr, false);
+    return j.is_object() ? j : Json::object();
+  }
+  // The stored bookmarks as "surah:verse".
+  QStringList storedBookmarks() const {
+    const Json prefs = storedPrefs();
+    QStringList out;
+    if (!prefs.contains("quran_bookmarks")) return out;
+    for (const Json& b : Json::parse(prefs["quran_bookmarks"].get<std::string>()))
+      out << QStringLiteral("%1:%2").arg(b["surahNumber"].get<int>()).arg(b["verseNumber"].get<int>());
+    return out;
+  }
+  bool serviceHasBookmark(int surah, int verse) const {
+    for (const Json& b : service.preferences.value("quran_bookmarks", Json::array()))
+      if (b["surah_number"] == surah && b["verse_number"] == verse) return true;
+    return false;
+  }
+
+  void start(const QStringList& arguments = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
@@ -84,7 +122,7 @@ class AccountEndToEndTest : public ::testing::Test {
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::SeparateChannels);
     out.clear();
-    process.start(QStringLiteral(KALTOR_BIN_DIR "/kaltor"), {});
+    process.start(QStringLiteral(KALTOR_BIN_DIR "/kaltor"), arguments);
     ASSERT_TRUE(process.waitForStarted(10000));
   }
   void stop() {
@@ -92,7 +130,8 @@ class AccountEndToEndTest : public ::testing::Test {
     process.waitForFinished(5000);
   }
 
-  ScriptedServer server{serve};
+  Service service;
+  ScriptedServer server{[this](const ServerRequest& r) { return service(r); }};
   QTemporaryDir data;
   QProcess process;
   QByteArray out;
@@ -149,6 +188,55 @@ TEST_F(AccountEndToEndTest, SignInThenAReaderSizeChangeIsUploadedAndARestartRest
   const QByteArray errors = process.readAllStandardError();
   EXPECT_FALSE(errors.contains("e2e-token"));
   EXPECT_FALSE(errors.contains("s3cret"));
+}
+
+// Sign in, the service stops, a bookmark is made (it waits), the service is
+// back, sign out, sign in: the bookmark reached the service at the sign-out
+// and the sign-in's download keeps it.
+TEST_F(AccountEndToEndTest, AnOfflineBookmarkReachesTheServiceAtSignOutAndSurvivesTheNextSignIn) {
+  start();
+  ASSERT_TRUE(command("login reader@example.test s3cret", "login true")) << out.constData();
+  ASSERT_TRUE(test::waitUntil([&] { return storedBookmarks().size() == 4; }, 10000));
+  server.close();
+  ASSERT_TRUE(command("bookmark 3 3", "saved true"));
+  ASSERT_TRUE(test::waitUntil([&] { return storedPrefs().value("account_upload_pending", false); }, 10000));
+  ASSERT_TRUE(server.reopen());
+
+  ASSERT_TRUE(command("logout", "logout done"));
+  EXPECT_TRUE(serviceHasBookmark(3, 3));
+  EXPECT_FALSE(out.contains("notice")) << out.constData();
+  EXPECT_FALSE(storedPrefs().contains("account_upload_pending"));
+
+  const qsizetype downloads = server.requestsTo(kApi + "/me").size();
+  ASSERT_TRUE(command("login reader@example.test s3cret", "login true"));
+  ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kApi + "/me").size() > downloads; }, 10000));
+  QTest::qWait(300);
+  EXPECT_EQ(storedBookmarks().size(), 5) << storedBookmarks().join(' ').toStdString();
+  EXPECT_TRUE(storedBookmarks().contains(QStringLiteral("3:3")));
+}
+
+// The same while the service stays down at the sign-out: the user is told,
+// the bookmark stays, and the next sign-in uploads it instead of downloading.
+TEST_F(AccountEndToEndTest, ABookmarkTheServiceCannotTakeAtSignOutStaysAndIsUploadedAtTheNextSignIn) {
+  start();
+  ASSERT_TRUE(command("login reader@example.test s3cret", "login true")) << out.constData();
+  ASSERT_TRUE(test::waitUntil([&] { return storedBookmarks().size() == 4; }, 10000));
+  server.close();
+  ASSERT_TRUE(command("bookmark 3 3", "saved true"));
+  ASSERT_TRUE(test::waitUntil([&] { return storedPrefs().value("account_upload_pending", false); }, 10000));
+
+  ASSERT_TRUE(command("logout", "logout done"));
+  EXPECT_TRUE(out.contains("notice Some changes could not be synced. They stay on this device")) << out.constData();
+  ASSERT_TRUE(command("state", "state 0"));
+  EXPECT_TRUE(storedPrefs().value("account_upload_pending", false));
+  EXPECT_EQ(storedBookmarks().size(), 5);
+
+  ASSERT_TRUE(server.reopen());
+  const qsizetype downloads = server.requestsTo(kApi + "/me").size();
+  ASSERT_TRUE(command("login reader@example.test s3cret", "login true"));
+  ASSERT_TRUE(test::waitUntil([&] { return serviceHasBookmark(3, 3); }, 10000));
+  EXPECT_EQ(server.requestsTo(kApi + "/me").size(), downloads) << "an upload, not a download";
+  EXPECT_EQ(storedBookmarks().size(), 5);
 }
 
 }  // namespace

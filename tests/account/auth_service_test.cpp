@@ -6,6 +6,7 @@
 
 #include "account/auth_service.h"
 #include "account/stored_sign_in.h"
+#include "account/unsynced_changes.h"
 #include "platform/http_client.h"
 
 #include <gtest/gtest.h>
@@ -262,6 +263,64 @@ TEST_F(AuthServiceTest, ASignInWhoseTokenCannotBeStoredFailsAndKeepsNoUser) {
   const AuthResult r = run([](AuthService& s, AuthService::Done d) { s.login("a@b.c", "pw", std::move(d)); });
   EXPECT_TRUE(isNetworkError(r));
   EXPECT_FALSE(prefs.contains(QStringLiteral("user_data")));
+}
+
+// The token goes into the Authorization header of every later request: one
+// that a header cannot carry as it is fails the sign-in with the generic text.
+struct TokenCase {
+  const char* name;
+  std::string token;
+};
+
+void PrintTo(const TokenCase& c, std::ostream* os) { *os << c.name; }
+
+class UnsafeTokenTest : public AuthServiceTest, public ::testing::WithParamInterface<TokenCase> {};
+
+TEST_P(UnsafeTokenTest, IsRefusedAtSignInAndNeverStored) {
+  const Json reply = {
+      {"success", true}, {"message", "Welcome"}, {"data", {{"token", GetParam().token}, {"user", {{"id", 1}}}}}};
+  answer(200, QByteArray::fromStdString(reply.dump()));
+  test::LogCapture log;
+  const AuthResult r = run([](AuthService& s, AuthService::Done d) { s.login("a@b.c", "pw", std::move(d)); });
+  EXPECT_FALSE(r.success);
+  EXPECT_EQ(messageOf(r), "Login failed");
+  EXPECT_TRUE(keyring.entries.isEmpty());
+  EXPECT_FALSE(prefs.contains(QStringLiteral("user_data")));
+  EXPECT_FALSE(prefs.contains(QStringLiteral("auth_account")));
+  EXPECT_FALSE(log.any(QStringLiteral("Injected")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tokens, UnsafeTokenTest,
+                         ::testing::Values(TokenCase{"crlf_header_injection", "kt\r\nX-Injected: yes"},
+                                           TokenCase{"line_feed", "kt\nx"}, TokenCase{"carriage_return", "kt\rx"},
+                                           TokenCase{"nul", std::string("kt\0x", 4)}, TokenCase{"blank", "kt x"},
+                                           TokenCase{"tab", "kt\tx"}, TokenCase{"delete", "kt\x7fx"},
+                                           TokenCase{"non_ascii", "k\xc3\xb6t"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AuthServiceTest, ASignInRecordsTheAccountByAHashOfItsAddress) {
+  answer(200, kSignedIn);
+  ASSERT_TRUE(run([](AuthService& s, AuthService::Done d) { s.login(" A@B.c ", "pw", std::move(d)); }).success);
+  const std::optional<QString> account = prefs.getString(QStringLiteral("auth_account"));
+  ASSERT_TRUE(account.has_value());
+  EXPECT_EQ(*account, UnsyncedChanges::accountKey(QStringLiteral("a@b.c")));
+  EXPECT_FALSE(temp.fileText().contains("a@b.c")) << "the address itself is not kept";
+  bool done = false;
+  service.logout([&](const std::optional<QString>&) { done = true; });
+  ASSERT_TRUE(test::waitUntil([&] { return done; }));
+  EXPECT_FALSE(prefs.contains(QStringLiteral("auth_account")));
+}
+
+TEST_F(AuthServiceTest, AConfirmedDeletionDropsTheWaitingChangesOfThatAccountOnly) {
+  answer(200, R"({"success":true})");
+  for (const auto& [owner, dropped] : {std::pair{"x@y.z", true}, std::pair{"other@y.z", false}}) {
+    prefs.setValues({{QStringLiteral("account_upload_pending"), true},
+                     {QStringLiteral("account_upload_pending_owner"),
+                      UnsyncedChanges::accountKey(QString::fromLatin1(owner)).toStdString()}});
+    ASSERT_TRUE(
+        run([](AuthService& s, AuthService::Done d) { s.confirmAccountDeletion("X@y.z", "t", std::move(d)); }).success);
+    EXPECT_EQ(prefs.contains(QStringLiteral("account_upload_pending")), !dropped) << owner;
+  }
 }
 
 TEST_F(AuthServiceTest, AConfirmedDeletionRemovesTheStoredSignIn) {

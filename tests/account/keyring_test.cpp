@@ -67,7 +67,7 @@ TEST_F(KeyringTest, AStoredSignInSurvivesARestartAndIsCleared) {
   {
     StoredSignIn signIn(store, prefs);
     std::optional<StoredSignIn::Outcome> saved;
-    signIn.saveAuthData(QStringLiteral("tok-restart"), nlohmann::ordered_json{{"id", 1}},
+    signIn.saveAuthData(QStringLiteral("tok-restart"), nlohmann::ordered_json{{"id", 1}}, QStringLiteral("a@b.c"),
                         [&](const StoredSignIn::Outcome& o) { saved = o; });
     ASSERT_TRUE(test::waitUntil([&] { return saved.has_value(); }, 15000));
     ASSERT_TRUE(saved->ok) << saved->error.toStdString();

@@ -7,6 +7,7 @@
 #include "account/account_upload_hook.h"
 #include "account/athkaar_preferences_sync.h"
 #include "account/stored_sign_in.h"
+#include "account/unsynced_changes.h"
 #include "athkaar/athkaar_preferences.h"
 #include "platform/http_client.h"
 #include "quran/quran_bookmark_store.h"
@@ -174,6 +175,21 @@ TEST_F(SyncTest, A401OnTheUploadIsLoggedWithStatusAndBody) {
   EXPECT_FALSE(log.any(QStringLiteral("tok")));
 }
 
+TEST_F(SyncTest, ALargeFailedReplyLogsItsFirstKibAndItsLength) {
+  const QByteArray page = "<html>" + QByteArray(2 * 1024 * 1024, 'x') + "</html>";
+  server.setHandler([&](const ServerRequest&) { return ServerResponse::typed(500, "text/html", page); });
+  set("athkaar_font_size", 20.0);
+  test::LogCapture log;
+  sync.saveToApi(QStringLiteral("tok"));
+  waitUploads(1);
+  QString line;
+  for (const QString& l : log.lines())
+    if (l.contains(QStringLiteral("saveToApi failed (local data unchanged): 500 <html>"))) line = l;
+  ASSERT_FALSE(line.isEmpty()) << log.lines().join('\n').left(2000).toStdString();
+  EXPECT_LT(line.size(), 1300);
+  EXPECT_TRUE(line.contains(QString::number(page.size()))) << line.right(100).toStdString();
+}
+
 TEST_F(SyncTest, AnUnreachableServiceIsLogged) {
   set("athkaar_font_size", 20.0);
   server.close();
@@ -220,6 +236,18 @@ TEST_F(SyncTest, ABadListElementSkipsThatListOnly) {
   EXPECT_EQ(prefs.getDouble(QStringLiteral("quran_reader_font_size")), 30.0);
   EXPECT_EQ(prefs.getString(QStringLiteral("dua_collections")),
             QStringLiteral(R"([{"id":"1","name":"A","duaIds":[1,2],"createdAt":"2024-05-01T10:00:00.000Z"}])"));
+}
+
+TEST_F(SyncTest, CollectionsOfTheSameIdKeepOnlyTheFirst) {
+  download(R"({"dua_collections":[)"
+           R"({"id":"c1","name":"First","dua_ids":[1],"created_at":"2024-05-01T10:00:00.000Z"},)"
+           R"({"id":"c2","name":"Other","dua_ids":[2],"created_at":"2024-05-01T10:00:00.000Z"},)"
+           R"({"id":"c1","name":"Second","dua_ids":[3],"created_at":"2024-05-02T10:00:00.000Z"}]})");
+  const Json stored = Json::parse(prefs.getString(QStringLiteral("dua_collections")).value_or("[]").toStdString());
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(stored[0]["id"], "c1");
+  EXPECT_EQ(stored[0]["name"], "First");
+  EXPECT_EQ(stored[1]["id"], "c2");
 }
 
 struct WrongTypeCase {
@@ -276,7 +304,7 @@ TEST_F(SyncTest, AFailedUploadMakesTheNextSyncUploadInsteadOfDownloading) {
   server.setHandler([](const ServerRequest&) { return ServerResponse::json(503, "down"); });
   sync.saveToApi(QStringLiteral("tok"));
   waitUploads(1);
-  EXPECT_EQ(prefs.getBool(QString::fromLatin1(StoredSignIn::kUploadPendingKey)), true);
+  EXPECT_EQ(prefs.getBool(QString::fromLatin1(UnsyncedChanges::kPendingKey)), true);
 
   download(R"({"quran_reader":{"font_size":20}})");
   waitUploads(2);
@@ -284,7 +312,7 @@ TEST_F(SyncTest, AFailedUploadMakesTheNextSyncUploadInsteadOfDownloading) {
   EXPECT_EQ(prefs.getDouble(QStringLiteral("quran_reader_font_size")), 33.0);
   EXPECT_EQ(sentPreferences()["quran_reader"]["font_size"], 33.0);
   // That upload reached the account: the flag is gone and downloads apply again.
-  EXPECT_FALSE(prefs.contains(QString::fromLatin1(StoredSignIn::kUploadPendingKey)));
+  EXPECT_FALSE(prefs.contains(QString::fromLatin1(UnsyncedChanges::kPendingKey)));
   download(R"({"quran_reader":{"font_size":20}})");
   EXPECT_EQ(prefs.getDouble(QStringLiteral("quran_reader_font_size")), 20.0);
 }
@@ -307,6 +335,123 @@ TEST_F(SyncTest, ALocalSaveDuringADownloadIsNotOverwritten) {
   sync.saveToApi(QStringLiteral("tok"));
   ASSERT_TRUE(test::waitUntil([&] { return done; }));
   EXPECT_EQ(prefs.getDouble(QStringLiteral("quran_reader_font_size")), 31.0);
+}
+
+// --- Changes that did not reach their account outlive a sign-out and
+// belong to the account they were made under.
+
+class UnsyncedTest : public SyncTest {
+ protected:
+  const QString a = UnsyncedChanges::accountKey(QStringLiteral("a@example.test"));
+  const QString b = UnsyncedChanges::accountKey(QStringLiteral("b@example.test"));
+  void signedInAs(const QString& account) { set("auth_account", account.toStdString()); }
+  std::optional<QString> owner() { return prefs.getString(QString::fromLatin1(UnsyncedChanges::kOwnerKey)); }
+  bool waiting() { return prefs.getBool(QString::fromLatin1(UnsyncedChanges::kPendingKey)).value_or(false); }
+  void failingUpload() {
+    server.setHandler([](const ServerRequest&) { return ServerResponse::json(503, "down"); });
+    const qsizetype before = server.requestsTo(kProfile).size();
+    sync.saveToApi(QStringLiteral("tok"));
+    waitUploads(before + 1);
+  }
+  // Runs the upload before a sign-out; whether changes stay.
+  bool beforeSignOut() {
+    std::optional<bool> kept;
+    sync.uploadBeforeSignOut(QStringLiteral("tok"), [&](bool k) { kept = k; });
+    EXPECT_TRUE(test::waitUntil([&] { return kept.has_value(); }));
+    return kept.value_or(false);
+  }
+};
+
+TEST_F(UnsyncedTest, AFailedUploadIsRecordedForTheSignedInAccount) {
+  signedInAs(a);
+  set("quran_reader_font_size", 33.0);
+  failingUpload();
+  EXPECT_TRUE(waiting());
+  EXPECT_EQ(owner(), a);
+}
+
+struct SignOutCase {
+  const char* name;
+  bool waiting;  // changes of the signed-in account wait before the sign-out
+  int status;    // the service's answer to PUT /profile; 0: no answer
+  int puts;      // uploads made by the sign-out
+  bool kept;     // changes still wait afterwards
+};
+
+void PrintTo(const SignOutCase& c, std::ostream* os) { *os << c.name; }
+
+class SignOutUploadTest : public UnsyncedTest, public ::testing::WithParamInterface<SignOutCase> {};
+
+TEST_P(SignOutUploadTest, UploadsWhatWaitsWhenTheServiceAnswers) {
+  const SignOutCase& c = GetParam();
+  signedInAs(a);
+  set("quran_reader_font_size", 33.0);
+  if (c.waiting) failingUpload();
+  const qsizetype before = server.requestsTo(kProfile).size();
+  server.setHandler([&](const ServerRequest&) { return ServerResponse::json(c.status, "{}"); });
+  if (c.status == 0) server.close();
+  EXPECT_EQ(beforeSignOut(), c.kept);
+  EXPECT_EQ(server.requestsTo(kProfile).size() - before, c.status == 0 ? 0 : c.puts);
+  EXPECT_EQ(waiting(), c.kept);
+  if (c.kept) {
+    EXPECT_EQ(owner(), a);
+  }
+  EXPECT_EQ(prefs.getDouble(QStringLiteral("quran_reader_font_size")), 33.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, SignOutUploadTest,
+                         ::testing::Values(SignOutCase{"nothing_waits_nothing_is_sent", false, 200, 0, false},
+                                           SignOutCase{"the_service_takes_them", true, 200, 1, false},
+                                           SignOutCase{"a_persistent_rejection_keeps_them", true, 422, 1, true},
+                                           SignOutCase{"no_answer_keeps_them", true, 0, 1, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UnsyncedTest, TheSignOutWaitsForTheUploadUnderWayThenSendsTheLatestState) {
+  signedInAs(a);
+  set("quran_reader_font_size", 30.0);
+  // The first upload fails late; the next one is taken.
+  int puts = 0;
+  server.setHandler([&](const ServerRequest&) {
+    return ++puts == 1 ? ServerResponse::json(503, "down", 300) : ServerResponse::json(200, "{}");
+  });
+  sync.saveToApi(QStringLiteral("tok"));
+  ASSERT_TRUE(sync.uploadInFlight());
+  set("quran_reader_font_size", 31.0);
+  std::optional<bool> kept;
+  sync.uploadBeforeSignOut(QStringLiteral("tok"), [&](bool k) { kept = k; });
+  EXPECT_FALSE(kept.has_value());
+  ASSERT_TRUE(test::waitUntil([&] { return kept.has_value(); }));
+  EXPECT_FALSE(*kept);
+  ASSERT_EQ(server.requestsTo(kProfile).size(), 2);
+  EXPECT_EQ(sentPreferences(1)["quran_reader"]["font_size"], 31.0);
+  EXPECT_FALSE(waiting());
+}
+
+TEST_F(UnsyncedTest, AnotherAccountsChangesAreNeitherReplacedNorSentNorCleared) {
+  signedInAs(a);
+  set("quran_bookmarks", R"([{"surahNumber":3,"verseNumber":3,"surahDisplayName":null}])");
+  failingUpload();
+  signedInAs(b);
+  EXPECT_EQ(UnsyncedChanges(prefs).state(), UnsyncedChanges::State::OtherAccount);
+  const qsizetype puts = server.requestsTo(kProfile).size();
+  download(R"({"quran_bookmarks":[{"surah_number":1,"verse_number":1}]})");
+  EXPECT_TRUE(server.requestsTo(kMe).isEmpty());
+  EXPECT_EQ(server.requestsTo(kProfile).size(), puts);
+  EXPECT_TRUE(prefs.getString(QStringLiteral("quran_bookmarks"))->contains(QStringLiteral("\"verseNumber\":3")));
+  // B's own uploads reach B and leave A's changes waiting for A.
+  server.setHandler([](const ServerRequest&) { return ServerResponse::json(200, "{}"); });
+  sync.saveToApi(QStringLiteral("tok-b"));
+  waitUploads(puts + 1);
+  EXPECT_TRUE(waiting());
+  EXPECT_EQ(owner(), a);
+  EXPECT_FALSE(beforeSignOut()) << "B has nothing of its own waiting";
+  // A is back: its sync uploads them instead of downloading.
+  signedInAs(a);
+  download(R"({"quran_bookmarks":[{"surah_number":1,"verse_number":1}]})");
+  waitUploads(puts + 2);
+  EXPECT_TRUE(server.requestsTo(kMe).isEmpty());
+  EXPECT_FALSE(waiting());
+  EXPECT_TRUE(sentPreferences().dump().find("\"verse_number\":3") != std::string::npos);
 }
 
 // --- The stores' hook.

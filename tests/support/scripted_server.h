@@ -57,13 +57,14 @@ class ScriptedServer : public QObject {
 
   explicit ScriptedServer(Handler handler = {}) : handler_(std::move(handler)) {
     server_.listen(QHostAddress::LocalHost, 0);
+    port_ = server_.serverPort();
     QObject::connect(&server_, &QTcpServer::newConnection, this, [this] {
       while (QTcpSocket* socket = server_.nextPendingConnection()) accept(socket);
     });
   }
 
   void setHandler(Handler handler) { handler_ = std::move(handler); }
-  quint16 port() const { return server_.serverPort(); }
+  quint16 port() const { return port_; }
   QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(port()); }
   const QList<ServerRequest>& requests() const { return requests_; }
   // Requests whose path is `path` (query included).
@@ -74,7 +75,9 @@ class ScriptedServer : public QObject {
     }
     return out;
   }
+  // Stops listening (connections are refused) and listens again on the same port.
   void close() { server_.close(); }
+  bool reopen() { return server_.isListening() || server_.listen(QHostAddress::LocalHost, port_); }
 
  private:
   void accept(QTcpSocket* socket) {
@@ -115,6 +118,7 @@ class ScriptedServer : public QObject {
   }
 
   QTcpServer server_;
+  quint16 port_ = 0;
   Handler handler_;
   QList<ServerRequest> requests_;
 };
