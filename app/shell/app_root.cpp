@@ -52,6 +52,15 @@ AppRoot::AppRoot(QQmlEngine* engine, QString version, Services services)
   router_ = new Router(auth_, this);
   sheets_ = new SheetStack(this);
   snackBar_ = new SnackBar(this);
+  connect(auth_, &AuthNotifier::notice, snackBar_, [this](const QString& text) { snackBar_->show(text); });
+  // A page that replaces the splash before its sequence ended (a start link)
+  // still gets the stored sign-in.
+  connect(router_, &Router::stackChanged, this, [this] {
+    if (restore_ == Restore::NotStarted && !router_->stack().isEmpty() &&
+        router_->stack().first().route != Router::Splash) {
+      restoreSignIn();
+    }
+  });
   guideTargets_ = new GuideTargets(this);
 
   arabicFonts_ = new ArabicFonts(this);
@@ -122,14 +131,31 @@ void AppRoot::holdObject(const QMetaObject* type, QObject* object) {
   objects_.insert(type, object);
 }
 
+void AppRoot::restoreSignIn(std::function<void()> done) {
+  if (restore_ == Restore::Done) {
+    if (done) done();
+    return;
+  }
+  if (done) restoreWaiters_.push_back(std::move(done));
+  if (restore_ == Restore::Running) return;
+  restore_ = Restore::Running;
+  QPointer<AppRoot> self(this);
+  auth_->initialize([self] {
+    if (!self) return;
+    const QString token = self->auth_->token();
+    if (self->auth_->isAuthenticated() && !token.isEmpty()) self->auth_->startPreferenceDownload(token);
+    self->restore_ = Restore::Done;
+    std::vector<std::function<void()>> waiters;
+    waiters.swap(self->restoreWaiters_);
+    for (auto& waiter : waiters) waiter();
+  });
+}
+
 void AppRoot::finishSplash(QObject* screen) {
   QPointer<QObject> guard(screen);
   QPointer<AppRoot> self(this);
-  auth_->initialize([guard, self] {
-    if (!self || !guard) return;
-    const QString token = self->auth_->token();
-    if (self->auth_->isAuthenticated() && !token.isEmpty()) self->auth_->startPreferenceDownload(token);
-    if (guard) self->router_->go(QString::fromLatin1(Router::kHome));
+  restoreSignIn([guard, self] {
+    if (self && guard) self->router_->go(QString::fromLatin1(Router::kHome));
   });
 }
 

@@ -19,7 +19,9 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QQmlEngine;
 class QJSEngine;
@@ -105,10 +107,14 @@ class AppRoot : public QObject {
     holdObject(&T::staticMetaObject, object);
   }
 
-  // The end of the splash's start sequence: restores the sign-in, starts the
-  // preference download when signed in with a token, then goes home. Each
-  // step is dropped once `screen` is gone.
+  // The end of the splash's start sequence: restores the sign-in (once per
+  // run, see restoreSignIn), then goes home unless `screen` is gone.
   Q_INVOKABLE void finishSplash(QObject* screen);
+  // Restores the stored sign-in and, when signed in with a token, starts the
+  // preference download; runs once per run, `done` (optional) when it has
+  // ended. The splash asks for it; so does the first page that replaces the
+  // splash before it has (a start link), so every start path restores it.
+  void restoreSignIn(std::function<void()> done = {});
 
  signals:
   void fontsReadyChanged();
@@ -135,6 +141,9 @@ class AppRoot : public QObject {
   Icons* icons_ = nullptr;
   QHash<QString, QPointer<GuideHooks>> guideHooks_;
   QHash<const QMetaObject*, QPointer<QObject>> objects_;
+  enum class Restore { NotStarted, Running, Done };
+  Restore restore_ = Restore::NotStarted;
+  std::vector<std::function<void()>> restoreWaiters_;
 };
 
 }  // namespace kaltor

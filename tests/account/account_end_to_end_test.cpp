@@ -1,7 +1,8 @@
 // The real program against a small account service on loopback: sign in
 // through the sign-in state, change the reader's font size through its
 // settings store, and see PUT /profile arrive with the new value; an edit
-// made while the service is down survives a sign-out and a sign-in.
+// made while the service is down survives a sign-out and a sign-in; a start
+// link restores the sign-in as the splash does.
 #include "account_test_support.h"
 #include "scripted_server.h"
 
@@ -237,6 +238,21 @@ TEST_F(AccountEndToEndTest, ABookmarkTheServiceCannotTakeAtSignOutStaysAndIsUplo
   ASSERT_TRUE(test::waitUntil([&] { return serviceHasBookmark(3, 3); }, 10000));
   EXPECT_EQ(server.requestsTo(kApi + "/me").size(), downloads) << "an upload, not a download";
   EXPECT_EQ(storedBookmarks().size(), 5);
+}
+
+// A start link replaces the splash before it restores anything: the
+// sign-in is still restored and its download follows.
+TEST_F(AccountEndToEndTest, AStartLinkRestoresTheSignInAndItsDownloadFollows) {
+  start();
+  ASSERT_TRUE(command("login reader@example.test s3cret", "login true")) << out.constData();
+  ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kApi + "/me").size() == 1; }, 10000));
+  stop();
+  const qsizetype downloads = server.requestsTo(kApi + "/me").size();
+  start({QStringLiteral("kaltor:///settings")});
+  ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kApi + "/me").size() > downloads; }, 20000))
+      << process.readAllStandardError().constData();
+  EXPECT_EQ(server.requestsTo(kApi + "/me").last().header("Authorization"), "Bearer e2e-token");
+  ASSERT_TRUE(command("state", "state 1")) << out.constData() << process.readAllStandardError().constData();
 }
 
 }  // namespace
