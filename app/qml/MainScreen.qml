@@ -36,14 +36,16 @@ FocusScope {
         tutorial: TutorialController
     }
     readonly property alias guides: guides
-    property bool _firstFrameShown: false
+    // On screen for the user: shown, in a shown window, and not made ahead
+    // behind the splash (an invisible holder) nor covered by a page pushed
+    // on top. The guides learn it with the first frame drawn that way.
+    readonly property bool onScreen: screen.visible && screen.Window.window !== null && screen.Window.window.visible
+                                     && (screen.StackView.view === null || screen.StackView.status === StackView.Active)
+    onOnScreenChanged: if (!onScreen) guides.screenHidden()
     Connections {
         target: screen.Window.window
-        enabled: !screen._firstFrameShown
-        function onFrameSwapped() {
-            screen._firstFrameShown = true
-            guides.firstFrame(screen.tutorial)
-        }
+        enabled: screen.onScreen && !guides.shown
+        function onFrameSwapped() { guides.screenShown(screen.tutorial) }
     }
 
     // The system back action of the home page: pop when possible, otherwise

@@ -18,26 +18,63 @@ constexpr int kQuranGuideSurahNumber = 2;
 }  // namespace
 
 MainScreenGuides::MainScreenGuides(QObject* parent) : QObject(parent) {
-  autoStart_.setSingleShot(true);
-  autoStart_.setInterval(kFirstVisitDelayMs);
-  connect(&autoStart_, &QTimer::timeout, this, [this] {
-    if (!screen_ || !tutorial_ || tutorial_->active()) return;
-    const int shown = screen_->sectionValue();
-    if (shown != autoStartSection_) return;
-    switch (static_cast<AthkaarType>(shown)) {
-      case AthkaarType::athkaar:
-        startAthkaarGuide(false);
-        break;
-      case AthkaarType::readQuran:
-        startQuranGuide(false);
-        break;
-      case AthkaarType::duas:
-        startDuasGuide(false);
-        break;
-      default:
-        break;
-    }
-  });
+  const std::pair<QTimer*, AthkaarType> waits[] = {
+      {&athkaarWait_, AthkaarType::athkaar}, {&quranWait_, AthkaarType::readQuran}, {&duasWait_, AthkaarType::duas}};
+  for (const auto& [timer, type] : waits) {
+    timer->setSingleShot(true);
+    timer->setInterval(kFirstVisitDelayMs);
+    const int section = static_cast<int>(type);
+    connect(timer, &QTimer::timeout, this, [this, section] { firstVisitWaitEnded(section); });
+  }
+}
+
+QTimer* MainScreenGuides::firstVisitWait(int section) const {
+  switch (static_cast<AthkaarType>(section)) {
+    case AthkaarType::athkaar:
+      return const_cast<QTimer*>(&athkaarWait_);
+    case AthkaarType::readQuran:
+      return const_cast<QTimer*>(&quranWait_);
+    case AthkaarType::duas:
+      return const_cast<QTimer*>(&duasWait_);
+    default:
+      return nullptr;
+  }
+}
+
+bool MainScreenGuides::firstVisitWaitRunning(int section) const {
+  const QTimer* timer = firstVisitWait(section);
+  return timer && timer->isActive();
+}
+
+void MainScreenGuides::endFirstVisitWait(int section) {
+  QTimer* timer = firstVisitWait(section);
+  if (!timer || !timer->isActive()) return;
+  timer->stop();
+  firstVisitWaitEnded(section);
+}
+
+void MainScreenGuides::startFirstVisitWait(int section) {
+  if (QTimer* timer = firstVisitWait(section)) timer->start();
+}
+
+// A wait ended: its guide starts (unforced: only when not seen) if the home
+// screen is still on screen, still shows that section and no guide runs.
+void MainScreenGuides::firstVisitWaitEnded(int section) {
+  if (!screen_ || !tutorial_ || !shown_ || tutorial_->active()) return;
+  if (screen_->sectionValue() != section) return;
+  switch (static_cast<AthkaarType>(section)) {
+    case AthkaarType::athkaar:
+      startAthkaarGuide(false);
+      break;
+    case AthkaarType::readQuran:
+      startQuranGuide(false);
+      break;
+    case AthkaarType::duas:
+      startDuasGuide(false);
+      break;
+    default:
+      break;
+  }
 }
 
 void MainScreenGuides::setScreen(MainScreenController* screen) {
@@ -60,11 +97,11 @@ void MainScreenGuides::setTutorialObject(QObject* tutorial) {
   if (tutorial_ == t) return;
   if (tutorial_) disconnect(tutorial_, nullptr, this, nullptr);
   tutorial_ = t;
-  // Requests are taken only once this home screen has shown its first frame;
-  // an earlier one waits for firstFrame().
+  // Requests are taken only once this home screen has been on screen; an
+  // earlier one waits for screenShown().
   if (tutorial_) {
     connect(tutorial_, &TutorialController::requested, this, [this] {
-      if (firstFrameSeen_) takeRequest();
+      if (firstShown_) takeRequest();
     });
   }
   emit tutorialChanged();
@@ -148,25 +185,33 @@ void MainScreenGuides::startDuasGuide(bool force) {
   });
 }
 
-void MainScreenGuides::firstFrame(const QVariant& tutorialQuery) {
-  if (firstFrameSeen_) return;
-  firstFrameSeen_ = true;
+void MainScreenGuides::screenShown(const QVariant& tutorialQuery) {
+  if (shown_) return;
+  shown_ = true;
+  emit shownChanged();
+  const int section = screen_ ? screen_->sectionValue() : -1;
+  if (firstShown_) {
+    // Back on screen: the shown section's guide waits its full time again.
+    if (section != static_cast<int>(AthkaarType::athkaar)) startFirstVisitWait(section);
+    return;
+  }
+  firstShown_ = true;
   const QString query = tutorialQuery.toString();
   if (query == QLatin1String("athkaar") || query == QLatin1String("tutorial_seen_athkaar")) {
     startAthkaarGuide(true);
   }
   if (tutorial_ && tutorial_->pendingRequestValue() != TutorialController::kNone) takeRequest();
-  if (screen_) scheduleAutoStart(screen_->sectionValue());
+  // The athkaar guide's wait runs once, from this first showing (it checks
+  // the section when it ends); a section chosen before (the stored one)
+  // starts its own wait now.
+  startFirstVisitWait(static_cast<int>(AthkaarType::athkaar));
+  if (section != static_cast<int>(AthkaarType::athkaar)) startFirstVisitWait(section);
 }
 
-void MainScreenGuides::scheduleAutoStart(int section) {
-  const auto type = static_cast<AthkaarType>(section);
-  if (type != AthkaarType::athkaar && type != AthkaarType::readQuran && type != AthkaarType::duas) {
-    autoStart_.stop();
-    return;
-  }
-  autoStartSection_ = section;
-  autoStart_.start();
+void MainScreenGuides::screenHidden() {
+  if (!shown_) return;
+  shown_ = false;
+  emit shownChanged();
 }
 
 void MainScreenGuides::sectionShown(int section) {
@@ -183,9 +228,10 @@ void MainScreenGuides::sectionShown(int section) {
     afterFrame([this] { startDuasGuide(true); });
     return;
   }
-  // The athkaar guide's timer runs from the first frame (and checks the shown
-  // section when it fires); the others start 3 s after their section is shown.
-  if (firstFrameSeen_ && type != AthkaarType::athkaar) scheduleAutoStart(section);
+  // The Quran and duas guides wait 3 s from each visit of their section on
+  // screen; one shown while the home screen is not on screen starts its wait
+  // when the home screen is (screenShown).
+  if (shown_ && type != AthkaarType::athkaar) startFirstVisitWait(section);
 }
 
 void MainScreenGuides::takeRequest() {
@@ -200,13 +246,13 @@ void MainScreenGuides::takeRequest() {
       const bool quran = id == static_cast<int>(TutorialId::quran);
       const int section = static_cast<int>(quran ? AthkaarType::readQuran : AthkaarType::duas);
       afterFrame([this, quran, section] {
+        if (!screen_) return;
         (quran ? pendingQuranGuide_ : pendingDuasGuide_) = true;
         emit pendingChanged();
-        if (screen_ && screen_->sectionValue() == section) {
-          sectionShown(section);  // already shown: no rebuild will come
-        } else if (screen_) {
-          screen_->showSectionForGuide(section);
-        }
+        const bool alreadyShown = screen_->sectionValue() == section;
+        // Shows the section and clears the surah request in both cases.
+        screen_->showSectionForGuide(section);
+        if (alreadyShown) sectionShown(section);  // no rebuild will come
       });
       break;
     }

@@ -26,6 +26,7 @@ class MainScreenGuides : public QObject {
   Q_PROPERTY(QObject* tutorial READ tutorialObject WRITE setTutorialObject NOTIFY tutorialChanged)
   Q_PROPERTY(bool pendingQuranGuide READ pendingQuranGuide NOTIFY pendingChanged)
   Q_PROPERTY(bool pendingDuasGuide READ pendingDuasGuide NOTIFY pendingChanged)
+  Q_PROPERTY(bool shown READ isScreenShown NOTIFY shownChanged)
  public:
   static constexpr int kFirstVisitDelayMs = 3000;
   static constexpr const char* kQuranGuideSurah = "002_al_baqara.txt";
@@ -48,11 +49,22 @@ class MainScreenGuides : public QObject {
   Q_INVOKABLE void startQuranGuide(bool force);
   Q_INVOKABLE void startDuasGuide(bool force);
 
-  // The home screen's first frame: the route's guide, a request made while
-  // no home screen listened, and the first-visit timer.
-  Q_INVOKABLE void firstFrame(const QVariant& tutorialQuery);
+  // The home screen's frame is on screen for the user: neither prepared
+  // behind the splash nor under another page. The first time: the route's
+  // guide, a request made while no home screen listened, and the first-visit
+  // waits; later (back from a page on top): the shown section's wait again.
+  Q_INVOKABLE void screenShown(const QVariant& tutorialQuery);
+  // The home screen is no longer on screen (a page covers it, or it is gone).
+  Q_INVOKABLE void screenHidden();
+  bool isScreenShown() const { return shown_; }
   // The shown section's view was built (or rebuilt).
   Q_INVOKABLE void sectionShown(int section);
+
+  // The first-visit wait of a section's guide (athkaar, readQuran or duas):
+  // each runs on its own, kFirstVisitDelayMs long. Tests drive them: whether
+  // one runs, and ending it now as its timer would.
+  bool firstVisitWaitRunning(int section) const;
+  void endFirstVisitWait(int section);
   // Takes the settings screen's request.
   Q_INVOKABLE void takeRequest();
 
@@ -63,6 +75,7 @@ class MainScreenGuides : public QObject {
   void sheetsChanged();
   void tutorialChanged();
   void pendingChanged();
+  void shownChanged();
 
  private slots:
   void sectionFailed();
@@ -71,18 +84,22 @@ class MainScreenGuides : public QObject {
   GuideHooks* hooks(const QString& section) const;
   void showSection(int section);
   void afterFrame(std::function<void()> f);
-  void scheduleAutoStart(int section);
+  QTimer* firstVisitWait(int section) const;
+  void startFirstVisitWait(int section);
+  void firstVisitWaitEnded(int section);
   void watchFailures();
 
   QPointer<MainScreenController> screen_;
   QPointer<SheetStack> sheets_;
   QPointer<TutorialController> tutorial_;
   std::function<GuideHooks*(const QString&)> hooksLookup_;
-  QTimer autoStart_;
-  int autoStartSection_ = -1;
+  QTimer athkaarWait_;
+  QTimer quranWait_;
+  QTimer duasWait_;
   bool pendingQuranGuide_ = false;
   bool pendingDuasGuide_ = false;
-  bool firstFrameSeen_ = false;
+  bool shown_ = false;
+  bool firstShown_ = false;
 };
 
 }  // namespace kaltor

@@ -1,6 +1,8 @@
 // The first-visit athkaar guide in the real program's window: the window is
 // grabbed once with the guide running and once with the guide already seen,
 // and away from the card every pixel of the first is the second at 30 %.
+// Started by a link to another page, the home page made behind the splash
+// is never seen, and no guide shows over that page.
 #include <gtest/gtest.h>
 
 #include "real_program.h"
@@ -21,7 +23,7 @@ using test::RealProgram;
 // Starts the program under `root` with the stored preferences `prefs` and
 // grabs its window `delayMs` after the first frame.
 std::unique_ptr<RealProgram> grab(const QString& root, const QByteArray& prefs, const QString& shot, int delayMs,
-                                  const QString& size) {
+                                  const QString& size, const QStringList& arguments = {}) {
   const QString data = root + QStringLiteral("/home/.local/share/com.vestrin/Kaltor");
   EXPECT_TRUE(RealProgram::prepare(root));
   EXPECT_TRUE(QDir().mkpath(data));
@@ -30,7 +32,7 @@ std::unique_ptr<RealProgram> grab(const QString& root, const QByteArray& prefs, 
   file.write(prefs);
   file.close();
   return std::make_unique<RealProgram>(
-      root, QStringList{},
+      root, arguments,
       QStringList{QStringLiteral("KALTOR_SCREENSHOT=") + shot,
                   QStringLiteral("KALTOR_SCREENSHOT_DELAY_MS=") + QString::number(delayMs),
                   QStringLiteral("KALTOR_WINDOW_SIZE=") + size});
@@ -81,6 +83,37 @@ INSTANTIATE_TEST_SUITE_P(SizesAndThemes, FirstVisitGuideWindow,
                            return std::string(info.param.theme) + "_" +
                                   std::string(info.param.size).substr(0, std::string(info.param.size).find('x'));
                          });
+
+class StartLinkWindow : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(StartLinkWindow, NoGuideShowsOverThePageOfAStartLink) {
+  QTemporaryDir fresh, seen;
+  ASSERT_TRUE(fresh.isValid() && seen.isValid());
+  const QString a = fresh.filePath(QStringLiteral("fresh.png"));
+  const QString b = seen.filePath(QStringLiteral("seen.png"));
+  const QStringList link{QString::fromLatin1(GetParam())};
+  // Well past the 3 s first-visit wait and the guide's fade.
+  auto first = grab(fresh.path(), "{\"theme_mode\": \"light\"}", a, 8000, QStringLiteral("1280x800"), link);
+  auto second = grab(seen.path(), "{\"tutorial_seen_athkaar\": true, \"theme_mode\": \"light\"}", b, 8000,
+                     QStringLiteral("1280x800"), link);
+  ASSERT_TRUE(first->finished(60000)) << first->err().toStdString();
+  ASSERT_TRUE(second->finished(60000)) << second->err().toStdString();
+  ASSERT_EQ(first->exitCode(), 0) << first->err().toStdString();
+  ASSERT_EQ(second->exitCode(), 0) << second->err().toStdString();
+  EXPECT_FALSE(first->routes().contains(QStringLiteral("/athkaar"))) << first->routes().join(' ').toStdString();
+
+  const QImage shown(a), plain(b);
+  ASSERT_FALSE(shown.isNull());
+  ASSERT_EQ(shown.size(), plain.size());
+  for (const QPoint& p : {QPoint(4, 4), QPoint(shown.width() - 5, shown.height() - 5), QPoint(shown.width() / 2, 4)}) {
+    EXPECT_EQ(shown.pixelColor(p), plain.pixelColor(p)) << p.x() << "," << p.y() << ": dimmed by a guide";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, StartLinkWindow,
+                         ::testing::Values("kaltor:///settings",
+                                           "kaltor:///password/reset?token=t&email=reader%40example.test"),
+                         [](const auto& info) { return info.index == 0 ? "settings" : "password_reset"; });
 
 }  // namespace
 }  // namespace kaltor
