@@ -17,7 +17,10 @@ FocusScope {
     property bool showHeader: true
     property string badgeIcon: "person"
     property real badgeSize: wide ? 96 : 80
-    property bool badgeEntrance: true
+    // The header's own short sequence instead of the common entrance: the
+    // badge grows over 200 ms, then the title rises 30 px while it fades in
+    // over 200 ms.
+    property bool quickHeader: false
     property string title
     property string subtitle
     property real headerGap: 32
@@ -76,17 +79,20 @@ FocusScope {
                     width: page.badgeSize
                     height: page.badgeSize
                     grow: true
-                    delay: page.badgeEntrance ? 200 : 0
-                    duration: page.badgeEntrance ? 600 : 0
-                    Rectangle {
+                    fade: !page.quickHeader
+                    delay: page.quickHeader ? 0 : 200
+                    duration: page.quickHeader ? 200 : 600
+                    easingType: page.quickHeader ? Easing.Linear : Easing.OutCubic
+                    ShadowedDisc {
                         objectName: "headerBadge"
                         width: page.badgeSize
                         height: page.badgeSize
-                        radius: width / 2
-                        gradient: Gradient {
-                            GradientStop { position: 0; color: Qt.rgba(AppTheme.onGradient.r, AppTheme.onGradient.g, AppTheme.onGradient.b, 0.9) }
-                            GradientStop { position: 1; color: Qt.rgba(AppTheme.onGradient.r, AppTheme.onGradient.g, AppTheme.onGradient.b, 0.7) }
-                        }
+                        centreColor: Qt.rgba(AppTheme.onGradient.r, AppTheme.onGradient.g, AppTheme.onGradient.b, 0.9)
+                        middleColor: Qt.rgba(AppTheme.onGradient.r, AppTheme.onGradient.g, AppTheme.onGradient.b, 0.8)
+                        edgeColor: Qt.rgba(AppTheme.onGradient.r, AppTheme.onGradient.g, AppTheme.onGradient.b, 0.7)
+                        shadowColor: AppTheme.brandDiscShadow
+                        shadowOffsetY: 8
+                        shadowBlur: 20
                         Icon {
                             anchors.centerIn: parent
                             name: page.badgeIcon
@@ -100,8 +106,11 @@ FocusScope {
                     visible: page.title !== ""
                     width: parent.width
                     height: titleText.implicitHeight
-                    delay: 400
-                    fromY: -0.5
+                    delay: page.quickHeader ? 200 : 400
+                    duration: page.quickHeader ? 200 : 600
+                    fromY: page.quickHeader ? 0 : -0.5
+                    fromPixelsY: page.quickHeader ? 30 : 0
+                    easingType: page.quickHeader ? Easing.Linear : Easing.OutCubic
                     Text {
                         id: titleText
                         width: parent.width
@@ -128,7 +137,9 @@ FocusScope {
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
                         font: AppTheme.textStyle(400, 16, 0.5)
-                        lineHeight: 1.5
+                        // 1.5 times the size.
+                        lineHeightMode: Text.FixedHeight
+                        lineHeight: Math.round(font.pixelSize * 1.5)
                         color: Qt.rgba(AppTheme.onGradient.r, AppTheme.onGradient.g, AppTheme.onGradient.b, 0.9)
                     }
                 }

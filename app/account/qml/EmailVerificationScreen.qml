@@ -10,6 +10,7 @@ AccountPage {
     objectName: "emailVerificationScreen"
     badgeIcon: "mark_email_read"
     badgeSize: wide ? 140 : 120
+    quickHeader: true
     title: qsTr("Check Your Email")
 
     property string email

@@ -31,8 +31,10 @@ AccountPage {
         GlassCard {
             id: card
             width: parent.width
-            height: body.implicitHeight + 64
-            padding: 32
+            objectName: "outcomeCard"
+            // A waiting view has more room around it than an outcome.
+            padding: controller.isWaiting ? 32 : 24
+            height: body.implicitHeight + 2 * padding
             animateEntrance: false
             Column {
                 id: body

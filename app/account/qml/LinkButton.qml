@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Kaltor.Shell
 
 // A text button of the account screens: white (or `textColor`) text,
-// underlined when asked, without a background.
+// underlined when asked, without a background; `iconName` puts a glyph of
+// `iconSize` before the text.
 AbstractButton {
     id: link
     property color textColor: AppTheme.onGradient
@@ -11,20 +12,33 @@ AbstractButton {
     property int weight: 500
     property real size: 12
     property real letterSpacing: 0
+    property string iconName
+    property real iconSize: 18
     padding: 6
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
     Accessible.name: text
-    contentItem: Text {
-        text: link.text
-        textFormat: Text.PlainText
-        font.family: AppTheme.textStyle(link.weight, link.size, link.letterSpacing).family
-        font.pixelSize: AppTheme.textStyle(link.weight, link.size, link.letterSpacing).pixelSize
-        font.weight: link.weight
-        font.letterSpacing: link.letterSpacing
-        font.underline: link.underline || link.visualFocus
-        color: link.textColor
+    contentItem: Row {
+        spacing: 8
         opacity: link.down ? 0.7 : 1
+        Icon {
+            visible: link.iconName !== ""
+            anchors.verticalCenter: parent.verticalCenter
+            name: link.iconName
+            size: link.iconSize
+            color: link.textColor
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: link.text
+            textFormat: Text.PlainText
+            font.family: AppTheme.textStyle(link.weight, link.size, link.letterSpacing).family
+            font.pixelSize: AppTheme.textStyle(link.weight, link.size, link.letterSpacing).pixelSize
+            font.weight: link.weight
+            font.letterSpacing: link.letterSpacing
+            font.underline: link.underline || link.visualFocus
+            color: link.textColor
+        }
     }
     HoverHandler { cursorShape: Qt.PointingHandCursor }
 }

@@ -36,6 +36,7 @@ AccountPage {
         fromY: 0.3
         GlassCard {
             id: card
+            objectName: "formCard"
             width: parent.width
             height: form.implicitHeight + 48
             padding: 24
@@ -126,6 +127,7 @@ AccountPage {
                     color: Qt.rgba(AppTheme.onGradient.r, AppTheme.onGradient.g, AppTheme.onGradient.b, 0.8)
                 }
                 LinkButton {
+                    objectName: "signUpLink"
                     anchors.verticalCenter: parent.verticalCenter
                     text: qsTr("Sign Up")
                     size: 14
@@ -137,7 +139,7 @@ AccountPage {
             Item { width: 1; height: 12 }
             Row {
                 anchors.horizontalCenter: parent.horizontalCenter
-                LinkButton { text: qsTr("Privacy Policy"); onClicked: Router.push("/privacy-policy") }
+                LinkButton { objectName: "privacyLink"; text: qsTr("Privacy Policy"); onClicked: Router.push("/privacy-policy") }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: " · "

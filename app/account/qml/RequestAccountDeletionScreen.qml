@@ -43,7 +43,9 @@ AccountPage {
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font: AppTheme.textStyle(400, 16, 0.5)
-                    lineHeight: 1.2
+                    // 1.5 times the size.
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: Math.round(font.pixelSize * 1.5)
                     color: AppTheme.onSurface
                 }
                 AccountField {
@@ -69,9 +71,11 @@ AccountPage {
                 id: sent
                 visible: controller.emailSent
                 width: parent.width
-                spacing: 16
+                spacing: 0
                 MessageCircle { anchors.horizontalCenter: parent.horizontalCenter; icon: "mark_email_read" }
+                Item { width: 1; height: 24 }
                 CardTitle { text: qsTr("Check your email") }
+                Item { width: 1; height: 12 }
                 CardText {
                     text: qsTr("If an account exists for %1, we've sent a link to permanently delete it. The link expires in 60 minutes.").arg(controller.sentEmail)
                 }
@@ -88,7 +92,9 @@ AccountPage {
         fromY: 0.2
         LinkButton {
             id: back
+            objectName: "backToSignIn"
             anchors.horizontalCenter: parent.horizontalCenter
+            iconName: "arrow_back"
             text: qsTr("Back to sign in")
             size: 14
             underline: false

@@ -42,10 +42,11 @@ AccountPage {
             height: form.implicitHeight + 48
             padding: 24
             animateEntrance: false
+            // Fields 16 apart, 24 before the button.
             Column {
                 id: form
                 width: parent.width
-                spacing: 16
+                spacing: 0
                 AccountField {
                     id: name
                     objectName: "nameField"
@@ -55,6 +56,7 @@ AccountPage {
                     icon: "person"
                     error: controller.nameError
                 }
+                Item { width: 1; height: 16 }
                 AccountField {
                     id: email
                     objectName: "emailField"
@@ -65,6 +67,7 @@ AccountPage {
                     inputHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                     error: controller.emailError
                 }
+                Item { width: 1; height: 16 }
                 AccountField {
                     id: password
                     objectName: "passwordField"
@@ -75,6 +78,7 @@ AccountPage {
                     password: true
                     error: controller.passwordError
                 }
+                Item { width: 1; height: 16 }
                 AccountField {
                     id: confirm
                     objectName: "confirmField"
@@ -85,6 +89,7 @@ AccountPage {
                     password: true
                     error: controller.confirmError
                 }
+                Item { width: 1; height: 16 }
                 Row {
                     width: parent.width
                     spacing: 0
@@ -106,7 +111,7 @@ AccountPage {
                         TermsText { link: true; text: qsTr("Privacy Policy"); onClicked: Router.push("/privacy-policy") }
                     }
                 }
-                Item { width: 1; height: 8 }
+                Item { width: 1; height: 24 }
                 GradientButton {
                     objectName: "primaryButton"
                     width: parent.width
@@ -137,6 +142,7 @@ AccountPage {
                 color: Qt.rgba(AppTheme.onGradient.r, AppTheme.onGradient.g, AppTheme.onGradient.b, 0.8)
             }
             LinkButton {
+                objectName: "signInLink"
                 anchors.verticalCenter: parent.verticalCenter
                 text: qsTr("Sign In")
                 size: 14

@@ -38,12 +38,15 @@ AbstractButton {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
-        BusyIndicator {
+        ProgressSpinner {
+            objectName: "busySpinner"
             anchors.centerIn: parent
             visible: control.busy
             running: control.busy
-            height: 24
-            width: 24
+            width: 20
+            height: 20
+            strokeWidth: 2
+            color: AppTheme.onGradient
         }
     }
 

@@ -3,7 +3,9 @@ import QtTest
 import Kaltor.Shell
 import Kaltor.Account
 
-// The busy button and the snack bar's colour, per family of account screens.
+// The busy button and the snack bar's colour, per family of account screens,
+// and the frame's details: the header badge, the e-mail verification
+// header's own sequence, gaps, line heights and paddings.
 Item {
     id: root
     width: 1280
@@ -14,6 +16,8 @@ Item {
     Component { id: forgot; ForgotPasswordScreen { width: root.width; height: root.height } }
     Component { id: verification; EmailVerificationScreen { width: root.width; height: root.height; email: "a@b.com" } }
     Component { id: confirm; ConfirmAccountDeletionScreen { width: root.width; height: root.height; email: "a@b.com"; token: "t" } }
+    Component { id: verified; EmailVerificationSuccessScreen { width: root.width; height: root.height; userId: "1"; hash: "h" } }
+    Component { id: deletion; RequestAccountDeletionScreen { width: root.width; height: root.height } }
 
     TestCase {
         name: "AccountScreens"
@@ -45,6 +49,12 @@ Item {
             compare(scriptedAccount.pending(), 1)
             verify(button.busy)
             verify(!button.enabled)
+            const spinner = findChild(button, "busySpinner")
+            verify(spinner.visible)
+            compare(spinner.width, 20)
+            compare(spinner.height, 20)
+            compare(spinner.strokeWidth, 2)
+            compare(String(spinner.color), "#ffffff")
             mouseClick(button)  // disabled: nothing more is sent
             compare(scriptedAccount.pending(), 1)
             scriptedAccount.answer(false, "Invalid credentials <b>x</b>")
@@ -112,6 +122,93 @@ Item {
             verify(text)
             compare(text.text, "Link expired")
             compare(text.textFormat, Text.PlainText)
+        }
+   
+        function centreOf(item) {
+            return item.mapToItem(root, item.width / 2, item.height / 2)
+        }
+        function brightness(image, x, y) {
+            const c = image.pixel(Math.round(x), Math.round(y))
+            return Math.round((c.r + c.g + c.b) * 255)
+        }
+
+        // The badge: white from 0.9 at its centre to 0.7 at its rim, in
+        // every direction, with a dark shadow 8 px down.
+        function test_headerBadgeIsARadialDiscWithAShadowBelow() {
+            const page = createTemporaryObject(verified, root)
+            wait(1000)  // the badge's entrance ends at 800 ms
+            const badge = findChild(page, "headerBadge")
+            compare(badge.width, 96)
+            const c = centreOf(badge)
+            const r = badge.width / 2
+            const image = grabImage(root)
+            // The same at the same distance from the centre in every direction
+            // (a gradient from top to bottom would differ by some 50); away
+            // from the glyph's row.
+            const d = r * 0.85
+            const q = d * Math.SQRT1_2
+            const top = brightness(image, c.x, c.y - d)
+            for (const p of [[c.x, c.y + d], [c.x - q, c.y - q], [c.x + q, c.y + q], [c.x - q, c.y + q]])
+                verify(Math.abs(brightness(image, p[0], p[1]) - top) < 12, p + ": " + brightness(image, p[0], p[1]) + " vs " + top)
+            // Just under the disc, its shadow darkens the background.
+            const under = c.y + r + 4
+            verify(brightness(image, c.x, under) + 30 < brightness(image, c.x - 160, under),
+                   brightness(image, c.x, under) + " vs " + brightness(image, c.x - 160, under))
+        }
+
+        // Its own header: the badge grows, then the title rises 30 px while
+        // it fades in; the title never moves before the badge is whole.
+        function test_verificationHeaderGrowsTheBadgeThenRaisesTheTitle() {
+            const page = createTemporaryObject(verification, root)
+            const badge = findChild(page, "headerBadge").parent
+            const title = page.header.children[2]  // the title's Reveal
+            const holder = title.children[0]
+            for (let i = 0; i < 200 && holder.opacity < 1; ++i) {
+                if (holder.opacity > 0) {
+                    compare(badge.scale, 1)
+                    fuzzyCompare(holder.transform[0].y, (1 - holder.opacity) * 30, 0.5)
+                }
+                wait(5)
+            }
+            tryCompare(holder, "opacity", 1, 3000)
+            compare(holder.transform[0].y, 0)
+            compare(page.subtitle, "")
+        }
+
+        function test_signUpHasTwentyFourBeforeItsButton() {
+            const page = shown(signup)
+            const terms = findChild(page, "termsBox").parent
+            const button = findChild(page, "primaryButton")
+            fuzzyCompare(button.mapToItem(root, 0, 0).y - terms.mapToItem(root, 0, terms.height).y, 24, 0.5)
+        }
+
+        // The deletion form's text at line height 1.5 (24 px lines at 16 px),
+        // and the way back with its arrow before its label.
+        function test_deletionRequestTextAndBackLink() {
+            const page = shown(deletion)
+            const form = findChild(page, "emailField").parent
+            const intro = form.children[0]
+            verify(intro.lineCount > 1)
+            fuzzyCompare(intro.height / intro.lineCount, 24, 0.5)
+            const back = findChild(page, "backToSignIn")
+            const row = back.contentItem
+            const arrow = row.children[0]
+            verify(arrow.visible)
+            compare(arrow.name, "arrow_back")
+            compare(arrow.size, 18)
+            verify(arrow.x + arrow.width <= row.children[1].x)
+        }
+
+        // 32 px around the waiting view, 24 around the outcome.
+        function test_verificationCardPadding() {
+            const page = shown(verified)
+            const card = findChild(page, "outcomeCard")
+            const body = card.children[card.children.length - 1].children[0]
+            fuzzyCompare(body.mapToItem(card, 0, 0).y, 32, 0.5)
+            scriptedAccount.answer(true, "")
+            tryCompare(page.controller, "isWaiting", false)
+            fuzzyCompare(body.mapToItem(card, 0, 0).y, 24, 0.5)
+            fuzzyCompare(card.height - body.mapToItem(card, 0, body.height).y, 24, 0.5)
         }
     }
 }

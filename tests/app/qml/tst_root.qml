@@ -6,8 +6,10 @@ import Kaltor.Shell
 
 // The application frame builds the home page behind the splash: the first
 // plain "/athkaar" shows that very page, a later replace disposes of it, and
-// a home page with arguments is made new. Controls anywhere in the window,
-// sheets in the overlay too, take the theme's colours.
+// a home page with arguments is made new; that page counts as on screen only
+// while the user sees it. Controls anywhere in the window, sheets in the
+// overlay too, take the theme's colours. The sign-in form keeps its place
+// and each visit of it starts afresh.
 Item {
     id: window
     width: 1280
@@ -80,6 +82,102 @@ Item {
             Router.go("/athkaar")
             compare(stack.currentItem.objectName, "mainScreen")
             compare(stack.currentItem.tab, undefined)
+        }
+
+        function makeRoot() {
+            const component = Qt.createComponent("qrc:/qt/qml/Kaltor/App/qml/Root.qml")
+            compare(component.status, Component.Ready, component.errorString())
+            const root = createTemporaryObject(component, window, { width: window.width, height: window.height })
+            verify(root)
+            return root
+        }
+        function stackOf(root) {
+            for (let i = 0; i < root.children.length; ++i) {
+                if (root.children[i].objectName === "routerStack")
+                    return root.children[i]
+            }
+            return null
+        }
+        function windowPoint(item) {
+            return item.mapToItem(window, item.width / 2, item.height / 2)
+        }
+
+        // The first-visit guides wait only while the home page is on screen:
+        // not while it is made behind the splash, nor while a start link shows
+        // another page, nor under a page pushed on top.
+        function test_theHomeIsOnScreenOnlyWhileTheUserSeesIt() {
+            const root = makeRoot()
+            const stack = stackOf(root)
+            Router.go("/")  // the splash, as at a start
+            tryCompare(stack, "depth", 1)
+            root.continueStartup()
+            tryVerify(() => root.homeIncubator !== null && root.homeIncubator.status === Component.Ready, 5000)
+            const home = root.homeIncubator.object
+            waitForRendering(stack)
+            verify(!home.onScreen)
+            verify(!home.guides.shown, "made behind the splash")
+            Router.go("/settings")  // a start link replaces the splash
+            waitForRendering(stack)
+            wait(50)
+            verify(!home.guides.shown, "not under the start link's page")
+
+            Router.go("/athkaar")
+            verify(stack.currentItem === home)
+            tryCompare(home.guides, "shown", true)
+            Router.push("/settings")
+            tryCompare(home.guides, "shown", false)
+            Router.pop()
+            tryCompare(home.guides, "shown", true)
+        }
+
+        // "Sign In" with empty fields: the card stays where it is and grows
+        // downwards, the rows under it follow it. A visit through a link
+        // starts afresh, and a click where the password field sits types
+        // there even while the card is still coming in.
+        function test_signInFormKeepsItsPlaceAndEachVisitStartsAfresh() {
+            const root = makeRoot()
+            const stack = stackOf(root)
+            Router.go("/login")
+            let page = stack.currentItem
+            compare(page.objectName, "loginScreen")
+            wait(1800)  // the entrance: up to 1.6 s
+            const card = findNamed(page, "formCard")
+            const signUp = findNamed(page, "signUpLink")
+            const privacy = findNamed(page, "privacyLink")
+            const password = findNamed(page, "passwordField")
+            const cardTop = card.mapToItem(window, 0, 0).y
+            const cardHeight = card.height
+            const passwordPoint = windowPoint(password.input)
+
+            mouseClick(findNamed(page, "primaryButton"))
+            compare(page.controller.emailError, "Please enter your email")
+            waitForRendering(page)
+            compare(card.mapToItem(window, 0, 0).y, cardTop)
+            verify(card.height > cardHeight)
+            const cardBottom = card.mapToItem(window, 0, card.height).y
+            fuzzyCompare(signUp.parent.mapToItem(window, 0, 0).y - cardBottom, 24, 1)
+            verify(privacy.mapToItem(window, 0, 0).y > signUp.mapToItem(window, 0, signUp.height).y)
+            wait(1000)  // nothing moves later either
+            compare(card.mapToItem(window, 0, 0).y, cardTop)
+
+            // Away through "Sign Up" and back through its "Sign In" link.
+            mouseClick(signUp)
+            compare(stack.currentItem.objectName, "signupScreen")
+            wait(1800)
+            mouseClick(findNamed(stack.currentItem, "signInLink"))
+            const again = stack.currentItem
+            compare(again.objectName, "loginScreen")
+            verify(again !== page)
+            compare(again.controller.emailError, "")
+            compare(again.controller.passwordError, "")
+            compare(findNamed(again, "emailField").text, "")
+            // At once, before the card has come in: the click lands where it is aimed.
+            waitForRendering(again)
+            mouseClick(window, passwordPoint.x, passwordPoint.y)
+            keyClick("s")
+            keyClick("3")
+            compare(findNamed(again, "passwordField").text, "s3")
+            compare(findNamed(again, "emailField").text, "")
         }
 
         // A sheet lives in the window's overlay, outside the frame: its
