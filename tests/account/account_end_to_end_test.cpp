@@ -111,6 +111,17 @@ class AccountEndToEndTest : public ::testing::Test {
     return false;
   }
 
+  // Signed in with the service's four bookmarks, the service stops and a
+  // fifth is made: it waits for the service.
+  void bookmarkWhileTheServiceIsDown() {
+    start();
+    ASSERT_TRUE(command("login reader@example.test s3cret", "login true")) << out.constData();
+    ASSERT_TRUE(test::waitUntil([&] { return storedBookmarks().size() == 4; }, 10000));
+    server.close();
+    ASSERT_TRUE(command("bookmark 3 3", "saved true"));
+    ASSERT_TRUE(test::waitUntil([&] { return storedPrefs().value("account_upload_pending", false); }, 10000));
+  }
+
   void start(const QStringList& arguments = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -195,12 +206,7 @@ TEST_F(AccountEndToEndTest, SignInThenAReaderSizeChangeIsUploadedAndARestartRest
 // back, sign out, sign in: the bookmark reached the service at the sign-out
 // and the sign-in's download keeps it.
 TEST_F(AccountEndToEndTest, AnOfflineBookmarkReachesTheServiceAtSignOutAndSurvivesTheNextSignIn) {
-  start();
-  ASSERT_TRUE(command("login reader@example.test s3cret", "login true")) << out.constData();
-  ASSERT_TRUE(test::waitUntil([&] { return storedBookmarks().size() == 4; }, 10000));
-  server.close();
-  ASSERT_TRUE(command("bookmark 3 3", "saved true"));
-  ASSERT_TRUE(test::waitUntil([&] { return storedPrefs().value("account_upload_pending", false); }, 10000));
+  ASSERT_NO_FATAL_FAILURE(bookmarkWhileTheServiceIsDown());
   ASSERT_TRUE(server.reopen());
 
   ASSERT_TRUE(command("logout", "logout done"));
@@ -219,12 +225,7 @@ TEST_F(AccountEndToEndTest, AnOfflineBookmarkReachesTheServiceAtSignOutAndSurviv
 // The same while the service stays down at the sign-out: the user is told,
 // the bookmark stays, and the next sign-in uploads it instead of downloading.
 TEST_F(AccountEndToEndTest, ABookmarkTheServiceCannotTakeAtSignOutStaysAndIsUploadedAtTheNextSignIn) {
-  start();
-  ASSERT_TRUE(command("login reader@example.test s3cret", "login true")) << out.constData();
-  ASSERT_TRUE(test::waitUntil([&] { return storedBookmarks().size() == 4; }, 10000));
-  server.close();
-  ASSERT_TRUE(command("bookmark 3 3", "saved true"));
-  ASSERT_TRUE(test::waitUntil([&] { return storedPrefs().value("account_upload_pending", false); }, 10000));
+  ASSERT_NO_FATAL_FAILURE(bookmarkWhileTheServiceIsDown());
 
   ASSERT_TRUE(command("logout", "logout done"));
   EXPECT_TRUE(out.contains("notice Some changes could not be synced. They stay on this device")) << out.constData();
