@@ -7,14 +7,11 @@
 #include "shell/router.h"
 #include "shell/snack_bar.h"
 
-#include <QCoreApplication>
 #include <QQmlEngine>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 namespace kaltor {
 namespace {
@@ -46,15 +43,6 @@ class StoredAuth : public AuthNotifier {
 
 class AppRootStartTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (!QCoreApplication::instance()) {
-      static int argc = 1;
-      static char name[] = "app_root_test";
-      static char* argv[] = {name, nullptr};
-      new QCoreApplication(argc, argv);
-    }
-  }
-
   AppRoot* install(bool stored) {
     auth = new StoredAuth(stored);
     AppRoot::Services services;
@@ -82,9 +70,7 @@ TEST_F(AppRootStartTest, AStartLinkThatReplacesTheSplashStillRestoresTheSignIn) 
   AppRoot* root = install(true);
   Router* router = root->router();
   router->go(QStringLiteral("/"));
-  auto splash = std::make_unique<QObject>();
   router->go(QStringLiteral("/settings"));  // the start link, before the splash's 600 ms
-  splash.reset();                           // the splash page is gone with it
   ASSERT_TRUE(QTest::qWaitFor([&] { return auth->isAuthenticated(); }, 10000));
   EXPECT_EQ(auth->initializes, 1);
   EXPECT_EQ(auth->downloads, QStringList{QStringLiteral("tok")});

@@ -10,7 +10,6 @@
 #include "content/athkaar_type.h"
 #include "platform/preference_store.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -28,15 +27,6 @@ constexpr int kPrayer = static_cast<int>(AthkaarType::prayerTimes);
 
 class MainScreenGuidesTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (!QCoreApplication::instance()) {
-      static int argc = 1;
-      static char name[] = "main_screen_guides_test";
-      static char* argv[] = {name, nullptr};
-      new QCoreApplication(argc, argv);
-    }
-  }
-
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     prefs = std::make_unique<PreferenceStore>(dir.filePath(QStringLiteral("shared_preferences.json")));
