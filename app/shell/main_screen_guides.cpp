@@ -15,35 +15,37 @@ const QString kAthkaar = QStringLiteral("athkaar");
 const QString kQuran = QStringLiteral("quran");
 const QString kDuas = QStringLiteral("duas");
 constexpr int kQuranGuideSurahNumber = 2;
+
+// The sections whose guides start by themselves, in the order of their waits.
+constexpr AthkaarType kGuidedSections[] = {AthkaarType::athkaar, AthkaarType::readQuran, AthkaarType::duas};
+
+// The index of `section`'s wait; -1 for a section without a guide.
+int waitIndex(int section) {
+  for (std::size_t i = 0; i < std::size(kGuidedSections); ++i) {
+    if (static_cast<int>(kGuidedSections[i]) == section) return static_cast<int>(i);
+  }
+  return -1;
+}
 }  // namespace
 
 MainScreenGuides::MainScreenGuides(QObject* parent) : QObject(parent) {
-  const std::pair<QTimer*, AthkaarType> waits[] = {
-      {&athkaarWait_, AthkaarType::athkaar}, {&quranWait_, AthkaarType::readQuran}, {&duasWait_, AthkaarType::duas}};
-  for (const auto& [timer, type] : waits) {
-    timer->setSingleShot(true);
-    timer->setInterval(kFirstVisitDelayMs);
-    const int section = static_cast<int>(type);
-    connect(timer, &QTimer::timeout, this, [this, section] { firstVisitWaitEnded(section); });
+  for (std::size_t i = 0; i < waits_.size(); ++i) {
+    QTimer& timer = waits_[i];
+    timer.setSingleShot(true);
+    timer.setInterval(kFirstVisitDelayMs);
+    const int section = static_cast<int>(kGuidedSections[i]);
+    connect(&timer, &QTimer::timeout, this, [this, section] { firstVisitWaitEnded(section); });
   }
 }
 
-QTimer* MainScreenGuides::firstVisitWait(int section) const {
-  switch (static_cast<AthkaarType>(section)) {
-    case AthkaarType::athkaar:
-      return const_cast<QTimer*>(&athkaarWait_);
-    case AthkaarType::readQuran:
-      return const_cast<QTimer*>(&quranWait_);
-    case AthkaarType::duas:
-      return const_cast<QTimer*>(&duasWait_);
-    default:
-      return nullptr;
-  }
+QTimer* MainScreenGuides::firstVisitWait(int section) {
+  const int i = waitIndex(section);
+  return i < 0 ? nullptr : &waits_[i];
 }
 
 bool MainScreenGuides::firstVisitWaitRunning(int section) const {
-  const QTimer* timer = firstVisitWait(section);
-  return timer && timer->isActive();
+  const int i = waitIndex(section);
+  return i >= 0 && waits_[i].isActive();
 }
 
 void MainScreenGuides::endFirstVisitWait(int section) {

@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <array>
+
 namespace kaltor {
 
 class MainScreenController;
@@ -84,7 +86,7 @@ class MainScreenGuides : public QObject {
   GuideHooks* hooks(const QString& section) const;
   void showSection(int section);
   void afterFrame(std::function<void()> f);
-  QTimer* firstVisitWait(int section) const;
+  QTimer* firstVisitWait(int section);
   void startFirstVisitWait(int section);
   void firstVisitWaitEnded(int section);
   void watchFailures();
@@ -93,9 +95,8 @@ class MainScreenGuides : public QObject {
   QPointer<SheetStack> sheets_;
   QPointer<TutorialController> tutorial_;
   std::function<GuideHooks*(const QString&)> hooksLookup_;
-  QTimer athkaarWait_;
-  QTimer quranWait_;
-  QTimer duasWait_;
+  // The first-visit waits of the athkaar, Quran and duas guides.
+  std::array<QTimer, 3> waits_;
   bool pendingQuranGuide_ = false;
   bool pendingDuasGuide_ = false;
   bool shown_ = false;
