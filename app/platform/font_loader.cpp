@@ -1,5 +1,6 @@
 #include "platform/font_loader.h"
 
+#include "platform/atomic_file.h"
 #include "platform/log.h"
 
 #include <QCryptographicHash>
@@ -9,7 +10,6 @@
 #include <QFontDatabase>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QSaveFile>
 
 #include <nlohmann/json.hpp>
 
@@ -332,12 +332,8 @@ bool FontLoader::saveCache() {
   }
   const json cache = {{"version", kCacheVersion}, {"fonts", fonts}};
   const std::string text = cache.dump(2);
-  const QString folder = QFileInfo(cachePath_).absolutePath();
-  QSaveFile file(cachePath_);
-  if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly) ||
-      !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-      file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) || !file.commit()) {
-    logOperationError(QStringLiteral("FontLoader.saveCache"), cachePath_ + QStringLiteral(": ") + file.errorString());
+  if (const auto error = writeFileAtomically(cachePath_, text, kOwnerOnlyFile, true)) {
+    logOperationError(QStringLiteral("FontLoader.saveCache"), cachePath_ + QStringLiteral(": ") + *error);
     return false;
   }
   cacheDirty_ = false;

@@ -1,5 +1,6 @@
 #include "platform/preference_store.h"
 
+#include "platform/atomic_file.h"
 #include "platform/clock.h"
 #include "platform/log.h"
 
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -26,9 +26,6 @@ namespace {
 const QString kFileName = QStringLiteral("shared_preferences.json");
 const QString kDefaultCompany = QStringLiteral("com.vestrin");
 const QString kDefaultProduct = QStringLiteral("Kaltor");
-
-constexpr QFile::Permissions kFileMode = QFile::ReadOwner | QFile::WriteOwner;
-constexpr QFile::Permissions kFolderMode = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
 
 void logLoadError(const QString& error) { logOperationError(QStringLiteral("PreferenceStore.load"), error); }
 void logWriteError(const QString& error) { logOperationError(QStringLiteral("PreferenceStore.write"), error); }
@@ -223,27 +220,6 @@ ParsedText parseText(QByteArray text, int maxDepth) {
                 .arg(scanned.overflowing.size()));
   }
   return {std::move(parsed), QString()};
-}
-
-// Creates `folder` and each missing parent, owner-only.
-bool makeFolder(const QString& folder) {
-  QStringList missing;
-  QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-  while (!QFileInfo::exists(path)) {
-    missing.prepend(path);
-    const QString parent = QFileInfo(path).absolutePath();
-    if (parent == path) {
-      break;
-    }
-    path = parent;
-  }
-  QDir dir;
-  for (const QString& level : missing) {
-    if (!dir.mkdir(level, kFolderMode)) {
-      return false;
-    }
-  }
-  return QFileInfo(folder).isDir();
 }
 
 // The product name set on the application, or none when Qt only reports its
@@ -550,29 +526,8 @@ bool PreferenceStore::writeFile(const Json& data) {
         QStringLiteral("refused a write of %1 bytes, above the limit of %2").arg(text.size()).arg(kMaxFileSize));
     return false;
   }
-  const QString folder = QFileInfo(filePath_).absolutePath();
-  if (!makeFolder(folder)) {
-    logWriteError(QStringLiteral("cannot create the folder ") + folder);
-    return false;
-  }
-  QSaveFile file(filePath_);
-  if (!file.open(QIODevice::WriteOnly)) {
-    logWriteError(file.errorString());
-    return false;
-  }
-  if (!file.setPermissions(kFileMode)) {
-    logWriteError(QStringLiteral("cannot set the file mode: ") + file.errorString());
-    file.cancelWriting();
-    return false;
-  }
-  const auto size = static_cast<qint64>(text.size());
-  if (file.write(text.data(), size) != size) {
-    logWriteError(file.errorString());
-    file.cancelWriting();
-    return false;
-  }
-  if (!file.commit()) {
-    logWriteError(file.errorString());
+  if (const auto error = writeFileAtomically(filePath_, text, kOwnerOnlyFile, true)) {
+    logWriteError(*error);
     return false;
   }
   return true;

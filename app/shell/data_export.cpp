@@ -1,8 +1,8 @@
 #include "data_export.h"
 
+#include "platform/atomic_file.h"
+
 #include <QDateTime>
-#include <QFileDevice>
-#include <QSaveFile>
 
 namespace kaltor {
 namespace {
@@ -41,20 +41,7 @@ std::optional<DataExportStatus> DataExportStatus::fromJson(const nlohmann::order
 }
 
 std::optional<QString> writeExportFile(const QString& path, const QByteArray& bytes) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-  // The temporary file gets the final mode before any byte is written.
-  if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-    file.cancelWriting();
-    return QStringLiteral("cannot restrict the file's permissions");
-  }
-  if (file.write(bytes) != bytes.size()) {
-    const QString error = file.errorString();
-    file.cancelWriting();
-    return error;
-  }
-  if (!file.commit()) return file.errorString();
-  return std::nullopt;
+  return writeFileAtomically(path, bytes, kOwnerOnlyFile);
 }
 
 QString formatDateYmd(const QString& text) {

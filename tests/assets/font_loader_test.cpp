@@ -1,6 +1,7 @@
 // FontLoader against the real bundled fonts, and against copies in a
 // temporary folder that were tampered with.
 #include "asset_test_support.h"
+#include "full_filesystem.h"
 
 #include "platform/font_loader.h"
 
@@ -281,6 +282,33 @@ TEST_F(FontLoaderTest, ASecondLoadWithTheCacheHashesNothing) {
   EXPECT_EQ(second.load(), families);
   EXPECT_EQ(second.loadedFiles(), manifestFiles());
   EXPECT_TRUE(second.hashedFiles().isEmpty()) << second.hashedFiles().join(u' ').toStdString();
+}
+
+// The cache's folders are made owner-only; on a real full disk a new record
+// that does not fit is reported and the old one stays whole.
+TEST_F(FontLoaderTest, TheCacheFoldersAreOwnerOnlyAndAFullDiskKeepsTheOldRecord) {
+  test::FullFilesystem disk;
+  if (!disk.mounted()) GTEST_SKIP() << disk.skipReason().toStdString();
+  const QString cache = disk.filePath(QStringLiteral("share/kaltor/font_checks.json"));
+  FontLoader first(sourceAssetsRoot(), cache);
+  first.load([](const QString& file) { return file == QLatin1String("Inter-Bold.otf"); });
+  ASSERT_TRUE(first.saveCache());
+  for (const char* folder : {"share", "share/kaltor"}) {
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(disk.filePath(QString::fromLatin1(folder))).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0700u) << folder;
+  }
+  const QByteArray before = readBytes(cache);
+  ASSERT_TRUE(disk.fill());
+
+  FontLoader second(sourceAssetsRoot(), cache);
+  second.load();  // every other font is checked and remembered anew
+  ASSERT_FALSE(second.hashedFiles().isEmpty());
+  LogCapture log;
+  EXPECT_FALSE(second.saveCache());
+  EXPECT_TRUE(LogCapture::lines().filter(QStringLiteral("FontLoader.saveCache error: ")).size() == 1)
+      << LogCapture::lines().join(u'\n').toStdString();
+  EXPECT_EQ(readBytes(cache), before);
 }
 
 // The first frame's fonts first, the rest later: each file is handled once,

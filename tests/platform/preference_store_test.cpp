@@ -1,6 +1,7 @@
 // PreferenceStore against a real file in a temporary folder.
 #include "platform/preference_store.h"
 #include "platform/clock.h"
+#include "full_filesystem.h"
 #include "test_support.h"
 
 #include <QCoreApplication>
@@ -743,6 +744,35 @@ INSTANTIATE_TEST_SUITE_P(Ways, FailedPreferenceWrite,
                                            WriteFailureCase{"TargetIsAFolder", replaceFileWithFolder, false},
                                            WriteFailureCase{"FolderCannotBeCreated", replaceFolderWithFile, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A write that does not fit on a real full disk: reported, and the file on
+// disk and the values in memory stay as they were.
+TEST_F(PreferenceStoreTest, AFullDiskFailsTheWriteAndKeepsTheFileWhole) {
+  test::FullFilesystem disk;
+  if (!disk.mounted()) GTEST_SKIP() << disk.skipReason().toStdString();
+  const QString file = disk.filePath(QStringLiteral("Kaltor/shared_preferences.json"));
+  PreferenceStore store(file);
+  ASSERT_TRUE(store.setString("quran_bookmarks", R"([{"surahNumber":2,"verseNumber":255}])"));
+  ASSERT_TRUE(store.setDouble("athkaar_font_size", 24.0));
+  const QByteArray before = readBytes(file);
+  ASSERT_TRUE(disk.fill());
+  LogCapture log;
+
+  EXPECT_FALSE(store.setDouble("athkaar_font_size", 26.0));
+  EXPECT_FALSE(store.setString("theme_mode", QString(8000, QLatin1Char('d'))));
+  EXPECT_FALSE(store.remove("quran_bookmarks"));
+
+  EXPECT_EQ(readBytes(file), before);
+  EXPECT_EQ(store.getDouble("athkaar_font_size"), 24.0);
+  EXPECT_FALSE(store.contains("theme_mode"));
+  EXPECT_TRUE(log.any(QStringLiteral("PreferenceStore.write error: "))) << log.lines().join('\n').toStdString();
+  // No temporary copy is left beside it.
+  EXPECT_EQ(QDir(disk.filePath(QStringLiteral("Kaltor"))).entryList(QDir::Files | QDir::Hidden),
+            QStringList({QStringLiteral("shared_preferences.json")}));
+  const PreferenceStore reopened(file);
+  EXPECT_EQ(reopened.getDouble("athkaar_font_size"), 24.0);
+  EXPECT_EQ(reopened.getString("quran_bookmarks"), QString(R"([{"surahNumber":2,"verseNumber":255}])"));
+}
 
 // ---- File and folder modes -------------------------------------------------
 
