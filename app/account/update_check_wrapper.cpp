@@ -66,7 +66,9 @@ UpdateCheckWrapper::UpdateCheckWrapper(QString currentVersion, Dependencies deps
   sources.changelog = [self](const QString&, const QString&, std::function<void(const std::optional<QString>&)> done) {
     if (self) done(self->cachedChangelog());
   };
-  updater_ = new SelfUpdater(current_, QString::fromLatin1(kAppName), std::move(sources), deps_.updater, this);
+  SelfUpdater::Options options = deps_.updater;
+  if (options.platform.isEmpty()) options.platform = currentPlatformName();
+  updater_ = new SelfUpdater(current_, QString::fromLatin1(kAppName), std::move(sources), std::move(options), this);
   connect(updater_, &SelfUpdater::statusChanged, this, &UpdateCheckWrapper::handleUpdateStatus);
 }
 

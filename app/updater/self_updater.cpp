@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,8 +14,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "platform/atomic_file.h"
 #include "platform/log.h"
 #include "updater/semantic_version.h"
+#include "updater/update_statement.h"
 #include "updater/update_url_policy.h"
 
 namespace kaltor {
@@ -37,13 +40,8 @@ QString installerFileName(const QUrl& url) {
   return name.left(100);
 }
 
-// The signature file holds the 64-byte detached signature, raw or as base64 text.
-std::optional<QByteArray> decodeSignature(const QByteArray& text) {
-  if (text.size() == crypto_sign_BYTES) return text;
-  const auto decoded = QByteArray::fromBase64Encoding(text.trimmed(), QByteArray::AbortOnBase64DecodingErrors);
-  if (decoded && decoded.decoded.size() == crypto_sign_BYTES) return decoded.decoded;
-  return std::nullopt;
-}
+// The most a reply holds before its bytes are taken, and the size they are taken in.
+constexpr qint64 kReadChunk = 256 * 1024;
 
 }  // namespace
 
@@ -145,32 +143,149 @@ void SelfUpdater::download(const QUrl& url) {
     fail(QStringLiteral("refused download address (https only)"));
     return;
   }
+  updateClock_.start();
+  QUrl statementUrl = url;
+  statementUrl.setPath(url.path() + QStringLiteral(".statement"));
+  QUrl signatureUrl = url;
+  signatureUrl.setPath(url.path() + QStringLiteral(".statement.sig"));
   QPointer<SelfUpdater> self(this);
-  fetch(url, options_.maxDownloadBytes, options_.maxRedirects,
-        [self, url](std::optional<QByteArray> installer, const QString& error) {
+  fetchBytes(statementUrl, options_.maxStatementBytes,
+             [self, url, signatureUrl](std::optional<QByteArray> statement, const QString& error) {
+               if (!self) return;
+               if (!statement) {
+                 self->fail(QStringLiteral("the update statement could not be downloaded: %1").arg(error));
+                 return;
+               }
+               self->fetchBytes(signatureUrl, self->options_.maxSignatureBytes,
+                                [self, url, statement = std::move(*statement)](std::optional<QByteArray> signature,
+                                                                               const QString& sigError) {
+                                  if (!self) return;
+                                  if (!signature) {
+                                    self->fail(QStringLiteral("the statement's signature could not be downloaded: %1")
+                                                   .arg(sigError));
+                                    return;
+                                  }
+                                  self->checkStatement(url, statement, *signature);
+                                });
+             });
+}
+
+void SelfUpdater::checkStatement(const QUrl& url, const QByteArray& statementText, const QByteArray& signature) {
+  if (!verifyEd25519(statementText, signature, options_.publicKey)) {
+    fail(QStringLiteral("the update statement's signature does not verify"));
+    return;
+  }
+  QString error;
+  const auto statement = UpdateStatement::parse(statementText, &error);
+  if (!statement) {
+    fail(error);
+    return;
+  }
+  if (options_.platform.isEmpty() || statement->platform != options_.platform) {
+    fail(QStringLiteral("the installer is for %1, not for this platform").arg(statement->platform));
+    return;
+  }
+  const auto signedVersion = SemanticVersion::parse(statement->version);
+  const auto running = SemanticVersion::parse(current_);
+  const auto offered = SemanticVersion::parse(latest_);
+  if (!running || compareVersions(*signedVersion, *running) <= 0) {
+    fail(QStringLiteral("the installer's version %1 is not newer than the running %2").arg(statement->version, current_));
+    return;
+  }
+  if (!offered || compareVersions(*signedVersion, *offered) != 0) {
+    fail(QStringLiteral("the installer's version %1 is not the offered %2").arg(statement->version, latest_));
+    return;
+  }
+  fetchInstaller(url, statement->sha256);
+}
+
+void SelfUpdater::fetchInstaller(const QUrl& url, const QByteArray& sha256) {
+  // The installer goes into a fresh private folder (0700) and is launched
+  // from there, so what runs is exactly what was checked.
+  const QString base = options_.downloadFolder.isEmpty() ? QDir::tempPath() : options_.downloadFolder;
+  folder_ = std::make_unique<QTemporaryDir>(base + QStringLiteral("/kaltor-update-XXXXXX"));
+  if (!folder_->isValid()) {
+    const QString why = folder_->errorString();
+    folder_.reset();
+    fail(QStringLiteral("cannot create a private folder: %1").arg(why));
+    return;
+  }
+  const QString path = folder_->filePath(installerFileName(url));
+  // The installer appears under its name only once complete and checked.
+  auto file = std::make_shared<AtomicFile>(path);
+  if (!file->open(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
+    folder_.reset();
+    fail(QStringLiteral("cannot write the installer: %1").arg(file->errorString()));
+    return;
+  }
+  auto hash = std::make_shared<QCryptographicHash>(QCryptographicHash::Sha256);
+  const Sink store = [file, hash](QByteArrayView chunk) {
+    hash->addData(chunk);
+    return file->write(chunk) ? QString() : QStringLiteral("cannot write the installer: ") + file->errorString();
+  };
+  QPointer<SelfUpdater> self(this);
+  fetch(url, options_.maxDownloadBytes, options_.maxRedirects, store,
+        [self, file, hash, sha256, path](const QString& error) {
           if (!self) return;
-          if (!installer) {
+          if (!error.isEmpty()) {
+            file->cancel();
+            self->folder_.reset();
             self->fail(QStringLiteral("download failed: %1").arg(error));
             return;
           }
-          QUrl signatureUrl = url;
-          signatureUrl.setPath(url.path() + QStringLiteral(".sig"));
-          self->fetch(
-              signatureUrl, self->options_.maxSignatureBytes, self->options_.maxRedirects,
-              [self, url, bytes = std::move(*installer)](std::optional<QByteArray> signature, const QString& sigError) {
-                if (!self) return;
-                if (!signature) {
-                  self->fail(QStringLiteral("signature download failed: %1").arg(sigError));
-                  return;
-                }
-                self->verifyAndLaunch(url, bytes, *signature);
-              });
+          self->setStatus(Status::verifying);
+          if (hash->result() != sha256) {
+            file->cancel();
+            self->folder_.reset();
+            self->fail(QStringLiteral("the installer's SHA-256 differs from the signed statement"));
+            return;
+          }
+          if (!file->commit()) {
+            self->folder_.reset();
+            self->fail(QStringLiteral("cannot write the installer: %1").arg(file->errorString()));
+            return;
+          }
+          self->launch(path);
         });
 }
 
-void SelfUpdater::fetch(const QUrl& url, qint64 cap, int redirectsLeft, FetchDone done) {
+void SelfUpdater::launch(const QString& path) {
+  if (!QProcess::startDetached(path, {}, folder_->path())) {
+    folder_.reset();
+    fail(QStringLiteral("the installer could not be started"));
+    return;
+  }
+  // The installer runs from the folder: leave it in place.
+  folder_->setAutoRemove(false);
+  launchedPath_ = path;
+  setStatus(Status::launched);
+}
+
+void SelfUpdater::fetchBytes(const QUrl& url, qint64 cap, BytesDone done) {
+  auto body = std::make_shared<QByteArray>();
+  fetch(
+      url, cap, options_.maxRedirects,
+      [body](QByteArrayView chunk) {
+        body->append(chunk);
+        return QString();
+      },
+      [body, done = std::move(done)](const QString& error) {
+        if (!error.isEmpty()) {
+          done(std::nullopt, error);
+          return;
+        }
+        done(std::move(*body), QString());
+      });
+}
+
+void SelfUpdater::fetch(const QUrl& url, qint64 cap, int redirectsLeft, Sink sink, FetchDone done) {
   if (!isAllowedUpdateUrl(url)) {
-    done(std::nullopt, QStringLiteral("refused address"));
+    done(QStringLiteral("refused address"));
+    return;
+  }
+  const qint64 remainingMs = options_.totalTimeoutMs - updateClock_.elapsed();
+  if (remainingMs <= 0) {
+    done(QStringLiteral("the update took longer than %1 s").arg(options_.totalTimeoutMs / 1000.0));
     return;
   }
   QNetworkRequest request(url);
@@ -180,109 +295,87 @@ void SelfUpdater::fetch(const QUrl& url, qint64 cap, int redirectsLeft, FetchDon
   request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
   request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
   QNetworkReply* reply = network_->get(request);
+  // Bytes wait in the reply only up to this much before they are taken.
+  reply->setReadBufferSize(kReadChunk);
 
-  auto body = std::make_shared<QByteArray>();
-  auto overCap = std::make_shared<bool>(false);
-  auto stall = new QTimer(reply);
+  // Why the reply was aborted, when it was.
+  auto stopped = std::make_shared<QString>();
+  auto received = std::make_shared<qint64>(0);
+  const auto stop = [reply, stopped](const QString& why) {
+    if (stopped->isEmpty()) *stopped = why;
+    reply->abort();
+  };
+  auto* stall = new QTimer(reply);
   stall->setSingleShot(true);
-  stall->start(options_.stallTimeoutMs);
-  connect(stall, &QTimer::timeout, reply, &QNetworkReply::abort);
-  connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, cap, overCap] {
-    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-    if (length.isValid() && length.toLongLong() > cap) {
-      *overCap = true;
-      reply->abort();
-    }
+  connect(stall, &QTimer::timeout, reply, [stop, ms = options_.stallTimeoutMs] {
+    stop(QStringLiteral("no data for %1 s").arg(ms / 1000.0));
   });
-  connect(reply, &QNetworkReply::readyRead, reply, [reply, cap, body, overCap, stall] {
-    stall->start();
-    body->append(reply->readAll());
-    if (body->size() > cap) {
-      *overCap = true;
-      reply->abort();
+  stall->start(options_.stallTimeoutMs);
+  auto* total = new QTimer(reply);
+  total->setSingleShot(true);
+  connect(total, &QTimer::timeout, reply, [stop, ms = options_.totalTimeoutMs] {
+    stop(QStringLiteral("the update took longer than %1 s").arg(ms / 1000.0));
+  });
+  total->start(static_cast<int>(remainingMs));
+
+  connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, cap, stop] {
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && length.toLongLong() > cap) stop(QStringLiteral("larger than %1 bytes").arg(cap));
+  });
+  // Takes what has arrived: only the body of a 200 reply reaches the sink,
+  // and no body is ever held beyond `cap`.
+  const auto take = [reply, cap, sink, stop, stopped, received] {
+    const bool wanted = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
+    while (stopped->isEmpty() && reply->bytesAvailable() > 0) {
+      const QByteArray chunk = reply->read(kReadChunk);
+      if (chunk.isEmpty()) break;
+      *received += chunk.size();
+      if (*received > cap) {
+        stop(QStringLiteral("larger than %1 bytes").arg(cap));
+        return;
+      }
+      if (!wanted) continue;
+      if (const QString error = sink(chunk); !error.isEmpty()) {
+        stop(error);
+        return;
+      }
     }
+  };
+  connect(reply, &QNetworkReply::readyRead, reply, [stall, take] {
+    stall->start();
+    take();
   });
   QPointer<SelfUpdater> self(this);
   connect(reply, &QNetworkReply::finished, this,
-          [self, reply, url, cap, redirectsLeft, body, overCap, done = std::move(done)] {
+          [self, reply, url, cap, redirectsLeft, sink, take, stopped, done = std::move(done)] {
             reply->deleteLater();
             if (!self) return;
-            if (*overCap) {
-              done(std::nullopt, QStringLiteral("larger than %1 bytes").arg(cap));
+            if (stopped->isEmpty()) take();
+            if (!stopped->isEmpty()) {
+              done(*stopped);
               return;
             }
             const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
             if (!status.isValid()) {
-              done(std::nullopt, reply->errorString());
+              done(reply->errorString());
               return;
             }
             const int code = status.toInt();
             if (code >= 300 && code < 400) {
               const QUrl target = url.resolved(reply->header(QNetworkRequest::LocationHeader).toUrl());
               if (redirectsLeft <= 0 || !target.isValid()) {
-                done(std::nullopt, QStringLiteral("too many redirects"));
+                done(QStringLiteral("too many redirects"));
                 return;
               }
-              self->fetch(target, cap, redirectsLeft - 1, done);
+              self->fetch(target, cap, redirectsLeft - 1, sink, done);
               return;
             }
             if (code != 200) {
-              done(std::nullopt, QStringLiteral("HTTP status %1").arg(code));
+              done(QStringLiteral("HTTP status %1").arg(code));
               return;
             }
-            body->append(reply->readAll());
-            if (body->size() > cap) {
-              done(std::nullopt, QStringLiteral("larger than %1 bytes").arg(cap));
-              return;
-            }
-            done(std::move(*body), QString());
+            done(QString());
           });
-}
-
-void SelfUpdater::verifyAndLaunch(const QUrl& url, const QByteArray& installer, const QByteArray& signatureText) {
-  setStatus(Status::verifying);
-  const auto signature = decodeSignature(signatureText);
-  if (!signature) {
-    fail(QStringLiteral("the signature file is not an Ed25519 signature"));
-    return;
-  }
-  const int verified = crypto_sign_verify_detached(
-      reinterpret_cast<const unsigned char*>(signature->constData()),
-      reinterpret_cast<const unsigned char*>(installer.constData()), static_cast<unsigned long long>(installer.size()),
-      reinterpret_cast<const unsigned char*>(options_.publicKey.constData()));
-  if (verified != 0) {
-    fail(QStringLiteral("the installer's signature does not verify"));
-    return;
-  }
-
-  // The checked bytes go into a fresh private folder (0700) and are launched
-  // from there, so what runs is exactly what was verified.
-  folder_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/kaltor-update-XXXXXX"));
-  if (!folder_->isValid()) {
-    fail(QStringLiteral("cannot create a private folder: %1").arg(folder_->errorString()));
-    return;
-  }
-  const QString path = folder_->filePath(installerFileName(url));
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
-                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner) ||
-      file.write(installer) != installer.size() || !file.flush()) {
-    fail(QStringLiteral("cannot write the installer: %1").arg(file.errorString()));
-    return;
-  }
-  file.close();
-  if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
-    fail(QStringLiteral("cannot make the installer executable"));
-    return;
-  }
-  if (!QProcess::startDetached(path, {}, folder_->path())) {
-    fail(QStringLiteral("the installer could not be started"));
-    return;
-  }
-  // The installer runs from the folder: leave it in place.
-  folder_->setAutoRemove(false);
-  launchedPath_ = path;
-  setStatus(Status::launched);
 }
 
 }  // namespace kaltor

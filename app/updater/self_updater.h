@@ -1,13 +1,18 @@
 // The desktop self-updater: asks for the newest version, compares it with the
-// running one, and on request downloads the installer, checks its detached
-// Ed25519 signature and only then launches exactly the bytes it checked.
+// running one, and on request fetches the installer's signed statement
+// (update_statement.h), checks its Ed25519 signature, that it names the
+// offered version, newer than the running one, for this platform, then
+// streams the installer into a private file while hashing it, and launches
+// exactly those bytes only when their SHA-256 is the one the statement signs.
 //
 // The application supplies the version, download address and changelog through
 // callbacks; the updater owns the pipeline and its status. Nothing is ever
-// launched without a configured public key and a valid signature.
+// launched without a configured public key and a valid signed statement.
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -56,10 +61,18 @@ class SelfUpdater : public QObject {
   };
 
   struct Options {
-    QByteArray publicKey;                           // 32 raw bytes; empty: nothing is ever launched
+    QByteArray publicKey;  // 32 raw bytes; empty: nothing is ever launched
+    QString platform;      // the platform a statement must name ("windows", "linux")
+    // Where the installer's private folder is made; empty: the system's
+    // temporary folder.
+    QString downloadFolder;
     qint64 maxDownloadBytes = 512LL * 1024 * 1024;  // the installer
+    qint64 maxStatementBytes = 4096;
     qint64 maxSignatureBytes = 1024;
-    int stallTimeoutMs = 60000;  // no byte for this long ends the download
+    int stallTimeoutMs = 60000;  // no byte for this long ends a download
+    // The whole update (statement, signature and installer) from "Update
+    // Now" on, however steadily the bytes arrive.
+    int totalTimeoutMs = 30 * 60 * 1000;
     int maxRedirects = 5;
   };
 
@@ -90,13 +103,22 @@ class SelfUpdater : public QObject {
   void statusChanged(kaltor::SelfUpdater::Status status);
 
  private:
-  using FetchDone = std::function<void(std::optional<QByteArray> bytes, const QString& error)>;
+  // Takes the next chunk of a body; a non-empty text stops the download with it.
+  using Sink = std::function<QString(QByteArrayView chunk)>;
+  using FetchDone = std::function<void(const QString& error)>;  // empty on success
+  using BytesDone = std::function<void(std::optional<QByteArray> bytes, const QString& error)>;
   void setStatus(Status status, const QString& error = {});
   void fail(const QString& error);
   void onLatestVersion(const QString& latest);
   void download(const QUrl& url);
-  void fetch(const QUrl& url, qint64 cap, int redirectsLeft, FetchDone done);
-  void verifyAndLaunch(const QUrl& url, const QByteArray& installer, const QByteArray& signatureText);
+  void checkStatement(const QUrl& url, const QByteArray& statementText, const QByteArray& signature);
+  void fetchInstaller(const QUrl& url, const QByteArray& sha256);
+  void launch(const QString& path);
+  // GET `url`, following up to `redirectsLeft` allowed redirects, handing
+  // the body of the final 200 reply to `sink` as it arrives; more than `cap`
+  // bytes, a stall, or the end of the whole update's time ends it.
+  void fetch(const QUrl& url, qint64 cap, int redirectsLeft, Sink sink, FetchDone done);
+  void fetchBytes(const QUrl& url, qint64 cap, BytesDone done);
 
   QString current_;
   QString appName_;
@@ -104,6 +126,7 @@ class SelfUpdater : public QObject {
   Options options_;
   QNetworkAccessManager* network_ = nullptr;
   std::unique_ptr<QTemporaryDir> folder_;
+  QElapsedTimer updateClock_;  // since "Update Now"
   Status status_ = Status::idle;
   QString latest_;
   QString changelog_;

@@ -7,12 +7,14 @@
 #include "platform/url_opener.h"
 #include "shell/auth_notifier.h"
 #include "shell/router.h"
+#include "updater/update_statement.h"
 
 #include "common_test_support.h"
 #include "loopback_http_server.h"
 
 #include <sodium.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -234,8 +236,9 @@ TEST_F(UpdateCheckTest, ARunningVersionThatIsNotSemanticSkipsTheCheck) {
 TEST_F(UpdateCheckTest, PlatformNameOfThisBuild) { EXPECT_EQ(currentPlatformName(), "linux"); }
 
 // From the version reply to the launched installer: the wrapper hands the
-// updater the cached address, and only correctly signed bytes run.
-TEST_F(UpdateCheckTest, UpdateNowRunsOnlyACorrectlySignedInstaller) {
+// updater the cached address and this platform, and only the bytes that the
+// signed statement names run.
+TEST_F(UpdateCheckTest, UpdateNowRunsOnlyAnInstallerWhoseSignedStatementHolds) {
   ASSERT_GE(sodium_init(), 0);
   QByteArray publicKey(crypto_sign_PUBLICKEYBYTES, '\0');
   QByteArray secretKey(crypto_sign_SECRETKEYBYTES, '\0');
@@ -258,7 +261,10 @@ TEST_F(UpdateCheckTest, UpdateNowRunsOnlyACorrectlySignedInstaller) {
     const QString address = check.server.url("/files/kaltor-1.3.4.sh").toString();
     check.reply(200, QByteArray(R"({"success":true,"version":"1.3.4","download_url":")") + address.toUtf8() + "\"}");
     check.server.route("/files/kaltor-1.3.4.sh", {200, {}, tampered ? installer + "touch /tmp/x\n" : installer});
-    check.server.route("/files/kaltor-1.3.4.sh.sig", {200, {}, sign(installer)});
+    const UpdateStatement statement{QStringLiteral("1.3.4"), currentPlatformName(),
+                                    QCryptographicHash::hash(installer, QCryptographicHash::Sha256)};
+    check.server.route("/files/kaltor-1.3.4.sh.statement", {200, {}, statement.text()});
+    check.server.route("/files/kaltor-1.3.4.sh.statement.sig", {200, {}, sign(statement.text())});
     ASSERT_EQ(check.run(), Status::available);
     check.wrapper->updateNow();
     ASSERT_TRUE(QTest::qWaitFor(

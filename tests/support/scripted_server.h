@@ -1,7 +1,8 @@
 // A real HTTP server on loopback, scripted per test: each request is
 // recorded and answered by the test's handler with any status, headers,
-// body bytes and delay. One request per connection; the connection closes
-// after the reply.
+// body bytes and delay, the body at once or in pieces, with or without a
+// Content-Length. One request per connection; the connection closes after
+// the reply.
 #pragma once
 
 #include <QByteArray>
@@ -15,6 +16,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 namespace kaltor::test {
@@ -34,6 +36,14 @@ struct ServerResponse {
   QList<QPair<QByteArray, QByteArray>> headers{{"Content-Type", "application/json"}};
   QByteArray body = "{}";
   int delayMs = 0;
+  // False: no Content-Length; the body ends when the connection closes.
+  bool withLength = true;
+  // Above 0: the body goes out in pieces of this many bytes, `pieceMs` apart.
+  int pieceBytes = 0;
+  int pieceMs = 0;
+  // 0 or more: after this many body bytes nothing more is sent, and the
+  // connection stays open.
+  qint64 stallAfter = -1;
 
   static ServerResponse json(int status, const QByteArray& body, int delayMs = 0) {
     ServerResponse r;
@@ -105,16 +115,32 @@ class ScriptedServer : public QObject {
       requests_.append(request);
       const ServerResponse response = handler_ ? handler_(request) : ServerResponse{};
       QPointer<QTcpSocket> guard(socket);
-      QTimer::singleShot(response.delayMs, this, [guard, response] {
+      QTimer::singleShot(response.delayMs, this, [this, guard, response] {
         if (!guard) return;
-        QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + " Status\r\n";
-        for (const auto& [name, value] : response.headers) out += name + ": " + value + "\r\n";
-        out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\nConnection: close\r\n\r\n";
-        out += response.body;
-        guard->write(out);
-        guard->disconnectFromHost();
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " Status\r\n";
+        for (const auto& [name, value] : response.headers) head += name + ": " + value + "\r\n";
+        if (response.withLength) head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+        head += "Connection: close\r\n\r\n";
+        guard->write(head);
+        send(guard, response, 0);
       });
     });
+  }
+
+  // Writes the body from `offset` on, at once or piece by piece.
+  void send(QPointer<QTcpSocket> socket, const ServerResponse& response, qint64 offset) {
+    if (!socket) return;
+    qint64 end = response.body.size();
+    if (response.stallAfter >= 0) end = std::min(end, response.stallAfter);
+    const qint64 piece = response.pieceBytes > 0 ? response.pieceBytes : end - offset;
+    const qint64 next = std::min(end, offset + piece);
+    if (next > offset) socket->write(response.body.constData() + offset, next - offset);
+    if (next < end) {
+      QTimer::singleShot(response.pieceMs, this, [this, socket, response, next] { send(socket, response, next); });
+      return;
+    }
+    if (end < response.body.size()) return;  // stalled: stays open and silent
+    socket->disconnectFromHost();
   }
 
   QTcpServer server_;
