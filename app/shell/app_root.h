@@ -10,6 +10,7 @@
 // first use. Every QML singleton with state comes from it (engineSingleton).
 #pragma once
 
+#include "data_export.h"
 #include "main_screen_controller.h"
 #include "platform/app_services.h"
 
@@ -84,6 +85,7 @@ class AppRoot : public QObject {
   AuthNotifier* auth() const { return auth_; }
   TutorialController* tutorial() const { return tutorial_; }
   DataExportRequests* dataExport() const { return dataExport_; }
+  HeldDataExport* heldExport() { return &heldExport_; }
   Router* router() const { return router_; }
   SheetStack* sheets() const { return sheets_; }
   SnackBar* snackBar() const { return snackBar_; }
@@ -133,6 +135,7 @@ class AppRoot : public QObject {
   AuthNotifier* auth_ = nullptr;
   TutorialController* tutorial_ = nullptr;
   DataExportRequests* dataExport_ = nullptr;
+  HeldDataExport heldExport_;
   Router* router_ = nullptr;
   SheetStack* sheets_ = nullptr;
   SnackBar* snackBar_ = nullptr;

@@ -48,6 +48,19 @@ class DataExportRequests {
   virtual void requestExport(const QString& token, QObject* context, ResultDone done) = 0;
 };
 
+// An exported text that was fetched but not saved yet, kept for another try
+// in the same run: the service counts every fetch against its weekly limit.
+struct HeldDataExport {
+  QString token;  // whose data it is
+  QByteArray json;
+
+  bool heldFor(const QString& forToken) const { return !json.isEmpty() && !forToken.isEmpty() && token == forToken; }
+  void clear() {
+    token.clear();
+    json.clear();
+  }
+};
+
 // Where the exported JSON text is handed over to the user.
 class DataExportSink {
  public:
@@ -60,9 +73,9 @@ class DataExportSink {
   virtual void deliver(const QByteArray& json, Done done) = 0;
 };
 
-// Writes `bytes` to `path` in one step (a QSaveFile: the old file stays until
-// the new one is complete, no temporary copy is left behind), readable and
-// writable by the user only. Returns the failure's text, or none.
+// Writes `bytes` to `path` in one step (the old file stays until the new one
+// is completely on disk, also when the disk is full), readable and writable
+// by the user only. Returns the failure's text, or none.
 std::optional<QString> writeExportFile(const QString& path, const QByteArray& bytes);
 
 // The date of an ISO 8601 date-time as YYYY-MM-DD: the UTC date for a text

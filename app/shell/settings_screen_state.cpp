@@ -22,6 +22,7 @@ namespace {
 
 const QString kSuccessGreen = QStringLiteral("#4CAF50");
 constexpr int kSnackMs = 4000;
+const QString kNotSaved = QStringLiteral("Data export not saved. Tap \"Request data download\" again to save it.");
 
 // The screen holding the window's centre; else the primary one; else the first.
 std::optional<ScreenInfo> screenOf(const QList<ScreenInfo>& screens, const std::optional<QRect>& window) {
@@ -72,6 +73,10 @@ class SettingsScreenState::DialogSink : public DataExportSink {
     json_.clear();
     if (done_) std::exchange(done_, nullptr)(Outcome::cancelled, {});
   }
+  void fail(const QString& error) {
+    json_.clear();
+    if (done_) std::exchange(done_, nullptr)(Outcome::failed, error);
+  }
 
  private:
   SettingsScreenState* owner_;
@@ -92,6 +97,7 @@ void SettingsScreenState::componentComplete() {
     services_.tutorial = root->tutorial();
     services_.router = root->router();
     services_.exports = root->dataExport();
+    services_.held = root->heldExport();
   }
   const AppServices app = AppRoot::servicesFor(engine);
   services_.windowManager = app.windowManager;
@@ -176,6 +182,7 @@ void SettingsScreenState::back() {
 
 void SettingsScreenState::logout() {
   if (!services_.auth) return;
+  held().clear();
   QPointer<SettingsScreenState> self(this);
   services_.auth->logout([self] {
     if (self && self->services_.router) self->services_.router->go(QString::fromLatin1(Router::kHome));
@@ -193,7 +200,10 @@ QString SettingsScreenState::exportSubtitle() const {
   return QStringLiteral("Download all your data (once per week)");
 }
 
-bool SettingsScreenState::exportEnabled() const { return !exporting_ && !(exportStatus_ && !exportStatus_->canExport); }
+bool SettingsScreenState::exportEnabled() const {
+  // Data fetched but not saved can always be saved again.
+  return !exporting_ && (held().heldFor(token()) || !(exportStatus_ && !exportStatus_->canExport));
+}
 
 void SettingsScreenState::setExportState(bool exporting, std::optional<QString> error) {
   exporting_ = exporting;
@@ -225,8 +235,13 @@ void SettingsScreenState::startDataExport() {
   const QString t = token();
   if (t.isEmpty() || !services_.exports || exporting_) return;
   setExportState(true, std::nullopt);
+  if (held().heldFor(t)) {
+    // Fetched earlier in this run and not saved: offered again as it is.
+    handOver(t, held().json);
+    return;
+  }
   QPointer<SettingsScreenState> self(this);
-  services_.exports->requestExport(t, this, [self](std::optional<DataExportResult> result, const QString& error) {
+  services_.exports->requestExport(t, this, [self, t](std::optional<DataExportResult> result, const QString& error) {
     if (!self) return;
     if (!result) {
       self->failExport(error);
@@ -237,38 +252,51 @@ void SettingsScreenState::startDataExport() {
       self->setExportState(false, result->message.value_or(QStringLiteral("Export failed.")));
       return;
     }
-    self->handOver(*result->data);
+    QByteArray json;
+    try {
+      json = QByteArray::fromStdString(result->data->dump(2));
+    } catch (const std::exception& e) {
+      self->failExport(QString::fromUtf8(e.what()));
+      return;
+    }
+    self->held() = HeldDataExport{t, json};
+    self->handOver(t, json);
   });
 }
 
-void SettingsScreenState::handOver(const nlohmann::ordered_json& data) {
-  QByteArray json;
-  try {
-    json = QByteArray::fromStdString(data.dump(2));
-  } catch (const std::exception& e) {
-    failExport(QString::fromUtf8(e.what()));
-    return;
-  }
+void SettingsScreenState::handOver(const QString& token, const QByteArray& json) {
   DataExportSink* sink = services_.sink ? services_.sink : dialogSink_;
   QPointer<SettingsScreenState> self(this);
   // `exporting` stays true until the text has been handed over, so a second
   // export cannot start meanwhile.
-  sink->deliver(json, [self](DataExportSink::Outcome outcome, const QString& error) {
+  sink->deliver(json, [self, token](DataExportSink::Outcome outcome, const QString& error) {
     if (!self) return;
-    if (outcome == DataExportSink::Outcome::failed) {
-      self->failExport(error);
-      return;
+    switch (outcome) {
+      case DataExportSink::Outcome::failed:
+        // Kept: another try saves it without fetching it again.
+        self->failExport(error);
+        return;
+      case DataExportSink::Outcome::cancelled:
+        self->setExportState(false, std::nullopt);
+        emit self->snackBarRequested(kNotSaved, QString(), kSnackMs);
+        return;
+      case DataExportSink::Outcome::saved:
+        if (self->held().token == token) self->held().clear();
+        self->setExportState(false, std::nullopt);
+        self->loadDataExportStatus([self] {
+          if (self) emit self->snackBarRequested(QStringLiteral("Data export ready."), kSuccessGreen, kSnackMs);
+        });
+        return;
     }
-    // Declining the save dialog is not an error.
-    self->setExportState(false, std::nullopt);
-    self->loadDataExportStatus([self] {
-      if (self) emit self->snackBarRequested(QStringLiteral("Data export ready."), kSuccessGreen, kSnackMs);
-    });
   });
 }
 
 void SettingsScreenState::saveExportFile(const QUrl& file) { dialogSink_->save(file); }
 
 void SettingsScreenState::cancelExportFile() { dialogSink_->cancel(); }
+
+void SettingsScreenState::exportFileDialogFailed() {
+  dialogSink_->fail(QStringLiteral("the save dialog could not be opened"));
+}
 
 }  // namespace kaltor

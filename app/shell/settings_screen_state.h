@@ -45,6 +45,7 @@ class SettingsScreenState : public QObject, public QQmlParserStatus {
     Router* router = nullptr;
     DataExportRequests* exports = nullptr;  // none: no status, no export
     DataExportSink* sink = nullptr;         // none: the save-file dialog of the screen
+    HeldDataExport* held = nullptr;         // none: the screen keeps its own
     WindowManager* windowManager = nullptr;
     DisplayInfo* displayInfo = nullptr;
   };
@@ -88,6 +89,8 @@ class SettingsScreenState : public QObject, public QQmlParserStatus {
   // The save-file dialog's answer (used when no sink was given).
   Q_INVOKABLE void saveExportFile(const QUrl& file);
   Q_INVOKABLE void cancelExportFile();
+  // The save-file dialog could not be opened.
+  Q_INVOKABLE void exportFileDialogFailed();
 
   void classBegin() override {}
   void componentComplete() override;
@@ -104,7 +107,9 @@ class SettingsScreenState : public QObject, public QQmlParserStatus {
   class DialogSink;
   void setExportState(bool exporting, std::optional<QString> error);
   void failExport(const QString& error);
-  void handOver(const nlohmann::ordered_json& data);
+  void handOver(const QString& token, const QByteArray& json);
+  HeldDataExport& held() { return services_.held ? *services_.held : ownHeld_; }
+  const HeldDataExport& held() const { return services_.held ? *services_.held : ownHeld_; }
   QString token() const;
 
   Services services_;
@@ -113,6 +118,7 @@ class SettingsScreenState : public QObject, public QQmlParserStatus {
   bool exporting_ = false;
   std::optional<QString> exportError_;
   std::optional<DataExportStatus> exportStatus_;
+  HeldDataExport ownHeld_;
 };
 
 }  // namespace kaltor

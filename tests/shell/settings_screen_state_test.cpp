@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include "full_filesystem.h"
+
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -287,27 +289,80 @@ TEST_F(SettingsStateTest, ASuccessfulExportIsHandedOverIndentedThenTheStatusRelo
   EXPECT_EQ(requests.tokens, QStringList({"tok", "tok", "tok"}));
 }
 
-TEST_F(SettingsStateTest, CancellingTheSaveIsNoErrorAndAFailedSaveIsOne) {
+// A save that was declined or failed says so, and the fetched text is kept:
+// the next try hands it over again without fetching it (the service counts
+// every fetch against its weekly limit), also when the status now says no.
+TEST_F(SettingsStateTest, AnUnsavedExportSaysSoAndIsKeptForAnotherTry) {
   const Json data = Json::object({{"k", "v"}});
   for (const auto outcome : {DataExportSink::Outcome::cancelled, DataExportSink::Outcome::failed}) {
+    SCOPED_TRACE(outcome == DataExportSink::Outcome::cancelled ? "cancelled" : "failed");
     SetUp();
     start();
     settle();
-    requests.results = {{DataExportResult{true, data, std::nullopt, std::nullopt}, {}}};
+    requests.results = {{DataExportResult{true, data, std::nullopt, "2025-03-14T00:00:00Z"}, {}}};
+    requests.statuses = {{DataExportStatus{false, "2025-03-07T00:00:00Z", "2025-03-14T00:00:00Z"}, {}}};
     state->startDataExport();
     settle();
     ASSERT_TRUE(sink.pending);
     sink.answer(outcome, QStringLiteral("No space left on device"));
     settle();
     EXPECT_FALSE(state->exporting());
+    EXPECT_EQ(requests.statusCalls, 1);
     if (outcome == DataExportSink::Outcome::cancelled) {
       EXPECT_FALSE(state->hasExportError());
-      EXPECT_EQ(requests.statusCalls, 2);
+      ASSERT_EQ(snacks.size(), 1);
+      EXPECT_EQ(snacks[0].text, "Data export not saved. Tap \"Request data download\" again to save it.");
+      EXPECT_EQ(snacks[0].color, "");
     } else {
       EXPECT_EQ(state->exportError(), "Request failed: No space left on device");
       EXPECT_TRUE(snacks.isEmpty());
     }
+    EXPECT_TRUE(state->exportEnabled());
+
+    // Another try: the same text, no second fetch.
+    snacks.clear();
+    state->startDataExport();
+    settle();
+    EXPECT_EQ(requests.exportCalls, 1);
+    ASSERT_EQ(sink.delivered.size(), 2);
+    EXPECT_EQ(sink.delivered[1], sink.delivered[0]);
+    EXPECT_FALSE(state->hasExportError());
+    sink.answer(DataExportSink::Outcome::saved);
+    settle();
+    ASSERT_EQ(snacks.size(), 1);
+    EXPECT_EQ(snacks[0].text, "Data export ready.");
+    EXPECT_EQ(requests.statusCalls, 2);
+    // Saved: nothing is kept, and the status decides again.
+    EXPECT_FALSE(state->exportEnabled());
+    EXPECT_EQ(state->exportSubtitle(), "Available again after 2025-03-14");
   }
+}
+
+TEST_F(SettingsStateTest, AnUnsavedExportIsNeverOfferedToAnotherSignIn) {
+  HeldDataExport held;
+  services.held = &held;
+  start();
+  settle();
+  requests.results = {{DataExportResult{true, Json::object({{"k", "v"}}), std::nullopt, std::nullopt}, {}},
+                      {DataExportResult{true, Json::object({{"k", "w"}}), std::nullopt, std::nullopt}, {}}};
+  state->startDataExport();
+  settle();
+  sink.answer(DataExportSink::Outcome::cancelled);
+  settle();
+  EXPECT_EQ(held.token, "tok");
+
+  // A new screen for another account: fetched afresh.
+  struct OtherToken : FakeAuth {
+    QString token() const override { return QStringLiteral("other"); }
+  } second;
+  services.auth = &second;
+  state = std::make_unique<SettingsScreenState>();
+  start();
+  settle();
+  state->startDataExport();
+  settle();
+  EXPECT_EQ(requests.exportCalls, 2);
+  EXPECT_EQ(sink.delivered.last(), QByteArray("{\n  \"k\": \"w\"\n}"));
 }
 
 TEST_F(SettingsStateTest, NoExportWithoutASignedInUser) {
@@ -357,7 +412,7 @@ TEST_F(SettingsStateTest, ASaveFileDialogAnswerWritesTheFile) {
   EXPECT_FALSE(state->exporting());
   ASSERT_EQ(snacks.size(), 1);
 
-  // Declining the dialog: no file, no error.
+  // Declining the dialog: no file, no error, "not saved".
   requests.results = {{DataExportResult{true, data, std::nullopt, std::nullopt}, {}}};
   state->startDataExport();
   settle();
@@ -365,6 +420,8 @@ TEST_F(SettingsStateTest, ASaveFileDialogAnswerWritesTheFile) {
   settle();
   EXPECT_FALSE(state->exporting());
   EXPECT_FALSE(state->hasExportError());
+  ASSERT_EQ(snacks.size(), 2);
+  EXPECT_TRUE(snacks[1].text.startsWith("Data export not saved.")) << snacks[1].text.toStdString();
 }
 
 TEST(WriteExportFileTest, WritesWholeOwnerOnlyAndLeavesNoTemporaryCopy) {
@@ -386,6 +443,57 @@ TEST(WriteExportFileTest, WritesWholeOwnerOnlyAndLeavesNoTemporaryCopy) {
   EXPECT_TRUE(error.has_value());
   EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
             QStringList({"data-export.json"}));
+}
+
+// The save dialog's file on a real full disk: the export fails with the
+// disk's error, the file there before is kept whole, nothing says "ready".
+TEST_F(SettingsStateTest, AFullDiskFailsTheSaveAndKeepsTheOldFile) {
+  test::FullFilesystem disk;
+  if (!disk.mounted()) GTEST_SKIP() << disk.skipReason().toStdString();
+  const QString path = disk.filePath(QStringLiteral("data-export.json"));
+  ASSERT_EQ(writeExportFile(path, "{\n  \"old\": true\n}"), std::nullopt);
+  ASSERT_TRUE(disk.fill());
+  services.sink = nullptr;  // the screen's own save dialog
+  start();
+  settle();
+  requests.results = {{DataExportResult{true, Json::object({{"k", std::string(4000, 'v')}}), std::nullopt,
+                                        std::nullopt},
+                       {}}};
+  state->startDataExport();
+  settle();
+  state->saveExportFile(QUrl::fromLocalFile(path));
+  settle();
+  EXPECT_FALSE(state->exporting());
+  EXPECT_TRUE(state->exportError().startsWith("Request failed: ")) << state->exportError().toStdString();
+  EXPECT_TRUE(state->exportError().contains("No space left")) << state->exportError().toStdString();
+  EXPECT_TRUE(snacks.isEmpty());
+  EXPECT_EQ(readAll(path), "{\n  \"old\": true\n}");
+  EXPECT_FALSE(writeExportFile(path, QByteArray(8000, 'x')) == std::nullopt);
+  EXPECT_EQ(readAll(path), "{\n  \"old\": true\n}");
+}
+
+// A save dialog that cannot open ends the export with an error; the tile
+// works again and the next try needs no second fetch.
+TEST_F(SettingsStateTest, ASaveDialogThatCannotOpenEndsTheExport) {
+  services.sink = nullptr;
+  start();
+  settle();
+  requests.results = {{DataExportResult{true, Json::object({{"k", "v"}}), std::nullopt, std::nullopt}, {}}};
+  QSignalSpy asked(state.get(), &SettingsScreenState::saveFileRequested);
+  state->startDataExport();
+  settle();
+  ASSERT_EQ(asked.size(), 1);
+  state->exportFileDialogFailed();
+  EXPECT_FALSE(state->exporting());
+  EXPECT_EQ(state->exportError(), "Request failed: the save dialog could not be opened");
+  EXPECT_TRUE(state->exportEnabled());
+  EXPECT_TRUE(snacks.isEmpty());
+
+  state->startDataExport();
+  settle();
+  EXPECT_EQ(asked.size(), 2);
+  EXPECT_EQ(requests.exportCalls, 1);
+  EXPECT_TRUE(state->exporting());
 }
 
 TEST(FormatDateYmdTest, TheUtcDateInAnyTimeZone) {

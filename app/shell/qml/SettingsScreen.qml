@@ -35,7 +35,12 @@ Rectangle {
             saveDialog.title = title
             saveDialog.currentFolder = folder
             saveDialog.selectedFile = suggested
+            // Without a window the dialog has nowhere to show.
+            saveDialog.parentWindow = screen.Window.window
             saveDialog.open()
+            // A dialog that cannot be made (a missing module) never opens.
+            if (!saveDialog.visible)
+                state.exportFileDialogFailed()
         }
     }
 
@@ -285,6 +290,7 @@ Rectangle {
         id: saveDialog
         objectName: "exportSaveDialog"
         fileMode: FileDialog.SaveFile
+        acceptLabel: "Save"
         nameFilters: ["JSON files (*.json)"]
         onAccepted: state.saveExportFile(selectedFile)
         onRejected: state.cancelExportFile()
