@@ -10,6 +10,7 @@
 #include "platform/window_manager.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QQmlEngine>
 #include <QStandardPaths>
 
@@ -49,8 +50,9 @@ class SettingsScreenState::DialogSink : public DataExportSink {
     if (done_) std::exchange(done_, nullptr)(Outcome::cancelled, {});
     json_ = json;
     done_ = std::move(done);
+    // The documents folder may not exist on a fresh system: then the home folder.
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty()) folder = QDir::homePath();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
     emit owner_->saveFileRequested(QUrl::fromLocalFile(folder),
                                    QUrl::fromLocalFile(QDir(folder).filePath(QString::fromLatin1(kExportFileName))),
                                    QString::fromLatin1(kExportSubject));

@@ -1,7 +1,7 @@
 // Qt Quick Tests of the settings screen with an application root whose
 // sign-in state and data-export requests the tests drive (through the
 // context property `driver`): the account and "Data" sections, the export
-// tile's subtitle, spinner and red error text.
+// tile's subtitle, spinner and red error text, and the real save dialog.
 #include "shell/app_root.h"
 #include "shell/auth_notifier.h"
 #include "shell/data_export.h"
@@ -10,7 +10,10 @@
 
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
+#include <QFile>
 #include <QPointer>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QQmlContext>
 #include <QQmlEngine>
 
@@ -58,6 +61,28 @@ class Driver : public QObject, public kaltor::DataExportRequests {
   Q_INVOKABLE void failExport(const QString& error) {
     if (pending_) std::exchange(pending_, nullptr)(std::nullopt, error);
   }
+  // Answers the export that is waiting with `text` (a JSON object) as the data.
+  Q_INVOKABLE void completeExport(const QString& text) {
+    if (!pending_) return;
+    kaltor::DataExportResult result;
+    result.success = true;
+    result.data = nlohmann::ordered_json::parse(text.toStdString());
+    std::exchange(pending_, nullptr)(result, {});
+  }
+  // Makes a private folder of the test run the home folder (it has no
+  // documents folder); restoreHome() undoes it.
+  Q_INVOKABLE QUrl useScratchHome() {
+    if (savedHome_.isNull()) savedHome_ = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(scratch_.path()));
+    return QUrl::fromLocalFile(scratch_.path());
+  }
+  Q_INVOKABLE void restoreHome() {
+    if (!savedHome_.isNull()) qputenv("HOME", std::exchange(savedHome_, QByteArray()));
+  }
+  Q_INVOKABLE QString fileText(const QUrl& file) const {
+    QFile f(file.toLocalFile());
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  }
 
   void getStatus(const QString&, QObject* context, StatusDone done) override {
     ++statusCalls_;
@@ -81,6 +106,8 @@ class Driver : public QObject, public kaltor::DataExportRequests {
  private:
   kaltor::DataExportStatus status_;
   ResultDone pending_;
+  QTemporaryDir scratch_;
+  QByteArray savedHome_;
   int statusCalls_ = 0;
   int exportCalls_ = 0;
 };

@@ -45,6 +45,7 @@ Rectangle {
     }
 
     readonly property Dialog themeDialogPopup: themeDialog
+    readonly property alias exportSaveDialog: saveDialog
 
     // Keeps the tile that has the keyboard focus in view.
     function reveal(item) {

@@ -46,6 +46,23 @@ Item {
         function cleanup() {
             driver.signIn(false)
             driver.setStatus(true, "")
+            SnackBar.clear()
+            driver.restoreHome()
+        }
+        // A visible button labelled `label` anywhere in the window (the
+        // save dialog shows in the window's overlay).
+        function findButton(item, label) {
+            if (!item)
+                return null
+            if (item.visible && item.text === label && item.clicked !== undefined)
+                return item
+            const kids = item.children
+            for (let i = 0; i < kids.length; ++i) {
+                const found = findButton(kids[i], label)
+                if (found)
+                    return found
+            }
+            return null
         }
 
         function test_signInAndOutWhileShown() {
@@ -101,6 +118,48 @@ Item {
             compare(String(error.color), "#f44336")
             compare(tile.subtitle, "Available again after 2025-03-14")
             verify(!tile.enabled)
+        }
+
+        // The real save dialog opens over the window with a "Save" button;
+        // cancelling says so and keeps the export, and the next try opens
+        // the dialog again without a second request.
+        function test_theSaveDialogSavesAndAnUnsavedExportIsKept() {
+            const home = driver.useScratchHome()
+            driver.signIn(true)
+            const screen = createScreen()
+            const tile = findNamed(screen, "exportTile")
+            const spinner = findNamed(tile, "tileBusy")
+            const dialog = screen.exportSaveDialog
+            tryCompare(tile, "enabled", true)
+            screen.reveal(tile)
+            mouseClick(tile)
+            const calls = driver.exportCalls
+            driver.completeExport('{"user":{"name":"\u0639\u0627\u0626\u0634\u0629"}}')
+            tryCompare(dialog, "visible", true)
+            verify(spinner.visible)
+            const overlay = window.Window.window.contentItem
+            verify(!findButton(overlay, "Open"))
+            verify(!findButton(overlay, "OPEN"))
+            // No documents folder: the home folder is proposed.
+            compare(String(dialog.selectedFile), home + "/data-export.json")
+
+            mouseClick(findButton(overlay, "Cancel"))
+            tryCompare(dialog, "visible", false)
+            tryCompare(SnackBar, "text", "Data export not saved. Tap \"Request data download\" again to save it.")
+            verify(!spinner.visible)
+            verify(tile.enabled)
+            verify(!findNamed(screen, "exportError").visible)
+
+            mouseClick(tile)
+            tryCompare(dialog, "visible", true)
+            compare(driver.exportCalls, calls)
+            const save = findButton(overlay, "Save")
+            verify(save, "the accept button reads Save")
+            mouseClick(save)
+            tryCompare(SnackBar, "text", "Data export ready.")
+            compare(driver.fileText(home + "/data-export.json"),
+                    '{\n  "user": {\n    "name": "\u0639\u0627\u0626\u0634\u0629"\n  }\n}')
+            verify(!spinner.visible)
         }
 
         function test_aFailedRequestShowsItsText() {
