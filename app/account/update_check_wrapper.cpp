@@ -181,20 +181,21 @@ QString UpdateCheckWrapper::latestVersion() const { return updater_->latestVersi
 
 QString UpdateCheckWrapper::changelog() const { return updater_->changelog(); }
 
-void UpdateCheckWrapper::dismissDialog() {
-  if (dialog_ == NoDialog) return;
+void UpdateCheckWrapper::dismissDialog(int which) {
+  if (dialog_ == NoDialog || dialog_ != which) return;
   dialog_ = NoDialog;
   emit dialogChanged();
 }
 
 void UpdateCheckWrapper::updateNow() {
-  dismissDialog();
+  // The updater may fail at once and ask for "Update failed" before this returns.
+  dismissDialog(UpdateAvailable);
   updater_->updateNow();
 }
 
 void UpdateCheckWrapper::openDownload() {
   const QString url = failedUrl_;
-  dismissDialog();
+  dismissDialog(UpdateFailed);
   if (!url.isEmpty()) openDownloadUrl(url);
 }
 

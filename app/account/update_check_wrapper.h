@@ -97,8 +97,9 @@ class UpdateCheckWrapper : public QObject {
   QString failedDownloadUrl() const { return failedUrl_; }
   bool canOpenDownload() const { return !failedUrl_.isEmpty(); }
 
-  // The dialogs' buttons.
-  Q_INVOKABLE void dismissDialog();
+  // The dialogs' buttons. A dialog that closes dismisses only itself: a
+  // dialog that opened meanwhile stays.
+  Q_INVOKABLE void dismissDialog(int which);
   Q_INVOKABLE void updateNow();
   Q_INVOKABLE void openDownload();
   // Opens `url` externally when it is https (plain http only to loopback);

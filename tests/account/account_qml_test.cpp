@@ -1,6 +1,13 @@
 // Runs the Qt Quick Tests of the account screens with a scripted sign-in
-// state: each operation waits until the test answers it.
+// state: each operation waits until the test answers it; and of the update
+// check's dialogs with the real update check against a loopback service.
 #include "account/account_actions.h"
+#include "account/update_check_wrapper.h"
+#include "platform/http_client.h"
+#include "platform/url_opener.h"
+#include "shell/app_root.h"
+
+#include "loopback_http_server.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
@@ -49,6 +56,42 @@ class ScriptedAccount : public QObject, public AccountActions {
   std::optional<QString> error_;
 };
 
+// The update check of a build without a signing key, running 1.3.3, whose
+// service offers 1.3.4 with a download address: "Update Now" fails at once.
+class UpdateCheckDriver : public QObject, public UrlOpener {
+  Q_OBJECT
+  Q_PROPERTY(QStringList opened MEMBER opened_ NOTIFY openedChanged)
+ public:
+  static constexpr const char* kDownload = "https://downloads.kaltor.test/kaltor-1.3.4.exe";
+
+  explicit UpdateCheckDriver(QQmlEngine* engine) : QObject(engine) {
+    server_.route("/kaltor/api/api/v1/app/version",
+                  test::ServerResponse::json(200, QByteArray(R"({"success":true,"version":"1.3.4","download_url":")") +
+                                                      kDownload + "\"}"));
+    UpdateCheckWrapper::Dependencies deps;
+    deps.http = &http_;
+    deps.config = ApiConfig{server_.url(QString()).toString(QUrl::StripTrailingSlash), true};
+    deps.opener = this;
+    wrapper_ = new UpdateCheckWrapper(QStringLiteral("1.3.3"), std::move(deps));
+    AppRoot::forEngine(engine)->hold(wrapper_);
+  }
+  Q_INVOKABLE void start() { wrapper_->start(); }
+  bool open(const QUrl& url) override {
+    opened_ << url.toString();
+    emit openedChanged();
+    return true;
+  }
+
+ signals:
+  void openedChanged();
+
+ private:
+  test::LoopbackHttpServer server_;
+  HttpClient http_;
+  UpdateCheckWrapper* wrapper_ = nullptr;
+  QStringList opened_;
+};
+
 class Setup : public QObject {
   Q_OBJECT
  public slots:
@@ -57,6 +100,7 @@ class Setup : public QObject {
     auto* account = new ScriptedAccount(engine);
     AccountActions::install(engine, account);
     engine->rootContext()->setContextProperty(QStringLiteral("scriptedAccount"), account);
+    engine->rootContext()->setContextProperty(QStringLiteral("updateCheck"), new UpdateCheckDriver(engine));
   }
 };
 

@@ -134,7 +134,7 @@ TEST_F(UpdateCheckTest, TheDialogShowsTheVersionAndTheChangelogAsGiven) {
   ASSERT_EQ(check.run(), Status::availableWithChangelog);
   EXPECT_EQ(check.wrapper->latestVersion(), "1.3.4");
   EXPECT_EQ(check.wrapper->changelog(), "<b>Fixes</b>");
-  check.wrapper->dismissDialog();  // "Later"
+  check.wrapper->dismissDialog(UpdateCheckWrapper::UpdateAvailable);  // "Later"
   EXPECT_EQ(check.wrapper->dialog(), UpdateCheckWrapper::NoDialog);
 }
 

@@ -49,7 +49,7 @@ Item {
         modal: true
         title: "Update available"
         closePolicy: Popup.CloseOnEscape
-        onClosed: UpdateCheckWrapper.dismissDialog()
+        onClosed: UpdateCheckWrapper.dismissDialog(UpdateCheckWrapper.UpdateAvailable)
 
         contentItem: ScrollView {
             implicitHeight: Math.min(contentHeight, dialogs.height * 0.5)
@@ -91,7 +91,7 @@ Item {
                 text: "Later"
                 flat: true
                 Layout.bottomMargin: 16
-                onClicked: UpdateCheckWrapper.dismissDialog()
+                onClicked: UpdateCheckWrapper.dismissDialog(UpdateCheckWrapper.UpdateAvailable)
             }
             FilledButton {
                 objectName: "updateNowButton"
@@ -127,11 +127,16 @@ Item {
         modal: true
         title: "Update failed"
         closePolicy: Popup.CloseOnEscape
-        onClosed: UpdateCheckWrapper.dismissDialog()
+        onClosed: UpdateCheckWrapper.dismissDialog(UpdateCheckWrapper.UpdateFailed)
 
-        contentItem: AppText {
-            role: "bodyMedium"
-            text: "Automatic update could not be completed. Please download and install the new version manually."
+        // A layout around the wrapping text: the text as the content item
+        // itself made a binding loop on the dialog's implicit height.
+        contentItem: ColumnLayout {
+            AppText {
+                Layout.fillWidth: true
+                role: "bodyMedium"
+                text: "Automatic update could not be completed. Please download and install the new version manually."
+            }
         }
         footer: RowLayout {
             spacing: 8
@@ -144,7 +149,7 @@ Item {
                 flat: true
                 Layout.bottomMargin: 16
                 Layout.rightMargin: UpdateCheckWrapper.canOpenDownload ? 0 : 24
-                onClicked: UpdateCheckWrapper.dismissDialog()
+                onClicked: UpdateCheckWrapper.dismissDialog(UpdateCheckWrapper.UpdateFailed)
             }
             FilledButton {
                 objectName: "openDownloadButton"
