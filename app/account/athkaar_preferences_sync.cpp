@@ -3,6 +3,7 @@
 #include "account/unsynced_changes.h"
 #include "content/quran_bookmark.h"
 #include "platform/http_client.h"
+#include "platform/json_guard.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
 
@@ -126,11 +127,10 @@ using Convert = std::optional<Json> (*)(const Json&);
 std::optional<Json> storedList(const PreferenceStore& prefs, const char* name, Convert toServer) {
   const std::optional<QString> text = prefs.getString(key(name));
   if (!text || text->isEmpty()) return std::nullopt;
-  const std::string utf8 = text->toStdString();
-  const Json list = Json::parse(utf8, nullptr, false);
-  if (list.is_discarded() || !list.is_array()) return std::nullopt;
+  const std::optional<Json> list = parseJsonGuarded(text->toStdString(), nullptr);
+  if (!list || !list->is_array()) return std::nullopt;
   Json out = Json::array();
-  for (const Json& element : list) {
+  for (const Json& element : *list) {
     auto server = toServer(element);
     if (!server) return std::nullopt;
     out.push_back(std::move(*server));
@@ -390,7 +390,7 @@ void AthkaarPreferencesSync::syncFromApi(const QString& token) {
 
 void AthkaarPreferencesSync::download(const QString& token) {
   const quint64 uploadsAtStart = uploadsStarted_;
-  http_.get(config_.endpoint(QStringLiteral("/me")), HttpClient::authHeaders(token), HttpClient::Limit::Standard, this,
+  http_.get(config_.endpoint(QStringLiteral("/me")), HttpClient::authHeaders(token), HttpClient::Limit::Profile, this,
             [this, token, uploadsAtStart](const HttpReply& reply) {
               auto finish = [this] { emit downloadFinished(); };
               if (!reply.ok) {
@@ -398,13 +398,13 @@ void AthkaarPreferencesSync::download(const QString& token) {
                 return finish();
               }
               if (reply.status != 200) return finish();
-              Json object;
-              try {
-                object = Json::parse(reply.body.toStdString());
-              } catch (const Json::exception& e) {
-                logSyncError(QString::fromUtf8(e.what()));
+              QString parseError;
+              const std::optional<Json> parsed = parseJsonGuarded(reply.body.toStdString(), &parseError);
+              if (!parsed) {
+                logSyncError(parseError);
                 return finish();
               }
+              const Json& object = *parsed;
               if (!object.is_object()) {
                 logSyncError(QStringLiteral("the reply is not a JSON object"));
                 return finish();

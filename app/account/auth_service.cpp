@@ -3,6 +3,7 @@
 #include "account/stored_sign_in.h"
 #include "account/unsynced_changes.h"
 #include "platform/http_client.h"
+#include "platform/json_guard.h"
 #include "platform/log.h"
 
 #include <algorithm>
@@ -63,13 +64,13 @@ void AuthService::request(const QString& path, const Json& body, std::function<v
                  done(AuthResult::networkError(reply.error));
                  return;
                }
-               Json object;
-               try {
-                 object = Json::parse(reply.body.toStdString());
-               } catch (const Json::exception& e) {
-                 done(AuthResult::networkError(QString::fromUtf8(e.what())));
+               QString error;
+               std::optional<Json> parsed = parseJsonGuarded(reply.body.toStdString(), &error);
+               if (!parsed) {
+                 done(AuthResult::networkError(error));
                  return;
                }
+               const Json& object = *parsed;
                if (!object.is_object()) {
                  done(AuthResult::networkError(QStringLiteral("cannot read the members of a JSON ") +
                                                object.type_name() + QStringLiteral(" reply")));

@@ -1,6 +1,7 @@
 #include "account/data_export_service.h"
 
 #include "platform/http_client.h"
+#include "platform/json_guard.h"
 
 namespace kaltor {
 namespace {
@@ -8,8 +9,8 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 std::optional<Json> parseObject(const QString& body) {
-  Json value = Json::parse(body.toStdString(), nullptr, false);
-  if (value.is_discarded() || !value.is_object()) return std::nullopt;
+  std::optional<Json> value = parseJsonGuarded(body.toStdString(), nullptr);
+  if (!value || !value->is_object()) return std::nullopt;
   return value;
 }
 

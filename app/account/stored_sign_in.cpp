@@ -3,6 +3,7 @@
 #include "account/unsynced_changes.h"
 
 #include "platform/credential_store.h"
+#include "platform/json_guard.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
 
@@ -82,17 +83,14 @@ StoredSignIn::UserResult StoredSignIn::getUser() const {
   const PreferenceStore::Json* stored = prefs_.value(key(kUserKey));
   if (!stored) return {};
   if (!stored->is_string()) return {false, std::nullopt, QStringLiteral("user_data is not a text")};
-  const std::string& text = stored->get_ref<const std::string&>();
-  try {
-    Json user = Json::parse(text);
-    if (user.is_null()) return {};
-    if (!user.is_object()) {
-      return {false, std::nullopt, QStringLiteral("user_data is not a JSON object but ") + user.type_name()};
-    }
-    return {true, std::move(user), {}};
-  } catch (const Json::exception& e) {
-    return {false, std::nullopt, QString::fromUtf8(e.what())};
+  QString error;
+  std::optional<Json> user = parseJsonGuarded(stored->get_ref<const std::string&>(), &error);
+  if (!user) return {false, std::nullopt, error};
+  if (user->is_null()) return {};
+  if (!user->is_object()) {
+    return {false, std::nullopt, QStringLiteral("user_data is not a JSON object but ") + user->type_name()};
   }
+  return {true, std::move(*user), {}};
 }
 
 void StoredSignIn::saveAuthData(const QString& token, const Json& user, const QString& email,

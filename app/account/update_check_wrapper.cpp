@@ -1,6 +1,7 @@
 #include "account/update_check_wrapper.h"
 
 #include "platform/http_client.h"
+#include "platform/json_guard.h"
 #include "platform/log.h"
 #include "platform/url_opener.h"
 #include "shell/engine_singleton.h"
@@ -110,7 +111,7 @@ void UpdateCheckWrapper::fetchAppVersionInfo(std::function<void(const std::optio
   }
   const QUrl url = deps_.config.endpoint(QStringLiteral("/app/version?platform=") + currentPlatformName());
   QPointer<UpdateCheckWrapper> self(this);
-  deps_.http->get(url, HttpClient::jsonHeaders(), HttpClient::Limit::Standard, this,
+  deps_.http->get(url, HttpClient::jsonHeaders(), HttpClient::Limit::Version, this,
                   [self, done = std::move(done)](const HttpReply& reply) {
                     if (!self) return;
                     if (!reply.ok || reply.status != 200) {
@@ -119,12 +120,12 @@ void UpdateCheckWrapper::fetchAppVersionInfo(std::function<void(const std::optio
                       done(std::nullopt);  // the cache stays as it was
                       return;
                     }
-                    const Json body = Json::parse(reply.body.toStdString(), nullptr, false);
-                    if (body.is_discarded() || !(body.is_object() || body.is_null())) {
+                    const std::optional<Json> parsed = parseJsonGuarded(reply.body.toStdString(), nullptr);
+                    if (!parsed || !(parsed->is_object() || parsed->is_null())) {
                       done(std::nullopt);
                       return;
                     }
-                    self->cache_ = AppVersionInfo::fromJson(body);
+                    self->cache_ = AppVersionInfo::fromJson(*parsed);
                     done(self->cache_);
                   });
 }

@@ -7,12 +7,14 @@
 #include <QStringDecoder>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 namespace kaltor {
 namespace {
 
-const char kTimedOutProperty[] = "kaltorTimedOut";
+// The most a reply holds before its bytes are taken.
+constexpr qint64 kReadBuffer = 256 * 1024;
 
 // The media type (lower case) and the charset parameter (as given, unquoted).
 void splitContentType(const QByteArray& contentType, QByteArray* mediaType, QByteArray* charset) {
@@ -91,20 +93,19 @@ std::optional<QString> HttpClient::decodeBody(const QByteArray& contentType, con
 
 void HttpClient::post(const QUrl& url, const HttpHeaders& headers, const std::optional<QByteArray>& body,
                       QObject* context, Done done) {
-  send(QByteArrayLiteral("POST"), url, headers, body, limits_.standardMs, context, std::move(done));
+  send(QByteArrayLiteral("POST"), url, headers, body, Limit::Standard, context, std::move(done));
 }
 
 void HttpClient::get(const QUrl& url, const HttpHeaders& headers, Limit limit, QObject* context, Done done) {
-  const int ms = limit == Limit::Export ? limits_.exportMs : limits_.standardMs;
-  send(QByteArrayLiteral("GET"), url, headers, std::nullopt, ms, context, std::move(done));
+  send(QByteArrayLiteral("GET"), url, headers, std::nullopt, limit, context, std::move(done));
 }
 
 void HttpClient::put(const QUrl& url, const QByteArray& body, const HttpHeaders& headers, QObject* context, Done done) {
-  send(QByteArrayLiteral("PUT"), url, headers, body, limits_.standardMs, context, std::move(done));
+  send(QByteArrayLiteral("PUT"), url, headers, body, Limit::Standard, context, std::move(done));
 }
 
 void HttpClient::send(const QByteArray& verb, const QUrl& url, const HttpHeaders& headers,
-                      const std::optional<QByteArray>& body, int limitMs, QObject* context, Done done) {
+                      const std::optional<QByteArray>& body, Limit limit, QObject* context, Done done) {
   if (const auto name = unsafeHeader(headers)) {
     // Nothing is sent; the failure arrives on the event loop like any other.
     HttpReply refused;
@@ -117,6 +118,11 @@ void HttpClient::send(const QByteArray& verb, const QUrl& url, const HttpHeaders
     });
     return;
   }
+  const int limitMs = limit == Limit::Export ? limits_.exportMs : limits_.standardMs;
+  const qint64 cap = limit == Limit::Export    ? limits_.exportBytes
+                     : limit == Limit::Profile ? limits_.profileBytes
+                     : limit == Limit::Version ? limits_.versionBytes
+                                               : limits_.standardBytes;
   QNetworkRequest request(url);
   for (const auto& [name, value] : headers) request.setRawHeader(name, value);
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -126,31 +132,58 @@ void HttpClient::send(const QByteArray& verb, const QUrl& url, const HttpHeaders
   request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
 
   QNetworkReply* reply = body ? nam_->sendCustomRequest(request, verb, *body) : nam_->sendCustomRequest(request, verb);
+  reply->setReadBufferSize(kReadBuffer);
+
+  // Why the request was ended early, when it was; and the body so far.
+  auto ended = std::make_shared<QString>();
+  auto bytes = std::make_shared<QByteArray>();
+  const auto end = [reply, ended](const QString& why) {
+    if (ended->isEmpty()) *ended = why;
+    reply->abort();
+  };
+  const QString tooLarge = QStringLiteral("the reply is larger than %1 bytes").arg(cap);
 
   // The total limit: the timer lives as long as the reply.
   auto* timer = new QTimer(reply);
   timer->setSingleShot(true);
-  connect(timer, &QTimer::timeout, reply, [reply] {
-    reply->setProperty(kTimedOutProperty, true);
-    reply->abort();
-  });
+  connect(timer, &QTimer::timeout, reply,
+          [end, limitMs] { end(QStringLiteral("the request timed out after %1 s").arg(limitMs / 1000.0)); });
   timer->start(limitMs);
+
+  connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, cap, end, tooLarge] {
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && length.toLongLong() > cap) end(tooLarge);
+  });
+  // The body is taken as it arrives and never held beyond the cap.
+  const auto take = [reply, cap, bytes, ended, end, tooLarge] {
+    while (ended->isEmpty() && reply->bytesAvailable() > 0) {
+      const qint64 room = cap + 1 - bytes->size();
+      bytes->append(reply->read(std::min(room, kReadBuffer)));
+      if (bytes->size() > cap) {
+        bytes->clear();
+        end(tooLarge);
+        return;
+      }
+    }
+  };
+  connect(reply, &QNetworkReply::readyRead, reply, take);
 
   const bool guarded = context != nullptr;
   QPointer<QObject> guard(context);
-  connect(reply, &QNetworkReply::finished, this, [reply, limitMs, guarded, guard, done = std::move(done)] {
+  connect(reply, &QNetworkReply::finished, this, [reply, guarded, guard, take, ended, bytes, done = std::move(done)] {
     reply->deleteLater();
+    if (ended->isEmpty()) take();
     HttpReply result;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (reply->property(kTimedOutProperty).toBool()) {
-      result.error = QStringLiteral("the request timed out after %1 s").arg(limitMs / 1000.0);
+    if (!ended->isEmpty()) {
+      result.error = *ended;
     } else if (!status.isValid()) {
       result.error = reply->errorString();
     } else {
       result.status = status.toInt();
       result.headers = reply->rawHeaderPairs();
       QString error;
-      if (auto text = decodeBody(reply->rawHeader("Content-Type"), reply->readAll(), &error)) {
+      if (auto text = decodeBody(reply->rawHeader("Content-Type"), *bytes, &error)) {
         result.ok = true;
         result.body = std::move(*text);
       } else {

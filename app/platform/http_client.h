@@ -6,8 +6,9 @@
 // followed (a 3xx is an ordinary reply, so a bearer token never travels to
 // another origin), no cookie is stored or sent, nothing is cached and nothing
 // is retried. Each request has a total time limit, from its start until the
-// whole body has arrived. A request with a header (name or value) holding a
-// CR, LF or NUL is not sent: it fails, whoever built the header.
+// whole body has arrived, and a limit on its body's size. A request with a
+// header (name or value) holding a CR, LF or NUL is not sent: it fails,
+// whoever built the header.
 #pragma once
 
 #include <QByteArray>
@@ -37,11 +38,23 @@ struct HttpReply {
 class HttpClient : public QObject {
   Q_OBJECT
  public:
-  // Total time limits: kStandard for every request but the data export.
-  enum class Limit { Standard, Export };
+  // What a request fetches sets its limits: its total time (30 s; 60 s for
+  // the data export) and the most bytes its reply's body may have. A body
+  // past the limit ends the request as a failure once the limit is passed;
+  // no more than that is ever held.
+  enum class Limit {
+    Standard,  // the sign-in and the other account operations, the export status, the upload
+    Export,    // GET /data-export: all the account's data
+    Profile,   // GET /me: the account with its preferences, bookmarks and collections
+    Version,   // GET /app/version: the newest build
+  };
   struct Limits {
     int standardMs = 30000;
     int exportMs = 60000;
+    qint64 standardBytes = 1024 * 1024;
+    qint64 exportBytes = 16 * 1024 * 1024;
+    qint64 profileBytes = 8 * 1024 * 1024;
+    qint64 versionBytes = 64 * 1024;
   };
 
   using Done = std::function<void(const HttpReply&)>;
@@ -71,7 +84,7 @@ class HttpClient : public QObject {
 
  private:
   void send(const QByteArray& verb, const QUrl& url, const HttpHeaders& headers, const std::optional<QByteArray>& body,
-            int limitMs, QObject* context, Done done);
+            Limit limit, QObject* context, Done done);
 
   Limits limits_;
   QNetworkAccessManager* nam_;

@@ -2,6 +2,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/clock.h"
+#include "platform/json_guard.h"
 #include "platform/log.h"
 
 #include <QCoreApplication>
@@ -117,19 +118,17 @@ bool overflowsDouble(const char* first, const char* last) {
 }
 
 struct ScannedText {
-  bool tooDeep = false;
   // Document-order numbers, counted over the scalar values (not the keys), of
   // the numbers too large for a double.
   std::vector<std::size_t> overflowing;
 };
 
-// One pass over the text before parsing: the nesting depth, and the numbers
-// too large for a double, which are overwritten in `text` with a zero padded
-// by spaces (so the parser accepts them and nothing else moves). Invalid JSON
-// is left for the parser to refuse.
-ScannedText scanAndNeutralise(QByteArray& text, int maxDepth) {
+// One pass over the text before parsing: the numbers too large for a
+// double, which are overwritten in `text` with a zero padded by spaces (so
+// the parser accepts them and nothing else moves). Invalid JSON is left for
+// the parser to refuse.
+ScannedText scanAndNeutralise(QByteArray& text) {
   ScannedText scanned;
-  int depth = 0;
   std::size_t scalars = 0;
   char* const begin = text.data();
   char* const end = begin + text.size();
@@ -152,15 +151,6 @@ ScannedText scanAndNeutralise(QByteArray& text, int maxDepth) {
       if (next == end || *next != ':') {
         ++scalars;  // a text value, not a key
       }
-    } else if (c == '{' || c == '[') {
-      if (++depth > maxDepth) {
-        scanned.tooDeep = true;
-        return scanned;
-      }
-      ++p;
-    } else if (c == '}' || c == ']') {
-      --depth;
-      ++p;
     } else if (c == '-' || (c >= '0' && c <= '9')) {
       char* const first = p;
       while (p < end && isNumberChar(*p)) {
@@ -192,10 +182,10 @@ struct ParsedText {
 
 ParsedText parseText(QByteArray text, int maxDepth) {
   using Json = nlohmann::ordered_json;
-  const ScannedText scanned = scanAndNeutralise(text, maxDepth);
-  if (scanned.tooDeep) {
+  if (jsonNestsDeeperThan(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), maxDepth)) {
     return {Json(), QStringLiteral("the file nests more than %1 levels deep").arg(maxDepth)};
   }
+  const ScannedText scanned = scanAndNeutralise(text);
   std::size_t scalar = 0;
   auto next = scanned.overflowing.begin();
   const Json::parser_callback_t markOverflows = [&](int, Json::parse_event_t event, Json& parsed) {
