@@ -44,8 +44,11 @@ void registerNativePlugins(UiEngineRef engine) {
 
 int main(int argc, char** argv) {
   kaltor_host::markMainEntered();
-  // One instance per user: a running one takes this start's link and comes to the front.
-  if (DeepLinksPluginHandleCommandLine(argc, argv)) return 0;
+  // One instance per user: a running one takes this start's link and comes to
+  // the front; a start that cannot rule out a running one does not start.
+  const int instance = DeepLinksPluginHandleCommandLine(argc, argv);
+  if (instance > 0) return 0;
+  if (instance < 0) return 1;
 
   UiEngineProperties properties{};
   properties.struct_size = sizeof properties;

@@ -1,7 +1,10 @@
-// The real program started twice in one private runtime folder: the second
-// start hands its link to the first and exits 0, and the first routes it.
-// Also the scheme registration script against a private XDG tree, and the
-// desktop entry that `cmake --install` lays out.
+// The real program started again and again in one private runtime folder:
+// only one start becomes the window, every later one hands its link over and
+// exits 0 once the window took it, ten at once included; a frozen window
+// never takes a link silently, and without a private runtime folder nothing
+// starts. Also the scheme registration script against a private XDG tree
+// (opened with plain xdg-open), and the desktop entry that `cmake --install`
+// lays out.
 #include <gtest/gtest.h>
 
 #include "real_program.h"
@@ -17,6 +20,11 @@
 #include <QThread>
 
 #include <memory>
+#include <vector>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -73,6 +81,91 @@ TEST_F(DeepLinksEndToEnd, StartLinkIsRoutedOnceAndTheSplashDoesNotOverrideIt) {
   const QStringList routes = first.routes();
   EXPECT_EQ(routes.last(), QStringLiteral("/settings")) << routes.join(' ').toStdString();
   EXPECT_EQ(routes.count(QStringLiteral("/settings")), 1) << routes.join(' ').toStdString();
+}
+
+TEST_F(DeepLinksEndToEnd, TenSimultaneousStartsGiveOneWindowAndEveryLinkArrives) {
+  std::vector<std::unique_ptr<RealProgram>> starts;
+  for (int i = 0; i < 10; ++i)
+    starts.push_back(std::make_unique<RealProgram>(dir.path(), QStringList{QStringLiteral("kaltor:///probe-%1").arg(i)}));
+  // Nine hand their link over and exit 0; one stays as the window.
+  RealProgram* window = nullptr;
+  QElapsedTimer clock;
+  clock.start();
+  int exited = 0;
+  while (exited < 9 && clock.elapsed() < 90000) {
+    exited = 0;
+    for (auto& start : starts) {
+      start->finished(50);
+      if (!start->running()) ++exited;
+    }
+  }
+  for (auto& start : starts) {
+    if (start->running()) {
+      EXPECT_EQ(window, nullptr) << "a second window";
+      window = start.get();
+    } else {
+      EXPECT_EQ(start->exitCode(), 0) << start->err().toStdString();
+      EXPECT_FALSE(start->err().contains(QStringLiteral("route: "))) << start->err().toStdString();
+    }
+  }
+  ASSERT_EQ(exited, 9);
+  ASSERT_NE(window, nullptr);
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_TRUE(window->waitFor(QStringLiteral("Deep link received: kaltor:///probe-%1\n").arg(i)))
+        << window->err().toStdString();
+  }
+}
+
+TEST_F(DeepLinksEndToEnd, AFrozenWindowNeverTakesALinkSilently) {
+  RealProgram first(dir.path(), {});
+  ASSERT_TRUE(first.waitFor(QStringLiteral("route: /athkaar\n"))) << first.err().toStdString();
+  ASSERT_EQ(::kill(static_cast<pid_t>(first.pid()), SIGSTOP), 0);
+
+  RealProgram second(dir.path(), {QStringLiteral("kaltor:///settings")}, {QStringLiteral("KALTOR_HANDOFF_TIMEOUT_MS=2000")});
+  const bool ended = second.finished(60000);
+  ::kill(static_cast<pid_t>(first.pid()), SIGCONT);
+  ASSERT_TRUE(ended);
+  EXPECT_NE(second.exitCode(), 0);
+  EXPECT_TRUE(second.err().contains(QStringLiteral("did not take the link"))) << second.err().toStdString();
+  // It never ran a window of its own.
+  EXPECT_FALSE(second.err().contains(QStringLiteral("route: "))) << second.err().toStdString();
+
+  // Thawed, the window takes links again.
+  RealProgram third(dir.path(), {QStringLiteral("kaltor:///login")});
+  ASSERT_TRUE(third.finished(60000));
+  EXPECT_EQ(third.exitCode(), 0) << third.err().toStdString();
+  EXPECT_TRUE(first.waitFor(QStringLiteral("route: /login\n"))) << first.err().toStdString();
+}
+
+TEST_F(DeepLinksEndToEnd, LinksUpTo64KiBArriveWholeAndLongerOnesAreRefused) {
+  const QString longest = QStringLiteral("kaltor:///") + QString(64 * 1024 - 10, QLatin1Char('a'));
+  RealProgram first(dir.path(), {longest + QLatin1Char('a')});
+  ASSERT_TRUE(first.waitFor(QStringLiteral("route: /athkaar\n"))) << first.err().left(2000).toStdString();
+  EXPECT_TRUE(first.err().contains(QStringLiteral("Deep link refused: longer than 65536 bytes")));
+  EXPECT_FALSE(first.err().contains(QStringLiteral("Deep link received: ")));
+
+  RealProgram second(dir.path(), {longest});
+  ASSERT_TRUE(second.finishedBeside(first, 60000));
+  EXPECT_EQ(second.exitCode(), 0) << second.err().left(2000).toStdString();
+  EXPECT_TRUE(first.waitFor(QStringLiteral("Deep link received: ") + longest + QLatin1Char('\n')))
+      << first.err().right(2000).toStdString();
+}
+
+// Without a private runtime folder a running window cannot be found: the
+// start says so and exits non-zero instead of opening a second writer.
+TEST_F(DeepLinksEndToEnd, WithoutAPrivateRuntimeFolderNothingStarts) {
+  const QString open = dir.filePath(QStringLiteral("open"));
+  ASSERT_TRUE(QDir().mkdir(open));
+  ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0755), 0);
+  const QString fallback = dir.filePath(QStringLiteral("kaltor-runtime-%1").arg(::getuid()));
+  ASSERT_TRUE(QDir().mkdir(fallback));
+  ASSERT_EQ(::chmod(QFile::encodeName(fallback).constData(), 0777), 0);
+  RealProgram start(dir.path(), {QStringLiteral("kaltor:///settings")},
+                    {QStringLiteral("XDG_RUNTIME_DIR=") + open, QStringLiteral("TMPDIR=") + dir.path()});
+  ASSERT_TRUE(start.finished(60000));
+  EXPECT_EQ(start.exitCode(), 1);
+  EXPECT_TRUE(start.err().contains(QStringLiteral("no private runtime folder"))) << start.err().toStdString();
+  EXPECT_FALSE(start.err().contains(QStringLiteral("route: ")));
 }
 
 // The registration script against a private XDG tree, read back with xdg-mime.

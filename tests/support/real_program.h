@@ -63,6 +63,19 @@ class RealProgram {
     return true;
   }
   bool finished(int ms) { return process_.waitForFinished(ms); }
+  // As finished(), while `other` keeps running: its output is taken as it
+  // comes, so a long log line of its never blocks it on a full pipe.
+  bool finishedBeside(RealProgram& other, int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+      if (process_.waitForFinished(50)) return true;
+      other.process_.waitForReadyRead(0);
+    }
+    return process_.waitForFinished(0);
+  }
+  bool running() const { return process_.state() != QProcess::NotRunning; }
+  qint64 pid() const { return process_.processId(); }
   int exitCode() const { return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1; }
   QString err() {
     stderr_ += QString::fromUtf8(process_.readAllStandardError());

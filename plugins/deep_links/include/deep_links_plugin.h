@@ -3,8 +3,9 @@
  * "getInitialLink" answers the start link or null; "nextLink" answers when the
  * next link arrives (the application asks again after each answer).
  *
- * One instance per user: the first process listens on a local socket in the
- * user's runtime folder; a later start hands its link to it and exits. */
+ * One instance per user: the first process takes a lock in the user's private
+ * runtime folder and listens on a local socket there; a later start hands its
+ * link (up to 64 KiB) to it and exits once the running one has taken it. */
 #ifndef KALTOR_DEEP_LINKS_PLUGIN_H_
 #define KALTOR_DEEP_LINKS_PLUGIN_H_
 
@@ -24,9 +25,13 @@
 extern "C" {
 #endif
 
-/* Called by the host with its command line before the engine starts. Returns 1
- * when a running instance took over (the caller exits with 0), else 0; the
- * command line's link, if any, is then this process's start link. */
+/* Called by the host with its command line before the engine starts. Returns
+ * 0 when this process is the instance (the command line's link, if any, is its
+ * start link); 1 when a running instance took the link over (the caller exits
+ * with 0); -1 when this process must not start, because a running instance
+ * did not take the link or none can be ruled out (the reason is on standard
+ * error; the caller exits with 1). KALTOR_HANDOFF_TIMEOUT_MS sets how long a
+ * hand-over waits for the running instance (default 20 s). */
 DEEP_LINKS_PLUGIN_EXPORT int DeepLinksPluginHandleCommandLine(int argc, const char* const* argv);
 
 DEEP_LINKS_PLUGIN_EXPORT void DeepLinksPluginRegisterWithRegistrar(UiPluginRegistrarRef registrar);
