@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 
 #include <memory>
@@ -191,8 +192,8 @@ TEST(SchemeRegistration, RegisterSchemeMakesKaltorTheHandlerOfKaltorLinks) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }();
   EXPECT_TRUE(entry.contains("MimeType=x-scheme-handler/kaltor;\n")) << entry.toStdString();
-  EXPECT_TRUE(entry.contains("Exec=\"" + QFileInfo(kProgram).canonicalFilePath().toUtf8() + "\" %u\n") ||
-              entry.contains("Exec=\"" + QDir::cleanPath(kProgram).toUtf8() + "\" %u\n"))
+  EXPECT_TRUE(entry.contains("Exec=" + QFileInfo(kProgram).canonicalFilePath().toUtf8() + " %u\n") ||
+              entry.contains("Exec=" + QDir::cleanPath(kProgram).toUtf8() + " %u\n"))
       << entry.toStdString();
 
   QProcess query;
@@ -212,22 +213,73 @@ TEST(SchemeRegistration, RegisterSchemeMakesKaltorTheHandlerOfKaltorLinks) {
 
 TEST(SchemeRegistration, RefusesAProgramPathTheExecLineCannotCarry) {
   ensureApp();
+  for (const char* folder : {"a$b", "with space", "a\"b", "tilde~"}) {
+    SCOPED_TRACE(folder);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString odd = dir.path() + "/" + QString::fromUtf8(folder);
+    ASSERT_TRUE(QDir().mkpath(odd));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(KALTOR_SOURCE_DIR "/scripts/register-scheme"), odd + "/kaltor"));  // any executable
+    QFile::setPermissions(odd + "/kaltor", QFile::ReadOwner | QFile::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dir.path() + "/data");
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path() + "/config");
+    QProcess script;
+    script.setProcessEnvironment(env);
+    script.start(QStringLiteral(KALTOR_SOURCE_DIR "/scripts/register-scheme"), {odd + "/kaltor"});
+    ASSERT_TRUE(script.waitForFinished(30000));
+    EXPECT_NE(script.exitCode(), 0);
+    EXPECT_FALSE(QFile::exists(dir.path() + "/data/applications/kaltor.desktop"));
+  }
+}
+
+// After registering, plain xdg-open without a desktop environment (its
+// generic mode, which reads the Exec line itself) starts the program with
+// the link.
+TEST(SchemeRegistration, PlainXdgOpenWithoutADesktopStartsTheProgramWithTheLink) {
+  ensureApp();
+  if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty()) GTEST_SKIP() << "xdg-open missing";
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  const QString odd = dir.path() + "/a$b";
-  ASSERT_TRUE(QDir().mkpath(odd));
-  ASSERT_TRUE(
-      QFile::copy(QStringLiteral(KALTOR_SOURCE_DIR "/scripts/register-scheme"), odd + "/kaltor"));  // any executable
-  QFile::setPermissions(odd + "/kaltor", QFile::ReadOwner | QFile::ExeOwner);
+  // A stand-in program that writes down what it was given.
+  const QString program = dir.filePath(QStringLiteral("bin/kaltor"));
+  const QString record = dir.filePath(QStringLiteral("arguments"));
+  ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("bin"))));
+  {
+    QFile stub(program);
+    ASSERT_TRUE(stub.open(QIODevice::WriteOnly));
+    stub.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + record.toUtf8() + "'\n");
+  }
+  QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("HOME"), dir.path());
   env.insert(QStringLiteral("XDG_DATA_HOME"), dir.path() + "/data");
   env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path() + "/config");
+  env.insert(QStringLiteral("XDG_DATA_DIRS"), dir.path() + "/none");
+  env.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
+  env.remove(QStringLiteral("DESKTOP_SESSION"));
+  env.remove(QStringLiteral("KDE_FULL_SESSION"));
+  env.remove(QStringLiteral("GNOME_DESKTOP_SESSION_ID"));
+  env.remove(QStringLiteral("BROWSER"));
+  // The generic mode opens links only with a display named; nothing connects to it.
+  env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":99"));
+
   QProcess script;
   script.setProcessEnvironment(env);
-  script.start(QStringLiteral(KALTOR_SOURCE_DIR "/scripts/register-scheme"), {odd + "/kaltor"});
+  script.start(QStringLiteral(KALTOR_SOURCE_DIR "/scripts/register-scheme"), {program});
   ASSERT_TRUE(script.waitForFinished(30000));
-  EXPECT_NE(script.exitCode(), 0);
-  EXPECT_FALSE(QFile::exists(dir.path() + "/data/applications/kaltor.desktop"));
+  ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+
+  QProcess open;
+  open.setProcessEnvironment(env);
+  open.start(QStringLiteral("xdg-open"), {QStringLiteral("kaltor:///settings?tab=1")});
+  ASSERT_TRUE(open.waitForFinished(30000));
+  EXPECT_EQ(open.exitCode(), 0) << open.readAllStandardError().toStdString();
+  QFile given(record);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return given.exists() && given.size() > 0; }, 10000));
+  ASSERT_TRUE(given.open(QIODevice::ReadOnly));
+  EXPECT_EQ(given.readAll(), "kaltor:///settings?tab=1\n");
 }
 
 // `cmake --install` into a temporary prefix lays out the program and the
@@ -247,7 +299,21 @@ TEST(Install, LaysOutTheDesktopEntryForTheInstalledProgram) {
   ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
   const QByteArray text = entry.readAll();
   EXPECT_TRUE(text.contains("MimeType=x-scheme-handler/kaltor;\n"));
-  EXPECT_TRUE(text.contains("Exec=\"" + prefix.path().toUtf8() + "/bin/kaltor\" %u\n")) << text.toStdString();
+  EXPECT_TRUE(text.contains("Exec=" + prefix.path().toUtf8() + "/bin/kaltor %u\n")) << text.toStdString();
+}
+
+// A prefix the Exec line cannot carry unquoted is refused, not quoted.
+TEST(Install, RefusesAPrefixTheExecLineCannotCarry) {
+  ensureApp();
+  QTemporaryDir base;
+  ASSERT_TRUE(base.isValid());
+  const QString prefix = base.filePath(QStringLiteral("with space"));
+  QProcess install;
+  install.start(QStringLiteral(KALTOR_CMAKE_COMMAND), {"--install", QStringLiteral(KALTOR_BUILD_DIR), "--prefix", prefix});
+  ASSERT_TRUE(install.waitForFinished(120000));
+  EXPECT_NE(install.exitCode(), 0);
+  EXPECT_TRUE(install.readAllStandardError().simplified().contains("Exec line cannot carry"));
+  EXPECT_FALSE(QFile::exists(prefix + "/share/applications/kaltor.desktop"));
 }
 
 }  // namespace
