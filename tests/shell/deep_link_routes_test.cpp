@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/deep_link_routes.h"
+#include "shell/router.h"
 
 namespace kaltor {
 namespace {
@@ -54,6 +55,15 @@ const LinkCase kCases[] = {
     {"HashInToken", "https://x.test/password/reset?token=a%23b&email=e", "/reset-password?token=a%23b&email=e"},
     {"SpaceAndNonAscii", "https://x.test/email/verify?id=%D8%B9%20x&hash=h",
      "/email-verification-success?userId=%D8%B9%20x&hash=h"},
+    // A query or fragment sent encoded inside the path never reaches the router.
+    {"EncodedQueryInPath", "kaltor:///reset-password%3Ftoken%3Dstolen", nullptr},
+    {"EncodedLowerCaseQueryInPath", "kaltor:///settings%3ftab%3d1", nullptr},
+    {"EncodedFragmentInPath", "kaltor:///settings%23top", nullptr},
+    {"EncodedQueryInWebPath", "https://accounts.kaltor.test/kaltor/reset-password%3Ftoken%3Dx", nullptr},
+    {"EncodedQueryBeforeTheRules", "https://x.test/password/reset%3Fa?token=t&email=e", nullptr},
+    // Decoded once: what was encoded twice stays encoded once for the router.
+    {"DoubleEncodedQuery", "kaltor:///reset-password%253Ftoken%253Dx", "/reset-password%253Ftoken%253Dx"},
+    {"NonAsciiPath", "kaltor:///%D8%B9", "/%D8%B9"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Links, DeepLinkLocation, ::testing::ValuesIn(kCases),
@@ -62,6 +72,22 @@ INSTANTIATE_TEST_SUITE_P(Links, DeepLinkLocation, ::testing::ValuesIn(kCases),
 TEST(DeepLinkLog, NeverCarriesTheQuery) {
   const QUrl link(QStringLiteral("https://x.test/password/reset?token=secret&email=me%40x.com#frag"));
   EXPECT_EQ(deepLinkLogText(link), QStringLiteral("https://x.test/password/reset"));
+  EXPECT_EQ(deepLinkLogText(QUrl(QStringLiteral("kaltor:///reset-password%3Ftoken%3Dsecret"))),
+            QStringLiteral("kaltor:///reset-password"));
+  EXPECT_EQ(deepLinkLogText(QUrl(QStringLiteral("kaltor:///settings%23secret"))), QStringLiteral("kaltor:///settings"));
+}
+
+// What the router makes of a location: the link's path, decoded once.
+TEST(DeepLinkLocationInTheRouter, ThePathIsDecodedExactlyOnce) {
+  const auto routed = [](const char* link) {
+    const auto location = deepLinkLocation(QUrl(QString::fromUtf8(link)), kWebHost);
+    return location ? Router::match(*location) : RoutePage{};
+  };
+  const RoutePage twice = routed("kaltor:///reset-password%253Ftoken%253Dx");
+  EXPECT_EQ(twice.route, Router::NotFound);
+  EXPECT_TRUE(twice.args.isEmpty());
+  EXPECT_EQ(routed("kaltor:///settings").route, Router::Settings);
+  EXPECT_EQ(routed("kaltor:///%73ettings").route, Router::Settings);
 }
 
 TEST(EncodeUriComponent, KeepsOnlyTheUnreservedMarks) {
