@@ -2,10 +2,13 @@
 
 #include "athkaar/duas_content.h"
 
+#include "platform/atomic_file.h"
 #include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
 #include "platform/preference_upload_hook.h"
+
+#include <QFileInfo>
 
 #include <cmath>
 
@@ -93,6 +96,7 @@ std::optional<QList<DuaCollection>> DuaCollectionsService::decode(const QString&
     return std::nullopt;
   };
   if (doc.is_discarded()) return fail(QStringLiteral("the stored text is not JSON"));
+  if (doc.is_null()) return QList<DuaCollection>{};  // no collections
   if (!doc.is_array()) return fail(QStringLiteral("the stored JSON is not an array"));
   QList<DuaCollection> list;
   list.reserve(static_cast<qsizetype>(doc.size()));
@@ -112,15 +116,16 @@ QString DuaCollectionsService::encode(const QList<DuaCollection>& collections) {
 
 DuaCollectionsService::Loaded DuaCollectionsService::read() const {
   const QString key = QString::fromLatin1(kKey);
-  if (!prefs_ || !prefs_->contains(key)) return {};
-  const std::optional<QString> text = prefs_->getString(key);
-  if (!text) {
+  const PreferenceStore::Json* value = prefs_ ? prefs_->value(key) : nullptr;
+  if (!value || value->is_null()) return {};
+  if (!value->is_string()) {
     logFailure("load", QStringLiteral("the stored value is not a text"));
     return {{}, false};
   }
-  if (text->isEmpty()) return {};
+  const QString text = QString::fromStdString(value->get_ref<const std::string&>());
+  if (text.isEmpty()) return {};
   QString error;
-  if (std::optional<QList<DuaCollection>> list = decode(*text, &error)) return {std::move(*list), true};
+  if (std::optional<QList<DuaCollection>> list = decode(text, &error)) return {std::move(*list), true};
   logFailure("load", error);
   return {{}, false};
 }
@@ -135,6 +140,31 @@ std::optional<QList<DuaCollection>> DuaCollectionsService::readForChange(const c
 }
 
 QDateTime DuaCollectionsService::now() const { return clock_ ? clock_->now() : QDateTime::currentDateTime(); }
+
+std::optional<QString> DuaCollectionsService::startNewList() {
+  const QString key = QString::fromLatin1(kKey);
+  if (read().readable) {
+    logFailure("startNewList", QStringLiteral("the stored collections read; nothing set aside"));
+    return std::nullopt;
+  }
+  const PreferenceStore::Json* value = prefs_->value(key);
+  const QByteArray text = value->is_string() ? QByteArray::fromStdString(value->get<std::string>())
+                                             : QByteArray::fromStdString(value->dump());
+  const QString base = prefs_->filePath() + QStringLiteral(".dua_collections.corrupt-") +
+                       now().toString(QStringLiteral("yyyyMMddHHmmss"));
+  QString copy = base;
+  for (int n = 2; QFileInfo::exists(copy); ++n) copy = base + QStringLiteral("-%1").arg(n);
+  if (const auto error = writeFileAtomically(copy, text)) {
+    logFailure("startNewList", QStringLiteral("cannot keep the stored collections in %1: %2").arg(copy, *error));
+    return std::nullopt;
+  }
+  if (!prefs_->remove(key)) {
+    logFailure("startNewList", QStringLiteral("the stored collections could not be removed; kept in %1 as well").arg(copy));
+    return std::nullopt;
+  }
+  logInfo(QStringLiteral("DuaCollectionsService.startNewList: the unreadable collections were kept in ") + copy);
+  return copy;
+}
 
 bool DuaCollectionsService::save(const QList<DuaCollection>& collections) {
   if (!prefs_) {

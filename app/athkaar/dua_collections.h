@@ -55,9 +55,20 @@ class DuaCollectionsService {
   // uploaded) and `clock` null (the system clock).
   DuaCollectionsService(PreferenceStore* prefs, PreferenceUploadHook* upload, const Clock* clock = nullptr);
 
-  // The stored list; empty (and logged) when it cannot be read.
+  // The stored list; empty (and logged) when it cannot be read. Nothing
+  // stored, the empty text and JSON null (under the key, or as the text)
+  // are no collections.
   QList<DuaCollection> load() const { return read().collections; }
   Loaded read() const;
+
+  // Sets unreadable stored collections aside and starts a new, empty list:
+  // the stored text is first written, as it is, to a copy beside the
+  // preference file ("<file>.dua_collections.corrupt-<yyyyMMddHHmmss>",
+  // owner-only, never replacing a file), and only then removed from the
+  // store. Nothing is uploaded: the account keeps its copy until the next
+  // change. The copy's path; none (logged) when the list reads after all or
+  // a step fails, and the stored text then stays as it was.
+  std::optional<QString> startNewList();
 
   // Writes the whole list; after success the upload hook runs. A failed
   // write is logged and reported.

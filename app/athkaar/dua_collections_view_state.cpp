@@ -1,9 +1,18 @@
 #include "athkaar/dua_collections_view_state.h"
+#include "platform/preference_store.h"
 #include "shell/app_root.h"
 
+#include <QDir>
 #include <QQmlEngine>
 
 namespace kaltor {
+namespace {
+
+constexpr int kErrorMs = 3000;
+constexpr int kRemovedMs = 1000;
+constexpr int kNewListMs = 6000;
+
+}  // namespace
 
 DuaCollectionsViewState::DuaCollectionsViewState(QObject* parent)
     : QObject(parent), collections_(new DuaCollectionListModel(this)), detail_(new DuaListModel(this)) {}
@@ -58,7 +67,9 @@ void DuaCollectionsViewState::rebuildDetail() {
 void DuaCollectionsViewState::reload() {
   loading_ = true;
   emit loadingChanged();
-  QList<DuaCollection> loaded = service().load();
+  const DuaCollectionsService::Loaded read = service().read();
+  const QList<DuaCollection>& loaded = read.collections;
+  unreadable_ = !read.readable;
   collections_->setCollections(loaded);
   emit collectionsChanged();
   std::optional<DuaCollection> still;
@@ -101,7 +112,7 @@ void DuaCollectionsViewState::createCollection(const QString& name) {
   const std::optional<DuaCollection> made = service().create(trimmed);
   setBusy(false);
   if (!made) {
-    emit snack(QStringLiteral("Failed to create collection"), true);
+    emit snack(QStringLiteral("Failed to create collection"), true, kErrorMs);
     return;
   }
   reload();
@@ -114,7 +125,7 @@ void DuaCollectionsViewState::renameCollection(const QString& collectionId, cons
   const bool ok = service().rename(collectionId, trimmed);
   setBusy(false);
   if (!ok) {
-    emit snack(QStringLiteral("Failed to rename collection"), true);
+    emit snack(QStringLiteral("Failed to rename collection"), true, kErrorMs);
     return;
   }
   reload();
@@ -126,7 +137,7 @@ void DuaCollectionsViewState::deleteCollection(const QString& collectionId) {
   const bool ok = service().remove(collectionId);
   setBusy(false);
   if (!ok) {
-    emit snack(QStringLiteral("Failed to delete collection"), true);
+    emit snack(QStringLiteral("Failed to delete collection"), true, kErrorMs);
     return;
   }
   if (selected_ && selected_->id == collectionId) setSelected(std::nullopt);
@@ -139,11 +150,29 @@ void DuaCollectionsViewState::removeDuaFromSelected(qint64 duaId) {
   const bool ok = service().removeDua(selected_->id, duaId);
   setBusy(false);
   if (!ok) {
-    emit snack(QStringLiteral("Failed to remove dua"), true);
+    emit snack(QStringLiteral("Failed to remove dua"), true, kErrorMs);
     return;
   }
   reload();
-  emit snack(QStringLiteral("Removed from collection"), false);
+  emit snack(QStringLiteral("Removed from collection"), false, kRemovedMs);
+}
+
+QString DuaCollectionsViewState::storedFile() const {
+  return services_.prefs ? QDir::toNativeSeparators(services_.prefs->filePath()) : QString();
+}
+
+void DuaCollectionsViewState::startNewList() {
+  if (!unreadable_ || busy_) return;
+  setBusy(true);
+  const std::optional<QString> copy = service().startNewList();
+  setBusy(false);
+  if (!copy) {
+    emit snack(QStringLiteral("Failed to start a new list"), true, kErrorMs);
+    return;
+  }
+  reload();
+  emit snack(QStringLiteral("Started a new list. The old one was kept in ") + QDir::toNativeSeparators(*copy), false,
+             kNewListMs);
 }
 
 }  // namespace kaltor

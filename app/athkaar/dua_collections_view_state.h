@@ -23,6 +23,10 @@ class DuaCollectionsViewState : public QObject, public QQmlParserStatus {
   Q_PROPERTY(kaltor::DuaListModel* duas READ duas WRITE setDuas NOTIFY duasChanged)
   Q_PROPERTY(kaltor::DuaCollectionListModel* collections READ collections CONSTANT)
   Q_PROPERTY(QString countText READ countText NOTIFY collectionsChanged)
+  // The stored collections exist but cannot be read: they are kept as they
+  // are in `storedFile` until the user starts a new list.
+  Q_PROPERTY(bool unreadable READ unreadable NOTIFY collectionsChanged)
+  Q_PROPERTY(QString storedFile READ storedFile NOTIFY collectionsChanged)
   Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
   Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
   Q_PROPERTY(QString selectedId READ selectedId NOTIFY selectedChanged)
@@ -43,6 +47,8 @@ class DuaCollectionsViewState : public QObject, public QQmlParserStatus {
   void setDuas(DuaListModel* duas);
   DuaCollectionListModel* collections() const { return collections_; }
   QString countText() const { return collectionCountText(collections_->count()); }
+  bool unreadable() const { return unreadable_; }
+  QString storedFile() const;
   bool loading() const { return loading_; }
   bool busy() const { return busy_; }
   QString selectedId() const { return selected_ ? selected_->id : QString(); }
@@ -61,6 +67,8 @@ class DuaCollectionsViewState : public QObject, public QQmlParserStatus {
   // After the user confirmed.
   Q_INVOKABLE void deleteCollection(const QString& collectionId);
   Q_INVOKABLE void removeDuaFromSelected(qint64 duaId);
+  // Sets the unreadable collections aside as a copy and starts an empty list.
+  Q_INVOKABLE void startNewList();
   // The stored name of a listed collection ("" when none has the id).
   Q_INVOKABLE QString nameOf(const QString& collectionId) const;
 
@@ -70,8 +78,8 @@ class DuaCollectionsViewState : public QObject, public QQmlParserStatus {
   void loadingChanged();
   void busyChanged();
   void selectedChanged();
-  // A snack bar: `error` ones are red for 3 s, others default for 1 s.
-  void snack(const QString& text, bool error);
+  // A snack bar for `durationMs`: red when `error`, else the default colours.
+  void snack(const QString& text, bool error, int durationMs);
 
  private:
   DuaCollectionsService service() const;
@@ -86,6 +94,7 @@ class DuaCollectionsViewState : public QObject, public QQmlParserStatus {
   DuaListModel* detail_;
   bool loading_ = true;
   bool busy_ = false;
+  bool unreadable_ = false;
   std::optional<DuaCollection> selected_;
 };
 

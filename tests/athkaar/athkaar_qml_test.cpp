@@ -8,6 +8,9 @@
 
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QTemporaryDir>
@@ -38,6 +41,20 @@ class TestPrefs : public QObject {
   }
   Q_INVOKABLE void setString(const QString& key, const QString& value) { store_->setString(key, value); }
   Q_INVOKABLE void setInt(const QString& key, int value) { store_->setInt(key, value); }
+  Q_INVOKABLE QString filePath() const { return store_->filePath(); }
+  // The texts of the copies kept beside the preference file whose names
+  // start with the file's name and `suffix`.
+  Q_INVOKABLE QStringList keptCopies(const QString& suffix) const {
+    const QFileInfo file(store_->filePath());
+    QStringList texts;
+    for (const QFileInfo& copy :
+         file.dir().entryInfoList({file.fileName() + suffix + QLatin1Char('*')}, QDir::Files, QDir::Name)) {
+      QFile f(copy.filePath());
+      texts << (f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString());
+      f.remove();
+    }
+    return texts;
+  }
 
  private:
   PreferenceStore* store_;

@@ -6,7 +6,13 @@
 #include "athkaar_test_support.h"
 #include "duas_test_support.h"
 #include "platform/clock.h"
+#include "platform/preference_store.h"
 
+#include "common_test_support.h"
+#include "full_filesystem.h"
+
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -61,7 +67,7 @@ TEST_P(CollectionsLoad, ReadsTheStoredList) {
 INSTANTIATE_TEST_SUITE_P(
     Store, CollectionsLoad,
     testing::Values(Readable{"nothing_stored", nullptr, {}, {}}, Readable{"empty_text", "", {}, {}},
-                    Readable{"empty_array", "[]", {}, {}},
+                    Readable{"empty_array", "[]", {}, {}}, Readable{"json_null_text", "null", {}, {}},
                     Readable{
                         "ids_truncated",
                         R"([{"id":"1","name":"A","duaIds":[7.0,2.9,3],"createdAt":"2024-05-01T08:30:00.123","x":1}])",
@@ -117,8 +123,72 @@ INSTANTIATE_TEST_SUITE_P(
         Unreadable{"id_element_text",
                    R"([{"id":"1","name":"A","duaIds":["5"],"createdAt":"2024-05-01T08:30:00.000"}])"},
         Unreadable{"numeric_id", R"([{"id":1,"name":"A","duaIds":[5],"createdAt":"2024-05-01T08:30:00.000"}])"},
-        Unreadable{"object_top_level", R"({"id":"1"})"}, Unreadable{"not_json", "[{"}),
+        Unreadable{"object_top_level", R"({"id":"1"})"}, Unreadable{"not_json", "[{"},
+        Unreadable{"number_top_level", "42"},
+        Unreadable{"truncated", R"([{"id":"1","name":"Morning","duaIds":[5,6],"createdAt":"2024-05-01T0)"},
+        Unreadable{"garbage", "\x01\x02 not a list"},
+        Unreadable{"id_out_of_range",
+                   R"([{"id":"1","name":"A","duaIds":[1e30],"createdAt":"2024-05-01T08:30:00.000"}])"}),
     [](const testing::TestParamInfo<Unreadable>& info) { return std::string(info.param.name); });
+
+// Starting a new list keeps the unreadable text, as it was, in a copy beside
+// the preference file first; then the list is empty and changes work again.
+TEST_P(CollectionsUnreadable, ANewListKeepsACopyOfTheOldTextFirst) {
+  store(GetParam().stored);
+  const QString before = *stored();
+  DuaCollectionsService s = service();
+  const std::optional<QString> copy = s.startNewList();
+  ASSERT_TRUE(copy);
+  EXPECT_TRUE(copy->startsWith(file_.store->filePath() + QStringLiteral(".dua_collections.corrupt-20240501083000")))
+      << copy->toStdString();
+  EXPECT_EQ(test::readBytes(*copy), before.toUtf8());
+  EXPECT_EQ((QFile::permissions(*copy) & (QFile::ReadOther | QFile::ReadGroup)), QFile::Permissions{});
+  EXPECT_FALSE(file_.store->contains(kKey));
+  EXPECT_EQ(upload_.calls, 0);
+  EXPECT_TRUE(s.read().readable);
+  ASSERT_TRUE(s.create(QStringLiteral("New")));
+  EXPECT_EQ(namesOf(DuaCollectionsService(file_.reopen().get(), nullptr).load()), QStringList{"New"});
+  // A second start in the same second never replaces the first copy.
+  store(GetParam().stored);
+  const std::optional<QString> second = s.startNewList();
+  ASSERT_TRUE(second);
+  EXPECT_NE(*second, *copy);
+  EXPECT_EQ(test::readBytes(*copy), before.toUtf8());
+}
+
+// JSON null under the key means no collections; any other value that is not
+// a text is unreadable, and its JSON is what is kept.
+TEST_F(CollectionsStore, JsonNullUnderTheKeyIsNoCollectionsAndOtherValuesAreKept) {
+  ASSERT_TRUE(file_.store->setValues({{kKey, nlohmann::ordered_json(nullptr)}}));
+  DuaCollectionsService s = service();
+  EXPECT_TRUE(s.read().readable);
+  EXPECT_TRUE(s.load().isEmpty());
+  EXPECT_FALSE(s.startNewList());  // nothing to set aside
+  EXPECT_TRUE(s.create(QStringLiteral("First")));
+
+  ASSERT_TRUE(file_.store->setValues({{kKey, nlohmann::ordered_json::parse(R"({"a":[1,2]})")}}));
+  EXPECT_FALSE(s.read().readable);
+  const std::optional<QString> copy = s.startNewList();
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(test::readBytes(*copy), QByteArray(R"({"a":[1,2]})"));
+}
+
+// On a real full disk the copy cannot be written: nothing is removed.
+TEST_F(CollectionsStore, AFullDiskStartsNoNewListAndKeepsTheStoredText) {
+  test::FullFilesystem disk;
+  if (!disk.mounted()) GTEST_SKIP() << disk.skipReason().toStdString();
+  PreferenceStore prefs(disk.filePath(QStringLiteral("shared_preferences.json")));
+  ASSERT_TRUE(prefs.setString(kKey, QStringLiteral("[{\"broken\"")));
+  ASSERT_TRUE(disk.fill());
+  test::LogCapture log;
+  DuaCollectionsService s(&prefs, &upload_, &clock_);
+  EXPECT_FALSE(s.startNewList());
+  EXPECT_EQ(prefs.getString(kKey), QStringLiteral("[{\"broken\""));
+  EXPECT_EQ(PreferenceStore(prefs.filePath()).getString(kKey), QStringLiteral("[{\"broken\""));
+  EXPECT_TRUE(log.contains(QStringLiteral("DuaCollectionsService.startNewList error: ")));
+  QStringList files = QDir(disk.path()).entryList(QDir::Files);
+  EXPECT_EQ(files, QStringList{QStringLiteral("shared_preferences.json")});
+}
 
 TEST_F(CollectionsStore, CreateAppendsWithTheClockAsIdAndWritesCompactly) {
   DuaCollectionsService s = service();
@@ -283,6 +353,30 @@ TEST_F(CollectionsView, CreateRenameDeleteAndRemove) {
   EXPECT_FALSE(view_.hasSelection());
   EXPECT_EQ(view_.collections()->count(), 0);
   EXPECT_EQ(snacks.size(), 1);
+}
+
+// Unreadable stored collections: the view says so and names the file;
+// starting a new list empties it and creating works again.
+TEST_F(CollectionsView, UnreadableCollectionsCanBeSetAsideForANewList) {
+  store("[{\"id\":");
+  view_.reload();
+  EXPECT_TRUE(view_.unreadable());
+  EXPECT_EQ(view_.storedFile(), QDir::toNativeSeparators(file_.store->filePath()));
+  QSignalSpy snacks(&view_, &DuaCollectionsViewState::snack);
+  view_.createCollection(QStringLiteral("A"));
+  ASSERT_EQ(snacks.size(), 1);
+  EXPECT_EQ(snacks[0][0].toString(), QStringLiteral("Failed to create collection"));
+
+  view_.startNewList();
+  EXPECT_FALSE(view_.unreadable());
+  EXPECT_FALSE(view_.busy());
+  ASSERT_EQ(snacks.size(), 2);
+  EXPECT_TRUE(snacks[1][0].toString().startsWith(QStringLiteral("Started a new list. The old one was kept in ") +
+                                                   QDir::toNativeSeparators(file_.store->filePath())))
+      << snacks[1][0].toString().toStdString();
+  EXPECT_FALSE(snacks[1][1].toBool());
+  view_.createCollection(QStringLiteral("A"));
+  EXPECT_EQ(view_.collections()->count(), 1);
 }
 
 TEST_F(CollectionsView, FailuresShowTheirRedMessageAndKeepTheView) {

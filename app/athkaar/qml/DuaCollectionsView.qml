@@ -40,7 +40,7 @@ FocusScope {
 
     DuaCollectionsViewState {
         id: viewState
-        onSnack: (text, error) => SnackBar.show(text, error ? AppTheme.errorSnackBar : "", error ? 3000 : 1000, true)
+        onSnack: (text, error, durationMs) => SnackBar.show(text, error ? AppTheme.errorSnackBar : "", durationMs, true)
     }
 
     // Loading: the list pane's shape in grey bars.
@@ -81,9 +81,59 @@ FocusScope {
             Layout.fillWidth: !view.wide
             Layout.fillHeight: true
 
+            // Stored collections that cannot be read: kept as they are until
+            // the user starts a new list.
+            Column {
+                objectName: "unreadableCollections"
+                visible: viewState.unreadable
+                anchors.centerIn: parent
+                width: parent.width - 32
+                spacing: 8
+                Icon { anchors.horizontalCenter: parent.horizontalCenter; name: "error_outline"; size: 48; color: AppTheme.error }
+                Text {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: "Your saved collections could not be read"
+                    textFormat: Text.PlainText
+                    font: AppTheme.titleMedium
+                    color: AppTheme.onSurface
+                }
+                Text {
+                    objectName: "unreadableFile"
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+                    text: "They are kept unchanged in " + viewState.storedFile
+                    textFormat: Text.PlainText
+                    font: AppTheme.bodyMedium
+                    color: AppTheme.mutedText
+                }
+                Text {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: "A new list keeps a copy of them beside that file."
+                    textFormat: Text.PlainText
+                    font: AppTheme.bodySmall
+                    color: AppTheme.mutedText
+                }
+                Item { width: 1; height: 8 }
+                FilledButton {
+                    objectName: "startNewListButton"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: "Start a New List"
+                    iconName: "add"
+                    fillColor: AppTheme.selection
+                    labelColor: AppTheme.onSelection
+                    enabled: !viewState.busy
+                    onClicked: viewState.startNewList()
+                }
+            }
+
             Column {
                 objectName: "noCollections"
-                visible: viewState.collections.count === 0
+                visible: viewState.collections.count === 0 && !viewState.unreadable
                 anchors.centerIn: parent
                 width: parent.width - 32
                 spacing: 8

@@ -163,6 +163,36 @@ Item {
             verify(findChild(collections, "collectionListPane").visible)
         }
 
+        // Stored collections that cannot be read: My Collections says so and
+        // where the file is; "Start a New List" keeps the old text as a copy
+        // and leaves an empty list that takes new collections.
+        function test_unreadable_collections_offer_a_new_list() {
+            const broken = '[{"id":"1","name":"Morning","duaIds":[5,'
+            testPrefs.setString("dua_collections", broken)
+            const view = createView()
+            mouseClick(findChild(view, "collectionsTab"))
+            tryVerify(() => view.collectionsView !== null && view.collectionsView.visible)
+            const collections = view.collectionsView
+            const notice = findChild(collections, "unreadableCollections")
+            tryCompare(notice, "visible", true)
+            verify(!findChild(collections, "noCollections").visible)
+            verify(findChild(collections, "unreadableFile").text.indexOf(testPrefs.filePath()) >= 0,
+                   findChild(collections, "unreadableFile").text)
+            waitForRendering(collections)
+
+            mouseClick(findChild(collections, "startNewListButton"))
+            tryCompare(notice, "visible", false)
+            verify(findChild(collections, "noCollections").visible)
+            verify(SnackBar.text.startsWith("Started a new list. The old one was kept in " + testPrefs.filePath()),
+                   SnackBar.text)
+            compare(testPrefs.keptCopies(".dua_collections.corrupt-"), [broken])
+            compare(testPrefs.value("dua_collections"), undefined)
+
+            collections.viewState.createCollection("Evening")
+            tryCompare(collections.viewState.collections, "count", 1)
+            compare(JSON.parse(testPrefs.value("dua_collections"))[0].name, "Evening")
+        }
+
         // The name dialog creates from what was typed and Esc drops it; the
         // delete dialog removes only after "Delete".
         function test_collection_dialogs_create_and_delete() {
