@@ -21,7 +21,6 @@
 namespace kaltor {
 namespace {
 
-using Json = nlohmann::ordered_json;
 using test::ScriptedServer;
 using test::ServerRequest;
 using test::ServerResponse;

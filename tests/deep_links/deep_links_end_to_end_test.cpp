@@ -155,12 +155,8 @@ TEST_F(DeepLinksEndToEnd, LinksUpTo64KiBArriveWholeAndLongerOnesAreRefused) {
 // Without a private runtime folder a running window cannot be found: the
 // start says so and exits non-zero instead of opening a second writer.
 TEST_F(DeepLinksEndToEnd, WithoutAPrivateRuntimeFolderNothingStarts) {
-  const QString open = dir.filePath(QStringLiteral("open"));
-  ASSERT_TRUE(QDir().mkdir(open));
-  ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0755), 0);
-  const QString fallback = dir.filePath(QStringLiteral("kaltor-runtime-%1").arg(::getuid()));
-  ASSERT_TRUE(QDir().mkdir(fallback));
-  ASSERT_EQ(::chmod(QFile::encodeName(fallback).constData(), 0777), 0);
+  const QString open = RealProgram::layOutUnusableRuntimeFolders(dir.path());
+  ASSERT_FALSE(open.isEmpty());
   RealProgram start(dir.path(), {QStringLiteral("kaltor:///settings")},
                     {QStringLiteral("XDG_RUNTIME_DIR=") + open, QStringLiteral("TMPDIR=") + dir.path()});
   ASSERT_TRUE(start.finished(60000));

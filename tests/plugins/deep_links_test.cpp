@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "common_test_support.h"
+#include "real_program.h"
 #include "single_instance.h"
 
 namespace kaltor_deep_links {
@@ -265,13 +266,10 @@ TEST_F(StartDecision, ASocketPathThatIsAFolderStillAllowsOnlyOneInstance) {
 TEST_F(StartDecision, ARuntimeFolderOfAnotherUserOrOpenToOthersIsNotUsed) {
   const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
   const QByteArray savedTemp = qgetenv("TMPDIR");
-  const QString open = folder.filePath(QStringLiteral("open"));
-  ASSERT_TRUE(QDir().mkdir(open));
-  ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0755), 0);
-  // The fallback exists already and is not private.
+  // XDG_RUNTIME_DIR open to others, and the fallback there already, open to all.
+  const QString open = kaltor::test::RealProgram::layOutUnusableRuntimeFolders(folder.path());
+  ASSERT_FALSE(open.isEmpty());
   const QString fallback = folder.filePath(QStringLiteral("kaltor-runtime-%1").arg(::getuid()));
-  ASSERT_TRUE(QDir().mkdir(fallback));
-  ASSERT_EQ(::chmod(QFile::encodeName(fallback).constData(), 0777), 0);
   qputenv("XDG_RUNTIME_DIR", QFile::encodeName(open));
   qputenv("TMPDIR", QFile::encodeName(folder.path()));
   EXPECT_EQ(runtimeFolder(), QString());

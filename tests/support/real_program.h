@@ -2,6 +2,9 @@
 // application: offscreen, with a home and runtime folder of its own.
 #pragma once
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -25,6 +28,18 @@ class RealProgram {
     const QString run = root + QStringLiteral("/run");
     return QDir().mkpath(run) && QFile::setPermissions(run, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) &&
            QDir().mkpath(root + QStringLiteral("/home"));
+  }
+
+  // Lays out, under `root`, runtime folders that a start must not use: one
+  // open to others (returned, for XDG_RUNTIME_DIR) and, with `root` as the
+  // temporary folder (TMPDIR), a fallback kaltor-runtime-<uid> open to all.
+  // Empty when they cannot be made.
+  static QString layOutUnusableRuntimeFolders(const QString& root) {
+    const QString open = root + QStringLiteral("/open");
+    const QString fallback = root + QStringLiteral("/kaltor-runtime-%1").arg(::getuid());
+    const bool made = QDir().mkdir(open) && ::chmod(QFile::encodeName(open).constData(), 0755) == 0 &&
+                      QDir().mkdir(fallback) && ::chmod(QFile::encodeName(fallback).constData(), 0777) == 0;
+    return made ? open : QString();
   }
 
   RealProgram(const QString& root, const QStringList& arguments, const QStringList& environment = {}) {
