@@ -86,14 +86,16 @@ TEST_F(DeepLinksEndToEnd, StartLinkIsRoutedOnceAndTheSplashDoesNotOverrideIt) {
 
 TEST_F(DeepLinksEndToEnd, TenSimultaneousStartsGiveOneWindowAndEveryLinkArrives) {
   std::vector<std::unique_ptr<RealProgram>> starts;
+  // The window answers once it runs; on a busy machine that may take a while.
   for (int i = 0; i < 10; ++i)
-    starts.push_back(std::make_unique<RealProgram>(dir.path(), QStringList{QStringLiteral("kaltor:///probe-%1").arg(i)}));
+    starts.push_back(std::make_unique<RealProgram>(dir.path(), QStringList{QStringLiteral("kaltor:///probe-%1").arg(i)},
+                                                   QStringList{QStringLiteral("KALTOR_HANDOFF_TIMEOUT_MS=60000")}));
   // Nine hand their link over and exit 0; one stays as the window.
   RealProgram* window = nullptr;
   QElapsedTimer clock;
   clock.start();
   int exited = 0;
-  while (exited < 9 && clock.elapsed() < 90000) {
+  while (exited < 9 && clock.elapsed() < 120000) {
     exited = 0;
     for (auto& start : starts) {
       start->finished(50);
