@@ -101,7 +101,8 @@ void HttpClient::get(const QUrl& url, const HttpHeaders& headers, Limit limit, Q
 }
 
 void HttpClient::put(const QUrl& url, const QByteArray& body, const HttpHeaders& headers, QObject* context, Done done) {
-  send(QByteArrayLiteral("PUT"), url, headers, body, Limit::Standard, context, std::move(done));
+  // The only PUT is the profile upload, whose reply may carry the profile back.
+  send(QByteArrayLiteral("PUT"), url, headers, body, Limit::Profile, context, std::move(done));
 }
 
 void HttpClient::send(const QByteArray& verb, const QUrl& url, const HttpHeaders& headers,

@@ -43,9 +43,9 @@ class HttpClient : public QObject {
   // past the limit ends the request as a failure once the limit is passed;
   // no more than that is ever held.
   enum class Limit {
-    Standard,  // the sign-in and the other account operations, the export status, the upload
+    Standard,  // the sign-in and the other account operations, the export status
     Export,    // GET /data-export: all the account's data
-    Profile,   // GET /me: the account with its preferences, bookmarks and collections
+    Profile,   // GET /me and PUT /profile: the account with its preferences, bookmarks and collections
     Version,   // GET /app/version: the newest build
   };
   struct Limits {

@@ -100,6 +100,16 @@ struct Service {
     QObject::disconnect(c);
     return {prefs.contains(QStringLiteral("quran_reader_font_id")), log.lines().join(u'\n')};
   }
+  Outcome upload() {
+    EXPECT_TRUE(prefs.setDouble(QStringLiteral("athkaar_font_size"), 20.0));
+    test::LogCapture log;
+    std::optional<bool> reached;
+    auto c = QObject::connect(&sync, &AthkaarPreferencesSync::uploadFinished, [&](bool ok) { reached = ok; });
+    sync.saveToApi(QStringLiteral("tok"));
+    EXPECT_TRUE(test::waitUntil([&] { return reached.has_value(); }, 10000));
+    QObject::disconnect(c);
+    return {reached.value_or(false), log.lines().join(u'\n')};
+  }
   Outcome exportData() {
     std::optional<Outcome> out;
     exports.requestExport(QStringLiteral("tok"), &context,
@@ -260,6 +270,8 @@ const SizeCase kSizeCases[] = {
     {"Me", R"({"success":true,"data":{"user":{"profile":{"preferences":{"quran_reader":{"font_id":"amiri"}}}}})",
      [](const HttpClient::Limits& l) { return l.profileBytes; }, &Service::download,
      "AthkaarPreferencesSync.syncFromApi error"},
+    {"Upload", R"({"success":true)", [](const HttpClient::Limits& l) { return l.profileBytes; }, &Service::upload,
+     "AthkaarPreferencesSync.saveToApi error"},
     {"Export", R"({"success":true,"data":{"a":1})", [](const HttpClient::Limits& l) { return l.exportBytes; },
      &Service::exportData, ""},
     {"Version", R"({"success":true,"version":"9.9.9","download_url":"https://x.test/k.exe")",
