@@ -32,7 +32,8 @@ void BM_OpenDuasSection(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenDuasSection)->Unit(benchmark::kMicrosecond);
 
-// One typed letter: "forgiv" becomes "forgive", and back, in the "All" list.
+// One typed letter that changes the list: "forgive" (13 duas) becomes
+// "forgiven" (3), and back, in the "All" list.
 void BM_FilterKeystroke(benchmark::State& state) {
   ensureApp();
   AssetStore assets(QStringLiteral(KALTOR_SOURCE_DIR));
@@ -41,11 +42,15 @@ void BM_FilterKeystroke(benchmark::State& state) {
   view.start();
   bool longer = false;
   for (auto _ : state) {
-    view.setQuery(longer ? QStringLiteral("forgive") : QStringLiteral("forgiv"));
+    view.setQuery(longer ? QStringLiteral("forgiven") : QStringLiteral("forgive"));
     longer = !longer;
     benchmark::DoNotOptimize(view.duas()->rowCount());
   }
   state.counters["duas"] = view.allDuas()->count();
+  view.setQuery(QStringLiteral("forgive"));
+  state.counters["forgive"] = view.duas()->count();
+  view.setQuery(QStringLiteral("forgiven"));
+  state.counters["forgiven"] = view.duas()->count();
 }
 BENCHMARK(BM_FilterKeystroke)->Unit(benchmark::kMicrosecond);
 

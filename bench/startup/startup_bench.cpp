@@ -17,6 +17,14 @@
 // build of an earlier commit, say) against the same minimal window.
 // BM_StartupWarmHome runs kaltor with one home folder kept across runs (what a
 // user sees from the second start on), against a fresh-home minimal window.
+//
+// BM_Home* time the start to the first frame of the home screen instead: the
+// real engine, application library and plug-ins hosted by screen_waits
+// (bench/screens), which prints that figure and the GUI thread's CPU time up
+// to it, against the minimal window's first frame. The counters add
+//   home_cpu_ms  median GUI-thread CPU time of the start to the home
+//   budget_ms    1.2 x minimal_ms plus the splash's own 600 ms of animation
+//                and pause, the most the home may take
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -35,10 +43,13 @@
 namespace {
 
 constexpr int kIterations = 15;
+// The splash's mark and title animations and its pause before it goes home.
+constexpr double kSplashMs = 600;
 
 struct Display {
-  QString platform;    // QT_QPA_PLATFORM
-  QString x11Display;  // DISPLAY, for xcb
+  QString platform;       // QT_QPA_PLATFORM
+  QString x11Display;     // DISPLAY, for xcb
+  bool software = false;  // QT_QUICK_BACKEND=software
 };
 
 // An Xvfb server for the life of the object; it picks a free display itself.
@@ -73,7 +84,16 @@ class Xvfb {
   QString display_;
 };
 
-std::optional<double> runOnce(const QString& program, const Display& display, const QString& home) {
+// What a run prints: "startup: first frame after N ms" (the host, the
+// minimal window) or "startup: home after N ms, GUI thread CPU M ms"
+// (screen_waits --home).
+struct Run {
+  double ms = 0;
+  double cpuMs = 0;
+};
+
+std::optional<Run> runOnce(const QString& program, const Display& display, const QString& home,
+                           const QStringList& arguments = {}) {
   QProcess process;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), display.platform);
@@ -82,6 +102,7 @@ std::optional<double> runOnce(const QString& program, const Display& display, co
   } else {
     env.insert(QStringLiteral("DISPLAY"), display.x11Display);
   }
+  if (display.software) env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
   env.insert(QStringLiteral("HOME"), home);
   // A runtime folder of its own, so no other running instance takes this start over.
   env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
@@ -90,7 +111,7 @@ std::optional<double> runOnce(const QString& program, const Display& display, co
   env.insert(QStringLiteral("KALTOR_STARTUP_TIMING"), QStringLiteral("1"));
   env.insert(QStringLiteral("KALTOR_EXIT_AFTER_FIRST_FRAME"), QStringLiteral("1"));
   process.setProcessEnvironment(env);
-  process.start(program, {});
+  process.start(program, arguments);
   if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
     process.kill();
     process.waitForFinished(5000);
@@ -98,14 +119,15 @@ std::optional<double> runOnce(const QString& program, const Display& display, co
                  process.readAllStandardError().constData());
     return std::nullopt;
   }
-  static const QRegularExpression line(QStringLiteral("startup: first frame after (\\d+) ms"));
+  static const QRegularExpression line(
+      QStringLiteral("startup: (?:first frame|home) after (\\d+) ms(?:, GUI thread CPU (\\d+) ms)?"));
   const QByteArray err = process.readAllStandardError();
   const auto match = line.match(QString::fromUtf8(err));
   if (!match.hasMatch()) {
-    std::fprintf(stderr, "%s printed no first frame:\n%s\n", qPrintable(program), err.constData());
+    std::fprintf(stderr, "%s printed no start-up time:\n%s\n", qPrintable(program), err.constData());
     return std::nullopt;
   }
-  return match.captured(1).toDouble();
+  return Run{match.captured(1).toDouble(), match.captured(2).toDouble()};
 }
 
 double median(std::vector<double> values) {
@@ -116,50 +138,60 @@ double median(std::vector<double> values) {
 }
 
 // kaltor and the minimal window side by side; `warmHome` keeps one home
-// folder for kaltor across the runs (after one unmeasured run to fill it).
-void sideBySide(benchmark::State& state, const Display& display, bool warmHome) {
+// folder for kaltor across the runs (after one unmeasured run to fill it);
+// `toHome` runs screen_waits --home in place of kaltor, both programs with the
+// software renderer.
+void sideBySide(benchmark::State& state, Display display, bool warmHome, bool toHome = false) {
   const QString bin = qEnvironmentVariable("KALTOR_STARTUP_BIN_DIR", QStringLiteral(KALTOR_BIN_DIR));
-  const QString kaltor = bin + QStringLiteral("/kaltor");
+  const QString kaltor = toHome ? QStringLiteral(KALTOR_SCREEN_WAITS) : bin + QStringLiteral("/kaltor");
+  const QStringList arguments = toHome ? QStringList{QStringLiteral("--home")} : QStringList{};
   const QString minimal = QStringLiteral(KALTOR_MINIMAL_WINDOW);
   if (!QFile::exists(bin + QStringLiteral("/data/app.so"))) {
     state.SkipWithError("build/bin/data/app.so is not built");
     return;
   }
+  display.software = toHome;
   QTemporaryDir keptHome;
-  if (warmHome && !runOnce(kaltor, display, keptHome.path())) {
-    state.SkipWithError("kaltor did not report its first frame");
+  if (warmHome && !runOnce(kaltor, display, keptHome.path(), arguments)) {
+    state.SkipWithError("kaltor did not report its start-up time");
     return;
   }
   std::vector<double> kaltorMs;
+  std::vector<double> kaltorCpuMs;
   std::vector<double> minimalMs;
   int turn = 0;
   for (auto _ : state) {
-    std::optional<double> k;
-    std::optional<double> m;
+    std::optional<Run> k;
+    std::optional<Run> m;
     QTemporaryDir kaltorHome;
     QTemporaryDir minimalHome;
     const QString home = warmHome ? keptHome.path() : kaltorHome.path();
     if (turn++ % 2 == 0) {
       m = runOnce(minimal, display, minimalHome.path());
-      k = runOnce(kaltor, display, home);
+      k = runOnce(kaltor, display, home, arguments);
     } else {
-      k = runOnce(kaltor, display, home);
+      k = runOnce(kaltor, display, home, arguments);
       m = runOnce(minimal, display, minimalHome.path());
     }
     if (!k || !m) {
-      state.SkipWithError(!k ? "kaltor did not report its first frame"
+      state.SkipWithError(!k ? "kaltor did not report its start-up time"
                              : "the minimal window did not report its first frame");
       return;
     }
-    kaltorMs.push_back(*k);
-    minimalMs.push_back(*m);
-    state.SetIterationTime(*k / 1000.0);
+    kaltorMs.push_back(k->ms);
+    kaltorCpuMs.push_back(k->cpuMs);
+    minimalMs.push_back(m->ms);
+    state.SetIterationTime(k->ms / 1000.0);
   }
   const double k = median(kaltorMs);
   const double m = median(minimalMs);
   state.counters["kaltor_ms"] = k;
   state.counters["minimal_ms"] = m;
   state.counters["ratio"] = m > 0 ? k / m : 0;
+  if (toHome) {
+    state.counters["home_cpu_ms"] = median(kaltorCpuMs);
+    state.counters["budget_ms"] = 1.2 * m + kSplashMs;
+  }
 }
 
 void BM_StartupOffscreen(benchmark::State& state) { sideBySide(state, {QStringLiteral("offscreen"), {}}, false); }
@@ -179,5 +211,23 @@ void BM_StartupWarmHomeOffscreen(benchmark::State& state) {
   sideBySide(state, {QStringLiteral("offscreen"), {}}, true);
 }
 BENCHMARK(BM_StartupWarmHomeOffscreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kIterations);
+
+void BM_HomeOffscreen(benchmark::State& state) { sideBySide(state, {QStringLiteral("offscreen"), {}}, false, true); }
+BENCHMARK(BM_HomeOffscreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kIterations);
+
+void BM_HomeWarmHomeOffscreen(benchmark::State& state) {
+  sideBySide(state, {QStringLiteral("offscreen"), {}}, true, true);
+}
+BENCHMARK(BM_HomeWarmHomeOffscreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kIterations);
+
+void BM_HomeXvfb(benchmark::State& state) {
+  Xvfb server;
+  if (server.display().isEmpty()) {
+    state.SkipWithError("Xvfb is not installed or did not start");
+    return;
+  }
+  sideBySide(state, {QStringLiteral("xcb"), server.display()}, false, true);
+}
+BENCHMARK(BM_HomeXvfb)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kIterations);
 
 }  // namespace
