@@ -6,7 +6,8 @@ import Kaltor.Athkaar
 // One dua as a card that opens and closes with a tap: number, title and
 // source; open, also the Arabic text, transliteration and translation. From a
 // window width of 800 the body sets the Arabic beside the translation and a
-// closed card shows its action chips in the header.
+// closed card shows its action chips in the header. The body exists only
+// while the card is open (and closing).
 FocusScope {
     id: card
     property double duaId: 0
@@ -76,13 +77,18 @@ FocusScope {
                 width: parent.width
                 spacing: 0
 
-                GradientRect {
+                // A plain rectangle: its gradient runs left to right.
+                Rectangle {
                     Layout.alignment: Qt.AlignTop
                     Layout.preferredWidth: 32
                     Layout.preferredHeight: 32
                     radius: 8
-                    y2: 0
-                    colors: [AppTheme.gradientStart, AppTheme.gradientMiddle, AppTheme.gradientEnd]
+                    gradient: Gradient {
+                        orientation: Gradient.Horizontal
+                        GradientStop { position: 0; color: AppTheme.gradientStart }
+                        GradientStop { position: 0.5; color: AppTheme.gradientMiddle }
+                        GradientStop { position: 1; color: AppTheme.gradientEnd }
+                    }
                     Text {
                         anchors.centerIn: parent
                         objectName: "duaNumber"
@@ -135,12 +141,13 @@ FocusScope {
                 }
             }
 
-            // The body, built whether or not it shows.
+            // The body: made when the card opens and dropped once it has
+            // closed, so a closed card lays out only its header.
             Item {
                 id: bodyBox
                 objectName: "cardBody"
                 width: parent.width
-                height: card.expanded ? body.implicitHeight + 12 : 0
+                height: card.expanded && bodyLoader.item ? bodyLoader.item.implicitHeight + 12 : 0
                 opacity: card.expanded ? 1 : 0
                 visible: height > 0
                 clip: true
@@ -149,68 +156,77 @@ FocusScope {
                 }
                 Behavior on opacity { NumberAnimation { duration: 200 } }
 
-                ColumnLayout {
-                    id: body
+                Loader {
+                    id: bodyLoader
                     y: 12
                     width: parent.width
-                    spacing: 8
-
-                    RowLayout {
-                        objectName: "sideBySide"
-                        visible: card.sideBySide
-                        Layout.fillWidth: true
-                        spacing: 8
-                        DuaTextBox {
-                            Layout.fillWidth: true
-                            Layout.preferredWidth: 1
-                            Layout.alignment: Qt.AlignTop
-                            kind: "arabic"
-                            text: card.arabic
-                            tint: AppTheme.onSurface
-                            active: card.sideBySide
-                        }
-                        DuaTextBox {
-                            Layout.fillWidth: true
-                            Layout.preferredWidth: 1
-                            Layout.alignment: Qt.AlignTop
-                            kind: "translation"
-                            text: card.translation
-                            tint: AppTheme.onSurface
-                            active: card.sideBySide
-                        }
-                    }
-                    DuaTextBox {
-                        objectName: "arabicBox"
-                        Layout.fillWidth: true
-                        kind: "arabic"
-                        text: card.arabic
-                        tint: AppTheme.onSurface
-                        active: !card.sideBySide && card.arabic !== ""
-                    }
-                    DuaTextBox {
-                        Layout.fillWidth: true
-                        kind: "transliteration"
-                        text: card.transliteration
-                        tint: AppTheme.mutedText
-                        boxTint: AppTheme.onSurface
-                        active: card.transliteration !== ""
-                    }
-                    DuaTextBox {
-                        Layout.fillWidth: true
-                        kind: "translation"
-                        text: card.translation
-                        tint: AppTheme.onSurface
-                        active: !card.sideBySide && card.translation !== ""
-                    }
-                    DuaActionChips {
-                        objectName: "bodyChips"
-                        Layout.alignment: Qt.AlignRight
-                        inCollection: card.inCollection
-                        onSaveClicked: card.saveRequested()
-                        onRemoveClicked: card.removeRequested()
-                        onCopyClicked: card.copy()
-                    }
+                    // Kept while the closing animation runs.
+                    active: card.expanded || bodyBox.height > 0
+                    sourceComponent: bodyComponent
                 }
+            }
+        }
+    }
+
+    Component {
+        id: bodyComponent
+        ColumnLayout {
+            spacing: 8
+
+            RowLayout {
+                objectName: "sideBySide"
+                visible: card.sideBySide
+                Layout.fillWidth: true
+                spacing: 8
+                DuaTextBox {
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    Layout.alignment: Qt.AlignTop
+                    kind: "arabic"
+                    text: card.arabic
+                    tint: AppTheme.onSurface
+                    active: card.sideBySide
+                }
+                DuaTextBox {
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    Layout.alignment: Qt.AlignTop
+                    kind: "translation"
+                    text: card.translation
+                    tint: AppTheme.onSurface
+                    active: card.sideBySide
+                }
+            }
+            DuaTextBox {
+                objectName: "arabicBox"
+                Layout.fillWidth: true
+                kind: "arabic"
+                text: card.arabic
+                tint: AppTheme.onSurface
+                active: !card.sideBySide && card.arabic !== ""
+            }
+            DuaTextBox {
+                Layout.fillWidth: true
+                kind: "transliteration"
+                text: card.transliteration
+                tint: AppTheme.mutedText
+                boxTint: AppTheme.onSurface
+                active: card.transliteration !== ""
+            }
+            DuaTextBox {
+                Layout.fillWidth: true
+                kind: "translation"
+                text: card.translation
+                tint: AppTheme.onSurface
+                active: !card.sideBySide && card.translation !== ""
+            }
+            DuaActionChips {
+                objectName: "bodyChips"
+                Layout.alignment: Qt.AlignRight
+                inCollection: card.inCollection
+                onSaveClicked: card.saveRequested()
+                onRemoveClicked: card.removeRequested()
+                onCopyClicked: card.copy()
             }
         }
     }

@@ -21,7 +21,8 @@ Rectangle {
         x: 12
         y: 12
         width: box.width - 24
-        text: box.text
+        // An inactive box lays out nothing.
+        text: box.active ? box.text : ""
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         color: box.tint

@@ -171,7 +171,8 @@ FocusScope {
                     rightMargin: 8
                     clip: true
                     boundsBehavior: Flickable.StopAtBounds
-                    model: viewState.categories
+                    // Only the layout shown makes its entries.
+                    model: root.wide ? viewState.categories : null
                     ScrollBar.vertical: ScrollBar {}
                     delegate: AbstractButton {
                         id: entry
@@ -336,7 +337,7 @@ FocusScope {
                         height: 40
                         spacing: 6
                         Repeater {
-                            model: viewState.categories
+                            model: root.wide ? null : viewState.categories
                             delegate: AbstractButton {
                                 id: chip
                                 required property string categoryId
@@ -344,7 +345,9 @@ FocusScope {
                                 required property string iconName
                                 readonly property bool chosen: viewState.selectedCategory === categoryId
                                 objectName: "chip_" + categoryId
-                                anchors.verticalCenter: parent.verticalCenter
+                                // Centred in the row's 40 px (no anchor: a chip
+                                // leaves its row when the sidebar replaces it).
+                                y: 4
                                 height: 32
                                 leftPadding: 10
                                 rightPadding: 12
@@ -410,7 +413,8 @@ FocusScope {
                         spacing: root.wide ? 8 : 4
                         boundsBehavior: Flickable.StopAtBounds
                         reuseItems: false
-                        cacheBuffer: 800
+                        // Only the cards in view are made.
+                        cacheBuffer: 0
                         model: viewState.duas
                         visible: count > 0
                         activeFocusOnTab: false
