@@ -21,6 +21,8 @@ struct DuaCategory {
 
   // None when a member has a wrong type ("icon" is checked, then dropped).
   static std::optional<DuaCategory> fromJson(const nlohmann::ordered_json& object);
+
+  bool operator==(const DuaCategory&) const = default;
 };
 
 struct Dua {
@@ -39,11 +41,15 @@ struct Dua {
   // transliteration, the translation and "(source)", those that are not
   // empty, separated by a blank line.
   QString copyText() const;
+
+  bool operator==(const Dua&) const = default;
 };
 
 struct DuasContent {
   QList<DuaCategory> categories;
   QList<Dua> duas;
+
+  bool operator==(const DuasContent&) const = default;
 };
 
 using DuasContentPtr = std::shared_ptr<const DuasContent>;

@@ -37,7 +37,23 @@ void DuasViewState::start() {
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/app_assets")));
     services_.assets = ownAssets_.get();
   }
-  content_ = DuasContentService(services_.assets).load();
+  setContent(DuasContentService(services_.assets).load());
+}
+
+void DuasViewState::restart() {
+  if (!content_) {
+    start();
+  } else {
+    DuasContentPtr content = DuasContentService(services_.assets).load();
+    if (*content != *content_) setContent(std::move(content));
+  }
+  setSelectedCategory(QStringLiteral("all"));
+  setQuery({});
+  setShowCollections(false);
+}
+
+void DuasViewState::setContent(DuasContentPtr content) {
+  content_ = std::move(content);
   allDuas_->setDuas(content_->duas);
   categories_->setContent(*content_);
   emit contentChanged();

@@ -34,6 +34,10 @@ class DuasViewState : public QObject, public QQmlParserStatus {
   void setServices(AppServices services);
   // Loads the content once; QML calls it when the element is complete.
   void start();
+  // What a new showing of a kept view starts from: the content read again
+  // (the models are left alone when it is the same), the category "all", an
+  // empty search and the "All Duas" tab.
+  Q_INVOKABLE void restart();
 
   void classBegin() override {}
   void componentComplete() override;
@@ -58,6 +62,8 @@ class DuasViewState : public QObject, public QQmlParserStatus {
   void showCollectionsChanged();
 
  private:
+  void setContent(DuasContentPtr content);
+
   AppServices services_;
   bool servicesGiven_ = false;
   std::unique_ptr<AssetStore> ownAssets_;

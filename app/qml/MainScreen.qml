@@ -16,7 +16,18 @@ FocusScope {
     property var surahNumber
     readonly property bool wide: Breakpoints.isWideLayout(width)
     readonly property alias controller: mainState
-    readonly property alias sectionItem: sectionLoader.item
+    readonly property Item sectionItem: duasShown ? duasLoader.item : sectionLoader.item
+    // The duas section is made on its first showing and kept: leaving it
+    // starts it afresh for its next showing, which then costs one frame.
+    readonly property bool duasShown: mainState.section === AthkaarType.Duas
+    onDuasShownChanged: {
+        if (!duasLoader.item)
+            return
+        if (duasShown)
+            guides.sectionShown(mainState.section)
+        else
+            (duasLoader.item as DuasView).restart()
+    }
 
     signal openSettings()
 
@@ -82,13 +93,14 @@ FocusScope {
         Loader {
             id: sectionLoader
             anchors.fill: parent
-            focus: true
+            visible: !screen.duasShown
+            focus: !screen.duasShown
             sourceComponent: {
                 switch (mainState.section) {
                 case AthkaarType.ReadQuran:
                     return quranSection
                 case AthkaarType.Duas:
-                    return duasSection
+                    return null
                 case AthkaarType.PrayerTimes:
                     return prayerSection
                 default:
@@ -96,8 +108,20 @@ FocusScope {
                 }
             }
         }
+        Loader {
+            id: duasLoader
+            anchors.fill: parent
+            visible: screen.duasShown
+            focus: screen.duasShown
+            active: screen.duasShown || item !== null
+            sourceComponent: duasSection
+        }
         Connections {
             target: sectionLoader
+            function onLoaded() { guides.sectionShown(mainState.section) }
+        }
+        Connections {
+            target: duasLoader
             function onLoaded() { guides.sectionShown(mainState.section) }
         }
     }

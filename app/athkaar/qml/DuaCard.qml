@@ -28,6 +28,8 @@ FocusScope {
     readonly property bool sideBySide: wide && arabic !== "" && translation !== ""
 
     function toggle() { expanded = !expanded }
+    // Plays the card's entrance again (a list reusing it for another dua).
+    function enter() { glass.enter() }
     function copy() {
         DuaCardActions.copy(arabic, transliteration, translation, source)
         SnackBar.show("Copied to clipboard", "", 1000, true)

@@ -41,6 +41,22 @@ FocusScope {
 
     DuasViewState { id: viewState }
 
+    // A view that is kept between showings starts each new one as a new
+    // view would: the content read again, category "all", no search, the
+    // "All Duas" tab, the lists at their tops and every card closed.
+    function restart() {
+        viewState.restart()
+        const slots = list.contentItem.children
+        for (let i = 0; i < slots.length; ++i) {
+            if (slots[i].card)
+                slots[i].card.expanded = false
+        }
+        list.positionViewAtBeginning()
+        sidebarList.positionViewAtBeginning()
+        chipScroll.stop()
+        chipFlick.contentX = 0
+    }
+
     // What the duas guide may do here.
     GuideHooks {
         section: "duas"
@@ -412,7 +428,7 @@ FocusScope {
                         clip: true
                         spacing: root.wide ? 8 : 4
                         boundsBehavior: Flickable.StopAtBounds
-                        reuseItems: false
+                        reuseItems: true
                         // Only the cards in view are made.
                         cacheBuffer: 0
                         model: viewState.duas
@@ -423,6 +439,11 @@ FocusScope {
                         Keys.onDownPressed: flick(0, -800)
                         delegate: Item {
                             id: slot
+                            readonly property DuaCard card: card
+                            // A card taken from the pool starts closed and
+                            // comes in as a new one would.
+                            ListView.onPooled: card.expanded = false
+                            ListView.onReused: card.enter()
                             required property int index
                             required property double duaId
                             required property string title

@@ -46,5 +46,10 @@ Item {
         NumberAnimation { target: card; property: "opacity"; from: 0; to: 1; duration: 600 }
         NumberAnimation { target: rise; property: "y"; from: card.height * 0.1; to: 0; duration: 600 }
     }
+    // Plays the entrance again, for a card that a list reuses.
+    function enter() {
+        if (animateEntrance)
+            entrance.restart()
+    }
     Component.onCompleted: if (animateEntrance) entrance.start()
 }
