@@ -17,9 +17,16 @@ FocusScope {
     readonly property bool wide: Breakpoints.isWideLayout(width)
     readonly property alias controller: mainState
     readonly property Item sectionItem: duasShown ? duasLoader.item : sectionLoader.item
-    // The duas section is made on its first showing and kept: leaving it
-    // starts it afresh for its next showing, which then costs one frame.
+    // The duas section is made on its first showing, or ahead of it in idle
+    // time a second after the home has come, and kept: leaving it starts it
+    // afresh for its next showing, which then costs one frame.
     readonly property bool duasShown: mainState.section === AthkaarType.Duas
+    property bool _prepareDuas: false
+    Timer {
+        interval: 1000
+        running: !screen._prepareDuas && screen.StackView.status === StackView.Active
+        onTriggered: screen._prepareDuas = true
+    }
     onDuasShownChanged: {
         if (!duasLoader.item)
             return
@@ -113,7 +120,9 @@ FocusScope {
             anchors.fill: parent
             visible: screen.duasShown
             focus: screen.duasShown
-            active: screen.duasShown || item !== null
+            // Shown while it is still being made: finished at once.
+            asynchronous: !screen.duasShown
+            active: screen.duasShown || screen._prepareDuas || item !== null
             sourceComponent: duasSection
         }
         Connections {
@@ -122,7 +131,10 @@ FocusScope {
         }
         Connections {
             target: duasLoader
-            function onLoaded() { guides.sectionShown(mainState.section) }
+            function onLoaded() {
+                if (screen.duasShown)
+                    guides.sectionShown(mainState.section)
+            }
         }
     }
 

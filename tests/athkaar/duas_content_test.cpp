@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -223,6 +224,41 @@ TEST(DuasViewStateTest, ChipNumbersIgnoreTheSearchAndBothFiltersApply) {
   state.setShowCollections(false);
   EXPECT_EQ(state.selectedCategory(), QStringLiteral("a"));
   EXPECT_EQ(state.query(), QStringLiteral("T"));
+}
+
+// A kept view's new showing: the choices go back to their start, the file is
+// read again (a file that was missing is now listed), and the same content
+// leaves the list models as they were.
+TEST(DuasViewStateTest, RestartStartsAfreshAndKeepsTheModelsForTheSameContent) {
+  QTemporaryDir dir;
+  QDir(dir.path()).mkpath(QStringLiteral("assets/json"));
+  AssetStore assets(dir.path());
+  DuasViewState state;
+  state.setServices({nullptr, &assets});
+  state.start();
+  EXPECT_EQ(state.allDuas()->count(), 0);
+
+  QFile file(dir.filePath(QString::fromLatin1(DuasContentService::kPath)));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(R"({"categories": [{"id": "a", "name": "A"}],
+                 "duas": [{"id": 1, "title": "one", "categories": ["a"]}, {"id": 2, "title": "two"}]})");
+  file.close();
+  state.setSelectedCategory(QStringLiteral("a"));
+  state.setQuery(QStringLiteral("o"));
+  state.setShowCollections(true);
+  state.restart();
+  EXPECT_EQ(state.allDuas()->count(), 2);
+  EXPECT_EQ(state.categories()->entries().size(), 2);
+  EXPECT_EQ(state.selectedCategory(), QStringLiteral("all"));
+  EXPECT_EQ(state.query(), QString());
+  EXPECT_FALSE(state.showCollections());
+  EXPECT_EQ(state.duas()->ids(), (QList<qint64>{1, 2}));
+
+  QSignalSpy resets(state.allDuas(), &QAbstractItemModel::modelReset);
+  state.setQuery(QStringLiteral("two"));
+  state.restart();
+  EXPECT_EQ(resets.count(), 0);
+  EXPECT_EQ(state.duas()->ids(), (QList<qint64>{1, 2}));
 }
 
 struct IconCase {

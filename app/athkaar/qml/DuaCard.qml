@@ -208,6 +208,7 @@ FocusScope {
                 active: !card.sideBySide && card.arabic !== ""
             }
             DuaTextBox {
+                objectName: "transliterationBox"
                 Layout.fillWidth: true
                 kind: "transliteration"
                 text: card.transliteration
@@ -216,6 +217,7 @@ FocusScope {
                 active: card.transliteration !== ""
             }
             DuaTextBox {
+                objectName: "translationBox"
                 Layout.fillWidth: true
                 kind: "translation"
                 text: card.translation

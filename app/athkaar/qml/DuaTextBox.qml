@@ -18,6 +18,7 @@ Rectangle {
 
     Text {
         id: label
+        objectName: "boxText"
         x: 12
         y: 12
         width: box.width - 24

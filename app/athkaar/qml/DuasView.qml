@@ -51,10 +51,26 @@ FocusScope {
             if (slots[i].card)
                 slots[i].card.expanded = false
         }
-        list.positionViewAtBeginning()
-        sidebarList.positionViewAtBeginning()
         chipScroll.stop()
         chipFlick.contentX = 0
+        toTopWhenShown = true
+        toTop()
+    }
+    // A hidden list lays out its new rows only once shown: it is moved to
+    // its top again then.
+    property bool toTopWhenShown: false
+    function toTop() {
+        list.positionViewAtBeginning()
+        // After rows came and went above it, positionViewAtBeginning leaves
+        // out the top margin.
+        list.contentY = list.originY - list.topMargin
+        sidebarList.positionViewAtBeginning()
+    }
+    onVisibleChanged: {
+        if (visible && toTopWhenShown) {
+            toTopWhenShown = false
+            toTop()
+        }
     }
 
     // What the duas guide may do here.

@@ -172,6 +172,41 @@ Item {
                    screen.sectionItem.objectName)
         }
 
+        // The duas section is made once and kept; each new showing starts
+        // as a new one would: no search, category "all", "All Duas", every
+        // card closed, the list at its top.
+        function test_duasSectionIsKeptAndStartsAfresh() {
+            const screen = createScreen(1280)
+            mouseClick(findNamed(screen, "railEntry_duas"))
+            const duas = screen.sectionItem
+            compare(duas.objectName, "duasView")
+            const state = duas.viewState
+            const all = state.duas.count
+            verify(all > 20)
+            waitForRendering(duas)
+            findNamed(duas, "duaCard_0").expanded = true
+            duas.list.contentY = 400
+            state.selectedCategory = "protection"
+            duas.searchField.forceActiveFocus()
+            keyClick(Qt.Key_A)
+            compare(state.query, "a")
+            verify(state.duas.count < all)
+
+            mouseClick(findNamed(screen, "railEntry_prayer_times"))
+            verify(!duas.visible)
+            mouseClick(findNamed(screen, "railEntry_duas"))
+            verify(screen.sectionItem === duas, "the same view")
+            verify(duas.visible)
+            compare(state.query, "")
+            compare(duas.searchField.text, "")
+            compare(state.selectedCategory, "all")
+            verify(!state.showCollections)
+            compare(state.duas.count, all)
+            verify(duas.list.atYBeginning, "contentY " + duas.list.contentY + " originY " + duas.list.originY + " item0 " + (duas.list.itemAtIndex(0) ? duas.list.itemAtIndex(0).y : "none"))
+            waitForRendering(duas)
+            tryVerify(() => findNamed(duas, "duaCard_0") !== null && !findNamed(duas, "duaCard_0").expanded)
+        }
+
         function test_tabQueryOpensItsSection() {
             const screen = createTemporaryObject(screenComponent, window, { tab: "prayer_times" })
             compare(screen.controller.section, AthkaarType.PrayerTimes)

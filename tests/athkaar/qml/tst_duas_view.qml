@@ -28,6 +28,7 @@ Item {
             SnackBar.clear()
             host.Window.window.width = 600
             host.width = 600
+            host.height = 800
         }
 
         function createView() {
@@ -115,6 +116,70 @@ Item {
             mouseClick(findChild(findChild(card, "bodyChips"), "copyChip"))
             verify(card.expanded)
             compare(SnackBar.text, "Copied to clipboard")
+        }
+
+        // A closed card makes no body; opening makes it with the dua's
+        // texts laid out, and it goes again once the card has closed.
+        function test_card_body_is_made_on_opening() {
+            const view = createView()
+            const card = findChild(view, "duaCard_0")
+            verify(!card.wide)
+            for (const name of ["arabicBox", "transliterationBox", "translationBox", "bodyChips"])
+                compare(findChild(card, name), null, name + " of a closed card")
+            mouseClick(findChild(card, "duaTitle"))
+            verify(card.expanded)
+            tryVerify(() => findChild(card, "cardBody").height > 100)
+            const texts = [["arabicBox", card.arabic], ["transliterationBox", card.transliteration],
+                           ["translationBox", card.translation]]
+            for (const [name, text] of texts) {
+                const box = findChild(card, name)
+                verify(box !== null && box.visible, name)
+                const label = findChild(box, "boxText")
+                compare(label.text, text, name)
+                verify(text !== "" && label.implicitHeight > 0, name)
+            }
+            verify(findChild(findChild(card, "bodyChips"), "saveChip").visible)
+            mouseClick(findChild(card, "duaTitle"))
+            verify(!card.expanded)
+            tryVerify(() => findChild(card, "arabicBox") === null)
+            compare(findChild(card, "cardBody").height, 0)
+        }
+
+        // The list makes only the cards in view, and a card it reuses for
+        // another dua after the search changed shows that dua, closed.
+        function test_list_makes_only_the_cards_in_view() {
+            host.height = 260
+            const view = createView()
+            const list = view.list
+            compare(list.count, 4)
+            const shown = () => {
+                const made = []
+                const slots = list.contentItem.children
+                for (let i = 0; i < slots.length; ++i) {
+                    const slot = slots[i]
+                    // A card in the reuse pool has no row.
+                    if (!slot.card || !slot.visible || slot.index < 0)
+                        continue
+                    verify(slot.y + slot.height >= list.contentY && slot.y <= list.contentY + list.height,
+                           slot.card.title + " at " + slot.y + " outside " + list.contentY + "+" + list.height)
+                    made.push(slot.card)
+                }
+                return made
+            }
+            const first = shown()
+            verify(first.length > 0 && first.length < list.count, first.length + " cards made")
+            first[0].expanded = true
+            view.searchField.forceActiveFocus()
+            keyClick(Qt.Key_S)
+            keyClick(Qt.Key_H)
+            compare(list.count, 1)
+            waitForRendering(view)
+            const after = shown()
+            compare(after.length, 1)
+            compare(after[0].title, "Shelter")
+            compare(after[0].duaId, 3)
+            verify(!after[0].expanded)
+            verify(!first[0].expanded, "the card that went to the pool was closed")
         }
 
         function test_save_sheet_creates_a_collection() {
