@@ -163,7 +163,9 @@ extern "C" __attribute__((visibility("default"))) int ui_app_main(const ui::AppC
   };
   account_test_hook::installIfRequested(app->account_.config(), app->account_.notifier(), std::move(edits), app);
 
-  // The update check runs once per start; its dialogs wait until the splash has gone.
+  // The update check runs once per start, from the first frame on (its
+  // request is no part of what the first frame waits for); its dialogs wait
+  // until the splash has gone.
   UpdateCheckWrapper::Dependencies update;
   update.http = &app->http_;
   update.config = app->account_.config();
@@ -172,7 +174,6 @@ extern "C" __attribute__((visibility("default"))) int ui_app_main(const ui::AppC
   auto* updateCheck = new UpdateCheckWrapper(version, std::move(update), app);
   updateCheck->setRouter(root->router());
   root->hold(updateCheck);
-  updateCheck->start();
 
   QQuickView* view = context->view;
   afterFirstFrame(view, context->assetsPath, app);
@@ -190,6 +191,9 @@ extern "C" __attribute__((visibility("default"))) int ui_app_main(const ui::AppC
   auto* deepLinks = new DeepLinkService(&app->deepLinks_, root->router(), QStringLiteral(KALTOR_ACCOUNT_WEB_HOST), app);
   QObject::connect(
       view, &QQuickWindow::frameSwapped, deepLinks, [deepLinks, view] { deepLinks->start(view->rootObject()); },
+      Qt::SingleShotConnection);
+  QObject::connect(
+      view, &QQuickWindow::frameSwapped, updateCheck, [updateCheck] { updateCheck->start(); },
       Qt::SingleShotConnection);
   return 0;
 }

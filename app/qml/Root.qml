@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Kaltor.Shell
-import Kaltor.Account
 
 // The application frame: the routed pages in a StackView driven by Router,
 // the theme (its colours also set on the window, so that every popup and
@@ -97,6 +96,25 @@ Rectangle {
 
     function openSettings() { Router.push(Router.path(Router.Settings)) }
 
+    // The other pages and the update check's dialogs are made after the
+    // first frame, so their types are not loaded before it; a page asked for
+    // before they are ready has them made at once.
+    Loader {
+        id: later
+        objectName: "rootPages"
+        anchors.fill: parent
+        asynchronous: true
+        active: AppRoot.fontsReady
+        source: "RootPages.qml"
+    }
+    function pages() {
+        if (!later.item) {
+            later.asynchronous = false
+            later.active = true
+        }
+        return later.item
+    }
+
     // The page of a Router page: its component and what it is given.
     function pageFor(page, replacing) {
         const args = page.args || {}
@@ -106,29 +124,29 @@ Rectangle {
         case Router.Home:
             return root.homePage({ tab: args.tab, tutorial: args.tutorial, surahNumber: args.surah }, replacing)
         case Router.PrivacyPolicy:
-            return { component: privacyPage, props: {} }
+            return { component: root.pages().privacyPage, props: {} }
         case Router.TermsAndConditions:
-            return { component: termsPage, props: {} }
+            return { component: root.pages().termsPage, props: {} }
         case Router.Settings:
-            return { component: settingsPage, props: {} }
+            return { component: root.pages().settingsPage, props: {} }
         case Router.Login:
-            return { component: loginPage, props: {} }
+            return { component: root.pages().loginPage, props: {} }
         case Router.Signup:
-            return { component: signupPage, props: {} }
+            return { component: root.pages().signupPage, props: {} }
         case Router.ForgotPassword:
-            return { component: forgotPasswordPage, props: {} }
+            return { component: root.pages().forgotPasswordPage, props: {} }
         case Router.EmailVerification:
-            return { component: emailVerificationPage, props: { email: args.email } }
+            return { component: root.pages().emailVerificationPage, props: { email: args.email } }
         case Router.EmailVerificationSuccess:
-            return { component: emailVerificationSuccessPage, props: { userId: args.userId, hash: args.hash } }
+            return { component: root.pages().emailVerificationSuccessPage, props: { userId: args.userId, hash: args.hash } }
         case Router.ResetPassword:
-            return { component: resetPasswordPage, props: { email: args.email, token: args.token } }
+            return { component: root.pages().resetPasswordPage, props: { email: args.email, token: args.token } }
         case Router.RequestAccountDeletion:
-            return { component: requestAccountDeletionPage, props: {} }
+            return { component: root.pages().requestAccountDeletionPage, props: {} }
         case Router.ConfirmAccountDeletion:
-            return { component: confirmAccountDeletionPage, props: { email: args.email, token: args.token } }
+            return { component: root.pages().confirmAccountDeletionPage, props: { email: args.email, token: args.token } }
         }
-        return { component: notFoundPage, props: { location: page.location } }
+        return { component: root.pages().notFoundPage, props: { location: page.location } }
     }
 
     StackView {
@@ -170,26 +188,6 @@ Rectangle {
     Item {
         id: preparedHolder
         visible: false
-    }
-    Component { id: privacyPage; PrivacyPolicyScreen {} }
-    Component { id: termsPage; TermsAndConditionsScreen {} }
-    Component { id: notFoundPage; NotFoundPage {} }
-    Component { id: settingsPage; SettingsScreen {} }
-    Component { id: loginPage; LoginScreen {} }
-    Component { id: signupPage; SignupScreen {} }
-    Component { id: forgotPasswordPage; ForgotPasswordScreen {} }
-    Component { id: emailVerificationPage; EmailVerificationScreen {} }
-    Component { id: emailVerificationSuccessPage; EmailVerificationSuccessScreen {} }
-    Component { id: resetPasswordPage; ResetPasswordScreen {} }
-    Component { id: requestAccountDeletionPage; RequestAccountDeletionScreen {} }
-    Component { id: confirmAccountDeletionPage; ConfirmAccountDeletionScreen {} }
-
-    // The update check's dialogs. Declared before SnackBarHost: that host
-    // moves itself into the overlay while the window is being assigned, and a
-    // sibling after it would then be passed over and never get the window.
-    UpdateDialogs {
-        objectName: "updateDialogs"
-        anchors.fill: parent
     }
 
     SnackBarHost {}

@@ -8,6 +8,7 @@
 #include "shell/platform_appearance.h"
 #include "shell/sheet_stack.h"
 #include "shell/snack_bar.h"
+#include "shell/splash_sequence.h"
 #include "shell/theme_mode_notifier.h"
 #include "shell/version.h"
 
@@ -404,6 +405,30 @@ TEST(SheetStackTest, ClosesTheTopSheetFirst) {
   stack.remove(&a);
   EXPECT_FALSE(stack.closeTop());
   EXPECT_EQ(a.dismissals, 0);
+}
+
+// The splash's steps come in order, once each: the title's, the pause, the
+// end; a restart begins again from the mark's step.
+TEST(SplashSequence, StepsComeInOrderOnce) {
+  SplashSequence sequence;
+  sequence.setStepMs(1);
+  QStringList steps;
+  QObject::connect(&sequence, &SplashSequence::titleStarted, [&] { steps << QStringLiteral("title"); });
+  QObject::connect(&sequence, &SplashSequence::pauseStarted, [&] { steps << QStringLiteral("pause"); });
+  QObject::connect(&sequence, &SplashSequence::finished, [&] { steps << QStringLiteral("finished"); });
+  QSignalSpy finished(&sequence, &SplashSequence::finished);
+  sequence.start();
+  EXPECT_TRUE(sequence.running());
+  ASSERT_TRUE(finished.wait(10000));
+  EXPECT_EQ(steps, (QStringList{"title", "pause", "finished"}));
+  EXPECT_FALSE(sequence.running());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(finished.count(), 1);
+
+  steps.clear();
+  sequence.start();
+  ASSERT_TRUE(finished.wait(10000));
+  EXPECT_EQ(steps, (QStringList{"title", "pause", "finished"}));
 }
 
 }  // namespace

@@ -204,13 +204,22 @@ Item {
         NumberAnimation { target: pageRise; property: "y"; from: splash.height * 0.1; to: 0; duration: 500; easing.type: Easing.OutCubic }
     }
 
-    SequentialAnimation {
+    // The mark, then the title and tagline, then the pause: each step is
+    // timed on the wall clock by the sequence, and an animation still short
+    // of its end when its step is over is taken to it.
+    NumberAnimation { id: logoIn; target: splash; property: "logoValue"; from: 0; to: 1; duration: 200 }
+    NumberAnimation { id: titleIn; target: splash; property: "titleValue"; from: 0; to: 1; duration: 200 }
+    SplashSequence {
         id: startSequence
-        NumberAnimation { target: splash; property: "logoValue"; from: 0; to: 1; duration: 200 }
-        NumberAnimation { target: splash; property: "titleValue"; from: 0; to: 1; duration: 200 }
-        ScriptAction { script: dots.start() }
-        PauseAnimation { duration: 200 }
-        ScriptAction { script: AppRoot.finishSplash(splash) }
+        onTitleStarted: {
+            logoIn.complete()
+            titleIn.start()
+        }
+        onPauseStarted: {
+            titleIn.complete()
+            dots.start()
+        }
+        onFinished: AppRoot.finishSplash(splash)
     }
     NumberAnimation {
         id: dots
@@ -224,6 +233,7 @@ Item {
 
     Component.onCompleted: {
         pageEntrance.start()
+        logoIn.start()
         startSequence.start()
     }
 }
