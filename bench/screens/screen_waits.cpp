@@ -354,11 +354,19 @@ int main(int argc, char** argv) {
   QTemporaryDir ownHome;
   prepareHome(homeOnly && !qEnvironmentVariableIsEmpty("HOME") ? qEnvironmentVariable("HOME") : ownHome.path());
 
+  // KALTOR_STARTUP_BIN_DIR names another build's bin folder whose
+  // application library to measure (a build of an earlier commit, say).
+  const std::string bin = qEnvironmentVariableIsEmpty("KALTOR_STARTUP_BIN_DIR")
+                              ? std::string(KALTOR_BIN_DIR)
+                              : qEnvironmentVariable("KALTOR_STARTUP_BIN_DIR").toStdString();
+  const std::string assets = bin + "/data/app_assets";
+  const std::string icu = bin + "/data/icudtl.dat";
+  const std::string library = bin + "/data/app.so";
   UiEngineProperties properties{};
   properties.struct_size = sizeof properties;
-  properties.assets_path = KALTOR_BIN_DIR "/data/app_assets";
-  properties.icu_data_path = KALTOR_BIN_DIR "/data/icudtl.dat";
-  properties.app_library_path = KALTOR_BIN_DIR "/data/app.so";
+  properties.assets_path = assets.c_str();
+  properties.icu_data_path = icu.c_str();
+  properties.app_library_path = library.c_str();
   UiViewControllerRef controller = UiViewControllerCreate(width, 800, &properties);
   if (!controller) return 1;
   UiEngineRef engine = UiViewControllerGetEngine(controller);
