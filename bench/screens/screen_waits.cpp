@@ -325,9 +325,12 @@ int runScreens(Driver& d, int rounds, int memoryRounds, int width) {
   std::printf("resident memory at home, then after each round of every section (MB):");
   for (double m : memory) std::printf(" %.1f", m);
   std::printf("\n");
-  if (memory.size() > 1)
-    std::printf("growth per round: %.1f MB\n",
-                (memory.back() - memory.front()) / static_cast<double>(memory.size() - 1));
+  // The first round makes each section's types for the first time; the
+  // later ones show what a return costs.
+  if (memory.size() > 1) std::printf("growth in the first round: %.1f MB\n", memory[1] - memory[0]);
+  if (memory.size() > 2)
+    std::printf("growth per later round: %.1f MB\n",
+                (memory.back() - memory[1]) / static_cast<double>(memory.size() - 2));
   return 0;
 }
 
