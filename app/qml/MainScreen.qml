@@ -16,7 +16,7 @@ FocusScope {
     property var surahNumber
     readonly property bool wide: Breakpoints.isWideLayout(width)
     readonly property alias controller: mainState
-    readonly property Item sectionItem: duasShown ? duasLoader.item : sectionLoader.item
+    readonly property Item sectionItem: duasShown ? duasLoader.item as Item : sectionLoader.item as Item
     // The duas section is made on its first showing, or ahead of it in idle
     // time a second after the home has come, and kept: leaving it starts it
     // afresh for its next showing, which then costs one frame.

@@ -344,11 +344,14 @@ int main(int argc, char** argv) {
   int memoryRounds = 5;
   int width = 1280;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--home") == 0) homeOnly = true;
-    else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) rounds = std::max(1, std::atoi(argv[++i]));
+    if (std::strcmp(argv[i], "--home") == 0)
+      homeOnly = true;
+    else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
+      rounds = std::max(1, std::atoi(argv[++i]));
     else if (std::strcmp(argv[i], "--memory-rounds") == 0 && i + 1 < argc)
       memoryRounds = std::max(1, std::atoi(argv[++i]));
-    else if (std::strcmp(argv[i], "--width") == 0 && i + 1 < argc) width = std::max(200, std::atoi(argv[++i]));
+    else if (std::strcmp(argv[i], "--width") == 0 && i + 1 < argc)
+      width = std::max(200, std::atoi(argv[++i]));
   }
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");

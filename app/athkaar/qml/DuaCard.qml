@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Kaltor.Shell
@@ -148,8 +149,9 @@ FocusScope {
             Item {
                 id: bodyBox
                 objectName: "cardBody"
+                readonly property Item body: bodyMaker.count > 0 ? bodyMaker.itemAt(0) : null
                 width: parent.width
-                height: card.expanded && bodyLoader.item ? bodyLoader.item.implicitHeight + 12 : 0
+                height: card.expanded && body ? body.implicitHeight + 12 : 0
                 opacity: card.expanded ? 1 : 0
                 visible: height > 0
                 clip: true
@@ -158,13 +160,13 @@ FocusScope {
                 }
                 Behavior on opacity { NumberAnimation { duration: 200 } }
 
-                Loader {
-                    id: bodyLoader
-                    y: 12
-                    width: parent.width
-                    // Kept while the closing animation runs.
-                    active: card.expanded || bodyBox.height > 0
-                    sourceComponent: bodyComponent
+                // Kept while the closing animation runs. (A Repeater of one,
+                // not a Loader: the Loader of Qt 6.4 cannot make a component
+                // bound to this file.)
+                Repeater {
+                    id: bodyMaker
+                    model: card.expanded || bodyBox.height > 0 ? 1 : 0
+                    delegate: bodyComponent
                 }
             }
         }
@@ -173,6 +175,8 @@ FocusScope {
     Component {
         id: bodyComponent
         ColumnLayout {
+            y: 12
+            width: bodyBox.width
             spacing: 8
 
             RowLayout {
