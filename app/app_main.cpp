@@ -8,6 +8,7 @@
 #include "shell/router.h"
 #include "shell/version.h"
 #include "shell/window_preparation.h"
+#include "shell/word_shaper.h"
 
 #include "account/account.h"
 #include "account/account_actions.h"
@@ -42,6 +43,7 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickView>
+#include <QTimer>
 #include <QUrl>
 
 #include <memory>
@@ -87,6 +89,22 @@ QString fontCachePath() {
   return QFileInfo(PreferenceStore::defaultFilePath()).absoluteDir().filePath(QStringLiteral("font_checks.json"));
 }
 
+// The shapes of the words drawn so far, beside the preferences: shaped once,
+// kept between starts. New shapes are written a while after they were made
+// (a few at a time as the user reads on) and when the program ends.
+void keepWordShapes(QObject* context) {
+  WordShaper::setSharedFile(
+      QFileInfo(PreferenceStore::defaultFilePath()).absoluteDir().filePath(QStringLiteral("word_shapes.bin")));
+  auto* timer = new QTimer(context);
+  timer->setInterval(20000);
+  QObject::connect(timer, &QTimer::timeout, context, [] {
+    if (WordShaper::shared().hasUnsavedShapes()) WordShaper::shared().save();
+  });
+  timer->start();
+  QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, context,
+                   [] { WordShaper::shared().save(); });
+}
+
 // Once the first frame is drawn: the bundled fonts, then the splash's texts
 // and the home screen behind the splash (Root.continueStartup). The first
 // frame is the splash's background alone (its page fades in from
@@ -121,6 +139,7 @@ extern "C" __attribute__((visibility("default"))) int ui_app_main(const ui::AppC
   context->qmlEngine->addImportPath(QStringLiteral("qrc:/qt/qml"));
 
   auto* app = new Application(*context, context->qmlEngine);
+  keepWordShapes(app);
   if (context->messenger) {
     auto* preparation = new WindowPreparation(&app->windowManager_, app);
     preparation->run();

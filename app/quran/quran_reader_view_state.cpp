@@ -55,7 +55,67 @@ void QuranReaderViewState::setFlickable(QQuickItem* f) {
   emit flickableChanged();
 }
 
+QList<VerseTextItem*> QuranReaderViewState::paragraphItems() const {
+  QList<VerseTextItem*> items;
+  if (!flickable_) return items;
+  if (auto* content = flickable_->property("contentItem").value<QQuickItem*>()) collectParagraphs(content, items);
+  return items;
+}
+
+QList<int> QuranReaderViewState::layoutGeneration(const QList<VerseTextItem*>& items) const {
+  QList<int> out;
+  out.reserve(items.size());
+  for (VerseTextItem* item : items) out.append(item->layoutCount());
+  return out;
+}
+
+void QuranReaderViewState::forgetReadingPlace() { place_.reset(); }
+
+void QuranReaderViewState::noteReadingPlace() {
+  const Scroll s = scroll();
+  auto* content = flickable_ ? flickable_->property("contentItem").value<QQuickItem*>() : nullptr;
+  if (!s.hasPosition || !content) return;
+  const QList<VerseTextItem*> items = paragraphItems();
+  // The paragraph at the top of the view, or the first one below it.
+  VerseTextItem* chosen = nullptr;
+  double chosenTop = 0;
+  for (VerseTextItem* item : items) {
+    if (!item->isVisible() || item->verseCount() == 0) continue;
+    const double top = item->mapToItem(content, QPointF(0, 0)).y();
+    if (top + item->height() <= s.offset) continue;
+    if (!chosen || top < chosenTop) {
+      chosen = item;
+      chosenTop = top;
+    }
+  }
+  if (!chosen) {
+    place_.reset();
+    return;
+  }
+  const double inside = std::max(0.0, s.offset - chosenTop);
+  const int position = chosen->lineStartAt(inside);
+  if (position < 0) return;
+  place_ = ReadingPlace{chosen, position, chosenTop + chosen->lineTopOf(position) - s.offset, layoutGeneration(items)};
+}
+
+void QuranReaderViewState::restoreReadingPlace() {
+  if (!place_ || !place_->paragraph || !flickable_) return;
+  auto* content = flickable_->property("contentItem").value<QQuickItem*>();
+  const Scroll s = scroll();
+  if (!content || !s.hasPosition) return;
+  VerseTextItem* item = place_->paragraph;
+  const double lineTop = item->mapToItem(content, QPointF(0, item->lineTopOf(place_->position))).y();
+  const double target = std::clamp(lineTop - place_->offset, 0.0, std::max(0.0, s.maxExtent));
+  place_->layouts = layoutGeneration(paragraphItems());
+  if (std::abs(target - s.offset) < 0.5) return;
+  restoring_ = true;
+  QMetaObject::invokeMethod(flickable_, "cancelFlick");
+  flickable_->setProperty("contentY", target);
+  restoring_ = false;
+}
+
 void QuranReaderViewState::onLayoutChanged() {
+  if (place_ && place_->layouts != layoutGeneration(paragraphItems())) restoreReadingPlace();
   // A refresh asks the paragraphs for verse positions, which can make their
   // lines and so change the height again: refresh once more afterwards.
   if (refreshing_) {
@@ -125,6 +185,15 @@ void QuranReaderViewState::onScrollNotification(double pixels) {
 }
 
 void QuranReaderViewState::onScroll() {
+  if (!restoring_) {
+    // A move that a new layout caused (the view keeping its offset inside
+    // a shorter page) is no reading: the place it had is kept.
+    if (place_ && place_->paragraph && place_->layouts != layoutGeneration(paragraphItems())) {
+      restoreReadingPlace();
+    } else {
+      noteReadingPlace();
+    }
+  }
   const qint64 t = now();
   const Scroll s = scroll();
   if (!readingTracked_ && s.hasPosition && s.maxExtent > 0) {
@@ -228,8 +297,7 @@ QList<QuranReaderViewState::Paragraph> QuranReaderViewState::paragraphs() const 
   if (!flickable_) return list;
   auto* content = flickable_->property("contentItem").value<QQuickItem*>();
   if (!content) return list;
-  QList<VerseTextItem*> items;
-  collectParagraphs(content, items);
+  const QList<VerseTextItem*> items = paragraphItems();
   for (VerseTextItem* item : items) {
     if (!item->isVisible() || item->verseCount() == 0) continue;
     Paragraph p;

@@ -5,6 +5,9 @@
 // A change of the page's height (paragraphs laid out, the window resized)
 // refreshes at once, so the current verse is the one on screen before any
 // scrolling.
+// The reading place: the line at the top of the view, noted at each scroll.
+// When the paragraphs are laid out again (another size, face or width) the
+// view is moved so that this line is where it was, at the top.
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
@@ -14,6 +17,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 namespace kaltor {
 
@@ -78,6 +82,8 @@ class QuranReaderViewState : public QObject {
   Q_INVOKABLE void trailingRefresh();
   // Starts the juz line over for a new surah.
   Q_INVOKABLE void resetJuz();
+  // A new page: no reading place until it is scrolled.
+  Q_INVOKABLE void forgetReadingPlace();
 
   // The page's scroll facts; the tests replace them.
   struct Scroll {
@@ -123,6 +129,11 @@ class QuranReaderViewState : public QObject {
   qint64 now() const;
   void setChromeHidden(bool hidden);
   void compute();
+  QList<VerseTextItem*> paragraphItems() const;
+  // The paragraphs' layouts so far (changes with every new layout).
+  QList<int> layoutGeneration(const QList<VerseTextItem*>& items) const;
+  void noteReadingPlace();
+  void restoreReadingPlace();
 
   QPointer<QQuickItem> flickable_;
   int surahNumber_ = 0;
@@ -149,6 +160,14 @@ class QuranReaderViewState : public QObject {
   QTimer trailing_;
   bool refreshing_ = false;
   bool refreshAgain_ = false;
+  struct ReadingPlace {
+    QPointer<VerseTextItem> paragraph;
+    int position = 0;    // text position of the line's start
+    double offset = 0;   // the line's top below the view's top
+    QList<int> layouts;  // the layouts the place was taken in
+  };
+  std::optional<ReadingPlace> place_;
+  bool restoring_ = false;
   QMetaObject::Connection contentHeightConnection_;
   QMetaObject::Connection heightConnection_;
 };

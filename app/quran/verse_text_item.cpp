@@ -98,9 +98,9 @@ void VerseTextItem::setFont(const QFont& font) {
   emit fontChanged();
 }
 
-void VerseTextItem::setFallbackFont(const QFont& font) {
-  if (style_.fallbackFont == font) return;
-  style_.fallbackFont = font;
+void VerseTextItem::setFallbackFamilies(const QStringList& families) {
+  if (style_.fallbackFamilies == families) return;
+  style_.fallbackFamilies = families;
   invalidate();
   emit fontChanged();
 }
@@ -268,6 +268,16 @@ int VerseTextItem::verseAtY(qreal y) {
     linesAdded();
   }
   return layout_.verseAtY(y);
+}
+
+int VerseTextItem::lineStartAt(qreal y) {
+  ensureLayout();
+  return layout_.lineStartPosition(layout_.lineAt(y));
+}
+
+qreal VerseTextItem::lineTopOf(int position) {
+  ensureLayout();
+  return layout_.lineTopOf(position);
 }
 
 bool VerseTextItem::tapAt(qreal x, qreal y) {

@@ -30,7 +30,7 @@ class VerseTextItem : public QQuickItem {
   Q_PROPERTY(QStringList verses READ verses WRITE setVerses NOTIFY versesChanged)
   Q_PROPERTY(int verseNumberOffset READ verseNumberOffset WRITE setVerseNumberOffset NOTIFY verseNumberOffsetChanged)
   Q_PROPERTY(QFont font READ font WRITE setFont NOTIFY fontChanged)
-  Q_PROPERTY(QFont fallbackFont READ fallbackFont WRITE setFallbackFont NOTIFY fontChanged)
+  Q_PROPERTY(QStringList fallbackFamilies READ fallbackFamilies WRITE setFallbackFamilies NOTIFY fontChanged)
   Q_PROPERTY(QFont markerFont READ markerFont WRITE setMarkerFont NOTIFY markerFontChanged)
   Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor NOTIFY colorsChanged)
   Q_PROPERTY(QColor markerColor READ markerColor WRITE setMarkerColor NOTIFY colorsChanged)
@@ -60,9 +60,10 @@ class VerseTextItem : public QQuickItem {
   void setVerseNumberOffset(int offset);
   QFont font() const { return style_.font; }
   void setFont(const QFont& font);
-  // The face for the whole text when `font`'s cannot draw all of it.
-  QFont fallbackFont() const { return style_.fallbackFont; }
-  void setFallbackFont(const QFont& font);
+  // The faces that stand in for `font`'s where it lacks a mark or a
+  // character that joins nothing.
+  QStringList fallbackFamilies() const { return style_.fallbackFamilies; }
+  void setFallbackFamilies(const QStringList& families);
   QFont markerFont() const { return style_.markerFont; }
   void setMarkerFont(const QFont& font);
   QColor textColor() const { return style_.textColor; }
@@ -103,6 +104,11 @@ class VerseTextItem : public QQuickItem {
   Q_INVOKABLE qreal verseTop(int position);
   // The 1-based position within `verses` of the verse at height y.
   Q_INVOKABLE int verseAtY(qreal y);
+  // The text position where the line at height y begins, and the top of
+  // the line that holds a text position (a reading place that survives a
+  // new layout).
+  int lineStartAt(qreal y);
+  qreal lineTopOf(int position);
   // Taps on a marker run this; the page connects it to the bookmark toggle.
   Q_INVOKABLE bool tapAt(qreal x, qreal y);
 

@@ -107,15 +107,15 @@ QFont ArabicFonts::font(const QString& id, double pixelSize, int weight) const {
   return f;
 }
 
-QFont ArabicFonts::fontForText(const QString& id, double pixelSize, const QString& text, int weight) const {
-  QList<QFont> fonts{font(id, pixelSize, weight)};
-  const QString fallbackId = defaultId();
-  if (id != fallbackId) fonts.append(font(fallbackId, pixelSize, weight));
-  for (const Option& o : kOptions) {
-    const QString other = QString::fromLatin1(o.id);
-    if (other != id && other != fallbackId) fonts.append(font(other, pixelSize, weight));
-  }
-  return firstDrawing(fonts, text);
+QStringList ArabicFonts::fallbackFamilies(const QString& id) const {
+  const QString chosen = family(id);
+  QStringList out;
+  const auto add = [&](const QString& f) {
+    if (f != chosen && !out.contains(f)) out.append(f);
+  };
+  add(family(defaultId()));
+  for (const Option& o : kOptions) add(family(QString::fromLatin1(o.id)));
+  return out;
 }
 
 namespace {
@@ -145,11 +145,6 @@ std::pair<QRectF, qreal> inkOnOneLine(const QFont& font, const QString& text) {
 
 }  // namespace
 
-qreal ArabicFonts::inkAbove(const QFont& font, const QString& text) {
-  const auto [ink, ascent] = inkOnOneLine(font, text);
-  return ink.isEmpty() ? 0 : std::max<qreal>(0, ascent - ink.top());
-}
-
 QRectF ArabicFonts::inkRect(const QFont& font, const QString& text) { return inkOnOneLine(font, text).first; }
 
 bool ArabicFonts::drawsText(const QFont& font, const QString& text) {
@@ -162,14 +157,6 @@ bool ArabicFonts::drawsText(const QFont& font, const QString& text) {
   const QRawFont raw = QRawFont::fromFont(font);
   if (!raw.isValid() || raw.familyName() != font.family()) return false;
   return std::all_of(wanted.cbegin(), wanted.cend(), [&raw](char32_t cp) { return raw.supportsCharacter(cp); });
-}
-
-QFont ArabicFonts::firstDrawing(const QList<QFont>& fonts, const QString& text) {
-  if (fonts.isEmpty()) return {};
-  for (const QFont& f : fonts) {
-    if (drawsText(f, text)) return f;
-  }
-  return fonts.first();
 }
 
 }  // namespace kaltor

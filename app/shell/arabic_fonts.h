@@ -48,18 +48,11 @@ class ArabicFonts : public QObject {
   Q_INVOKABLE QString family(const QString& id) const;
   Q_INVOKABLE QString label(const QString& id) const;
   Q_INVOKABLE QFont font(const QString& id, double pixelSize, int weight = kDefaultWeight) const;
-  // The font of `id` when its face draws every character of the text, else
-  // the Quranic default, else the first other offered face that does; the
-  // font of `id` when none does. A face that lacks a character would have it
-  // drawn from another face, which cuts the shaping of its word there and
-  // leaves the word's letters unjoined.
-  Q_INVOKABLE QFont fontForText(const QString& id, double pixelSize, const QString& text,
-                                int weight = kDefaultWeight) const;
+  // The families that stand in for the face of `id` where it lacks a
+  // character: the Quranic default first, then the other offered faces.
+  Q_INVOKABLE QStringList fallbackFamilies(const QString& id) const;
   Q_INVOKABLE bool isKnownId(const QString& id) const { return optionIds().contains(id); }
 
-  // How far the text's ink reaches above its baseline, marks included (some
-  // faces stack marks well above the ascent they declare); 0 for no ink.
-  Q_INVOKABLE static qreal inkAbove(const QFont& font, const QString& text);
   // The box of the text's ink on one line, marks included, relative to the
   // line's top left (as in a plain one-line Text); empty for no ink.
   Q_INVOKABLE static QRectF inkRect(const QFont& font, const QString& text);
@@ -68,8 +61,6 @@ class ArabicFonts : public QObject {
   // space and invisible format characters (such as the left-to-right mark)
   // are left out: no word is cut at them.
   static bool drawsText(const QFont& font, const QString& text);
-  // The first of the fonts whose face draws the whole text, else the first.
-  static QFont firstDrawing(const QList<QFont>& fonts, const QString& text);
 
  private:
   QHash<QString, QString> families_;

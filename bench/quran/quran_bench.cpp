@@ -1,5 +1,7 @@
 // Parse and layout of the longest paragraphs (surah 2, juz 1) and the paint
 // of one viewport, with the stand-in MeQuran face at the reader's sizes.
+// Layouts are measured with the word shapes kept in memory (warm), with none
+// (cold: every distinct word shaped), and read from a file (a new start).
 #include "content/surah_catalog.h"
 #include "platform/preference_store.h"
 #include "quran/quran_screen_controller.h"
@@ -10,11 +12,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+
+#include "shell/word_shaper.h"
 
 namespace {
 
@@ -67,23 +72,102 @@ void layoutSurah2(VerseLayout& layout, const QString& text, const QSet<int>& boo
   layout.layout(VerseParagraph::compose(parseVerses(text), 0, true, {}), styleAt(26), bookmarkedVerses, 688);
 }
 
-// Parse + compose + layout of surah 2; args: font px, column width.
-void BM_OpenSurah2(benchmark::State& state) {
+// Parse + compose + layout of surah 2 with the shapes kept in memory; args:
+// font px, column width.
+void BM_OpenSurah2Warm(benchmark::State& state) {
   const QString text = surah2(state);
   if (text.isEmpty()) return;
   const VerseStyle style = styleAt(static_cast<int>(state.range(0)));
+  WordShaper shaper;
+  {
+    VerseLayout warm;
+    warm.setShaper(&shaper);
+    warm.layout(VerseParagraph::compose(parseVerses(text), 0, true, {}), style, {}, 688);
+  }
+  const int shapedBefore = shaper.shapedWordCount();
   int lines = 0;
   for (auto _ : state) {
     const QStringList verses = parseVerses(text);
     const auto paragraph = VerseParagraph::compose(verses, 0, true, {});
     VerseLayout layout;
+    layout.setShaper(&shaper);
     layout.layout(paragraph, style, {255}, static_cast<qreal>(state.range(1)));
     lines = layout.lineCount();
     benchmark::DoNotOptimize(lines);
   }
   state.counters["lines"] = lines;
+  state.counters["words_shaped"] = shaper.shapedWordCount() - shapedBefore;
 }
-BENCHMARK(BM_OpenSurah2)->Args({26, 688})->Args({42, 343})->Args({16, 1000})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenSurah2Warm)->Args({26, 688})->Args({42, 343})->Args({16, 1000})->Unit(benchmark::kMillisecond);
+
+// The same with no shape kept: every distinct word of the surah is shaped.
+void BM_OpenSurah2Cold(benchmark::State& state) {
+  const QString text = surah2(state);
+  if (text.isEmpty()) return;
+  const VerseStyle style = styleAt(static_cast<int>(state.range(0)));
+  int shaped = 0;
+  for (auto _ : state) {
+    WordShaper shaper;
+    const auto paragraph = VerseParagraph::compose(parseVerses(text), 0, true, {});
+    VerseLayout layout;
+    layout.setShaper(&shaper);
+    layout.layout(paragraph, style, {255}, static_cast<qreal>(state.range(1)));
+    shaped = shaper.shapedWordCount();
+    benchmark::DoNotOptimize(layout.lineCount());
+  }
+  state.counters["words_shaped"] = shaped;
+}
+BENCHMARK(BM_OpenSurah2Cold)->Args({26, 688})->Unit(benchmark::kMillisecond);
+
+// A new start: the shapes read from the file they were saved to, then the
+// layout.
+void BM_OpenSurah2FromFile(benchmark::State& state) {
+  const QString text = surah2(state);
+  if (text.isEmpty()) return;
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("word_shapes.bin"));
+  const VerseStyle style = styleAt(26);
+  {
+    WordShaper shaper(file);
+    VerseLayout layout;
+    layout.setShaper(&shaper);
+    layout.layout(VerseParagraph::compose(parseVerses(text), 0, true, {}), style, {}, 688);
+    shaper.save();
+  }
+  int shaped = 0;
+  for (auto _ : state) {
+    WordShaper shaper(file);
+    VerseLayout layout;
+    layout.setShaper(&shaper);
+    layout.layout(VerseParagraph::compose(parseVerses(text), 0, true, {}), style, {255}, 688);
+    shaped = shaper.shapedWordCount();
+    benchmark::DoNotOptimize(layout.lineCount());
+  }
+  state.counters["words_shaped"] = shaped;
+  state.counters["file_kb"] = static_cast<double>(QFileInfo(file).size()) / 1024;
+}
+BENCHMARK(BM_OpenSurah2FromFile)->Unit(benchmark::kMillisecond);
+
+// A size change on the open surah: the paragraph laid out again at the next
+// size (26 <-> 30), with the shapes it already has.
+void BM_SizeChangeSurah2(benchmark::State& state) {
+  const QString text = surah2(state);
+  if (text.isEmpty()) return;
+  WordShaper shaper;
+  const auto paragraph = VerseParagraph::compose(parseVerses(text), 0, true, {});
+  VerseLayout layout;
+  layout.setShaper(&shaper);
+  layout.layout(paragraph, styleAt(26), {}, 688);
+  const int shapedBefore = shaper.shapedWordCount();
+  int size = 26;
+  for (auto _ : state) {
+    size = size == 26 ? 30 : 26;
+    layout.layout(paragraph, styleAt(size), {}, 688);
+    benchmark::DoNotOptimize(layout.lineCount());
+  }
+  state.counters["words_shaped"] = shaper.shapedWordCount() - shapedBefore;
+}
+BENCHMARK(BM_SizeChangeSurah2)->Unit(benchmark::kMillisecond);
 
 // What opening surah 2 costs before the first frame: parse, compose and the
 // lines of the first screen (the rest is made in steps between frames).

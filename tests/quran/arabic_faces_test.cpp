@@ -1,11 +1,14 @@
-// Every shipped Arabic text, laid out in each face the settings offer, is
-// drawn with glyphs of one face only: the chosen face when it can draw the
-// whole text, else the face the text falls back to. A glyph taken from any
-// other face would cut the shaping of its word there and leave its letters
-// unjoined.
+// Every shipped Arabic text, in each face the settings offer, is drawn word by
+// word in the chosen face: a word's letters always come from one face, the
+// chosen one wherever it has them, and joined as that face alone joins them;
+// only marks and characters that join nothing that the face lacks come from
+// another face, the marks placed over their word. Checked on the glyph runs
+// that are drawn, for all 114 surahs, the athkaar and the duas, and for the
+// surah headers, which use the same face.
 #include "content/surah_catalog.h"
 #include "quran/verse_layout.h"
 #include "shell/arabic_fonts.h"
+#include "shell/arabic_text_item.h"
 
 #include "platform/asset_store.h"
 #include "test_app.h"
@@ -40,40 +43,109 @@ ArabicFonts& fonts() {
   return *instance;
 }
 
-// The words (runs of characters that are neither white space nor invisible
-// format characters) of text[from, to).
-QList<std::pair<int, int>> wordsIn(const QString& text, int from, int to) {
-  QList<std::pair<int, int>> words;
-  int start = -1;
-  for (int i = from; i <= to; ++i) {
-    const bool gap = i == to || text.at(i).isSpace() || text.at(i).category() == QChar::Other_Format;
-    if (gap && start >= 0) {
-      words.append({start, i - start});
-      start = -1;
-    } else if (!gap && start < 0) {
-      start = i;
-    }
-  }
-  return words;
+bool joins(QChar c) {
+  const auto type = c.joiningType();
+  return type != QChar::Joining_None && type != QChar::Joining_Transparent;
 }
 
-// The families of the glyphs that draw text[from, to) on the line, checked
-// word by word where the line as a whole mixes faces (white space a face
-// lacks may come from another face; it cuts no word).
-QStringList foreignFamilies(const QTextLine& line, const QString& text, int from, int to, const QString& family) {
-  QStringList foreign;
-  if (from >= to) return foreign;
-  bool mixed = false;
-  for (const QGlyphRun& run : line.glyphRuns(from, to - from)) mixed = mixed || run.rawFont().familyName() != family;
-  if (!mixed) return foreign;
-  for (const auto& [start, length] : wordsIn(text, from, to)) {
-    for (const QGlyphRun& run : line.glyphRuns(start, length)) {
-      if (run.rawFont().familyName() != family) {
-        foreign << run.rawFont().familyName() + QStringLiteral(" in \"") + text.mid(start, length) + u'"';
-      }
+// The glyphs Qt gives the text in the face alone (no other face).
+QList<quint32> shapedAlone(const QString& family, const QString& text) {
+  QFont font(family);
+  font.setPixelSize(64);
+  font.setWeight(QFont::Medium);
+  font.setStyleStrategy(QFont::NoFontMerging);
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setTextDirection(Qt::RightToLeft);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  line.setNumColumns(static_cast<int>(text.size()));
+  layout.endLayout();
+  QList<quint32> glyphs;
+  for (const QGlyphRun& run : line.glyphRuns()) glyphs += run.glyphIndexes();
+  return glyphs;
+}
+
+struct Check {
+  int words = 0;
+  int withForeignMarks = 0;
+  QStringList faults;
+};
+
+// Checks one drawn word of `text` (its runs) against the rule.
+void checkWord(const QString& word, const QList<QGlyphRun>& runs, const QString& chosen, Check& check) {
+  ++check.words;
+  const QRawFont chosenFace = [&] {
+    for (const QGlyphRun& run : runs) {
+      if (run.rawFont().familyName() == chosen) return run.rawFont();
+    }
+    return QRawFont();
+  }();
+  QString lacking;
+  bool lacksLetter = false;
+  for (QChar c : word) {
+    if (c.category() == QChar::Other_Format) continue;
+    const bool has = chosenFace.isValid() ? chosenFace.supportsCharacter(c) : false;
+    if (!has) {
+      lacking += c;
+      if (joins(c)) lacksLetter = true;
     }
   }
-  return foreign;
+  const auto fault = [&](const QString& what) {
+    if (check.faults.size() < 5) check.faults << what + QStringLiteral(" in \"") + word + u'"';
+  };
+  if (!lacksLetter) {
+    // The letters come from the chosen face, joined as it joins them alone.
+    if (!chosenFace.isValid()) {
+      fault(QStringLiteral("not in the chosen face"));
+      return;
+    }
+    int foreign = 0;
+    QRectF chosenInk;
+    QList<quint32> chosenGlyphs;
+    for (const QGlyphRun& run : runs) {
+      if (run.rawFont().familyName() == chosen) {
+        chosenGlyphs += run.glyphIndexes();
+        chosenInk |= run.boundingRect();
+      } else {
+        foreign += static_cast<int>(run.glyphIndexes().size());
+      }
+    }
+    if (foreign > lacking.size()) fault(QStringLiteral("%1 glyphs from other faces").arg(foreign));
+    if (foreign < lacking.size()) fault(QStringLiteral("a character the face lacks is not drawn"));
+    const bool marksOnly = std::all_of(lacking.cbegin(), lacking.cend(), [](QChar c) { return c.isMark(); });
+    // (A word that starts with a mark, after the one thin space of the text,
+    // has no letter to join.)
+    if (marksOnly && !word.front().isMark()) {
+      QString kept;
+      for (QChar c : word) {
+        if (!lacking.contains(c)) kept += c;
+      }
+      QList<quint32> sorted = chosenGlyphs;
+      QList<quint32> expected = shapedAlone(chosen, kept);
+      std::sort(sorted.begin(), sorted.end());
+      std::sort(expected.begin(), expected.end());
+      if (sorted != expected) fault(QStringLiteral("not joined as the face joins it"));
+    }
+    if (foreign > 0 && marksOnly) {
+      ++check.withForeignMarks;
+      // Marks from other faces sit over the word's letters. (Characters
+      // that join nothing are pieces of their own beside the letters.)
+      for (const QGlyphRun& run : runs) {
+        if (run.rawFont().familyName() == chosen) continue;
+        const QRectF ink = run.boundingRect();
+        if (ink.center().x() < chosenInk.left() - 1 || ink.center().x() > chosenInk.right() + 1) {
+          fault(QStringLiteral("a mark from ") + run.rawFont().familyName() + QStringLiteral(" beside its word"));
+        }
+      }
+    }
+  } else {
+    // A word the chosen face cannot spell: all its letters in one face.
+    QSet<QString> families;
+    for (const QGlyphRun& run : runs) families.insert(run.rawFont().familyName());
+    if (families.size() != 1) fault(QStringLiteral("letters from %1 faces").arg(families.size()));
+  }
 }
 
 class ArabicFacesTest : public ::testing::TestWithParam<const char*> {
@@ -82,55 +154,42 @@ class ArabicFacesTest : public ::testing::TestWithParam<const char*> {
     if (!test::realAssetsPresent()) GTEST_SKIP() << "assets/txt not generated yet";
   }
   QString id() const { return QString::fromLatin1(GetParam()); }
+  QString chosen() const { return fonts().family(id()); }
 };
 
-TEST_P(ArabicFacesTest, EverySurahIsDrawnInOneFace) {
+TEST_P(ArabicFacesTest, EverySurahIsDrawnWordByWordInTheChosenFace) {
   AssetStore assets(test::sourceDir());
-  const QFont chosen = fonts().font(id(), 26);
-  const QFont fallback = fonts().font(fonts().defaultId(), 26);
+  WordShaper shaper;
   VerseStyle style;
-  style.font = chosen;
-  style.fallbackFont = fallback;
+  style.font = fonts().font(id(), 26);
+  style.fallbackFamilies = fonts().fallbackFamilies(id());
   style.markerFont = QFont(QStringLiteral("Inter"));
   style.markerFont.setPixelSize(12);
-  int fellBack = 0;
+  Check check;
   for (const SurahInfo& surah : SurahCatalog::all()) {
     const auto text = assets.loadText(surah.assetPath);
     ASSERT_TRUE(text) << surah.assetPath.toStdString();
     VerseLayout layout;
+    layout.setShaper(&shaper);
     layout.layout(VerseParagraph::compose(parseVerses(*text), 0, true, {}), style, {}, 688);
-    const QString family = layout.textFont().family();
-    // The chosen face whenever it can draw the text.
-    if (ArabicFonts::drawsText(chosen, *text)) {
-      EXPECT_EQ(family, chosen.family()) << surah.number;
-    } else {
-      EXPECT_EQ(family, fallback.family()) << surah.number;
-      ++fellBack;
-    }
-    const VerseParagraph& p = layout.paragraph();
-    QStringList foreign;
-    for (int i = 0; i < layout.lineCount(); ++i) {
-      const QTextLine line = layout.textLayout()->lineAt(i);
-      const int lineEnd = line.textStart() + line.textLength();
-      int from = line.textStart();
-      for (const VerseMarker& m : p.markers) {  // the verse text, not the numbers
-        if (m.start + m.length <= from) continue;
-        if (m.start >= lineEnd) break;
-        foreign << foreignFamilies(line, p.text, from, std::min(m.start, lineEnd), family);
-        from = m.start + m.length;
+    for (int line = 0; line < layout.lineCount(); ++line) {
+      for (const VerseLayout::DrawnWord& w : layout.drawnWords(line)) {
+        checkWord(layout.paragraph().text.mid(w.start, w.length), w.runs, chosen(), check);
       }
-      foreign << foreignFamilies(line, p.text, std::min(from, lineEnd), lineEnd, family);
     }
-    EXPECT_TRUE(foreign.isEmpty()) << "surah " << surah.number << " in " << family.toStdString() << ": "
-                                   << foreign.mid(0, 3).join(QStringLiteral(", ")).toStdString();
   }
+  EXPECT_GT(check.words, 77000);
+  EXPECT_TRUE(check.faults.isEmpty()) << chosen().toStdString() << ": "
+                                      << check.faults.join(QStringLiteral("; ")).toStdString();
   if (id() == QLatin1String("cairo")) {
-    EXPECT_GT(fellBack, 100);  // Cairo lacks the Quranic marks
+    EXPECT_GT(check.withForeignMarks, 10000);  // Cairo lacks the Quranic marks
   }
 }
 
-TEST_P(ArabicFacesTest, EveryAthkaarTextIsDrawnInOneFace) {
-  int texts = 0;
+// The athkaar cards draw their texts through the same shapes.
+TEST_P(ArabicFacesTest, EveryAthkaarTextIsDrawnWordByWordInTheChosenFace) {
+  Check check;
+  WordShaper shaper;
   for (const char* file : {"athkaar-morning.json", "athkaar-evening.json"}) {
     QFile f(test::sourceDir() + QStringLiteral("/assets/json/") + QLatin1String(file));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file;
@@ -140,33 +199,54 @@ TEST_P(ArabicFacesTest, EveryAthkaarTextIsDrawnInOneFace) {
     for (const auto& item : json["athkaar"]) {
       const QString text = QString::fromStdString(item.value("text", std::string()));
       if (text.isEmpty()) continue;
-      ++texts;
-      // What the athkaar card shows: one face for the whole text.
-      const QFont font = fonts().fontForText(id(), 30, text);
-      if (ArabicFonts::drawsText(fonts().font(id(), 30), text)) {
-        EXPECT_EQ(font.family(), fonts().family(id())) << text.left(30).toStdString();
-      }
-      EXPECT_TRUE(ArabicFonts::drawsText(font, text)) << text.left(30).toStdString();
-      QTextLayout layout(text, font);
-      QTextOption option;
-      option.setTextDirection(Qt::RightToLeft);
-      option.setWrapMode(QTextOption::WordWrap);
-      layout.setTextOption(option);
-      layout.beginLayout();
-      QStringList foreign;
-      for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(400);
-        foreign << foreignFamilies(line, text, line.textStart(), line.textStart() + line.textLength(), font.family());
-      }
-      layout.endLayout();
-      EXPECT_TRUE(foreign.isEmpty()) << font.family().toStdString() << ": "
-                                     << foreign.mid(0, 3).join(QStringLiteral(", ")).toStdString();
+      ArabicTextItem card;
+      card.setShaper(&shaper);
+      card.setFont(fonts().font(id(), 30));
+      card.setFallbackFamilies(fonts().fallbackFamilies(id()));
+      card.setWidth(400);
+      card.setText(text);
+      const auto drawn = card.drawnWords();
+      EXPECT_GT(card.lineCount(), 0);
+      for (const ArabicTextItem::DrawnWord& w : drawn) checkWord(text.mid(w.start, w.length), w.runs, chosen(), check);
     }
   }
-  EXPECT_GT(texts, 20);
+  EXPECT_GT(check.words, 500);
+  EXPECT_TRUE(check.faults.isEmpty()) << chosen().toStdString() << ": "
+                                      << check.faults.join(QStringLiteral("; ")).toStdString();
+}
+
+// The surah headers are plain texts in the chosen face: that face has every
+// character of every title and of the basmala, so no character of them is
+// taken from another face.
+TEST_P(ArabicFacesTest, HeadersNeedNoOtherFace) {
+  const QFont title = fonts().font(id(), 32, 600);
+  EXPECT_TRUE(ArabicFonts::drawsText(title, basmalaText()));
+  for (const SurahInfo& surah : SurahCatalog::all()) {
+    EXPECT_TRUE(ArabicFonts::drawsText(title, QStringLiteral("سورة ") + surah.arabicName)) << surah.number;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Faces, ArabicFacesTest, ::testing::Values("me_quran", "amiri_quran", "amiri", "cairo"));
+
+// The dua cards show their Arabic in the Quranic default face alone, which
+// has every character the duas use: Qt never takes a character from another
+// face there.
+TEST(DuaFaceTest, TheDefaultFaceHasEveryCharacterOfTheDuas) {
+  QFile f(test::sourceDir() + QStringLiteral("/assets/json/duas.json"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray bytes = f.readAll();
+  const auto json = nlohmann::ordered_json::parse(bytes.begin(), bytes.end(), nullptr, false);
+  ASSERT_TRUE(json.is_object() && json.contains("duas"));
+  const QFont face = fonts().font(fonts().defaultId(), 22);
+  int texts = 0;
+  for (const auto& dua : json["duas"]) {
+    const QString arabic = QString::fromStdString(dua.value("arabic", std::string()));
+    if (arabic.isEmpty()) continue;
+    ++texts;
+    EXPECT_TRUE(ArabicFonts::drawsText(face, arabic)) << arabic.left(30).toStdString();
+  }
+  EXPECT_GT(texts, 20);
+}
 
 }  // namespace
 }  // namespace kaltor

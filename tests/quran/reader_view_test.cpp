@@ -1,5 +1,6 @@
 // The Quran screen in a real offscreen window: opening surah 2 at a verse
 // and toggling a bookmark by tapping a verse marker.
+#include "content/surah_catalog.h"
 #include "platform/app_services.h"
 #include "quran/quran_screen_controller.h"
 #include "quran/verse_text_item.h"
@@ -128,11 +129,7 @@ TEST_F(ReaderViewTest, TappingAVerseMarkerTogglesItsBookmark) {
   ASSERT_TRUE(ctl && para);
   const VerseLayout& layout = para->verseLayout();
   const VerseMarker& marker = layout.paragraph().markers.at(1);  // verse 2, near the top
-  const QTextLine line = layout.textLayout()->lineForTextPosition(marker.start + 5);
-  QRectF digit;
-  for (const QGlyphRun& run : line.glyphRuns(marker.start + 5, 1)) digit |= run.boundingRect();
-  const QPointF local(digit.center().x(), line.lineNumber() * layout.linePitch() + layout.linePitch() / 2);
-  const QPoint inWindow = para->mapToScene(local).toPoint();
+  const QPoint inWindow = para->mapToScene(layout.markerPill(marker).center()).toPoint();
 
   QTest::mouseClick(view_.get(), Qt::LeftButton, {}, inWindow);
   settle();
@@ -247,6 +244,83 @@ TEST_F(ReaderViewTest, JuzPageCurrentVerseIsOnScreenFromTheStart) {
   settle();
   EXPECT_TRUE(ctl->bookmarks()->isBookmarked(78, verse));
   EXPECT_FALSE(ctl->bookmarks()->isBookmarked(79, 46));
+}
+
+QList<VerseTextItem*> paragraphsIn(QQuickItem* item) {
+  QList<VerseTextItem*> out;
+  if (auto* p = qobject_cast<VerseTextItem*>(item)) out.append(p);
+  for (QQuickItem* child : item->childItems()) out += paragraphsIn(child);
+  return out;
+}
+
+// Every last verse of the surahs of juz 30, opened on the juz page and on its
+// surah page, lands with its first line 16 px below the top of the view, and
+// stays there (unless the page ends first: then the view is at the end).
+TEST_F(ReaderViewTest, EveryLastVerseOfJuz30LandsSixteenPixelsBelowTheTop) {
+  for (const bool juzMode : {true, false}) {
+    store_->setBool(QStringLiteral("quran_reader_juz_mode"), juzMode);
+    QQuickItem* root = open(QString(), 800, 800);
+    auto* ctl = root->property("controller").value<QuranScreenController*>();
+    ASSERT_TRUE(ctl);
+    for (int surah = 78; surah <= 114; ++surah) {
+      const int last = SurahCatalog::byNumber(surah)->verseCount;
+      ctl->openSurah(surah, last);
+      settle();
+      ASSERT_EQ(ctl->page()->juzNumber(), juzMode ? 30 : 0);
+      auto* flick = find("pageFlickable");
+      VerseTextItem* para = nullptr;
+      for (VerseTextItem* p : paragraphsIn(view_->contentItem())) {
+        if (p->surahNumber() == surah && p->isVisible()) para = p;
+      }
+      ASSERT_TRUE(flick && para) << surah;
+      const auto lineInView = [&] {
+        return para->mapToItem(flick, QPointF(0, para->verseTop(last - para->verseNumberOffset()))).y();
+      };
+      const qreal maxExtent = flick->property("contentHeight").toReal() - flick->height();
+      const qreal offset = flick->property("contentY").toReal();
+      const qreal landed = lineInView();
+      if (offset < maxExtent - 0.5) {
+        EXPECT_NEAR(landed, 16.0, 1.0) << "surah " << surah << (juzMode ? " on the juz page" : "");
+      } else {
+        EXPECT_GE(landed, 15.0) << "surah " << surah;
+      }
+      QTest::qWait(50);
+      settle();
+      EXPECT_NEAR(lineInView(), landed, 0.5) << "surah " << surah << " moved after landing";
+    }
+  }
+}
+
+// A new size, face or colour preset keeps the line at the top of the view
+// (and so its verse) where it was.
+TEST_F(ReaderViewTest, SizeFaceAndPresetChangesKeepTheReadingPlace) {
+  QQuickItem* root = open(QStringLiteral("002_al_baqara.txt;159"), 800, 900);
+  auto* ctl = root->property("controller").value<QuranScreenController*>();
+  auto* flick = find("pageFlickable");
+  auto* para = find<VerseTextItem>("verseParagraph0");
+  ASSERT_TRUE(ctl && flick && para);
+  const auto topOfView = [&] { return para->mapFromItem(flick, QPointF(0, 0)).y(); };
+  const int verse = para->verseAtY(topOfView() + 1);
+  EXPECT_EQ(verse, 159);
+  struct Case {
+    const char* name;
+    const char* fontId;
+    double size;
+    const char* preset;
+  };
+  const Case cases[] = {{"larger", "me_quran", 34, "classic"},  {"face", "amiri", 34, "classic"},
+                        {"preset", "amiri", 34, "night"},      {"smaller", "amiri", 18, "night"},
+                        {"face and size", "cairo", 40, "night"}, {"back", "me_quran", 26, "classic"}};
+  for (const Case& c : cases) {
+    const qreal top = topOfView();
+    const int position = para->lineStartAt(top + 1);
+    const qreal offset = para->lineTopOf(position) - top;
+    ASSERT_TRUE(ctl->settings()->applyReaderSettings(QString::fromLatin1(c.fontId), c.size,
+                                                     QString::fromLatin1(c.preset), 6, false));
+    settle();
+    EXPECT_EQ(para->verseAtY(topOfView() + 1), verse) << c.name;
+    EXPECT_NEAR(para->lineTopOf(position) - topOfView(), offset, 1.0) << c.name;
+  }
 }
 
 TEST_F(ReaderViewTest, HomeSearchAndBookmarksTab) {

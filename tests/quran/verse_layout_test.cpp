@@ -15,7 +15,6 @@
 #include <QPainter>
 #include <QSignalSpy>
 
-#include <QTextLine>
 #include <limits>
 
 namespace kaltor {
@@ -66,22 +65,8 @@ VerseStyle style(int px) {
   return s;
 }
 
-// Where the first digit of a marker is drawn.
-QPointF digitCentre(const VerseLayout& layout, const VerseMarker& m) {
-  const QTextLine line = layout.textLayout()->lineForTextPosition(m.start + 5);
-  QRectF box;
-  for (const QGlyphRun& run : line.glyphRuns(m.start + 5, 1)) box |= run.boundingRect();
-  return {box.center().x() + layout.markerShift(m), line.lineNumber() * layout.linePitch() + layout.linePitch() / 2};
-}
-
-// The x of the leftmost glyph origin of the characters.
-qreal leftmostGlyph(const QTextLine& line, int from, int length) {
-  qreal x = std::numeric_limits<qreal>::max();
-  for (const QGlyphRun& run : line.glyphRuns(from, length)) {
-    for (const QPointF& p : run.positions()) x = std::min(x, p.x());
-  }
-  return x;
-}
+// The middle of a marker's pill.
+QPointF digitCentre(const VerseLayout& layout, const VerseMarker& m) { return layout.markerPill(m).center(); }
 
 struct LayoutCase {
   int pixelSize;
@@ -96,59 +81,46 @@ TEST_P(VerseLayoutTest, LinesMarkersAndPositions) {
   const auto paragraph = VerseParagraph::compose(verses, 0, true, {});
   VerseLayout layout;
   layout.layout(paragraph, style(px), {3}, width);
-  const qreal spaceWidth = QFontMetricsF(style(px).markerFont).horizontalAdvance(QLatin1Char(' '));
 
   ASSERT_GT(layout.lineCount(), 1);
   EXPECT_DOUBLE_EQ(layout.linePitch(), 1.9 * px);
   EXPECT_DOUBLE_EQ(layout.height(), layout.lineCount() * 1.9 * px);
-  const QTextLayout* text = layout.textLayout();
   for (int i = 0; i < layout.lineCount(); ++i) {
-    EXPECT_LE(text->lineAt(i).naturalTextWidth(), width + 1) << "line " << i;
+    const QRectF ink = layout.lineInk(i);
+    EXPECT_GE(ink.left(), -0.5) << "line " << i;
+    EXPECT_LE(ink.right(), width + 0.5) << "line " << i;
   }
-  // Right to left: the first verse starts at the right edge.
-  EXPECT_GT(text->lineAt(0).cursorToX(0), width * 0.9);
+  // Right to left: the first verse starts on the first line at the right.
+  EXPECT_EQ(layout.lineStartPosition(0), 0);
+  EXPECT_EQ(layout.positionAt(width - 2, layout.linePitch() / 2), 0);
 
-  // Every marker is found under the middle of its digits, with its number.
+  // Every marker is found under the middle of its pill, with its number,
+  // and its pill lies on the line of its verse's last word: a number never
+  // starts a line, where its pill would sit against the next verse.
+  int lineEnds = 0;
   for (const VerseMarker& m : paragraph.markers) {
     const QPointF centre = digitCentre(layout, m);
     EXPECT_EQ(layout.markerAt(centre.x(), centre.y()), m.verseNumber) << "marker " << m.verseNumber;
-    // The first line of each verse holds the verse's first character.
-    EXPECT_EQ(layout.lineTopOf(paragraph.verseStarts[m.verseNumber - 1]),
-              text->lineForTextPosition(paragraph.verseStarts[m.verseNumber - 1]).lineNumber() * layout.linePitch());
-  }
-  // A number ends the line of its verse: it never starts the next line, where
-  // its pill would cover the next verse's first word.
-  for (const VerseMarker& m : paragraph.markers) {
     const int lastLetter = m.start - 6;  // before the separator
-    EXPECT_EQ(text->lineForTextPosition(m.start + 5).lineNumber(), text->lineForTextPosition(lastLetter).lineNumber())
-        << "marker " << m.verseNumber;
-  }
-  // Every pill is centred on its drawn digits, and keeps the marker's
-  // spaces between it and its verse's last letter, also at a line's end.
-  const QFontMetricsF markerMetrics(style(px).markerFont);
-  int lineEnds = 0;
-  for (const VerseMarker& m : paragraph.markers) {
+    EXPECT_EQ(layout.lineTopOf(m.start), layout.lineTopOf(lastLetter)) << "marker " << m.verseNumber;
     const QRectF pill = layout.markerPill(m);
-    ASSERT_FALSE(pill.isEmpty()) << "marker " << m.verseNumber;
-    const QTextLine line = text->lineForTextPosition(m.start + 5);
-    const QString digits = QString::number(m.verseNumber);
-    const qreal baseline = line.y() + line.ascent();
-    const qreal digitsLeft = leftmostGlyph(line, m.start + 5, static_cast<int>(digits.size()));
-    const QRectF ink = markerMetrics.tightBoundingRect(digits).translated(digitsLeft + layout.markerShift(m), baseline);
-    EXPECT_NEAR(pill.center().y(), ink.center().y(), 1.0) << "marker " << m.verseNumber;
-    EXPECT_LE(pill.left() + 2, ink.left()) << "marker " << m.verseNumber;
-    EXPECT_GE(pill.right() - 2, ink.right()) << "marker " << m.verseNumber;
-    const qreal verseEnd = line.cursorToX(m.start - 5);  // the left edge of the verse's last letter
-    EXPECT_GE(verseEnd - pill.right(), 4 * spaceWidth) << "marker " << m.verseNumber;
-    EXPECT_GE(pill.left(), 0) << "marker " << m.verseNumber;
-    const int lineEnd = line.textStart() + line.textLength();
-    if (lineEnd <= m.start + m.length + 5) ++lineEnds;
+    EXPECT_GE(pill.left(), -0.5) << "marker " << m.verseNumber;
+    EXPECT_NEAR(pill.center().y(), layout.lineTopOf(m.start) + layout.linePitch() / 2, layout.linePitch() / 3);
+    if (pill.left() < 1) ++lineEnds;
   }
   EXPECT_GT(lineEnds, 0);  // the case that matters is there
 
-  // The middle of a verse's first character is text, not a marker.
-  const QTextLine first = text->lineAt(0);
-  EXPECT_EQ(layout.markerAt((first.cursorToX(0) + first.cursorToX(1)) / 2, layout.linePitch() / 2), std::nullopt);
+  // Verses follow each other down the lines, each ending with its number.
+  qreal previousTop = 0;
+  for (int v = 0; v < verses.size(); ++v) {
+    const qreal top = layout.lineTopOf(paragraph.verseStarts[v]);
+    EXPECT_GE(top, previousTop) << v;
+    EXPECT_LE(top, layout.lineTopOf(paragraph.markers[v].start)) << v;
+    EXPECT_EQ(layout.positionAt(width - 1, top + 1) <= paragraph.verseStarts[v], true) << v;
+    previousTop = top;
+  }
+  // The middle of a verse's first word is text, not a marker.
+  EXPECT_EQ(layout.markerAt(width - 5, layout.linePitch() / 2), std::nullopt);
   EXPECT_EQ(layout.markerAt(width / 2, -1), std::nullopt);
   EXPECT_EQ(layout.markerAt(width / 2, layout.height() + 1), std::nullopt);
 
@@ -167,31 +139,6 @@ TEST_P(VerseLayoutTest, LinesMarkersAndPositions) {
 INSTANTIATE_TEST_SUITE_P(Sizes, VerseLayoutTest,
                          ::testing::Values(LayoutCase{26, 688}, LayoutCase{16, 343}, LayoutCase{42, 343},
                                            LayoutCase{42, 1000}));
-
-TEST(VerseLayoutStepsTest, LinesMadeInStepsEqualTheOneShotLayout) {
-  const auto paragraph = VerseParagraph::compose(sampleVerses(), 0, true, {});
-  VerseLayout whole;
-  whole.layout(paragraph, style(26), {}, 688);
-  ASSERT_TRUE(whole.isComplete());
-  for (int step : {1, 7, 24}) {
-    VerseLayout stepped;
-    stepped.begin(paragraph, style(26), {}, 688);
-    EXPECT_EQ(stepped.lineCount(), 0);
-    stepped.extendToY(300);
-    EXPECT_GE(stepped.height(), 300);
-    EXPECT_FALSE(stepped.isComplete());
-    EXPECT_NEAR(stepped.estimatedHeight(), whole.height(), whole.height() * 0.25);
-    stepped.extendToPosition(paragraph.verseStarts[20]);
-    EXPECT_LE(stepped.textLayout()->lineForTextPosition(paragraph.verseStarts[20]).lineNumber(),
-              stepped.lineCount() - 1);
-    while (!stepped.isComplete()) stepped.extendBy(step);
-    ASSERT_EQ(stepped.lineCount(), whole.lineCount()) << step;
-    for (int i = 0; i < whole.lineCount(); ++i) {
-      EXPECT_EQ(stepped.textLayout()->lineAt(i).textStart(), whole.textLayout()->lineAt(i).textStart()) << i;
-    }
-    EXPECT_DOUBLE_EQ(stepped.estimatedHeight(), whole.height());
-  }
-}
 
 TEST(VerseLayoutPaintTest, PaintsOnlyTheBandAndUsesMarkerColours) {
   const QStringList verses = sampleVerses().mid(0, 6);
@@ -340,9 +287,10 @@ TEST(VerseTextItemTest, LaysOutOnlyWhenItsInputsChange) {
       {"surah number", [&] { item.setSurahNumber(3); }, false, None},
       {"width", [&] { item.setWidth(500); }, true, AllTiles},
       {"font size", [&] { item.setFont(arabicFont(30)); }, true, AllTiles},
-      {"fallback font", [&] { item.setFallbackFont(arabicFont(31)); }, true, AllTiles},
+      {"stand-in faces", [&] { item.setFallbackFamilies({QStringLiteral("Amiri Quran")}); }, true, AllTiles},
       {"verse offset", [&] { item.setVerseNumberOffset(141); }, true, AllTiles},
   };
+  const int shapedBefore = WordShaper::shared().shapedWordCount();
   for (const auto& c : changes) {
     const int before = item.layoutCount();
     const int painted = item.tilePaintCount();
@@ -363,6 +311,30 @@ TEST(VerseTextItemTest, LaysOutOnlyWhenItsInputsChange) {
         break;
     }
   }
+  // New widths, sizes and colours lay the kept shapes out again: no word was
+  // shaped again, only the first words of the new stand-in chain.
+  EXPECT_LE(WordShaper::shared().shapedWordCount() - shapedBefore, item.verseLayout().paragraph().text.size());
+}
+
+// A size change on an open paragraph shapes no word: the shapes are kept in
+// font units and serve every size.
+TEST(VerseTextItemTest, SizeChangeShapesNothingAgain) {
+  test::app();
+  VerseTextItem item;
+  item.setWidth(688);
+  item.setFont(arabicFont(26));
+  item.setVerses(sampleVerses());
+  item.ensureLayout();
+  const int words = WordShaper::shared().shapedWordCount();
+  for (int px : {16, 30, 42, 26}) {
+    item.setFont(arabicFont(px));
+    item.ensureLayout();
+    EXPECT_DOUBLE_EQ(item.verseLayout().linePitch(), 1.9 * px);
+  }
+  item.setWidth(343);
+  item.ensureLayout();
+  EXPECT_EQ(item.layoutCount(), 6);
+  EXPECT_EQ(WordShaper::shared().shapedWordCount(), words);
 }
 
 TEST(VerseTextItemTest, TapOnMarkerReportsSurahAndPrintedNumber) {

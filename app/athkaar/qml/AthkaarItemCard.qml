@@ -52,25 +52,24 @@ GlassCard {
         ColumnLayout {
             id: column
             x: 16
-            // Some faces stack marks well above the first line's box: the
-            // text moves down far enough to keep their ink inside the card.
-            y: 16 + Math.max(0, ArabicFonts.inkAbove(arabicText.font, card.text) - arabicText.baselineOffset - 8)
+            // Some faces stack marks well above the first line's band; the
+            // text keeps room for them above it, and may lend them 8 px of
+            // the card's padding.
+            y: 16 + Math.max(0, arabicText.firstLineTop - 8) - arabicText.firstLineTop
             width: scroller.width - 32
             spacing: 0
 
-            Text {
+            // Drawn word by word in the chosen face; what it lacks (marks,
+            // punctuation) comes from the faces that stand in for it.
+            ArabicText {
                 id: arabicText
                 objectName: "arabicText"
                 Layout.fillWidth: true
+                Layout.preferredHeight: implicitHeight
                 text: card.text
-                textFormat: Text.PlainText
-                wrapMode: Text.WordWrap
-                horizontalAlignment: Text.AlignRight
-                LayoutMirroring.enabled: false
-                // In a face that can draw all of it, so that no word is cut.
-                font: ArabicFonts.fontForText(card.fontId, card.fontSize, card.text)
-                lineHeightMode: Text.FixedHeight
-                lineHeight: card.fontSize * ArabicFonts.defaultLineHeight
+                font: ArabicFonts.font(card.fontId, card.fontSize)
+                fallbackFamilies: ArabicFonts.fallbackFamilies(card.fontId)
+                lineHeightFactor: ArabicFonts.defaultLineHeight
                 color: AppTheme.onSurface
             }
             Rectangle {

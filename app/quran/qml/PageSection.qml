@@ -46,7 +46,7 @@ Column {
         verseNumberOffset: section.verseNumberOffset
         font: ArabicFonts.font(section.settings ? section.settings.fontId : ArabicFonts.defaultId,
                                section.settings ? section.settings.fontSize : 26)
-        fallbackFont: ArabicFonts.font(ArabicFonts.defaultId, section.settings ? section.settings.fontSize : 26)
+        fallbackFamilies: ArabicFonts.fallbackFamilies(section.settings ? section.settings.fontId : ArabicFonts.defaultId)
         markerFont: Qt.font({ family: AppTheme.fontFamily, pixelSize: 12, weight: Font.Bold })
         textColor: section.settings ? section.settings.textColor : AppTheme.textColor
         markerColor: section.settings ? section.settings.markerColor : AppTheme.textColor

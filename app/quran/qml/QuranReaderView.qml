@@ -73,6 +73,7 @@ FocusScope {
     }
 
     function pageLoaded() {
+        viewState.forgetReadingPlace()
         scroller.paragraph = null
         scroller.verseCount = 0
         scroller.ready = false

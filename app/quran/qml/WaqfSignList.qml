@@ -35,14 +35,20 @@ ListView {
             radius: 10
             color: Qt.alpha(row.shown, row.enabledColours ? 0.15 : 0.10)
             // The sign is a mark: it is drawn on a no-break space and its
-            // ink, not its line box, is centred.
+            // ink, not its line box, is centred. Some signs (the small high
+            // meem, the three dots) are a few pixels at the text's size: each
+            // is drawn at the size whose ink fills the square's middle.
             Text {
+                readonly property string shownText: "\u00a0" + row.modelData.sign
+                readonly property rect baseInk: ArabicFonts.inkRect(ArabicFonts.font("me_quran", 22, 600), shownText)
+                readonly property real fittedSize: baseInk.width > 0 && baseInk.height > 0
+                    ? Math.min(22 * 26 / baseInk.width, 22 * 26 / baseInk.height, 22 * 8) : 22
                 readonly property rect ink: ArabicFonts.inkRect(font, text)
                 x: (parent.width - ink.width) / 2 - ink.x
                 y: (parent.height - ink.height) / 2 - ink.y
-                text: "\u00a0" + row.modelData.sign
+                text: shownText
                 textFormat: Text.PlainText
-                font: ArabicFonts.font("me_quran", 22, 600)
+                font: ArabicFonts.font("me_quran", fittedSize, 600)
                 color: row.shown
             }
         }
