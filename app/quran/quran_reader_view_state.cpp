@@ -69,7 +69,10 @@ QList<int> QuranReaderViewState::layoutGeneration(const QList<VerseTextItem*>& i
   return out;
 }
 
-void QuranReaderViewState::forgetReadingPlace() { place_.reset(); }
+void QuranReaderViewState::forgetReadingPlace() {
+  place_.reset();
+  restoredOffset_.reset();
+}
 
 void QuranReaderViewState::noteReadingPlace() {
   const Scroll s = scroll();
@@ -92,10 +95,19 @@ void QuranReaderViewState::noteReadingPlace() {
     place_.reset();
     return;
   }
+  // The first line seen whole: what is read next.
   const double inside = std::max(0.0, s.offset - chosenTop);
-  const int position = chosen->lineStartAt(inside);
+  const int position = chosen->lineStartAtOrBelow(inside);
   if (position < 0) return;
-  place_ = ReadingPlace{chosen, position, chosenTop + chosen->lineTopOf(position) - s.offset, layoutGeneration(items)};
+  place_ = ReadingPlace{chosen, position, chosenTop + chosen->lineTopOf(position) - s.offset, layoutGeneration(items),
+                        s.maxExtent + s.viewportHeight};
+}
+
+bool QuranReaderViewState::pageChangedSincePlace() const {
+  if (!place_ || !place_->paragraph) return false;
+  const Scroll s = scroll();
+  return std::abs(s.maxExtent + s.viewportHeight - place_->contentHeight) > 0.01 ||
+         place_->layouts != layoutGeneration(paragraphItems());
 }
 
 void QuranReaderViewState::restoreReadingPlace() {
@@ -107,15 +119,17 @@ void QuranReaderViewState::restoreReadingPlace() {
   const double lineTop = item->mapToItem(content, QPointF(0, item->lineTopOf(place_->position))).y();
   const double target = std::clamp(lineTop - place_->offset, 0.0, std::max(0.0, s.maxExtent));
   place_->layouts = layoutGeneration(paragraphItems());
+  place_->contentHeight = s.maxExtent + s.viewportHeight;
   if (std::abs(target - s.offset) < 0.5) return;
   restoring_ = true;
   QMetaObject::invokeMethod(flickable_, "cancelFlick");
   flickable_->setProperty("contentY", target);
   restoring_ = false;
+  restoredOffset_ = target;
 }
 
 void QuranReaderViewState::onLayoutChanged() {
-  if (place_ && place_->layouts != layoutGeneration(paragraphItems())) restoreReadingPlace();
+  if (pageChangedSincePlace()) restoreReadingPlace();
   // A refresh asks the paragraphs for verse positions, which can make their
   // lines and so change the height again: refresh once more afterwards.
   if (refreshing_) {
@@ -187,10 +201,13 @@ void QuranReaderViewState::onScrollNotification(double pixels) {
 void QuranReaderViewState::onScroll() {
   if (!restoring_) {
     // A move that a new layout caused (the view keeping its offset inside
-    // a shorter page) is no reading: the place it had is kept.
-    if (place_ && place_->paragraph && place_->layouts != layoutGeneration(paragraphItems())) {
+    // a shorter page, which it does before the page tells of its new
+    // height) is no reading: the place it had is kept.
+    if (pageChangedSincePlace()) {
       restoreReadingPlace();
-    } else {
+    } else if (!restoredOffset_ || std::abs(scroll().offset - *restoredOffset_) >= 1) {
+      // (The view rounding the offset it was given moves nothing.)
+      restoredOffset_.reset();
       noteReadingPlace();
     }
   }

@@ -5,7 +5,8 @@
 // A change of the page's height (paragraphs laid out, the window resized)
 // refreshes at once, so the current verse is the one on screen before any
 // scrolling.
-// The reading place: the line at the top of the view, noted at each scroll.
+// The reading place: the first line seen whole at the top of the view, noted
+// at each scroll.
 // When the paragraphs are laid out again (another size, face or width) the
 // view is moved so that this line is where it was, at the top.
 #pragma once
@@ -164,10 +165,15 @@ class QuranReaderViewState : public QObject {
     QPointer<VerseTextItem> paragraph;
     int position = 0;    // text position of the line's start
     double offset = 0;   // the line's top below the view's top
-    QList<int> layouts;  // the layouts the place was taken in
+    // The page as the place was taken: its paragraphs' layouts and height.
+    QList<int> layouts;
+    double contentHeight = 0;
   };
+  // Whether the page was laid out again since the place was taken.
+  bool pageChangedSincePlace() const;
   std::optional<ReadingPlace> place_;
   bool restoring_ = false;
+  std::optional<double> restoredOffset_;  // the offset the last restore set
   QMetaObject::Connection contentHeightConnection_;
   QMetaObject::Connection heightConnection_;
 };

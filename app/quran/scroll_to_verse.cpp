@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 namespace kaltor {
 
@@ -92,11 +93,30 @@ bool ScrollToVerse::hasPosition() const { return flickable_ && flickable_->heigh
 
 bool ScrollToVerse::paragraphPresent() const { return paragraph_ && paragraph_->isReady(); }
 
+namespace {
+
+// Lays out every paragraph of the page and places the columns that hold
+// them now, rather than at the next frame: the verse's place depends on the
+// heights of everything above it.
+void layOutPage(QQuickItem* content) {
+  QList<QQuickItem*> columns;
+  std::function<void(QQuickItem*)> visit = [&](QQuickItem* item) {
+    for (QQuickItem* child : item->childItems()) visit(child);
+    if (auto* paragraph = qobject_cast<VerseTextItem*>(item)) paragraph->ensureLayout();
+    if (item->metaObject()->indexOfMethod("forceLayout()") >= 0) columns.append(item);
+  };
+  visit(content);
+  // Innermost first (children were visited before their parents).
+  for (QQuickItem* column : columns) QMetaObject::invokeMethod(column, "forceLayout");
+}
+
+}  // namespace
+
 std::optional<qreal> ScrollToVerse::verseContentY(int position) const {
   if (!paragraphPresent() || !flickable_) return std::nullopt;
   auto* content = flickable_->property("contentItem").value<QQuickItem*>();
   if (!content) return std::nullopt;
-  paragraph_->ensureLayout();
+  layOutPage(content);
   const qreal top = paragraph_->verseTop(position);
   return paragraph_->mapToItem(content, QPointF(0, top)).y();
 }

@@ -211,10 +211,8 @@ void VerseTextItem::ensureLayout() {
   const VerseParagraph paragraph = VerseParagraph::compose(verses_, verseNumberOffset_, waqfEnabled_, waqfColors_);
   layout_.begin(paragraph, style_, bookmarked_, width());
   ++layoutCount_;
-  const qreal bandBottom = viewportHeight_ >= 0 ? viewportY_ + viewportHeight_ + kPrefetch : 2 * kTileHeight;
-  layout_.extendToY(bandBottom);
-  emit laidOut();
   linesAdded();
+  emit laidOut();
 }
 
 void VerseTextItem::continueLayout() {
@@ -273,6 +271,14 @@ int VerseTextItem::verseAtY(qreal y) {
 int VerseTextItem::lineStartAt(qreal y) {
   ensureLayout();
   return layout_.lineStartPosition(layout_.lineAt(y));
+}
+
+int VerseTextItem::lineStartAtOrBelow(qreal y) {
+  ensureLayout();
+  const int line = layout_.lineAt(y);
+  if (line < 0) return -1;
+  const bool above = line * layout_.linePitch() < y - 0.5 && line + 1 < layout_.lineCount();
+  return layout_.lineStartPosition(above ? line + 1 : line);
 }
 
 qreal VerseTextItem::lineTopOf(int position) {

@@ -108,6 +108,8 @@ class VerseTextItem : public QQuickItem {
   // the line that holds a text position (a reading place that survives a
   // new layout).
   int lineStartAt(qreal y);
+  // The same for the first line whose top is at or below y.
+  int lineStartAtOrBelow(qreal y);
   qreal lineTopOf(int position);
   // Taps on a marker run this; the page connects it to the bookmark toggle.
   Q_INVOKABLE bool tapAt(qreal x, qreal y);

@@ -255,7 +255,7 @@ QList<VerseTextItem*> paragraphsIn(QQuickItem* item) {
 
 // Every last verse of the surahs of juz 30, opened on the juz page and on its
 // surah page, lands with its first line 16 px below the top of the view, and
-// stays there (unless the page ends first: then the view is at the end).
+// stays there (unless the page ends first: then the view is at its end).
 TEST_F(ReaderViewTest, EveryLastVerseOfJuz30LandsSixteenPixelsBelowTheTop) {
   for (const bool juzMode : {true, false}) {
     store_->setBool(QStringLiteral("quran_reader_juz_mode"), juzMode);
@@ -279,10 +279,11 @@ TEST_F(ReaderViewTest, EveryLastVerseOfJuz30LandsSixteenPixelsBelowTheTop) {
       const qreal maxExtent = flick->property("contentHeight").toReal() - flick->height();
       const qreal offset = flick->property("contentY").toReal();
       const qreal landed = lineInView();
-      if (offset < maxExtent - 0.5) {
+      const bool pageEndsFirst = offset + landed - 16 > maxExtent + 1;
+      if (!pageEndsFirst) {
         EXPECT_NEAR(landed, 16.0, 1.0) << "surah " << surah << (juzMode ? " on the juz page" : "");
       } else {
-        EXPECT_GE(landed, 15.0) << "surah " << surah;
+        EXPECT_NEAR(offset, std::max<qreal>(0, maxExtent), 3.0) << "surah " << surah;
       }
       QTest::qWait(50);
       settle();
@@ -291,8 +292,8 @@ TEST_F(ReaderViewTest, EveryLastVerseOfJuz30LandsSixteenPixelsBelowTheTop) {
   }
 }
 
-// A new size, face or colour preset keeps the line at the top of the view
-// (and so its verse) where it was.
+// A new size, face or colour preset keeps the first line seen at the top of
+// the view (and so its verse) where it was.
 TEST_F(ReaderViewTest, SizeFaceAndPresetChangesKeepTheReadingPlace) {
   QQuickItem* root = open(QStringLiteral("002_al_baqara.txt;159"), 800, 900);
   auto* ctl = root->property("controller").value<QuranScreenController*>();
@@ -300,8 +301,12 @@ TEST_F(ReaderViewTest, SizeFaceAndPresetChangesKeepTheReadingPlace) {
   auto* para = find<VerseTextItem>("verseParagraph0");
   ASSERT_TRUE(ctl && flick && para);
   const auto topOfView = [&] { return para->mapFromItem(flick, QPointF(0, 0)).y(); };
-  const int verse = para->verseAtY(topOfView() + 1);
-  EXPECT_EQ(verse, 159);
+  // Verse 159 begins on the first line seen whole, 16 px below the top.
+  const int verseStart = para->verseLayout().paragraph().verseStarts[158];
+  const int position = para->lineStartAtOrBelow(topOfView());
+  EXPECT_EQ(para->lineTopOf(position), para->lineTopOf(verseStart));
+  const qreal offset = para->lineTopOf(position) - topOfView();
+  EXPECT_NEAR(offset, 16, 1);
   struct Case {
     const char* name;
     const char* fontId;
@@ -312,15 +317,20 @@ TEST_F(ReaderViewTest, SizeFaceAndPresetChangesKeepTheReadingPlace) {
                         {"preset", "amiri", 34, "night"},      {"smaller", "amiri", 18, "night"},
                         {"face and size", "cairo", 40, "night"}, {"back", "me_quran", 26, "classic"}};
   for (const Case& c : cases) {
-    const qreal top = topOfView();
-    const int position = para->lineStartAt(top + 1);
-    const qreal offset = para->lineTopOf(position) - top;
+    const int layouts = para->layoutCount();
     ASSERT_TRUE(ctl->settings()->applyReaderSettings(QString::fromLatin1(c.fontId), c.size,
                                                      QString::fromLatin1(c.preset), 6, false));
     settle();
-    EXPECT_EQ(para->verseAtY(topOfView() + 1), verse) << c.name;
+    EXPECT_EQ(para->layoutCount(), layouts + (QLatin1String(c.name) == QLatin1String("preset") ? 0 : 1)) << c.name;
     EXPECT_NEAR(para->lineTopOf(position) - topOfView(), offset, 1.0) << c.name;
   }
+  // Back at the first settings: verse 159 begins on that line again.
+  EXPECT_NEAR(para->lineTopOf(verseStart) - topOfView(), 16, 1);
+  // And the bookmark button names that verse's neighbourhood, not one a
+  // dozen verses back.
+  const int shown = find("currentVerseLabel")->property("text").toString().mid(2).toInt();
+  EXPECT_GE(shown, 159);
+  EXPECT_LE(shown, 175);
 }
 
 TEST_F(ReaderViewTest, HomeSearchAndBookmarksTab) {

@@ -58,6 +58,7 @@ Column {
                    ? section.column.flickable.contentY - (section.column.y + section.y + y) : 0
         viewportHeight: section.column && section.column.flickable ? section.column.flickable.height : 0
         onMarkerTapped: (surah, verse) => { if (section.column) section.column.bookmarks.toggle(surah, verse) }
+        onLaidOut: if (section.column) section.column.paragraphLaidOut()
 
         TapHandler {
             onTapped: (eventPoint) => para.tapAt(eventPoint.position.x, eventPoint.position.y)

@@ -348,6 +348,7 @@ FocusScope {
                 settings: reader.settings
                 bookmarks: reader.controller.bookmarks
                 flickable: flick
+                onParagraphLaidOut: viewState.onLayoutChanged()
 
                 Text {
                     objectName: "pageError"
