@@ -26,9 +26,12 @@ namespace {
 
 constexpr char kMagic[8] = {'K', 'L', 'T', 'W', 'O', 'R', 'D', 'S'};
 constexpr int kHeaderSize = 8 + 4 + 8 + 32;
-// The most characters shaped in one QTextLayout: its queries walk a line's
-// items, which grow with the text.
-constexpr int kBatchChars = 600;
+// The most characters shaped in one QTextLayout: HarfBuzz pays for each
+// text it shapes, so many words go in one; but where the ink of single
+// characters is asked for (bases of marks from other faces), each query
+// walks the line's items, which grow with the text.
+constexpr int kBatchChars = 4000;
+constexpr int kClusterBatchChars = 300;
 // The size words are shaped at (Qt's glyph caches serve sizes up to a few
 // hundred pixels; positions come in 1/64 px, 1/16384 em here). Shapes are
 // kept in font units.
@@ -79,8 +82,14 @@ QList<Char> charsOf(const QString& word) {
 
 bool finite(float v) { return std::isfinite(v); }
 
-// SHA-256 over the tables that decide the glyphs and their shapes.
+// SHA-256 over the tables that decide the glyphs and their shapes; worked
+// out once per face and process (the face's 'head' table, which holds the
+// font file's own checksum, tells faces apart).
 QByteArray faceDigest(const QRawFont& raw) {
+  static QHash<QByteArray, QByteArray> known;
+  const QByteArray face = raw.familyName().toUtf8() + '\n' + raw.styleName().toUtf8() + '\n' +
+                          QByteArray::number(raw.weight()) + '\n' + raw.fontTable("head");
+  if (auto it = known.constFind(face); it != known.constEnd()) return *it;
   QCryptographicHash hash(QCryptographicHash::Sha256);
   for (const char* tag : {"head", "hhea", "maxp", "cmap", "hmtx", "GDEF", "GSUB", "GPOS", "kern", "glyf", "loca",
                           "CFF ", "CFF2"}) {
@@ -89,7 +98,7 @@ QByteArray faceDigest(const QRawFont& raw) {
     hash.addData(QByteArray::number(table.size()));
     hash.addData(table);
   }
-  return hash.result().toHex();
+  return *known.insert(face, hash.result().toHex());
 }
 
 // One text shaped in one face: its glyphs from its left edge and baseline,
@@ -138,8 +147,9 @@ QList<Piece> shapeAll(const QFont& font, qreal unitsPerEm, GlyphBoxes& boxes, co
     QString text;
     QList<int> starts;
     int last = first;
-    for (; last < requests.size() && (last == first || text.size() + requests[last].text.size() < kBatchChars);
-         ++last) {
+    int limit = kBatchChars;
+    for (; last < requests.size() && (last == first || text.size() + requests[last].text.size() < limit); ++last) {
+      if (!requests[last].clusters.isEmpty()) limit = kClusterBatchChars;
       starts.append(static_cast<int>(text.size()));
       text += requests[last].text;
       text += QLatin1Char(' ');

@@ -9,6 +9,7 @@
 #include "quran/verse_text_item.h"
 
 #include "platform/asset_store.h"
+#include "platform/font_loader.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,7 +33,7 @@ QGuiApplication& app() {
   static QGuiApplication* instance = [] {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     auto* a = new QGuiApplication(argc, argv);
-    QFontDatabase::addApplicationFont(QStringLiteral(KALTOR_SOURCE_DIR "/assets/fonts/ScheherazadeNew-Regular.woff2"));
+    FontLoader::loadOnce(QStringLiteral(KALTOR_SOURCE_DIR));
     return a;
   }();
   return *instance;
@@ -56,9 +57,17 @@ QString surah2(benchmark::State& state) {
   return text;
 }
 
-VerseStyle styleAt(int px) {
+// The faces of the reader's choices: the stand-in MeQuran face, and Cairo,
+// whose words take marks from the faces after it.
+QStringList facesOf(int face) {
+  if (face == 1) return {QStringLiteral("Cairo"), QStringLiteral("Scheherazade New"), QStringLiteral("Amiri Quran")};
+  return {QStringLiteral("Scheherazade New"), QStringLiteral("Amiri Quran"), QStringLiteral("Cairo")};
+}
+
+VerseStyle styleAt(int px, int face = 0) {
   VerseStyle s;
-  s.font = QFont(QStringLiteral("Scheherazade New"));
+  s.font = QFont(facesOf(face).first());
+  s.fallbackFamilies = facesOf(face).mid(1);
   s.font.setPixelSize(px);
   s.font.setWeight(QFont::Medium);
   s.markerFont = QFont(QStringLiteral("Inter"));
@@ -100,11 +109,13 @@ void BM_OpenSurah2Warm(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenSurah2Warm)->Args({26, 688})->Args({42, 343})->Args({16, 1000})->Unit(benchmark::kMillisecond);
 
-// The same with no shape kept: every distinct word of the surah is shaped.
+// The same with no shape kept: every distinct word of the surah is shaped;
+// args: font px, column width, face (0: the MeQuran stand-in, 1: Cairo).
 void BM_OpenSurah2Cold(benchmark::State& state) {
   const QString text = surah2(state);
   if (text.isEmpty()) return;
-  const VerseStyle style = styleAt(static_cast<int>(state.range(0)));
+  const VerseStyle style = styleAt(static_cast<int>(state.range(0)), static_cast<int>(state.range(2)));
+  state.SetLabel(facesOf(static_cast<int>(state.range(2))).first().toStdString());
   int shaped = 0;
   for (auto _ : state) {
     WordShaper shaper;
@@ -117,7 +128,7 @@ void BM_OpenSurah2Cold(benchmark::State& state) {
   }
   state.counters["words_shaped"] = shaped;
 }
-BENCHMARK(BM_OpenSurah2Cold)->Args({26, 688})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenSurah2Cold)->Args({26, 688, 0})->Args({26, 688, 1})->Unit(benchmark::kMillisecond);
 
 // A new start: the shapes read from the file they were saved to, then the
 // layout.
