@@ -28,11 +28,6 @@ VerseLayout::~VerseLayout() = default;
 
 void VerseLayout::layout(const VerseParagraph& paragraph, const VerseStyle& style, const QSet<int>& bookmarkedVerses,
                          qreal width) {
-  begin(paragraph, style, bookmarkedVerses, width);
-}
-
-void VerseLayout::begin(const VerseParagraph& paragraph, const VerseStyle& style, const QSet<int>& bookmarkedVerses,
-                        qreal width) {
   paragraph_ = paragraph;
   style_ = style;
   bookmarked_ = bookmarkedVerses;

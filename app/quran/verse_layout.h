@@ -50,14 +50,9 @@ class VerseLayout {
   // the layout.
   void setShaper(WordShaper* shaper) { shaper_ = shaper; }
 
+  // Makes every line of the paragraph (shaping the words no shape is kept
+  // for).
   void layout(const VerseParagraph& paragraph, const VerseStyle& style, const QSet<int>& bookmarkedVerses, qreal width);
-  // The same; every line is made at once (kept for the item's stepwise use).
-  void begin(const VerseParagraph& paragraph, const VerseStyle& style, const QSet<int>& bookmarkedVerses, qreal width);
-  void extendToY(qreal) {}
-  void extendToPosition(int) {}
-  void extendBy(int) {}
-  void finish() {}
-  bool isComplete() const { return true; }
 
   // Paint-time settings: none of them changes the lines.
   void setColors(const QColor& text, const QColor& marker, const QColor& bookmark);
@@ -72,7 +67,6 @@ class VerseLayout {
   // last) when painting: high marks may reach above their line.
   qreal inkMarginX() const { return 2; }
   qreal inkMarginY() const { return inkMarginY_; }
-  qreal estimatedHeight() const { return height(); }
 
   const VerseParagraph& paragraph() const { return paragraph_; }
   bool isEmpty() const { return paragraph_.text.isEmpty(); }

@@ -19,7 +19,6 @@ class TileRootNode : public QSGTransformNode {
 };
 
 constexpr qreal kPrefetch = 256;
-constexpr int kLinesPerStep = 24;
 
 }  // namespace
 
@@ -28,9 +27,6 @@ VerseTextItem::VerseTextItem(QQuickItem* parent) : QQuickItem(parent) {
   style_.font.setPixelSize(26);
   style_.markerFont.setPixelSize(12);
   style_.markerFont.setWeight(QFont::Bold);
-  stepTimer_.setSingleShot(true);
-  stepTimer_.setInterval(0);
-  connect(&stepTimer_, &QTimer::timeout, this, &VerseTextItem::continueLayout);
 }
 
 VerseTextItem::~VerseTextItem() = default;
@@ -209,42 +205,21 @@ void VerseTextItem::ensureLayout() {
   if (!dirty_ || !isComponentComplete() || width() <= 0) return;
   dirty_ = false;
   const VerseParagraph paragraph = VerseParagraph::compose(verses_, verseNumberOffset_, waqfEnabled_, waqfColors_);
-  layout_.begin(paragraph, style_, bookmarked_, width());
+  layout_.layout(paragraph, style_, bookmarked_, width());
   ++layoutCount_;
   linesAdded();
   emit laidOut();
 }
 
-void VerseTextItem::continueLayout() {
-  if (dirty_ || layout_.isComplete()) return;
-  layout_.extendBy(kLinesPerStep);
-  linesAdded();
-}
-
-void VerseTextItem::finishLayout() {
-  ensureLayout();
-  if (layout_.isComplete()) return;
-  layout_.finish();
-  linesAdded();
-}
+void VerseTextItem::finishLayout() { ensureLayout(); }
 
 void VerseTextItem::linesAdded() {
-  setImplicitHeight(verses_.isEmpty() ? 0 : layout_.estimatedHeight());
-  if (!inPolish_) polish();  // the visible band may hold new lines
-  if (layout_.isComplete()) {
-    stepTimer_.stop();
-    emit layoutCompleted();
-  } else {
-    stepTimer_.start();
-  }
+  setImplicitHeight(verses_.isEmpty() ? 0 : layout_.height());
+  if (!inPolish_) polish();  // the visible band holds new lines
 }
 
 int VerseTextItem::markerAt(qreal x, qreal y) {
   ensureLayout();
-  if (!layout_.isComplete()) {
-    layout_.extendToY(y);
-    linesAdded();
-  }
   return layout_.markerAt(x, y).value_or(0);
 }
 
@@ -252,19 +227,11 @@ qreal VerseTextItem::verseTop(int position) {
   ensureLayout();
   const auto& starts = layout_.paragraph().verseStarts;
   if (position < 1 || position >= starts.size()) return 0;
-  if (!layout_.isComplete()) {
-    layout_.extendToPosition(starts[position - 1]);
-    linesAdded();
-  }
   return layout_.lineTopOf(starts[position - 1]);
 }
 
 int VerseTextItem::verseAtY(qreal y) {
   ensureLayout();
-  if (!layout_.isComplete()) {
-    layout_.extendToY(y);
-    linesAdded();
-  }
   return layout_.verseAtY(y);
 }
 
@@ -294,7 +261,7 @@ bool VerseTextItem::tapAt(qreal x, qreal y) {
 }
 
 QPair<int, int> VerseTextItem::wantedTiles() const {
-  const qreal total = layout_.estimatedHeight();
+  const qreal total = layout_.height();
   if (total <= 0) return {0, -1};
   qreal top = 0, bottom = 2 * kTileHeight;
   if (viewportHeight_ >= 0) {
@@ -313,12 +280,7 @@ void VerseTextItem::updateTiles() {
   inPolish_ = true;
   const auto done = qScopeGuard([this] { inPolish_ = false; });
   ensureLayout();
-  auto [first, last] = wantedTiles();
-  if (!layout_.isComplete() && last >= 0) {
-    layout_.extendToY((last + 1) * kTileHeight);
-    linesAdded();
-    std::tie(first, last) = wantedTiles();
-  }
+  const auto [first, last] = wantedTiles();
   bool changed = false;
   for (auto it = tiles_.begin(); it != tiles_.end();) {
     if (it.key() < first - 1 || it.key() > last + 1) {
@@ -343,7 +305,7 @@ void VerseTextItem::updateTiles() {
     const qreal top = index == 0 ? -marginY : index * kTileHeight;
     qreal bottom = std::min<qreal>((index + 1) * kTileHeight, layout_.height());
     if (bottom <= index * kTileHeight) continue;
-    if (layout_.isComplete() && bottom >= layout_.height()) bottom += marginY;  // and the last one below it
+    if (bottom >= layout_.height()) bottom += marginY;  // and the last one below it
     const QRectF area(-margin, top, w + 2 * margin, bottom - top);
     QImage image(
         QSize(static_cast<int>(std::ceil(area.width() * dpr)), static_cast<int>(std::ceil(area.height() * dpr))),

@@ -5,9 +5,8 @@
 // around the visible band (viewportY, viewportHeight), since the whole
 // paragraph exceeds any texture size; tiles leave room beside the column
 // (and above the first line) for marks drawn past it.
-// A layout makes the lines of the visible band at once and the rest in short
-// steps between frames; a query below the lines made so far makes them first.
-// Until the last line exists the height is an estimate.
+// A layout places the kept shapes of the words (see VerseLayout), all lines
+// at once.
 #pragma once
 
 #include "verse_layout.h"
@@ -43,7 +42,6 @@ class VerseTextItem : public QQuickItem {
   Q_PROPERTY(qreal viewportHeight READ viewportHeight WRITE setViewportHeight NOTIFY viewportChanged)
   Q_PROPERTY(int verseCount READ verseCount NOTIFY versesChanged)
   Q_PROPERTY(int layoutCount READ layoutCount NOTIFY laidOut)
-  Q_PROPERTY(bool layoutComplete READ layoutComplete NOTIFY layoutCompleted)
   Q_PROPERTY(int tilePaintCount READ tilePaintCount NOTIFY tilesPainted)
 
  public:
@@ -86,8 +84,8 @@ class VerseTextItem : public QQuickItem {
   void setViewportHeight(qreal h);
   int verseCount() const { return static_cast<int>(verses_.size()); }
   int layoutCount() const { return layoutCount_; }
-  bool layoutComplete() const { return !dirty_ && layout_.isComplete(); }
-  // Makes every remaining line now.
+  bool layoutComplete() const { return !dirty_; }
+  // Lays out now when anything changed (as ensureLayout()).
   Q_INVOKABLE void finishLayout();
   bool isReady() const { return isComponentComplete(); }
   int tilePaintCount() const { return tilePaintCount_; }
@@ -127,7 +125,6 @@ class VerseTextItem : public QQuickItem {
   void waqfChanged();
   void viewportChanged();
   void laidOut();
-  void layoutCompleted();
   void tilesPainted();
   void markerTapped(int surahNumber, int verseNumber);
 
@@ -145,7 +142,6 @@ class VerseTextItem : public QQuickItem {
   void repaintMarkers(const QSet<int>& verseNumbers);
   void recolour();
   void scheduleTiles();
-  void continueLayout();
   void linesAdded();
   QPair<int, int> wantedTiles() const;
 
@@ -163,7 +159,6 @@ class VerseTextItem : public QQuickItem {
   VerseLayout layout_;
   bool dirty_ = true;
   bool inPolish_ = false;
-  QTimer stepTimer_;
   int layoutCount_ = 0;
   int tilePaintCount_ = 0;
 

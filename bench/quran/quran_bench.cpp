@@ -180,22 +180,6 @@ void BM_SizeChangeSurah2(benchmark::State& state) {
 }
 BENCHMARK(BM_SizeChangeSurah2)->Unit(benchmark::kMillisecond);
 
-// What opening surah 2 costs before the first frame: parse, compose and the
-// lines of the first screen (the rest is made in steps between frames).
-void BM_OpenSurah2FirstScreen(benchmark::State& state) {
-  const QString text = surah2(state);
-  if (text.isEmpty()) return;
-  const VerseStyle style = styleAt(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    VerseLayout layout;
-    layout.begin(VerseParagraph::compose(parseVerses(text), 0, true, {}), style, {255},
-                 static_cast<qreal>(state.range(1)));
-    layout.extendToY(800 + 256);
-    benchmark::DoNotOptimize(layout.estimatedHeight());
-  }
-}
-BENCHMARK(BM_OpenSurah2FirstScreen)->Args({26, 688})->Args({42, 343})->Unit(benchmark::kMillisecond);
-
 // Parse + layout of every section of juz 1 (surah 1 and surah 2 up to 141).
 void BM_OpenJuz1(benchmark::State& state) {
   app();

@@ -259,7 +259,9 @@ QList<VerseTextItem*> paragraphsIn(QQuickItem* item) {
 TEST_F(ReaderViewTest, EveryLastVerseOfJuz30LandsSixteenPixelsBelowTheTop) {
   for (const bool juzMode : {true, false}) {
     store_->setBool(QStringLiteral("quran_reader_juz_mode"), juzMode);
-    QQuickItem* root = open(QString(), 800, 800);
+    // Wide: the top bar stays (on narrow windows it slides away as the page
+    // scrolls down, which changes the view's height for a moment).
+    QQuickItem* root = open(QString(), 1280, 800);
     auto* ctl = root->property("controller").value<QuranScreenController*>();
     ASSERT_TRUE(ctl);
     for (int surah = 78; surah <= 114; ++surah) {
@@ -511,7 +513,7 @@ TEST_F(ReaderViewTest, WaqfSheetAppliesEveryChangeAtOnce) {
 }
 
 // Each 44 x 44 square of the waqf sheet shows its sign (a mark, which alone
-// draws nothing) in the sign's colour, inside the square.
+// draws nothing) in the sign's colour, filling the middle of the square.
 TEST_F(ReaderViewTest, WaqfSheetSquaresShowTheirSigns) {
   QQuickItem* root = open(QStringLiteral("002_al_baqara.txt"), 800, 1400);
   auto* reader = root->property("reader").value<QQuickItem*>();
@@ -554,6 +556,9 @@ TEST_F(ReaderViewTest, WaqfSheetSquaresShowTheirSigns) {
     EXPECT_GE(inked, 3) << "the square of " << text.right(1).toStdString() << " is empty";
     EXPECT_NEAR(inkBox.center().x(), box.center().x(), 2.5) << "the sign " << text.right(1).toStdString();
     EXPECT_NEAR(inkBox.center().y(), box.center().y(), 2.5) << "the sign " << text.right(1).toStdString();
+    // Each sign fills the middle of its square, the small ones too.
+    EXPECT_GE(std::max(inkBox.width(), inkBox.height()), 18) << "the sign " << text.right(1).toStdString();
+    EXPECT_LE(std::max(inkBox.width(), inkBox.height()), 36) << "the sign " << text.right(1).toStdString();
   }
 }
 

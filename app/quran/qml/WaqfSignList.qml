@@ -42,7 +42,7 @@ ListView {
                 readonly property string shownText: "\u00a0" + row.modelData.sign
                 readonly property rect baseInk: ArabicFonts.inkRect(ArabicFonts.font("me_quran", 22, 600), shownText)
                 readonly property real fittedSize: baseInk.width > 0 && baseInk.height > 0
-                    ? Math.min(22 * 26 / baseInk.width, 22 * 26 / baseInk.height, 22 * 8) : 22
+                    ? Math.min(22 * 28 / baseInk.width, 22 * 28 / baseInk.height, 22 * 8) : 22
                 readonly property rect ink: ArabicFonts.inkRect(font, text)
                 x: (parent.width - ink.width) / 2 - ink.x
                 y: (parent.height - ink.height) / 2 - ink.y
