@@ -11,60 +11,25 @@
 #include "shell/arabic_text_item.h"
 
 #include "platform/asset_store.h"
+#include "arabic_test_fonts.h"
 #include "test_app.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
-#include <QFontDatabase>
 #include <QGlyphRun>
 #include <QRawFont>
-#include <QTextLayout>
-#include <QTextLine>
 
 #include <nlohmann/json.hpp>
 
 namespace kaltor {
 namespace {
 
-ArabicFonts& fonts() {
-  test::app();
-  static ArabicFonts* instance = [] {
-    const QDir dir(test::sourceDir() + QStringLiteral("/assets/fonts"));
-    for (const QString& file :
-         dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf"), QStringLiteral("*.woff2")})) {
-      QFontDatabase::addApplicationFont(dir.filePath(file));
-    }
-    auto* f = new ArabicFonts(nullptr);
-    f->loadManifest(dir.filePath(QStringLiteral("manifest.json")));
-    return f;
-  }();
-  return *instance;
-}
+ArabicFonts& fonts() { return test::arabicFonts(); }
 
 bool joins(QChar c) {
   const auto type = c.joiningType();
   return type != QChar::Joining_None && type != QChar::Joining_Transparent;
-}
-
-// The glyphs Qt gives the text in the face alone (no other face).
-QList<quint32> shapedAlone(const QString& family, const QString& text) {
-  QFont font(family);
-  font.setPixelSize(64);
-  font.setWeight(QFont::Medium);
-  font.setStyleStrategy(QFont::NoFontMerging);
-  QTextLayout layout(text, font);
-  QTextOption option;
-  option.setTextDirection(Qt::RightToLeft);
-  layout.setTextOption(option);
-  layout.beginLayout();
-  QTextLine line = layout.createLine();
-  line.setNumColumns(static_cast<int>(text.size()));
-  layout.endLayout();
-  QList<quint32> glyphs;
-  for (const QGlyphRun& run : line.glyphRuns()) glyphs += run.glyphIndexes();
-  return glyphs;
 }
 
 struct Check {
@@ -123,7 +88,7 @@ void checkWord(const QString& word, const QList<QGlyphRun>& runs, const QString&
         if (!lacking.contains(c)) kept += c;
       }
       QList<quint32> sorted = chosenGlyphs;
-      QList<quint32> expected = shapedAlone(chosen, kept);
+      QList<quint32> expected = test::shapeAlone(chosen, kept, 64, QFont::Medium).first;
       std::sort(sorted.begin(), sorted.end());
       std::sort(expected.begin(), expected.end());
       if (sorted != expected) fault(QStringLiteral("not joined as the face joins it"));

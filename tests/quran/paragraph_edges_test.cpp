@@ -8,32 +8,18 @@
 #include "shell/arabic_fonts.h"
 
 #include "platform/asset_store.h"
+#include "arabic_test_fonts.h"
 #include "test_app.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
 
 namespace kaltor {
 namespace {
 
-ArabicFonts& fonts() {
-  test::app();
-  static ArabicFonts* instance = [] {
-    const QDir dir(test::sourceDir() + QStringLiteral("/assets/fonts"));
-    for (const QString& file :
-         dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf"), QStringLiteral("*.woff2")})) {
-      QFontDatabase::addApplicationFont(dir.filePath(file));
-    }
-    auto* f = new ArabicFonts(nullptr);
-    f->loadManifest(dir.filePath(QStringLiteral("manifest.json")));
-    return f;
-  }();
-  return *instance;
-}
+ArabicFonts& fonts() { return test::arabicFonts(); }
 
 struct EdgeCase {
   const char* fontId;

@@ -6,6 +6,7 @@
 #include "shell/word_shaper.h"
 
 #include "platform/asset_store.h"
+#include "arabic_test_fonts.h"
 #include "test_app.h"
 
 #include <gtest/gtest.h>
@@ -13,17 +14,12 @@
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
-#include <QScopeGuard>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontDatabase>
-#include <QGlyphRun>
-#include <QProcess>
 #include <QRawFont>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QTextLayout>
-#include <QTextLine>
 
 #include <sys/mount.h>
 #include <unistd.h>
@@ -31,20 +27,7 @@
 namespace kaltor {
 namespace {
 
-ArabicFonts& fonts() {
-  test::app();
-  static ArabicFonts* instance = [] {
-    const QDir dir(test::sourceDir() + QStringLiteral("/assets/fonts"));
-    for (const QString& file :
-         dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf"), QStringLiteral("*.woff2")})) {
-      QFontDatabase::addApplicationFont(dir.filePath(file));
-    }
-    auto* f = new ArabicFonts(nullptr);
-    f->loadManifest(dir.filePath(QStringLiteral("manifest.json")));
-    return f;
-  }();
-  return *instance;
-}
+ArabicFonts& fonts() { return test::arabicFonts(); }
 
 std::shared_ptr<const FaceChain> chainOf(WordShaper& shaper, const QString& id) {
   return shaper.chain(QStringList{fonts().family(id)} + fonts().fallbackFamilies(id), 500);
@@ -66,27 +49,6 @@ QStringList sampleWords(int count) {
     }
   }
   return words;
-}
-
-// Qt's own shaping of the word alone in the face (no other face), at the
-// face's units per em: its glyphs and its advance.
-std::pair<QList<quint32>, qreal> qtShape(const QRawFont& face, const QString& word) {
-  QFont font(face.familyName());
-  font.setPixelSize(static_cast<int>(face.unitsPerEm()));
-  font.setWeight(static_cast<QFont::Weight>(face.weight()));
-  font.setStyleStrategy(QFont::NoFontMerging);
-  font.setHintingPreference(QFont::PreferNoHinting);
-  QTextLayout layout(word, font);
-  QTextOption option;
-  option.setTextDirection(Qt::RightToLeft);
-  layout.setTextOption(option);
-  layout.beginLayout();
-  QTextLine line = layout.createLine();
-  line.setNumColumns(static_cast<int>(word.size()));
-  layout.endLayout();
-  QList<quint32> glyphs;
-  for (const QGlyphRun& run : line.glyphRuns()) glyphs += run.glyphIndexes();
-  return {glyphs, line.cursorToX(0) - line.cursorToX(static_cast<int>(word.size()))};
 }
 
 class WordShaperFaceTest : public ::testing::TestWithParam<const char*> {
@@ -126,7 +88,9 @@ TEST_P(WordShaperFaceTest, ShapesMatchQtShapingOfEachWordAlone) {
     const bool whole = std::all_of(words[i].cbegin(), words[i].cend(),
                                    [&](QChar c) { return chain->has(0, c.unicode()); });
     if (!whole) continue;
-    const auto [glyphs, advance] = qtShape(chain->faces.first(), words[i]);
+    const QRawFont& face = chain->faces.first();
+    const auto [glyphs, advance] =
+        test::shapeAlone(face.familyName(), words[i], static_cast<int>(face.unitsPerEm()), face.weight());
     QList<quint32> ours;
     for (const ShapedGlyph& g : batch.glyphs) {
       EXPECT_EQ(g.face, 0);
