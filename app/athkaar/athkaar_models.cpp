@@ -30,14 +30,14 @@ QVariant AthkaarCategoryModel::data(const QModelIndex& index, int role) const {
     case LabelRole:
       return athkaarTypeLabel(type);
     case IconRole:
-      return athkaarTypeIconName(type);
+      return static_cast<int>(athkaarTypeIcon(type));
     default:
       return {};
   }
 }
 
 QHash<int, QByteArray> AthkaarCategoryModel::roleNames() const {
-  return {{TypeRole, "type"}, {KeyRole, "key"}, {LabelRole, "label"}, {IconRole, "iconName"}};
+  return {{TypeRole, "type"}, {KeyRole, "key"}, {LabelRole, "label"}, {IconRole, "iconCode"}};
 }
 
 // AthkaarItemModel

@@ -4,22 +4,16 @@
 
 namespace kaltor {
 
-QString duaCategoryIcon(const QString& categoryId) {
-  static const QHash<QString, QString> icons = {
-      {QStringLiteral("all"), QStringLiteral("apps")},
-      {QStringLiteral("praises"), QStringLiteral("auto_awesome")},
-      {QStringLiteral("salutations"), QStringLiteral("favorite_border")},
-      {QStringLiteral("forgiveness"), QStringLiteral("volunteer_activism")},
-      {QStringLiteral("protection"), QStringLiteral("shield")},
-      {QStringLiteral("guidance"), QStringLiteral("lightbulb_outline")},
-      {QStringLiteral("quran"), QStringLiteral("menu_book")},
-      {QStringLiteral("sunnah"), QStringLiteral("auto_stories")},
-      {QStringLiteral("hereafter"), QStringLiteral("wb_twilight")},
-      {QStringLiteral("wellbeing"), QStringLiteral("self_improvement")},
-      {QStringLiteral("family"), QStringLiteral("family_restroom")},
-      {QStringLiteral("character"), QStringLiteral("psychology")},
+int duaCategoryIcon(const QString& categoryId) {
+  static const QHash<QString, int> icons = {
+      {QStringLiteral("all"), 0xE08F},         {QStringLiteral("praises"), 0xE5FD},
+      {QStringLiteral("salutations"), 0xE25C}, {QStringLiteral("forgiveness"), 0xF0F1},
+      {QStringLiteral("protection"), 0xF379},  {QStringLiteral("guidance"), 0xE37C},
+      {QStringLiteral("quran"), 0xEEAF},       {QStringLiteral("sunnah"), 0xF1C2},
+      {QStringLiteral("hereafter"), 0xEF62},   {QStringLiteral("wellbeing"), 0xF3BB},
+      {QStringLiteral("family"), 0xF046},      {QStringLiteral("character"), 0xF2D2},
   };
-  return icons.value(categoryId, QStringLiteral("label"));
+  return icons.value(categoryId, kDuaCategoryFallbackIcon);
 }
 
 // DuaListModel
@@ -161,7 +155,7 @@ QVariant DuaCategoryModel::data(const QModelIndex& index, int role) const {
 
 QHash<int, QByteArray> DuaCategoryModel::roleNames() const {
   return {
-      {IdRole, "categoryId"}, {NameRole, "name"}, {CountRole, "count"}, {LabelRole, "label"}, {IconRole, "iconName"}};
+      {IdRole, "categoryId"}, {NameRole, "name"}, {CountRole, "count"}, {LabelRole, "label"}, {IconRole, "iconCode"}};
 }
 
 // DuaCollectionListModel

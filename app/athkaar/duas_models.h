@@ -15,8 +15,10 @@
 
 namespace kaltor {
 
-// The Material Icons name of a category's glyph; "label" for an unknown id.
-QString duaCategoryIcon(const QString& categoryId);
+// The icon (code point, see Icons) of a category, chosen by its id; the
+// fallback for an unknown id.
+inline constexpr int kDuaCategoryFallbackIcon = 0xE364;
+int duaCategoryIcon(const QString& categoryId);
 
 class DuaListModel : public kaltor::CountedListModel {
   Q_OBJECT

@@ -38,19 +38,19 @@ namespace detail {
 struct AthkaarTypeInfo {
   const char* key;
   const char* label;
-  const char* icon;  // Material Icons ligature name
+  char32_t icon;  // icon code point of the design (see Icons)
 };
 inline constexpr std::array<AthkaarTypeInfo, 10> kAthkaarTypeInfo = {{
-    {"athkaar", "Athkaar", "self_improvement"},
-    {"morning", "Morning", "wb_sunny"},
-    {"evening", "Evening", "nights_stay"},
-    {"read_quran", "Read Quran", "menu_book"},
-    {"after_zohr", "After Zohr", "light_mode"},
-    {"after_asr", "After Asr", "light_mode"},
-    {"after_esha", "After Esha", "bedtime"},
-    {"duas", "Duas", "volunteer_activism"},
-    {"kibla", "Kibla", "explore"},
-    {"prayer_times", "Prayer Times", "mosque"},
+    {"athkaar", "Athkaar", 0xEEA9},
+    {"morning", "Morning", 0xF4BC},
+    {"evening", "Evening", 0xF215},
+    {"read_quran", "Read Quran", 0xF1C2},
+    {"after_zohr", "After Zohr", 0xF339},
+    {"after_asr", "After Asr", 0xF339},
+    {"after_esha", "After Esha", 0xF214},
+    {"duas", "Duas", 0xEEAF},
+    {"kibla", "Kibla", 0xF037},
+    {"prayer_times", "Prayer Times", 0xF0636},
 }};
 }  // namespace detail
 
@@ -60,9 +60,7 @@ inline QString athkaarTypeKey(AthkaarType t) {
 inline QString athkaarTypeLabel(AthkaarType t) {
   return QString::fromLatin1(detail::kAthkaarTypeInfo[static_cast<size_t>(t)].label);
 }
-inline QString athkaarTypeIconName(AthkaarType t) {
-  return QString::fromLatin1(detail::kAthkaarTypeInfo[static_cast<size_t>(t)].icon);
-}
+inline char32_t athkaarTypeIcon(AthkaarType t) { return detail::kAthkaarTypeInfo[static_cast<size_t>(t)].icon; }
 
 // The value whose key equals `key` exactly (first in index order); none otherwise.
 inline std::optional<AthkaarType> athkaarTypeFromKey(QStringView key) {

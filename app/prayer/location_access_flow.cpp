@@ -7,7 +7,7 @@ namespace kaltor {
 
 LocationFlowTexts LocationFlowTexts::prayerTimes() {
   LocationFlowTexts t;
-  t.dialogIcon = QStringLiteral("location_on");
+  t.dialogIcon = 0xF193;
   t.dialogMessage = QStringLiteral(
       "Prayer times are calculated for your location. Allow location access to see accurate times for your area. "
       "You can turn this off later in device settings.");
@@ -21,7 +21,7 @@ LocationFlowTexts LocationFlowTexts::prayerTimes() {
 
 LocationFlowTexts LocationFlowTexts::qibla() {
   LocationFlowTexts t;
-  t.dialogIcon = QStringLiteral("explore");
+  t.dialogIcon = 0xF037;
   t.dialogMessage = QStringLiteral(
       "Your location is used to calculate the direction to the Qibla (Mecca). Allow location access to use the "
       "Qibla finder. You can turn this off later in device settings.");
@@ -142,7 +142,7 @@ LocationAccessSession::LocationAccessSession(QObject* owner, LocationFlowTexts t
 
 void LocationAccessSession::start(LocationService* service, LocationAccessFlow::Done done) {
   const quint64 run = ++run_;
-  const LocationAccessFlow::DialogPresenter presenter = [this](const QString& icon, const QString& message,
+  const LocationAccessFlow::DialogPresenter presenter = [this](int icon, const QString& message,
                                                                std::function<void(bool)> answer) {
     // A newer dialog replaces an unanswered one, which counts as "Not now".
     if (auto previous = std::exchange(pendingAnswer_, nullptr)) previous(false);

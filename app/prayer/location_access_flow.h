@@ -16,7 +16,7 @@ namespace kaltor {
 
 // The texts and dialog icon of one view.
 struct LocationFlowTexts {
-  QString dialogIcon;  // Material Icons name
+  int dialogIcon = 0;  // code point (see Icons)
   QString dialogMessage;
   QString servicesOff;
   QString dialogDeclined;
@@ -34,7 +34,7 @@ class LocationAccessFlow {
 
   // Shows the explanatory dialog and answers true for "Allow", false otherwise.
   using DialogPresenter =
-      std::function<void(const QString& icon, const QString& message, std::function<void(bool allow)> answer)>;
+      std::function<void(int icon, const QString& message, std::function<void(bool allow)> answer)>;
   using Done = std::function<void(Outcome outcome, std::optional<GeoPosition> position)>;
 
   // Runs the flow for `owner`. Nothing is called after `owner` is gone.
@@ -51,7 +51,7 @@ class LocationAccessFlow {
 // the run in progress: only the latest run's outcome reaches `done`.
 class LocationAccessSession {
  public:
-  using Ask = std::function<void(const QString& icon, const QString& message)>;
+  using Ask = std::function<void(int icon, const QString& message)>;
 
   LocationAccessSession(QObject* owner, LocationFlowTexts texts, Ask ask);
 

@@ -19,7 +19,7 @@ struct PrayerDayRow {
   Q_GADGET
   Q_PROPERTY(QString name MEMBER name)
   Q_PROPERTY(QString time MEMBER time)
-  Q_PROPERTY(QString icon MEMBER icon)
+  Q_PROPERTY(int icon MEMBER icon)
   Q_PROPERTY(QColor accent MEMBER accent)
   Q_PROPERTY(bool isCurrent MEMBER isCurrent)
   Q_PROPERTY(bool isNext MEMBER isNext)
@@ -29,7 +29,7 @@ struct PrayerDayRow {
  public:
   QString name;
   QString time;
-  QString icon;
+  int icon = 0;  // code point (see Icons)
   QColor accent;
   bool isCurrent = false;
   bool isNext = false;
@@ -45,12 +45,12 @@ struct ForbiddenTimeRow {
   Q_PROPERTY(QString title MEMBER title)
   Q_PROPERTY(QString time MEMBER time)
   Q_PROPERTY(QString note MEMBER note)
-  Q_PROPERTY(QString icon MEMBER icon)
+  Q_PROPERTY(int icon MEMBER icon)
  public:
   QString title;
   QString time;
   QString note;
-  QString icon;
+  int icon = 0;  // code point (see Icons)
   bool operator==(const ForbiddenTimeRow&) const = default;
 };
 

@@ -20,14 +20,14 @@ QString formatPrayerTime(const QDateTime& time, bool use24Hour) {
          (hour < 12 ? QStringLiteral(" AM") : QStringLiteral(" PM"));
 }
 
-QString prayerIconName(const QString& name) {
-  if (name == QLatin1String("Fajr")) return QStringLiteral("wb_twilight");
-  if (name == QLatin1String("Sunrise")) return QStringLiteral("wb_sunny");
-  if (name == QLatin1String("Dhuhr")) return QStringLiteral("light_mode");
-  if (name == QLatin1String("Asr")) return QStringLiteral("brightness_5");
-  if (name == QLatin1String("Maghrib")) return QStringLiteral("nights_stay");
-  if (name == QLatin1String("Isha")) return QStringLiteral("dark_mode");
-  return QStringLiteral("mosque");
+int prayerIcon(const QString& name) {
+  if (name == QLatin1String("Fajr")) return 0xF4BD;
+  if (name == QLatin1String("Sunrise")) return 0xF4BC;
+  if (name == QLatin1String("Dhuhr")) return 0xF162;
+  if (name == QLatin1String("Asr")) return 0xF4B8;
+  if (name == QLatin1String("Maghrib")) return 0xF215;
+  if (name == QLatin1String("Isha")) return 0xEF9F;
+  return 0xF0636;
 }
 
 QColor prayerColor(const QString& name) {
@@ -43,10 +43,10 @@ QColor prayerColor(const QString& name) {
 QColor nextPrayerColor() { return QColor(0x4C, 0xAF, 0x50); }
 QColor qiblaAlignedColor() { return QColor(0x66, 0xBB, 0x6A); }
 
-QString forbiddenTileIconName(const QString& title) {
-  if (title.contains(QLatin1String("Sunrise"))) return prayerIconName(QStringLiteral("Sunrise"));
-  if (title.contains(QLatin1String("Summit"))) return prayerIconName(QStringLiteral("Fajr"));
-  return prayerIconName(QStringLiteral("Maghrib"));
+int forbiddenTileIcon(const QString& title) {
+  if (title.contains(QLatin1String("Sunrise"))) return prayerIcon(QStringLiteral("Sunrise"));
+  if (title.contains(QLatin1String("Summit"))) return prayerIcon(QStringLiteral("Fajr"));
+  return prayerIcon(QStringLiteral("Maghrib"));
 }
 
 QString formatCountdown(qint64 remainingMs) {

@@ -11,9 +11,9 @@ namespace kaltor {
 // day is the one of `time` in its own zone.
 QString formatPrayerTime(const QDateTime& time, bool use24Hour);
 
-// Material Icons name of a prayer's display name ("Fajr", …); any other name
-// gives the prayer screen's own icon.
-QString prayerIconName(const QString& name);
+// The icon (code point, see Icons) of a prayer's display name ("Fajr", …);
+// any other name gives the prayer screen's own icon.
+int prayerIcon(const QString& name);
 // A prayer's accent colour; #2196F3 for any other name.
 QColor prayerColor(const QString& name);
 // The green of the next prayer's dot and badge.
@@ -21,7 +21,7 @@ QColor nextPrayerColor();
 // The green of the qibla finder once the device points at the Qibla.
 QColor qiblaAlignedColor();
 // The icon of a forbidden-times tile by its title.
-QString forbiddenTileIconName(const QString& title);
+int forbiddenTileIcon(const QString& title);
 
 // Whole hours, minutes and seconds with at least two digits each: "01:05:09",
 // "123:00:00". Negative spans count as zero.

@@ -10,7 +10,7 @@
 
 namespace kaltor {
 
-QString PrayerStyle::prayerIcon(const QString& name) const { return prayerIconName(name); }
+int PrayerStyle::prayerIcon(const QString& name) const { return kaltor::prayerIcon(name); }
 QColor PrayerStyle::prayerColor(const QString& name) const { return kaltor::prayerColor(name); }
 QColor PrayerStyle::nextPrayerColor() const { return kaltor::nextPrayerColor(); }
 QColor PrayerStyle::alignedColor() const { return qiblaAlignedColor(); }

@@ -17,7 +17,7 @@ class PrayerStyle : public QObject {
   Q_PROPERTY(QColor alignedColor READ alignedColor CONSTANT)
  public:
   using QObject::QObject;
-  Q_INVOKABLE QString prayerIcon(const QString& name) const;
+  Q_INVOKABLE int prayerIcon(const QString& name) const;
   Q_INVOKABLE QColor prayerColor(const QString& name) const;
   QColor nextPrayerColor() const;
   QColor alignedColor() const;

@@ -37,7 +37,7 @@ const SystemClock& systemClock() {
 PrayerTimesController::PrayerTimesController(QObject* parent)
     : QObject(parent),
       use24Hour_(systemUses24Hour()),
-      locationAccess_(this, LocationFlowTexts::prayerTimes(), [this](const QString& icon, const QString& message) {
+      locationAccess_(this, LocationFlowTexts::prayerTimes(), [this](int icon, const QString& message) {
         emit locationDialogRequested(icon, message);
       }) {
   ticker_.setInterval(1000);
@@ -260,7 +260,7 @@ QList<PrayerDayRow> PrayerTimesController::dayRows(const QDateTime& at) const {
     PrayerDayRow row;
     row.name = name;
     row.time = formatPrayerTime(time, use24Hour_);
-    row.icon = prayerIconName(name);
+    row.icon = prayerIcon(name);
     row.accent = prayerColor(name);
     row.isCurrent = name == current;
     row.isNext = name == next;
@@ -278,7 +278,7 @@ QList<PrayerDayRow> PrayerTimesController::dayRows(const QDateTime& at) const {
 QList<ForbiddenTimeRow> PrayerTimesController::forbiddenTimeRows() const {
   const PrayerDayTimes& today = schedule_->today();
   const auto tile = [this](const QString& title, const QDateTime& time, const QString& note) {
-    return ForbiddenTimeRow{title, formatPrayerTime(time, use24Hour_), note, forbiddenTileIconName(title)};
+    return ForbiddenTimeRow{title, formatPrayerTime(time, use24Hour_), note, forbiddenTileIcon(title)};
   };
   return {tile(QStringLiteral("Sunrise"), today.sunrise, QStringLiteral("Prayer allowed 15 min after")),
           tile(QStringLiteral("Summit (solar noon)"), schedule_->solarNoon(), QStringLiteral("±5 min")),

@@ -122,7 +122,7 @@ class PrayerTimesController : public QObject {
   // place has none today. The view plays its entrance.
   void pageLoaded();
   // The flow asks the user through the explanatory dialog.
-  void locationDialogRequested(const QString& icon, const QString& message);
+  void locationDialogRequested(int icon, const QString& message);
 
  private:
   QDateTime now() const;

@@ -18,7 +18,7 @@ namespace kaltor {
 
 QiblaFinderController::QiblaFinderController(QObject* parent)
     : QObject(parent),
-      locationAccess_(this, LocationFlowTexts::qibla(), [this](const QString& icon, const QString& message) {
+      locationAccess_(this, LocationFlowTexts::qibla(), [this](int icon, const QString& message) {
         emit locationDialogRequested(icon, message);
       }) {}
 

@@ -71,7 +71,7 @@ class QiblaFinderController : public QObject {
   void stateChanged();
   void compassChanged();
   void entranceRequested();
-  void locationDialogRequested(const QString& icon, const QString& message);
+  void locationDialogRequested(int icon, const QString& message);
 
  private:
   void queueStartIfDue();

@@ -107,6 +107,17 @@ QColor AppTheme::background() const { return pick("#FFFFFF", "#121212"); }
 QColor AppTheme::onBackground() const { return pick("#000000", "#FFFFFF"); }
 QColor AppTheme::accent() const { return pick("#2196F3", "#64B5F6"); }
 QColor AppTheme::muted() const { return pick("#757575", "#B0B0B0"); }
+
+namespace {
+bool isDarkBackground(const QColor& background) { return background.toHsl().lightnessF() < 0.5; }
+}  // namespace
+
+QColor AppTheme::accentOn(const QColor& background) const {
+  return QColor(isDarkBackground(background) ? "#64B5F6" : "#2196F3");
+}
+QColor AppTheme::mutedOn(const QColor& background) const {
+  return QColor(isDarkBackground(background) ? "#B0B0B0" : "#757575");
+}
 QColor AppTheme::textColor() const { return pick("#212121", "#E1E1E1"); }
 QColor AppTheme::appBarBackground() const { return pick("#2196F3", "#121212"); }
 QColor AppTheme::appBarForeground() const { return pick("#FFFFFF", "#E1E1E1"); }

@@ -208,6 +208,11 @@ class AppTheme : public QObject {
   Q_INVOKABLE QFont roleFont(const QString& role) const;
   // Line-height factor of a role (0 when the role sets none).
   Q_INVOKABLE double roleLineHeight(const QString& role) const;
+  // The accent and muted colours for drawing on `background`, chosen by
+  // the background's own lightness rather than the theme's: a page with a
+  // colour scheme of its own (the reader's) may be light in the dark theme.
+  Q_INVOKABLE QColor accentOn(const QColor& background) const;
+  Q_INVOKABLE QColor mutedOn(const QColor& background) const;
 
   double bodyLargeLineHeight() const { return 1.5; }
   double bodyMediumLineHeight() const { return 1.43; }

@@ -14,9 +14,9 @@ QString AthkaarTypeInfo::label(int value) const {
   return t ? athkaarTypeLabel(*t) : QString();
 }
 
-QString AthkaarTypeInfo::iconName(int value) const {
+int AthkaarTypeInfo::icon(int value) const {
   auto t = athkaarTypeFromIndex(value);
-  return t ? athkaarTypeIconName(*t) : QString();
+  return t ? static_cast<int>(athkaarTypeIcon(*t)) : 0;
 }
 
 int AthkaarTypeInfo::fromKey(const QString& key) const {

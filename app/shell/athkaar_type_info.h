@@ -36,7 +36,8 @@ class AthkaarTypeInfo : public QObject {
 
   Q_INVOKABLE QString key(int value) const;
   Q_INVOKABLE QString label(int value) const;
-  Q_INVOKABLE QString iconName(int value) const;
+  // The code point of its icon (see Icons).
+  Q_INVOKABLE int icon(int value) const;
   // -1 when no key matches.
   Q_INVOKABLE int fromKey(const QString& key) const;
   Q_INVOKABLE bool isDestination(int value) const;

@@ -11,4 +11,11 @@ QVariantList StandardKeys::back() {
   return texts;
 }
 
+QVariantList StandardKeys::pageBack() {
+  QVariantList texts = back();
+  const QString escape = QKeySequence(Qt::Key_Escape).toString(QKeySequence::PortableText);
+  if (!texts.contains(escape)) texts.append(escape);
+  return texts;
+}
+
 }  // namespace kaltor

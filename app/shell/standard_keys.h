@@ -15,9 +15,12 @@ class StandardKeys : public QObject {
   QML_SINGLETON
   // QKeySequence::Back on this platform (Alt+Left, the Back key, ...).
   Q_PROPERTY(QVariantList back READ back CONSTANT)
+  // The keys that leave a pushed screen: the platform's Back keys and Esc.
+  Q_PROPERTY(QVariantList pageBack READ pageBack CONSTANT)
  public:
   explicit StandardKeys(QObject* parent = nullptr) : QObject(parent) {}
   static QVariantList back();
+  static QVariantList pageBack();
 };
 
 }  // namespace kaltor

@@ -40,7 +40,7 @@ TEST_F(ShippedDuas, LoadWithTheRealLoader) {
   for (const DuaCategory& c : content_->categories) {
     ids.append(c.id);
     EXPECT_FALSE(c.name.trimmed().isEmpty()) << c.id.toStdString();
-    EXPECT_NE(duaCategoryIcon(c.id), QStringLiteral("label")) << c.id.toStdString();
+    EXPECT_NE(duaCategoryIcon(c.id), kDuaCategoryFallbackIcon) << c.id.toStdString();
   }
   EXPECT_EQ(ids, expected);
 

@@ -263,19 +263,20 @@ TEST(DuasViewStateTest, RestartStartsAfreshAndKeepsTheModelsForTheSameContent) {
 
 struct IconCase {
   const char* id;
-  const char* icon;
+  int icon;  // the design's code point
 };
 class DuaCategoryIcon : public testing::TestWithParam<IconCase> {};
 
 TEST_P(DuaCategoryIcon, ComesFromTheIdWithAFallback) {
-  EXPECT_EQ(duaCategoryIcon(QString::fromLatin1(GetParam().id)), QString::fromLatin1(GetParam().icon));
+  EXPECT_EQ(duaCategoryIcon(QString::fromLatin1(GetParam().id)), GetParam().icon);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screen, DuaCategoryIcon,
-                         testing::Values(IconCase{"all", "apps"}, IconCase{"protection", "shield"},
-                                         IconCase{"quran", "menu_book"}, IconCase{"family", "family_restroom"},
-                                         IconCase{"morning", "label"}, IconCase{"", "label"},
-                                         IconCase{"Protection", "label"}));
+                         testing::Values(IconCase{"all", 0xE08F}, IconCase{"protection", 0xF379},
+                                         IconCase{"quran", 0xEEAF}, IconCase{"family", 0xF046},
+                                         IconCase{"praises", 0xE5FD}, IconCase{"wellbeing", 0xF3BB},
+                                         IconCase{"morning", 0xE364}, IconCase{"", 0xE364},
+                                         IconCase{"Protection", 0xE364}));
 
 TEST(DuaCountText, SingularOnlyForOne) {
   EXPECT_EQ(duaCountText(0), QStringLiteral("0 duas"));

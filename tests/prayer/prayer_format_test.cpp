@@ -63,27 +63,27 @@ TEST(PrayerFormat, CountdownAndRemainingTexts) {
 TEST(PrayerFormat, IconAndColourTables) {
   struct Case {
     const char* name;
-    const char* icon;
+    int icon;  // the design's code point
     QRgb colour;
   };
   const Case cases[] = {
-      {"Fajr", "wb_twilight", 0xFF7986CB},
-      {"Sunrise", "wb_sunny", 0xFFFFB74D},
-      {"Dhuhr", "light_mode", 0xFFFFA726},
-      {"Asr", "brightness_5", 0xFFFF8A65},
-      {"Maghrib", "nights_stay", 0xFFE57373},
-      {"Isha", "dark_mode", 0xFF9575CD},
-      {"fajr", "mosque", 0xFF2196F3},
-      {"", "mosque", 0xFF2196F3},
-      {"Fajr (tomorrow)", "mosque", 0xFF2196F3},
+      {"Fajr", 0xF4BD, 0xFF7986CB},
+      {"Sunrise", 0xF4BC, 0xFFFFB74D},
+      {"Dhuhr", 0xF162, 0xFFFFA726},
+      {"Asr", 0xF4B8, 0xFFFF8A65},
+      {"Maghrib", 0xF215, 0xFFE57373},
+      {"Isha", 0xEF9F, 0xFF9575CD},
+      {"fajr", 0xF0636, 0xFF2196F3},
+      {"", 0xF0636, 0xFF2196F3},
+      {"Fajr (tomorrow)", 0xF0636, 0xFF2196F3},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(prayerIconName(QString::fromUtf8(c.name)).toStdString(), c.icon) << c.name;
+    EXPECT_EQ(prayerIcon(QString::fromUtf8(c.name)), c.icon) << c.name;
     EXPECT_EQ(prayerColor(QString::fromUtf8(c.name)).rgba(), c.colour) << c.name;
   }
-  EXPECT_EQ(forbiddenTileIconName(QStringLiteral("Sunrise")), prayerIconName(QStringLiteral("Sunrise")));
-  EXPECT_EQ(forbiddenTileIconName(QStringLiteral("Summit (solar noon)")), prayerIconName(QStringLiteral("Fajr")));
-  EXPECT_EQ(forbiddenTileIconName(QStringLiteral("Sunset")), prayerIconName(QStringLiteral("Maghrib")));
+  EXPECT_EQ(forbiddenTileIcon(QStringLiteral("Sunrise")), 0xF4BC);
+  EXPECT_EQ(forbiddenTileIcon(QStringLiteral("Summit (solar noon)")), 0xF4BD);
+  EXPECT_EQ(forbiddenTileIcon(QStringLiteral("Sunset")), 0xF215);
 }
 
 }  // namespace

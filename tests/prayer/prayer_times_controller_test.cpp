@@ -37,8 +37,8 @@ class PrayerTimesControllerTest : public ::testing::Test {
     controller->setServices(&location, prefs.get(), &clock);
     controller->setTimeZone(kLondon);
     QObject::connect(controller.get(), &PrayerTimesController::locationDialogRequested, controller.get(),
-                     [this](const QString& icon, const QString& message) {
-                       dialogs << icon + QLatin1Char('|') + message;
+                     [this](int icon, const QString& message) {
+                       dialogs << QString::number(icon, 16) + QLatin1Char('|') + message;
                        if (dialogAnswer) controller->answerLocationDialog(*dialogAnswer);
                      });
   }
@@ -91,7 +91,7 @@ TEST_P(LocationFlow, EndsWithTheViewsText) {
   EXPECT_EQ(location.calls.join(QLatin1Char(',')).toStdString(), c.calls);
   if (c.dialogAnswer) {
     ASSERT_EQ(dialogs.size(), 1);
-    EXPECT_TRUE(dialogs[0].startsWith(QStringLiteral("location_on|Prayer times are calculated for your location.")));
+    EXPECT_TRUE(dialogs[0].startsWith(QStringLiteral("f193|Prayer times are calculated for your location.")));
   } else {
     EXPECT_TRUE(dialogs.isEmpty());
   }
@@ -139,11 +139,11 @@ TEST(LocationAccessFlowTexts, QiblaFlowUsesItsOwnTexts) {
     service.checkResult = c.check;
     service.requestResult = c.request;
     QObject owner;
-    QString shownIcon;
+    int shownIcon = 0;
     std::optional<LocationAccessFlow::Outcome> outcome;
     LocationAccessFlow::run(
         &service,
-        [&](const QString& icon, const QString&, std::function<void(bool)> answer) {
+        [&](int icon, const QString&, std::function<void(bool)> answer) {
           shownIcon = icon;
           answer(c.allow);
         },
@@ -152,7 +152,7 @@ TEST(LocationAccessFlowTexts, QiblaFlowUsesItsOwnTexts) {
     ASSERT_TRUE(test::waitUntil([&] { return outcome.has_value(); }));
     EXPECT_EQ(LocationAccessFlow::failureText(*outcome, LocationFlowTexts::qibla()).toStdString(), c.text);
     if (c.check == LocationPermission::denied) {
-      EXPECT_EQ(shownIcon, QStringLiteral("explore"));
+      EXPECT_EQ(shownIcon, 0xF037);
     }
   }
 }
@@ -202,7 +202,7 @@ TEST(LocationAccessSession, ANewerDialogDeclinesTheUnansweredOne) {
   QObject owner;
   int asked = 0;
   LocationAccessSession session(&owner, LocationFlowTexts::prayerTimes(),
-                                [&](const QString&, const QString&) { ++asked; });
+                                [&](int, const QString&) { ++asked; });
   std::optional<LocationAccessFlow::Outcome> second;
   session.start(&service, {});
   ASSERT_TRUE(test::waitUntil([&] { return asked == 1; }));

@@ -5,6 +5,7 @@
 #include "quran/quran_screen_controller.h"
 #include "quran/verse_text_item.h"
 #include "shell/app_root.h"
+#include "shell/app_theme.h"
 
 #include "platform/asset_store.h"
 #include "test_app.h"
@@ -560,6 +561,54 @@ TEST_F(ReaderViewTest, WaqfSheetSquaresShowTheirSigns) {
     EXPECT_GE(std::max(inkBox.width(), inkBox.height()), 18) << "the sign " << text.right(1).toStdString();
     EXPECT_LE(std::max(inkBox.width(), inkBox.height()), 36) << "the sign " << text.right(1).toStdString();
   }
+}
+
+}  // namespace
+}  // namespace kaltor
+
+namespace kaltor {
+namespace {
+
+// The speed picker is as tall as what it holds: no band of empty sheet
+// under "Start".
+TEST_F(ReaderViewTest, SpeedPickerSheetFitsItsContent) {
+  QQuickItem* root = open(QStringLiteral("002_al_baqara.txt"), 800, 900);
+  auto* reader = root->property("reader").value<QQuickItem*>();
+  QMetaObject::invokeMethod(reader, "pickAutoscrollSpeed");
+  settle();
+  QObject* sheet = findObject(view_->contentItem(), QStringLiteral("speedPickerSheet"));
+  ASSERT_TRUE(sheet);
+  QTRY_VERIFY(sheet->property("opened").toBool());
+  settle();
+  auto* start = qobject_cast<QQuickItem*>(findObject(view_->contentItem(), QStringLiteral("startAutoscrollButton")));
+  ASSERT_TRUE(start);
+  const double below = view_->height() - start->mapToScene(QPointF(0, start->height())).y();
+  EXPECT_GE(below, 8.0);
+  EXPECT_LE(below, 40.0) << "empty sheet under Start: " << below << " px";
+}
+
+// The card that leads on is drawn for the page it sits on: over the light
+// Classic page in the dark theme it takes the light page's blue and grey,
+// and its arrow stands after its label, pointing on.
+TEST_F(ReaderViewTest, NextSurahCardReadsAsForwardOnItsPage) {
+  QQuickItem* root = open(QStringLiteral("001_al_faatiha.txt"), 800, 900);
+  QObject* theme = AppRoot::forEngine(view_->engine())->theme();
+  ASSERT_TRUE(theme);
+  const QVariant before = theme->property("themeMode");
+  theme->setProperty("themeMode", 2);
+  settle();
+  Q_UNUSED(root);
+  auto* card = find("nextSection");
+  ASSERT_TRUE(card);
+  QTRY_VERIFY(card->isVisible());
+  EXPECT_EQ(card->property("blue").value<QColor>(), QColor(QStringLiteral("#2196F3")));
+  EXPECT_EQ(card->property("grey").value<QColor>(), QColor(QStringLiteral("#757575")));
+  auto* arrow = qobject_cast<QQuickItem*>(findObject(card, QStringLiteral("nextArrow")));
+  ASSERT_TRUE(arrow);
+  const QPointF arrowAt = arrow->mapToItem(card, QPointF(0, 0));
+  EXPECT_GT(arrowAt.x(), card->width() / 2) << "the arrow stands at the card's far end";
+  EXPECT_FALSE(arrow->property("mirror").toBool());
+  theme->setProperty("themeMode", before);
 }
 
 }  // namespace

@@ -23,7 +23,9 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace kaltor {
 namespace {
@@ -67,7 +69,13 @@ TEST(AthkaarTypeTest, KeysLabelsAndOrder) {
     EXPECT_EQ(athkaarTypeLabel(rows[i].type), QLatin1String(rows[i].label));
     EXPECT_EQ(athkaarTypeFromKey(QString::fromLatin1(rows[i].key)), rows[i].type);
   }
-  EXPECT_EQ(athkaarTypeIconName(AthkaarType::afterZohr), athkaarTypeIconName(AthkaarType::afterAsr));
+  EXPECT_EQ(athkaarTypeIcon(AthkaarType::afterZohr), athkaarTypeIcon(AthkaarType::afterAsr));
+  // The Parts' code points, each drawn through the one icon table.
+  const char32_t icons[] = {0xEEA9, 0xF4BC, 0xF215, 0xF1C2, 0xF339, 0xF339, 0xF214, 0xEEAF, 0xF037, 0xF0636};
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    EXPECT_EQ(athkaarTypeIcon(rows[i].type), icons[i]) << rows[i].key;
+    EXPECT_NE(Icons::entry(icons[i]), nullptr) << rows[i].key;
+  }
 }
 
 TEST(AthkaarTypeTest, FromKeyMatchesExactKeysOnly) {
@@ -327,31 +335,74 @@ TEST(ArabicFontsTest, OptionsAndFamilies) {
 
 // ---- Icons ----------------------------------------------------------------
 
-TEST(IconsTest, TableGlyphsAndDirection) {
+TEST(IconsTest, CodePointsDrawTheirGlyphThroughTheLigatureTable) {
   QTemporaryDir dir;
   const QString path = dir.filePath("icons.json");
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(R"({"settings": 59576, "search": "e8b6", "refresh": "0xE5D5", "huge": "U+F0636",
+  f.write(R"({"settings": 59576, "search": "e8b6", "refresh": "0xE5D5", "mosque": "U+EA12",
               "bad": "zz", "zero": 0, "list": [1]})");
   f.close();
   Icons icons(nullptr);
   EXPECT_EQ(icons.loadTable(path), 4);
   struct Row {
-    const char* name;
-    char32_t codePoint;  // 0: drawn by ligature name
+    int code;          // the design's code point
+    QString expected;  // what draws it
   };
-  const Row rows[] = {{"settings", 0xE8B8}, {"search", 0xE8B6}, {"refresh", 0xE5D5},
-                      {"huge", 0xF0636},    {"bad", 0},         {"not_in_table", 0}};
+  const Row rows[] = {{0xF36E, QString(QChar(0xE8B8))},  // settings
+                      {0xE567, QString(QChar(0xE8B6))},  // search
+                      {0xE514, QString(QChar(0xE5D5))},  // refresh
+                      {0xF0636, QString(QChar(0xEA12))},  // mosque, above U+FFFF in the other font
+                      {0xE649, QStringLiteral("text_fields")},  // drawn by its ligature name
+                      {0xE8B8, QString()},                       // no code point of the design
+                      {0, QString()}};
   for (const Row& r : rows) {
-    SCOPED_TRACE(r.name);
-    const QString expected = r.codePoint ? QString::fromUcs4(&r.codePoint, 1) : QString::fromLatin1(r.name);
-    EXPECT_EQ(icons.glyph(QString::fromLatin1(r.name)), expected);
+    SCOPED_TRACE(r.code);
+    EXPECT_EQ(icons.glyph(r.code), r.expected);
   }
-  EXPECT_TRUE(icons.isDirectional("arrow_back"));
-  EXPECT_TRUE(icons.isDirectional("menu_open"));
-  EXPECT_FALSE(icons.isDirectional("settings"));
+  EXPECT_TRUE(icons.isDirectional(0xE092));   // back
+  EXPECT_TRUE(icons.isDirectional(0xE15E));   // collapse the rail
+  EXPECT_FALSE(icons.isDirectional(0xF36E));  // settings
+  EXPECT_FALSE(icons.isDirectional(0x1234));
   EXPECT_EQ(Icons(nullptr).loadTable(dir.filePath("missing.json")), 0);
+}
+
+// One code point, one glyph: every code point has one entry, glyphs of
+// different meanings differ, and the code points the screens once drew
+// with contradicting glyphs now draw one glyph each, by meaning.
+TEST(IconsTest, OneTableKeyedByTheDesignsCodePoints) {
+  std::map<char32_t, QString> byCode;
+  std::map<QString, std::vector<char32_t>> byName;
+  for (const Icons::Entry& e : Icons::table()) {
+    EXPECT_TRUE(byCode.emplace(e.code, QString::fromLatin1(e.name)).second) << std::hex << static_cast<unsigned>(e.code);
+    byName[QString::fromLatin1(e.name)].push_back(e.code);
+  }
+  EXPECT_EQ(byCode.size(), 86u);
+  // The outlined bookmark of the reader's button and of the save sheet are
+  // one meaning drawn twice.
+  for (const auto& [name, codes] : byName) {
+    if (name == QLatin1String("bookmark_border")) continue;
+    EXPECT_EQ(codes.size(), 1u) << name.toStdString() << " stands for " << codes.size() << " code points";
+  }
+  const auto name = [](char32_t c) {
+    const Icons::Entry* e = Icons::entry(c);
+    return e ? QString::fromLatin1(e->name) : QString();
+  };
+  EXPECT_EQ(name(0xEEAF), QLatin1String("volunteer_activism"));   // Duas guide tile and the "quran" category
+  EXPECT_EQ(name(0xE4CE), QLatin1String("play_circle_outline"));  // autoscroll and the Athkaar guide tile
+  EXPECT_NE(name(0xE4CE), name(0xF3BB));
+  EXPECT_NE(name(0xE5FD), name(0xE0B7));
+  EXPECT_EQ(name(0xE047), QLatin1String("add"));
+}
+
+// The bundled font has a glyph for every name of the table.
+TEST(IconsTest, EveryTableGlyphIsInTheBundledFont) {
+  Icons icons(nullptr);
+  ASSERT_GT(icons.loadTable(QStringLiteral(KALTOR_SOURCE_DIR "/assets/fonts/icons.json")), 2000);
+  for (const Icons::Entry& e : Icons::table()) {
+    const QString glyph = icons.glyph(static_cast<int>(e.code));
+    EXPECT_EQ(glyph.size(), 1) << e.name << " is not in the bundled font's ligature table";
+  }
 }
 
 // ---- Snack bar and sheets ---------------------------------------------------

@@ -8,7 +8,7 @@ Column {
     id: field
     property string label
     property string hint
-    property string icon: "email"
+    property int iconCode: 0xF018
     property bool password: false
     property bool obscured: true
     property string error
@@ -50,7 +50,7 @@ Column {
             anchors.left: parent.left
             anchors.leftMargin: 12
             anchors.verticalCenter: parent.verticalCenter
-            name: field.icon
+            code: field.iconCode
             size: 20
             color: AppTheme.primary
         }
@@ -60,13 +60,15 @@ Column {
             visible: field.password
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            focusPolicy: Qt.NoFocus
+            focusPolicy: Qt.TabFocus
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
             readonly property string tip: field.obscured ? qsTr("Show password") : qsTr("Hide password")
             Accessible.name: tip
             ToolTip.text: tip
             ToolTip.visible: hovered
             contentItem: Icon {
-                name: field.obscured ? "visibility" : "visibility_off"
+                code: field.obscured ? 0xF4A1 : 0xF4A0
                 size: 20
                 color: AppTheme.onSurfaceVariant
             }

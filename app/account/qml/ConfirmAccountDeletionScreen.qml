@@ -72,7 +72,7 @@ AccountPage {
                     color: confirmation.succeeded ? AppTheme.success : AppTheme.error
                     Icon {
                         anchors.centerIn: parent
-                        name: confirmation.succeeded ? "check" : "error_outline"
+                        code: confirmation.succeeded ? 0xE15A : 0xE238
                         size: 40
                         color: AppTheme.onGradient
                     }
@@ -123,6 +123,7 @@ AccountPage {
                 GradientButton {
                     width: parent.width
                     text: confirmation.succeeded ? qsTr("Back to sign in") : qsTr("Request new link")
+                    iconCode: confirmation.succeeded ? 0xE3B2 : 0xE514
                     onClicked: Router.go(confirmation.succeeded ? "/login" : "/request-account-deletion")
                 }
             }

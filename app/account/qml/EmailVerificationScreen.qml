@@ -8,7 +8,7 @@ import Kaltor.Account
 AccountPage {
     id: page
     objectName: "emailVerificationScreen"
-    badgeIcon: "mark_email_read"
+    badgeCode: 0xF1B5
     badgeSize: wide ? 140 : 120
     quickHeader: true
     title: qsTr("Check Your Email")
@@ -39,7 +39,7 @@ AccountPage {
                 spacing: 16
                 Row {
                     spacing: 8
-                    Icon { name: "email"; size: 20; color: AppTheme.primary }
+                    Icon { code: 0xF018; size: 20; color: AppTheme.primary }
                     Text {
                         text: qsTr("Verification email sent to:")
                         textFormat: Text.PlainText
@@ -61,7 +61,7 @@ AccountPage {
                 }
                 NoteBox {
                     tone: AppTheme.warning
-                    icon: "info"
+                    iconCode: 0xE33D
                     heading: qsTr("Important:")
                     body: qsTr("• Check your spam folder if you don't see the email\n• The verification link expires in 24 hours\n• You must verify your email before logging in")
                 }
@@ -85,6 +85,7 @@ AccountPage {
                 width: parent.width
                 text: controller.resendCountdown < 1 ? qsTr("Resend Verification Email")
                                                      : qsTr("Resend in %1s").arg(controller.resendCountdown)
+                iconCode: controller.resendCountdown < 1 ? 0xE514 : 0
                 busy: controller.isResending
                 enabled: controller.canResend
                 onClicked: controller.resend()

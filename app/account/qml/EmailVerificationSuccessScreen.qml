@@ -10,7 +10,7 @@ AccountPage {
     spacerLarge: 96
     spacerRegular: 72
     spacerCompact: 0.15
-    badgeIcon: "login"
+    badgeCode: 0xE0B7
 
     property string userId
     property string hash
@@ -45,7 +45,7 @@ AccountPage {
                 MessageCircle {
                     visible: !controller.isWaiting
                     anchors.horizontalCenter: parent.horizontalCenter
-                    icon: controller.succeeded ? "check_circle" : "error"
+                    iconCode: controller.succeeded ? 0xE159 : 0xE238
                     tone: controller.succeeded ? AppTheme.success : AppTheme.error
                 }
                 CardTitle {
@@ -78,6 +78,7 @@ AccountPage {
                 visible: !controller.isWaiting
                 width: parent.width
                 text: controller.succeeded ? qsTr("Continue to Login") : qsTr("Request New Verification")
+                iconCode: controller.succeeded ? 0xE3B2 : 0xE514
                 onClicked: Router.go("/login")
             }
             OutlinedBackButton {

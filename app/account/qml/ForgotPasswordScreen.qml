@@ -7,7 +7,7 @@ import Kaltor.Account
 AccountPage {
     id: page
     objectName: "forgotPasswordScreen"
-    badgeIcon: "lock_reset"
+    badgeCode: 0xF0536
     title: controller.emailSent ? qsTr("Check Your Email") : qsTr("Forgot Password?")
     subtitle: controller.emailSent ? qsTr("Password reset link sent") : qsTr("Don't worry, it happens to the best of us")
 
@@ -50,7 +50,7 @@ AccountPage {
                     width: parent.width
                     label: qsTr("Email Address")
                     hint: qsTr("Enter your email address")
-                    icon: "email"
+                    iconCode: 0xF018
                     inputHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                     error: controller.emailError
                 }
@@ -58,6 +58,7 @@ AccountPage {
                     objectName: "primaryButton"
                     width: parent.width
                     text: qsTr("Send Reset Link")
+                    iconCode: 0xE571
                     busy: controller.isLoading
                     enabled: !controller.isLoading
                     onClicked: controller.submit(email.text)
@@ -68,12 +69,12 @@ AccountPage {
                 visible: controller.emailSent
                 width: parent.width
                 spacing: 16
-                MessageCircle { anchors.horizontalCenter: parent.horizontalCenter; icon: "mark_email_read" }
+                MessageCircle { anchors.horizontalCenter: parent.horizontalCenter; iconCode: 0xF1B5 }
                 CardTitle { text: qsTr("Reset Link Sent!") }
                 CardText { text: qsTr("We've sent a password reset link to:") }
                 CardText { text: controller.sentEmail; font: AppTheme.textStyle(600, 14); color: AppTheme.onSurface }
                 NoteBox {
-                    icon: "info"
+                    iconCode: 0xE33D
                     heading: qsTr("Next Steps:")
                     body: qsTr("• Check your email inbox\n• Click the reset link\n• Create a new password\n• The link expires in 60 minutes")
                 }

@@ -13,7 +13,7 @@ AccountPage {
     spacerLarge: 80
     spacerRegular: 64
     spacerCompact: 0.10
-    badgeIcon: "login"
+    badgeCode: 0xE0B7
     title: qsTr("Welcome Back!")
     subtitle: qsTr("Sign in to continue your journey")
 
@@ -51,7 +51,7 @@ AccountPage {
                     width: parent.width
                     label: qsTr("Email")
                     hint: qsTr("Enter your email")
-                    icon: "email"
+                    iconCode: 0xF018
                     inputHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                     error: controller.emailError
                     input.focus: true
@@ -64,7 +64,7 @@ AccountPage {
                     width: parent.width
                     label: qsTr("Password")
                     hint: qsTr("Enter your password")
-                    icon: "lock"
+                    iconCode: 0xE3B1
                     password: true
                     error: controller.passwordError
                 }

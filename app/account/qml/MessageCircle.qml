@@ -4,7 +4,7 @@ import Kaltor.Shell
 // A round mark of an outcome: a glyph on a tinted circle in the outcome's colour.
 Rectangle {
     id: mark
-    property string icon: "check_circle"
+    property int iconCode: 0xE159
     property color tone: AppTheme.success
     property real size: 80
     width: size
@@ -15,7 +15,7 @@ Rectangle {
     border.color: Qt.rgba(tone.r, tone.g, tone.b, 0.3)
     Icon {
         anchors.centerIn: parent
-        name: mark.icon
+        code: mark.iconCode
         size: mark.size / 2
         color: mark.tone
     }

@@ -5,7 +5,7 @@ import Kaltor.Shell
 Rectangle {
     id: note
     property color tone: AppTheme.brand
-    property string icon: "info"
+    property int iconCode: 0xE33D
     property string heading
     property string body
     width: parent ? parent.width : 300
@@ -20,7 +20,7 @@ Rectangle {
         y: 16
         width: parent.width - 32
         spacing: 12
-        Icon { id: glyph; name: note.icon; size: 20; color: note.tone }
+        Icon { id: glyph; code: note.iconCode; size: 20; color: note.tone }
         Column {
             width: parent.width - glyph.width - 12
             spacing: 4

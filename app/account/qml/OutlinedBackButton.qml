@@ -22,7 +22,7 @@ AbstractButton {
     contentItem: RowLayout {
         spacing: 8
         Item { Layout.fillWidth: true }
-        Icon { name: "arrow_back"; size: 18; color: button.ink }
+        Icon { code: 0xE092; size: 18; color: button.ink }
         Text {
             text: button.text
             textFormat: Text.PlainText

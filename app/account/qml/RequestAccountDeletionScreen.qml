@@ -8,7 +8,7 @@ AccountPage {
     id: page
     objectName: "requestAccountDeletionScreen"
     spacerCompact: 0.08
-    badgeIcon: "delete_forever"
+    badgeCode: 0xF279
     title: controller.emailSent ? qsTr("Check Your Email") : qsTr("Delete Account")
     subtitle: controller.emailSent ? qsTr("Deletion link sent") : qsTr("Request a link to permanently delete your account and data")
 
@@ -54,7 +54,7 @@ AccountPage {
                     width: parent.width
                     label: qsTr("Email address")
                     hint: qsTr("Enter your email address")
-                    icon: "email"
+                    iconCode: 0xF018
                     inputHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                     error: controller.emailError
                 }
@@ -62,6 +62,7 @@ AccountPage {
                     objectName: "primaryButton"
                     width: parent.width
                     text: qsTr("Send deletion link")
+                    iconCode: 0xE571
                     busy: controller.isLoading
                     enabled: !controller.isLoading
                     onClicked: controller.submit(email.text)
@@ -72,7 +73,7 @@ AccountPage {
                 visible: controller.emailSent
                 width: parent.width
                 spacing: 0
-                MessageCircle { anchors.horizontalCenter: parent.horizontalCenter; icon: "mark_email_read" }
+                MessageCircle { anchors.horizontalCenter: parent.horizontalCenter; iconCode: 0xF1B5 }
                 Item { width: 1; height: 24 }
                 CardTitle { text: qsTr("Check your email") }
                 Item { width: 1; height: 12 }

@@ -10,7 +10,7 @@ AccountPage {
     spacerLarge: 72
     spacerRegular: 56
     spacerCompact: 0.05
-    badgeIcon: "lock_reset"
+    badgeCode: 0xF0536
     title: qsTr("Reset Password")
     subtitle: qsTr("Create a new password for your account")
 
@@ -52,7 +52,7 @@ AccountPage {
                 width: parent.width
                 spacing: 16
                 NoteBox {
-                    icon: "email"
+                    iconCode: 0xF018
                     heading: qsTr("Resetting password for:")
                     body: page.email
                 }
@@ -62,7 +62,7 @@ AccountPage {
                     width: parent.width
                     label: qsTr("New Password")
                     hint: qsTr("Enter your new password")
-                    icon: "lock"
+                    iconCode: 0xE3B1
                     password: true
                     error: controller.passwordError
                 }
@@ -72,7 +72,7 @@ AccountPage {
                     width: parent.width
                     label: qsTr("Confirm New Password")
                     hint: qsTr("Confirm your new password")
-                    icon: "lock"
+                    iconCode: 0xE3B1
                     password: true
                     error: controller.confirmError
                 }
@@ -80,6 +80,7 @@ AccountPage {
                     objectName: "primaryButton"
                     width: parent.width
                     text: qsTr("Reset Password")
+                    iconCode: 0xF0536
                     busy: controller.isLoading
                     enabled: !controller.isLoading
                     onClicked: controller.submit(password.text, confirm.text)
@@ -98,7 +99,7 @@ AccountPage {
         header: Row {
             padding: 24
             spacing: 8
-            Icon { name: "check_circle"; size: 24; color: AppTheme.success }
+            Icon { code: 0xE159; size: 24; color: AppTheme.success }
             Text {
                 text: qsTr("Success!")
                 textFormat: Text.PlainText

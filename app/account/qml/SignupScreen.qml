@@ -13,7 +13,7 @@ AccountPage {
     spacerRegular: 56
     spacerCompact: 0.05
     headerGap: 24
-    badgeIcon: "person_add"
+    badgeCode: 0xE0B7
     title: qsTr("Create Account")
     subtitle: qsTr("Join us and start your journey")
 
@@ -53,7 +53,7 @@ AccountPage {
                     width: parent.width
                     label: qsTr("Full Name")
                     hint: qsTr("Enter your full name")
-                    icon: "person"
+                    iconCode: 0xE497
                     error: controller.nameError
                 }
                 Item { width: 1; height: 16 }
@@ -63,7 +63,7 @@ AccountPage {
                     width: parent.width
                     label: qsTr("Email")
                     hint: qsTr("Enter your email")
-                    icon: "email"
+                    iconCode: 0xF018
                     inputHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                     error: controller.emailError
                 }
@@ -74,7 +74,7 @@ AccountPage {
                     width: parent.width
                     label: qsTr("Password")
                     hint: qsTr("Create a password")
-                    icon: "lock"
+                    iconCode: 0xE3B1
                     password: true
                     error: controller.passwordError
                 }
@@ -85,7 +85,7 @@ AccountPage {
                     width: parent.width
                     label: qsTr("Confirm Password")
                     hint: qsTr("Confirm your password")
-                    icon: "lock"
+                    iconCode: 0xE3B1
                     password: true
                     error: controller.confirmError
                 }

@@ -2,17 +2,19 @@ import QtQuick
 import QtQuick.Controls
 import Kaltor.Shell
 
-// The button that opens the athkaar font settings. It never takes the
-// keyboard focus, so the reader keeps its keys.
+// The button that opens the athkaar font settings. Tab reaches it; a click
+// leaves the keyboard focus with the reader, which keeps its keys.
 ToolButton {
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
     icon.width: 24
     contentItem: Icon {
-        name: "text_fields"
+        code: 0xE649
         size: 24
         color: AppTheme.onSurface
     }
-    ToolTip.visible: hovered
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+    ToolTip.visible: hovered || visualFocus
     ToolTip.text: "Font settings"
-    Accessible.name: "Font settings"
+    Accessible.name: ToolTip.text
 }

@@ -106,7 +106,8 @@ BottomSheet {
                     Slider {
                         objectName: "fontSizeSlider"
                         Layout.fillWidth: true
-                        focusPolicy: Qt.NoFocus
+                        focusPolicy: Qt.TabFocus
+                        Accessible.name: "Font size"
                         from: 16
                         to: 42
                         stepSize: 1

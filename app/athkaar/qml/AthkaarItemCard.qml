@@ -15,11 +15,25 @@ GlassCard {
     property real fontSize: 26
     property bool narrow: false
     property bool current: false
+    // Drawn with a focus ring: the reader has the keys on this card.
+    property bool ringed: false
 
     readonly property bool hasBar: counter ? counter.hasCounterBar : false
 
     padding: 0
     animateEntrance: false
+
+    Rectangle {
+        objectName: "cardFocusRing"
+        visible: card.ringed
+        anchors.fill: parent
+        anchors.margins: -3
+        z: 10
+        radius: 19
+        color: "transparent"
+        border.width: 2
+        border.color: AppTheme.accent
+    }
 
     Flickable {
         id: scroller
@@ -64,6 +78,9 @@ GlassCard {
             ArabicText {
                 id: arabicText
                 objectName: "arabicText"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+                Accessible.description: "Arabic"
                 Layout.fillWidth: true
                 Layout.preferredHeight: implicitHeight
                 text: card.text
@@ -82,6 +99,8 @@ GlassCard {
                 color: Qt.alpha(AppTheme.onSurface, 0.06)
                 Text {
                     id: translationText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     x: 12
                     y: 12
                     width: parent.width - 24
@@ -96,6 +115,8 @@ GlassCard {
             }
             Text {
                 objectName: "repeatText"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 Layout.fillWidth: true
                 Layout.topMargin: 12
                 text: card.counter ? card.counter.repeatText : ""
@@ -142,6 +163,9 @@ GlassCard {
 
             Text {
                 objectName: "countText"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+                Accessible.description: "Count"
                 text: card.counter ? card.counter.countText : ""
                 textFormat: Text.PlainText
                 font.family: AppTheme.titleMedium.family
@@ -161,15 +185,31 @@ GlassCard {
                 opacity: done ? 0.6 : 1
                 // A filled button: the primary colour with its on-colour.
                 color: done ? Qt.alpha(AppTheme.mutedText, 0.15) : AppTheme.primary
+                border.width: activeFocus && InputMode.keyboard ? 2 : 0
+                border.color: AppTheme.onSurface
+                // Tab reaches it while there is something to count; Enter or
+                // Space counts. Once done, the keys go on to "Reset".
+                // Only the card on screen takes keys: the pager keeps its
+                // neighbours built.
+                activeFocusOnTab: true
+                enabled: card.current
+                onDoneChanged: if (done && activeFocus) Qt.callLater(() => resetButton.forceActiveFocus())
+                Keys.onPressed: (event) => {
+                    if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                        if (!event.isAutoRepeat && !countButton.done) card.counter.increment()
+                        event.accepted = true
+                    }
+                }
                 Accessible.role: Accessible.Button
                 Accessible.name: countLabel.text
+                Accessible.onPressAction: if (!countButton.done) card.counter.increment()
                 Row {
                     id: countRow
                     anchors.centerIn: parent
                     spacing: 8
                     Icon {
                         anchors.verticalCenter: parent.verticalCenter
-                        name: countButton.done ? "check_circle" : "touch_app"
+                        code: countButton.done ? 0xE159 : 0xE047
                         size: 20
                         color: countButton.done ? AppTheme.mutedText : AppTheme.onPrimary
                     }
@@ -200,19 +240,36 @@ GlassCard {
                 implicitHeight: 40
                 radius: 20
                 color: AppTheme.primary
+                border.width: activeFocus && InputMode.keyboard ? 2 : 0
+                border.color: AppTheme.onSurface
+                activeFocusOnTab: true
+                enabled: card.current
+                // After a reset the keys go back to counting.
+                function reset() {
+                    const hadKeys = activeFocus
+                    card.counter.reset()
+                    if (hadKeys) countButton.forceActiveFocus()
+                }
+                Keys.onPressed: (event) => {
+                    if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                        if (!event.isAutoRepeat) resetButton.reset()
+                        event.accepted = true
+                    }
+                }
+                Accessible.onPressAction: resetButton.reset()
                 Icon {
                     objectName: "resetIcon"
                     anchors.centerIn: parent
-                    name: "refresh"
+                    code: 0xE514
                     size: 20
                     color: AppTheme.onPrimary
                 }
                 HoverHandler { id: resetHover }
-                ToolTip.visible: resetHover.hovered
+                ToolTip.visible: resetHover.hovered || (activeFocus && InputMode.keyboard)
                 ToolTip.text: "Reset"
                 Accessible.role: Accessible.Button
-                Accessible.name: "Reset"
-                TapHandler { onTapped: card.counter.reset() }
+                Accessible.name: ToolTip.text
+                TapHandler { onTapped: resetButton.reset() }
             }
         }
     }

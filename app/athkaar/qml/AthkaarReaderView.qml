@@ -7,7 +7,10 @@ import Kaltor.Athkaar
 // The reader of one athkaar category: a horizontal pager of item cards, the
 // position pill, the font button and the recommended surahs (a side panel on
 // wide windows, chips under the pager on narrow ones). Keys go to the
-// reader's controller, which decides what they do.
+// reader's controller, which decides what they do. The pager is a stop of
+// the Tab order (the current card, ringed while it has the keys), after the
+// font button and before the card's buttons; a click anywhere on the reader
+// gives the pager the keys back.
 FocusScope {
     id: view
     objectName: "athkaarReader"
@@ -17,10 +20,20 @@ FocusScope {
 
     readonly property bool hasItems: reader ? reader.itemCount > 0 : false
     readonly property alias pager: pager
+    // The pager clips its pages: it reaches this far below its row, under
+    // what follows, so that the card's shadow (10 px down, 10 px blur) is
+    // drawn whole.
+    readonly property real shadowRoom: 12
+    // The pager, not one of the card's buttons, has the keys.
+    readonly property bool takesKeys: pagerBox.activeFocus
+
+    // Gives the pager the keys (a button of a card that had them lets go).
+    function takeKeys() { InputMode.takeKeys(pagerBox) }
 
     Keys.onPressed: (event) => { event.accepted = view.reader.handleKey(event.key, event.isAutoRepeat) }
-    Component.onCompleted: forceActiveFocus()
-    onVisibleChanged: if (visible) forceActiveFocus()
+    Component.onCompleted: takeKeys()
+    onVisibleChanged: if (visible) takeKeys()
+
 
     Connections {
         target: view.reader
@@ -47,7 +60,7 @@ FocusScope {
         id: fontSheet
         objectName: "athkaarFontSheet"
         reader: view.reader
-        onClosed: view.forceActiveFocus()
+        onClosed: view.takeKeys()
     }
 
     RowLayout {
@@ -69,6 +82,8 @@ FocusScope {
                 Layout.bottomMargin: 8
                 Text {
                     Layout.fillWidth: true
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     text: view.reader ? view.reader.label : ""
                     textFormat: Text.PlainText
                     font.family: AppTheme.titleMedium.family
@@ -98,14 +113,25 @@ FocusScope {
                 }
             }
 
+            // The key stop of the reader: the pager and its cards.
             Item {
+                id: pagerBox
+                objectName: "athkaarPagerBox"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
+                focus: true
+                activeFocusOnTab: view.hasItems
+                Accessible.role: Accessible.Pane
+                Accessible.name: view.reader && view.hasItems
+                                 ? view.reader.label + " athkaar, item " + (view.reader.currentPage + 1)
+                                   + " of " + view.reader.itemCount : ""
+                Accessible.description: "Enter counts, the arrow keys move between the items"
 
                 ListView {
                     id: pager
                     objectName: "athkaarPager"
                     anchors.fill: parent
+                    anchors.bottomMargin: -view.shadowRoom
                     visible: view.hasItems
                     clip: true
                     orientation: ListView.Horizontal
@@ -121,7 +147,11 @@ FocusScope {
                     keyNavigationEnabled: false
                     focus: false
                     model: view.reader ? view.reader.items : null
-                    onCurrentIndexChanged: if (view.reader) view.reader.pageChanged(currentIndex)
+                    onCurrentIndexChanged: {
+                        if (view.reader) view.reader.pageChanged(currentIndex)
+                        // A button of the card that was left keeps no focus off screen.
+                        if (activeFocus) view.takeKeys()
+                    }
                     Component.onCompleted: if (view.reader) view.moveTo(view.reader.currentPage, 0)
 
                     delegate: Item {
@@ -135,10 +165,11 @@ FocusScope {
 
                         AthkaarItemCard {
                             objectName: "athkaarCard_" + page.index
+                            ringed: page.ListView.isCurrentItem && view.takesKeys && InputMode.keyboard
                             x: Math.max(16, (parent.width - width) / 2)
                             y: 12
                             width: view.narrow ? parent.width - 32 : Math.min(560, parent.width - 32)
-                            height: parent.height - 24
+                            height: parent.height - 24 - view.shadowRoom
                             text: page.text
                             translation: page.translation
                             counter: page.counter
@@ -154,6 +185,8 @@ FocusScope {
                     anchors.centerIn: parent
                     visible: !view.hasItems
                     padding: 16
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     text: "No athkaar items"
                     textFormat: Text.PlainText
                     font: AppTheme.bodyMedium
@@ -174,6 +207,8 @@ FocusScope {
                 spacing: 8
                 Text {
                     text: "Surahs"
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                     textFormat: Text.PlainText
                     font.family: AppTheme.titleSmall.family
                     font.pixelSize: AppTheme.titleSmall.pixelSize
@@ -209,6 +244,8 @@ FocusScope {
                     page: view.reader ? view.reader.currentPage : 0
                     text: view.reader ? view.reader.positionText : ""
                     onTapped: view.reader.goToFirst()
+                    // Back on the first page the pill takes no keys: they return to the reader.
+                    onAwayChanged: if (!away && activeFocus) view.takeKeys()
                 }
             }
         }
@@ -234,6 +271,8 @@ FocusScope {
                     Layout.fillWidth: true
                     padding: 12
                     text: "Surahs"
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                     textFormat: Text.PlainText
                     font.family: AppTheme.titleSmall.family
                     font.pixelSize: AppTheme.titleSmall.pixelSize
@@ -260,6 +299,19 @@ FocusScope {
                     }
                 }
             }
+        }
+    }
+
+    // A press anywhere on the reader (its card, its pager) gives the pager
+    // the keys; the press goes on to what is under it. (A pointer handler
+    // here would not see presses that the pager's Flickables take.)
+    MouseArea {
+        anchors.fill: parent
+        z: 1000
+        acceptedButtons: Qt.AllButtons
+        onPressed: (mouse) => {
+            if (!view.takesKeys) view.takeKeys()
+            mouse.accepted = false
         }
     }
 }

@@ -50,6 +50,14 @@ FocusScope {
             flickableDirection: Flickable.HorizontalFlick
             boundsBehavior: Flickable.StopAtBounds
             clip: true
+            // Keeps the chip that has the keyboard focus in view.
+            function reveal(chip) {
+                const left = chip.x + chipRow.x
+                if (left < contentX)
+                    contentX = Math.max(0, left - 16)
+                else if (left + chip.width > contentX + width)
+                    contentX = Math.min(contentWidth - width, left + chip.width - width + 16)
+            }
             Row {
                 id: chipRow
                 x: 16
@@ -61,13 +69,15 @@ FocusScope {
                         required property string key
                         required type
                         required label
-                        required iconName
+                        required iconCode
                         objectName: "chip_" + key
                         chosen: section.selected === type
                         onTapped: {
                             section.select(type)
-                            readerView.forceActiveFocus()
+                            readerView.takeKeys()
                         }
+                        onKeyChosen: section.select(type)
+                        onActiveFocusChanged: if (activeFocus) chipBar.reveal(this)
                     }
                 }
             }

@@ -6,6 +6,8 @@ import Kaltor.Shell
 Row {
     id: chips
     property bool inCollection: false
+    // The title of the dua they act on.
+    property string target
     signal saveClicked()
     signal removeClicked()
     signal copyClicked()
@@ -15,7 +17,8 @@ Row {
         objectName: "saveChip"
         visible: !chips.inCollection
         text: "Save"
-        iconName: "bookmark_add"
+        target: chips.target
+        iconCode: 0xEEE0
         tint: AppTheme.selection
         onClicked: chips.saveClicked()
     }
@@ -23,14 +26,16 @@ Row {
         objectName: "removeChip"
         visible: chips.inCollection
         text: "Remove"
-        iconName: "remove_circle_outline"
+        target: chips.target
+        iconCode: 0xE518
         tint: AppTheme.error
         onClicked: chips.removeClicked()
     }
     DuaActionChip {
         objectName: "copyChip"
         text: "Copy"
-        iconName: "content_copy"
+        target: chips.target
+        iconCode: 0xE190
         tint: AppTheme.mutedText
         onClicked: chips.copyClicked()
     }

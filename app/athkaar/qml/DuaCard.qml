@@ -40,6 +40,8 @@ FocusScope {
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
     Accessible.name: title
+    Accessible.description: source
+    Accessible.onPressAction: toggle()
     Keys.onPressed: (event) => {
         if (event.isAutoRepeat) return
         if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
@@ -129,6 +131,7 @@ FocusScope {
                     Layout.alignment: Qt.AlignVCenter
                     visible: card.wide && !card.expanded
                     inCollection: card.inCollection
+                    target: card.title
                     onSaveClicked: card.saveRequested()
                     onRemoveClicked: card.removeRequested()
                     onCopyClicked: card.copy()
@@ -136,7 +139,7 @@ FocusScope {
                 Icon {
                     Layout.alignment: Qt.AlignVCenter
                     Layout.leftMargin: 4
-                    name: "expand_more"
+                    code: 0xE353
                     size: 24
                     color: AppTheme.mutedText
                     rotation: card.expanded ? 180 : 0
@@ -232,6 +235,7 @@ FocusScope {
                 objectName: "bodyChips"
                 Layout.alignment: Qt.AlignRight
                 inCollection: card.inCollection
+                target: card.title
                 onSaveClicked: card.saveRequested()
                 onRemoveClicked: card.removeRequested()
                 onCopyClicked: card.copy()

@@ -58,10 +58,15 @@ FocusScope {
                 width: index === 0 ? 140 : Math.min(loadingBars.width, 300)
                 height: index === 0 ? 16 : 64
                 radius: 8
-                SequentialAnimation on opacity {
-                    loops: Animation.Infinite
-                    NumberAnimation { from: 1; to: 0.6; duration: 800; easing.type: Easing.InOutQuad }
-                    NumberAnimation { from: 0.6; to: 1; duration: 800; easing.type: Easing.InOutQuad }
+                // Once, and only while shown: nothing animates on a screen
+                // that does not change.
+                NumberAnimation on opacity {
+                    objectName: "loadingPulse"
+                    running: loadingBars.visible
+                    from: 1
+                    to: 0.6
+                    duration: 800
+                    easing.type: Easing.InOutQuad
                 }
                 color: AppTheme.placeholderFill
             }
@@ -137,11 +142,13 @@ FocusScope {
                 anchors.centerIn: parent
                 width: parent.width - 32
                 spacing: 8
-                Icon { anchors.horizontalCenter: parent.horizontalCenter; name: "collections_bookmark"; size: 48; color: AppTheme.emptyIcon }
+                Icon { anchors.horizontalCenter: parent.horizontalCenter; code: 0xEF69; size: 48; color: AppTheme.emptyIcon }
                 Text {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     text: "No collections yet"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     textFormat: Text.PlainText
                     font: AppTheme.titleMedium
                     color: AppTheme.onSurface
@@ -151,6 +158,8 @@ FocusScope {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     text: "Create a collection to organize your favourite duas"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     textFormat: Text.PlainText
                     font: AppTheme.bodyMedium
                     color: AppTheme.mutedText
@@ -160,7 +169,7 @@ FocusScope {
                     objectName: "createCollectionButton"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: "Create Collection"
-                    iconName: "add"
+                    iconCode: 0xE047
                     fillColor: AppTheme.selection
                     labelColor: AppTheme.onSelection
                     enabled: !viewState.busy
@@ -181,6 +190,8 @@ FocusScope {
                         objectName: "collectionCount"
                         Layout.fillWidth: true
                         text: viewState.countText
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         textFormat: Text.PlainText
                         font: AppTheme.bodySmall
                         color: AppTheme.mutedText
@@ -191,9 +202,11 @@ FocusScope {
                         enabled: !viewState.busy
                         focusPolicy: Qt.TabFocus
                         Accessible.name: "New"
+                        Keys.onReturnPressed: clicked()
+                        Keys.onEnterPressed: clicked()
                         contentItem: Row {
                             spacing: 4
-                            Icon { anchors.verticalCenter: parent.verticalCenter; name: "add"; size: 18; color: AppTheme.selection }
+                            Icon { anchors.verticalCenter: parent.verticalCenter; code: 0xE047; size: 18; color: AppTheme.selection }
                             Text {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: "New"
@@ -248,6 +261,8 @@ FocusScope {
                                 cursorShape: Qt.PointingHandCursor
                                 Accessible.role: Accessible.Button
                                 Accessible.name: tileSlot.name
+                                Accessible.description: tileSlot.countText
+                                Accessible.onPressAction: viewState.select(tileSlot.collectionId)
                                 onClicked: viewState.select(tileSlot.collectionId)
                                 onPressAndHold: view.openCollectionOptions(tileSlot.collectionId)
                                 Keys.onReturnPressed: viewState.select(tileSlot.collectionId)
@@ -265,7 +280,7 @@ FocusScope {
                                     radius: 8
                                     y2: 0
                                     colors: [AppTheme.gradientStart, AppTheme.gradientMiddle, AppTheme.gradientEnd]
-                                    Icon { anchors.centerIn: parent; name: "folder"; size: 22; color: AppTheme.onGradient }
+                                    Icon { anchors.centerIn: parent; code: 0xE17B; size: 22; color: AppTheme.onGradient }
                                 }
                                 ColumnLayout {
                                     Layout.fillWidth: true
@@ -273,6 +288,8 @@ FocusScope {
                                     Text {
                                         Layout.fillWidth: true
                                         text: tileSlot.name
+                                        Accessible.role: Accessible.StaticText
+                                        Accessible.name: text
                                         textFormat: Text.PlainText
                                         elide: Text.ElideRight
                                         font: AppTheme.textStyle(600, 14)
@@ -280,6 +297,8 @@ FocusScope {
                                     }
                                     Text {
                                         text: tileSlot.countText
+                                        Accessible.role: Accessible.StaticText
+                                        Accessible.name: text
                                         textFormat: Text.PlainText
                                         font: AppTheme.bodySmall
                                         color: AppTheme.mutedText
@@ -292,9 +311,11 @@ FocusScope {
                                     enabled: !viewState.busy
                                     focusPolicy: Qt.TabFocus
                                     ToolTip.text: "Collection options"
-                                    ToolTip.visible: hovered
-                                    Accessible.name: "Collection options"
-                                    contentItem: Icon { name: "more_vert"; size: 22; color: AppTheme.mutedText }
+                                    ToolTip.visible: hovered || visualFocus
+                                    Accessible.name: ToolTip.text + " for " + tileSlot.name
+                                    Keys.onReturnPressed: clicked()
+                                    Keys.onEnterPressed: clicked()
+                                    contentItem: Icon { code: 0xE404; size: 22; color: AppTheme.mutedText }
                                     onClicked: view.openCollectionOptions(tileSlot.collectionId)
                                 }
                             }
@@ -323,9 +344,11 @@ FocusScope {
                 visible: !viewState.hasSelection
                 anchors.centerIn: parent
                 spacing: 8
-                Icon { anchors.horizontalCenter: parent.horizontalCenter; name: "collections_bookmark"; size: 48; color: AppTheme.emptyIcon }
+                Icon { anchors.horizontalCenter: parent.horizontalCenter; code: 0xEF69; size: 48; color: AppTheme.emptyIcon }
                 Text {
                     text: "Select a collection to view"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     textFormat: Text.PlainText
                     font: AppTheme.bodyMedium
                     color: AppTheme.mutedText
@@ -354,15 +377,19 @@ FocusScope {
                         enabled: !view.wide
                         focusPolicy: view.wide ? Qt.NoFocus : Qt.TabFocus
                         ToolTip.text: "Back"
-                        ToolTip.visible: hovered
-                        Accessible.name: "Back"
-                        contentItem: Icon { name: "arrow_back"; size: 22; color: AppTheme.onSurface }
+                        ToolTip.visible: hovered || visualFocus
+                        Accessible.name: ToolTip.text
+                        Keys.onReturnPressed: clicked()
+                        Keys.onEnterPressed: clicked()
+                        contentItem: Icon { code: 0xE092; size: 22; color: AppTheme.onSurface }
                         onClicked: viewState.clearSelection()
                     }
                     Text {
                         objectName: "collectionName"
                         Layout.fillWidth: true
                         text: viewState.selectedName
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         font: AppTheme.textStyle(600, 16)
@@ -375,9 +402,11 @@ FocusScope {
                         enabled: !viewState.busy
                         focusPolicy: Qt.TabFocus
                         ToolTip.text: "Rename"
-                        ToolTip.visible: hovered
-                        Accessible.name: "Rename"
-                        contentItem: Icon { name: "edit"; size: 20; color: AppTheme.onSurface }
+                        ToolTip.visible: hovered || visualFocus
+                        Accessible.name: ToolTip.text
+                        Keys.onReturnPressed: clicked()
+                        Keys.onEnterPressed: clicked()
+                        contentItem: Icon { code: 0xF00D; size: 20; color: AppTheme.onSurface }
                         onClicked: view.askCollectionName(viewState.selectedId)
                     }
                     ToolButton {
@@ -387,9 +416,11 @@ FocusScope {
                         enabled: !viewState.busy
                         focusPolicy: Qt.TabFocus
                         ToolTip.text: "Delete"
-                        ToolTip.visible: hovered
-                        Accessible.name: "Delete"
-                        contentItem: Icon { name: "delete_outline"; size: 20; color: AppTheme.error }
+                        ToolTip.visible: hovered || visualFocus
+                        Accessible.name: ToolTip.text
+                        Keys.onReturnPressed: clicked()
+                        Keys.onEnterPressed: clicked()
+                        contentItem: Icon { code: 0xE1BB; size: 20; color: AppTheme.error }
                         onClicked: view.confirmDelete(viewState.selectedId)
                     }
                 }
@@ -398,6 +429,8 @@ FocusScope {
                     Layout.leftMargin: 16
                     Layout.bottomMargin: 4
                     text: viewState.detailCountText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     textFormat: Text.PlainText
                     font: AppTheme.bodySmall
                     color: AppTheme.mutedText
@@ -450,11 +483,13 @@ FocusScope {
                         anchors.centerIn: parent
                         width: parent.width - 32
                         spacing: 8
-                        Icon { anchors.horizontalCenter: parent.horizontalCenter; name: "bookmark_border"; size: 48; color: AppTheme.emptyIcon }
+                        Icon { anchors.horizontalCenter: parent.horizontalCenter; code: 0xE0F4; size: 48; color: AppTheme.emptyIcon }
                         Text {
                             width: parent.width
                             horizontalAlignment: Text.AlignHCenter
                             text: "No duas in this collection"
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             textFormat: Text.PlainText
                             font: AppTheme.bodyMedium
                             color: AppTheme.onSurface
@@ -464,6 +499,8 @@ FocusScope {
                             horizontalAlignment: Text.AlignHCenter
                             wrapMode: Text.Wrap
                             text: "Browse \"All Duas\" and tap save to add"
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             textFormat: Text.PlainText
                             font: AppTheme.bodySmall
                             color: AppTheme.mutedText
@@ -485,15 +522,11 @@ FocusScope {
     }
 
     // "New Collection" / "Rename Collection".
-    Dialog {
+    AppDialog {
         id: nameDialog
         objectName: "collectionNameDialog"
         property string collectionId: ""
         readonly property bool renaming: collectionId !== ""
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min(400, (parent ? parent.width : 400) - 32)
-        modal: true
         focus: true
         title: renaming ? "Rename Collection" : "New Collection"
         onAboutToShow: {
@@ -517,24 +550,31 @@ FocusScope {
             placeholderText: "Collection name"
             placeholderTextColor: AppTheme.mutedText
             color: AppTheme.onSurface
+            font: AppTheme.bodyLarge
             selectByMouse: true
             leftPadding: 12
             rightPadding: 12
             topPadding: 8
             bottomPadding: 8
-            background: Rectangle { radius: 8; color: AppTheme.subtleFill }
+            topInset: 0
+            bottomInset: 0
+            Accessible.name: placeholderText
+            background: Rectangle {
+                radius: 8
+                color: AppTheme.subtleFill
+                border.width: nameField.activeFocus ? 1 : 0
+                border.color: AppTheme.selection
+            }
             onAccepted: nameDialog.finish()
         }
-        footer: DialogButtonBox {
-            Button {
+        footer: DialogActions {
+            DialogButton {
                 text: "Cancel"
-                flat: true
                 onClicked: nameDialog.reject()
             }
-            Button {
+            DialogButton {
                 objectName: "collectionNameConfirm"
                 text: nameDialog.renaming ? "Rename" : "Create"
-                flat: true
                 onClicked: nameDialog.accept()
             }
         }
@@ -542,33 +582,31 @@ FocusScope {
     }
 
     // "Delete Collection".
-    Dialog {
+    AppDialog {
         id: deleteDialog
         objectName: "deleteCollectionDialog"
         property string collectionId: ""
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min(400, (parent ? parent.width : 400) - 32)
-        modal: true
         title: "Delete Collection"
+        onOpened: deleteCancel.forceActiveFocus()
         contentItem: Text {
             text: "Delete \"" + viewState.nameOf(deleteDialog.collectionId) + "\"? This cannot be undone."
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: AppTheme.bodyMedium
             color: AppTheme.mutedText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
-        footer: DialogButtonBox {
-            Button {
+        footer: DialogActions {
+            DialogButton {
+                id: deleteCancel
                 text: "Cancel"
-                flat: true
                 onClicked: deleteDialog.reject()
             }
-            Button {
+            DialogButton {
                 objectName: "deleteConfirm"
                 text: "Delete"
-                flat: true
-                Material.foreground: AppTheme.error
+                tint: AppTheme.error
                 onClicked: deleteDialog.accept()
             }
         }
@@ -580,6 +618,7 @@ FocusScope {
         BottomSheet {
             id: options
             property string collectionId
+            accessibleName: viewState.nameOf(collectionId)
             heightFraction: Math.min(0.5, 160 / Math.max(1, parentHeight))
             minFraction: 0.1
             draggable: false
@@ -587,7 +626,7 @@ FocusScope {
                 anchors.fill: parent
                 anchors.topMargin: 4
                 Repeater {
-                    model: [{ label: "Rename", icon: "edit", danger: false }, { label: "Delete", icon: "delete_outline", danger: true }]
+                    model: [{ label: "Rename", icon: 0xF00D, danger: false }, { label: "Delete", icon: 0xE1BB, danger: true }]
                     delegate: ItemDelegate {
                         id: option
                         required property var modelData
@@ -595,12 +634,15 @@ FocusScope {
                         width: parent.width
                         height: 56
                         focusPolicy: Qt.StrongFocus
+                        Accessible.role: Accessible.Button
                         Accessible.name: modelData.label
+                        Keys.onReturnPressed: clicked()
+                        Keys.onEnterPressed: clicked()
                         contentItem: Row {
                             spacing: 16
                             Icon {
                                 anchors.verticalCenter: parent.verticalCenter
-                                name: option.modelData.icon
+                                code: option.modelData.icon
                                 size: 22
                                 color: option.modelData.danger ? AppTheme.error : AppTheme.onSurface
                             }

@@ -19,6 +19,9 @@ Rectangle {
     Text {
         id: label
         objectName: "boxText"
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+        Accessible.description: box.isArabic ? "Arabic" : (box.kind === "transliteration" ? "Transliteration" : "")
         x: 12
         y: 12
         width: box.width - 24

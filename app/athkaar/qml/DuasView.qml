@@ -145,7 +145,12 @@ FocusScope {
                         width: tabs.width / 2
                         height: tabs.height
                         focusPolicy: Qt.TabFocus
+                        Accessible.role: Accessible.PageTab
                         Accessible.name: modelData.label
+                        Accessible.checkable: true
+                        Accessible.checked: chosen
+                        Keys.onReturnPressed: clicked()
+                        Keys.onEnterPressed: clicked()
                         contentItem: Text {
                             text: tab.modelData.label
                             textFormat: Text.PlainText
@@ -192,6 +197,8 @@ FocusScope {
                     Layout.bottomMargin: 8
                     text: "Categories"
                     textFormat: Text.PlainText
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                     font: AppTheme.textStyle(700, AppTheme.titleSmall.pixelSize, 0.5)
                     color: AppTheme.onSurface
                 }
@@ -211,7 +218,7 @@ FocusScope {
                         required property string categoryId
                         required property string name
                         required property int count
-                        required property string iconName
+                        required property int iconCode
                         readonly property bool chosen: viewState.selectedCategory === categoryId
                         objectName: "sidebar_" + categoryId
                         width: ListView.view.width - 16
@@ -222,6 +229,10 @@ FocusScope {
                         bottomPadding: 8 + 2
                         focusPolicy: Qt.TabFocus
                         Accessible.name: name + " (" + count + ")"
+                        Accessible.checkable: true
+                        Accessible.checked: chosen
+                        Keys.onReturnPressed: clicked()
+                        Keys.onEnterPressed: clicked()
                         onClicked: viewState.selectedCategory = categoryId
                         background: Rectangle {
                             height: entry.height - 2
@@ -235,7 +246,7 @@ FocusScope {
                         contentItem: RowLayout {
                             spacing: 8
                             Icon {
-                                name: entry.iconName
+                                code: entry.iconCode
                                 size: 18
                                 color: entry.chosen ? AppTheme.selection : AppTheme.mutedText
                             }
@@ -312,7 +323,7 @@ FocusScope {
                     Icon {
                         x: 12
                         anchors.verticalCenter: parent.verticalCenter
-                        name: "search"
+                        code: 0xE567
                         size: 20
                         color: AppTheme.mutedText
                     }
@@ -328,9 +339,11 @@ FocusScope {
                         height: 32
                         focusPolicy: Qt.TabFocus
                         ToolTip.text: "Clear search"
-                        ToolTip.visible: hovered
-                        Accessible.name: "Clear search"
-                        contentItem: Icon { name: "clear"; size: 18; color: AppTheme.mutedText }
+                        ToolTip.visible: hovered || visualFocus
+                        Accessible.name: ToolTip.text
+                        Keys.onReturnPressed: clicked()
+                        Keys.onEnterPressed: clicked()
+                        contentItem: Icon { code: 0xE168; size: 18; color: AppTheme.mutedText }
                         onClicked: {
                             searchField.clear()
                             viewState.query = ""
@@ -374,7 +387,7 @@ FocusScope {
                                 id: chip
                                 required property string categoryId
                                 required property string label
-                                required property string iconName
+                                required property int iconCode
                                 readonly property bool chosen: viewState.selectedCategory === categoryId
                                 objectName: "chip_" + categoryId
                                 // Centred in the row's 40 px (no anchor: a chip
@@ -385,6 +398,10 @@ FocusScope {
                                 rightPadding: 12
                                 focusPolicy: Qt.TabFocus
                                 Accessible.name: label
+                                Accessible.checkable: true
+                                Accessible.checked: chosen
+                                Keys.onReturnPressed: clicked()
+                                Keys.onEnterPressed: clicked()
                                 onClicked: viewState.selectedCategory = categoryId
                                 onActiveFocusChanged: if (activeFocus) chipFlick.contentX = Math.max(0,
                                     Math.min(chipFlick.contentWidth - chipFlick.width, x - 12))
@@ -398,7 +415,7 @@ FocusScope {
                                     spacing: 6
                                     Icon {
                                         anchors.verticalCenter: parent.verticalCenter
-                                        name: chip.iconName
+                                        code: chip.iconCode
                                         size: 16
                                         color: chip.chosen ? AppTheme.onSelection : AppTheme.mutedText
                                     }
@@ -427,6 +444,8 @@ FocusScope {
                     Layout.bottomMargin: root.wide ? 4 : 2
                     text: viewState.duas.countText
                     textFormat: Text.PlainText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     font: AppTheme.bodySmall
                     color: AppTheme.mutedText
                 }
@@ -495,7 +514,7 @@ FocusScope {
                         spacing: 8
                         Icon {
                             anchors.horizontalCenter: parent.horizontalCenter
-                            name: "search_off"
+                            code: 0xE568
                             size: 48
                             color: AppTheme.emptyIcon
                         }
@@ -503,6 +522,8 @@ FocusScope {
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: "No duas found"
                             textFormat: Text.PlainText
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             font: AppTheme.bodyMedium
                             color: AppTheme.mutedText
                         }

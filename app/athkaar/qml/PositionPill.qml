@@ -2,7 +2,8 @@ import QtQuick
 import Kaltor.Shell
 
 // "n / N" under the pager. Away from the first page it is tinted, shows a
-// back-to-start icon and a tap returns to the first page.
+// back-to-start icon and a tap (or Enter or Space once Tab reached it)
+// returns to the first page.
 Rectangle {
     id: pill
     property int page: 0
@@ -10,6 +11,20 @@ Rectangle {
     signal tapped()
 
     readonly property bool away: page > 0
+
+    activeFocusOnTab: away
+    border.width: activeFocus && InputMode.keyboard ? 2 : 0
+    border.color: AppTheme.accent
+    Accessible.role: away ? Accessible.Button : Accessible.StaticText
+    Accessible.name: text
+    Accessible.description: away ? "Position, back to the first item" : "Position"
+    Accessible.onPressAction: if (away) tapped()
+    Keys.onPressed: (event) => {
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+            if (!event.isAutoRepeat && pill.away) pill.tapped()
+            event.accepted = true
+        }
+    }
 
     implicitWidth: row.implicitWidth + 16
     implicitHeight: row.implicitHeight + 8
@@ -23,7 +38,7 @@ Rectangle {
         Icon {
             anchors.verticalCenter: parent.verticalCenter
             visible: pill.away
-            name: "first_page"
+            code: 0xF765
             size: 14
             color: AppTheme.accent
         }

@@ -19,6 +19,7 @@ BottomSheet {
     property var result: undefined
     readonly property real neededHeight: 28 + content.implicitHeight + 8
 
+    accessibleName: "Save to Collection"
     heightFraction: 0.3
     minFraction: 0.05
     maxFraction: 0.6
@@ -62,7 +63,7 @@ BottomSheet {
             Layout.rightMargin: 16
             Layout.bottomMargin: 8
             spacing: 8
-            Icon { name: "bookmark_add"; size: 24; color: AppTheme.onSurface }
+            Icon { code: 0xEEE0; size: 24; color: AppTheme.onSurface }
             Text {
                 Layout.fillWidth: true
                 text: "Save to Collection"
@@ -83,6 +84,8 @@ BottomSheet {
             Text {
                 text: "Loading collections..."
                 textFormat: Text.PlainText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font: AppTheme.textStyle(400, 13)
                 color: AppTheme.mutedText
             }
@@ -114,7 +117,9 @@ BottomSheet {
                 width: ListView.view.width
                 enabled: !sheetState.busy
                 focusPolicy: Qt.StrongFocus
+                Accessible.role: Accessible.CheckBox
                 Accessible.name: name
+                Accessible.description: countText
                 Accessible.checkable: true
                 Accessible.checked: member
                 onClicked: sheetState.toggle(collectionId)
@@ -123,7 +128,7 @@ BottomSheet {
                 contentItem: RowLayout {
                     spacing: 16
                     Icon {
-                        name: row.member ? "check_circle" : "radio_button_unchecked"
+                        code: row.member ? 0xE0F1 : 0xE0F4
                         size: 24
                         color: row.member ? AppTheme.selection : AppTheme.mutedText
                     }
@@ -154,7 +159,7 @@ BottomSheet {
                     Icon {
                         objectName: "memberMark"
                         visible: !sheetState.busy && row.member
-                        name: "check"
+                        code: 0xE159
                         size: 22
                         color: AppTheme.selection
                     }
@@ -177,14 +182,17 @@ BottomSheet {
                 width: parent.width
                 enabled: !sheetState.busy
                 focusPolicy: Qt.StrongFocus
+                Accessible.role: Accessible.Button
                 Accessible.name: "Create new collection"
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
                 onClicked: {
                     sheetState.creating = true
                     nameField.forceActiveFocus()
                 }
                 contentItem: Row {
                     spacing: 16
-                    Icon { anchors.verticalCenter: parent.verticalCenter; name: "create_new_folder"; size: 24; color: AppTheme.selection }
+                    Icon { anchors.verticalCenter: parent.verticalCenter; code: 0xE050; size: 24; color: AppTheme.selection }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         text: "Create new collection"
@@ -216,6 +224,7 @@ BottomSheet {
                     bottomPadding: 8
                     topInset: 0
                     bottomInset: 0
+                    Accessible.name: placeholderText
                     background: Rectangle {
                         radius: 8
                         color: AppTheme.subtleFill
@@ -238,9 +247,11 @@ BottomSheet {
                     visible: !sheetState.busy
                     focusPolicy: Qt.TabFocus
                     ToolTip.text: "Create"
-                    ToolTip.visible: hovered
-                    Accessible.name: "Create"
-                    contentItem: Icon { name: "check_circle"; size: 24; color: AppTheme.selection }
+                    ToolTip.visible: hovered || visualFocus
+                    Accessible.name: ToolTip.text
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
+                    contentItem: Icon { code: 0xE156; size: 24; color: AppTheme.selection }
                     onClicked: sheet.createAndAdd()
                 }
                 ToolButton {
@@ -250,9 +261,11 @@ BottomSheet {
                     visible: !sheetState.busy
                     focusPolicy: Qt.TabFocus
                     ToolTip.text: "Cancel"
-                    ToolTip.visible: hovered
-                    Accessible.name: "Cancel"
-                    contentItem: Icon { name: "cancel"; size: 24; color: AppTheme.mutedText }
+                    ToolTip.visible: hovered || visualFocus
+                    Accessible.name: ToolTip.text
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
+                    contentItem: Icon { code: 0xE16A; size: 24; color: AppTheme.mutedText }
                     onClicked: {
                         nameField.clear()
                         sheetState.creating = false
@@ -273,6 +286,8 @@ BottomSheet {
             labelColor: AppTheme.onSelection
             font: AppTheme.textStyle(600, 14)
             enabled: !sheetState.busy
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
             onClicked: sheet.done()
         }
     }

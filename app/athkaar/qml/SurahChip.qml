@@ -2,7 +2,8 @@ import QtQuick
 import Kaltor.Shell
 
 // A recommended surah: the Read Quran icon and the surah's name (with the
-// verse when the entry names one). A tap opens it in the Quran reader.
+// verse when the entry names one). A tap, or Enter or Space once Tab reached
+// it, opens it in the Quran reader.
 Rectangle {
     id: chip
     property string label
@@ -10,6 +11,19 @@ Rectangle {
     signal tapped(string entry)
 
     objectName: "surahChip_" + entry
+
+    activeFocusOnTab: true
+    border.width: activeFocus && InputMode.keyboard ? 2 : 0
+    border.color: AppTheme.accent
+    Accessible.role: Accessible.Button
+    Accessible.name: label
+    Accessible.onPressAction: tapped(entry)
+    Keys.onPressed: (event) => {
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+            if (!event.isAutoRepeat) chip.tapped(chip.entry)
+            event.accepted = true
+        }
+    }
 
     implicitWidth: row.implicitWidth + 24
     implicitHeight: row.implicitHeight + 16
@@ -23,7 +37,7 @@ Rectangle {
         spacing: 8
         Icon {
             anchors.verticalCenter: parent.verticalCenter
-            name: AthkaarType.iconName(AthkaarType.ReadQuran)
+            code: AthkaarType.icon(AthkaarType.ReadQuran)
             size: 18
             color: AppTheme.accent
             mirror: false

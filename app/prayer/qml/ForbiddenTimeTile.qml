@@ -9,7 +9,7 @@ Item {
     required property string title
     required property string time
     required property string note
-    required property string icon
+    required property int icon
     implicitHeight: 56
 
     RowLayout {
@@ -17,7 +17,7 @@ Item {
         anchors.leftMargin: 16
         anchors.rightMargin: 16
         spacing: 16
-        Icon { name: tile.icon; size: 20; color: AppTheme.mutedText }
+        Icon { code: tile.icon; size: 20; color: AppTheme.mutedText }
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 2

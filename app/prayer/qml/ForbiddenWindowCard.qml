@@ -24,7 +24,7 @@ Rectangle {
         spacing: 0
         RowLayout {
             spacing: 8
-            Icon { name: "block"; size: 20; color: card.tone }
+            Icon { code: 0xEED1; size: 20; color: card.tone }
             Text {
                 text: "Prayer not allowed"
                 textFormat: Text.PlainText

@@ -7,7 +7,7 @@ import Kaltor.Shell
 // answered(true) for "Allow"; "Not now", Esc and every other close give false.
 Dialog {
     id: dialog
-    property string iconName: "location_on"
+    property int iconCode: 0xF193
     property string message
     // Taken when the dialog opens.
     property bool dark: false
@@ -25,7 +25,7 @@ Dialog {
     Overlay.modal: Rectangle { color: AppTheme.dialogScrim }
 
     function ask(icon, text) {
-        iconName = icon
+        iconCode = icon
         message = text
         dark = AppTheme.dark
         _answered = false
@@ -43,7 +43,7 @@ Dialog {
         spacing: 16
         Icon {
             Layout.alignment: Qt.AlignHCenter
-            name: dialog.iconName
+            code: dialog.iconCode
             size: 48
             color: AppTheme.brand
         }

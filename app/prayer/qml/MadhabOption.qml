@@ -15,7 +15,7 @@ ItemDelegate {
     contentItem: RowLayout {
         spacing: 16
         Icon {
-            name: "check_circle"
+            code: 0xE15A
             size: 24
             color: option.selected ? AppTheme.brand : AppTheme.mutedText
         }

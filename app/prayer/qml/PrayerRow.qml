@@ -10,7 +10,7 @@ Item {
     objectName: "prayerDayRow"
     required property string name
     required property string time
-    required property string icon
+    required property int icon
     required property color accent
     required property bool isCurrent
     required property bool isNext
@@ -70,7 +70,7 @@ Item {
                 }
             }
             Icon {
-                name: row.icon
+                code: row.icon
                 size: 22
                 color: row.isPassed ? AppTheme.dimmedContent : row.accent
             }

@@ -66,7 +66,7 @@ Item {
         spacing: 16
         Icon {
             Layout.alignment: Qt.AlignHCenter
-            name: "mosque"
+            code: 0xF0636
             size: 64
             color: AppTheme.errorStateIcon
             opacity: 0.6
@@ -84,7 +84,7 @@ Item {
         FilledButton {
             objectName: "prayerRetry"
             Layout.alignment: Qt.AlignHCenter
-            iconName: "refresh"
+            iconCode: 0xE514
             text: "Retry"
             onClicked: ctl.loadPrayerTimes()
         }
@@ -153,7 +153,7 @@ Item {
                             color: AppTheme.primary
                             rightPadding: 4
                         }
-                        Icon { name: "arrow_drop_down"; size: 20; color: AppTheme.primary }
+                        Icon { code: 0xE098; size: 20; color: AppTheme.primary }
                     }
                     TapHandler { onTapped: madhabDialog.open() }
                 }
@@ -234,7 +234,7 @@ Item {
                         spacing: 0
                         Icon {
                             anchors.horizontalCenter: parent.horizontalCenter
-                            name: PrayerStyle.prayerIcon(ctl.countdownPrayerName)
+                            code: PrayerStyle.prayerIcon(ctl.countdownPrayerName)
                             size: 28
                             color: PrayerStyle.prayerColor(ctl.countdownPrayerName)
                         }

@@ -83,7 +83,7 @@ Item {
         spacing: 16
         Icon {
             Layout.alignment: Qt.AlignHCenter
-            name: "explore_off"
+            code: 0xF036
             size: 64
             color: AppTheme.errorStateIcon
             opacity: 0.6
@@ -101,7 +101,7 @@ Item {
         FilledButton {
             objectName: "qiblaTryAgain"
             Layout.alignment: Qt.AlignHCenter
-            iconName: "refresh"
+            iconCode: 0xE514
             text: "Try again"
             onClicked: ctl.tryAgain()
         }
@@ -170,7 +170,7 @@ Item {
                     spacing: 10
                     RowLayout {
                         spacing: 8
-                        Icon { name: "compass_calibration"; size: 20; color: view.amber }
+                        Icon { code: 0xF02A0; size: 20; color: view.amber }
                         Text {
                             Layout.fillWidth: true
                             text: "Compass calibration needed"
@@ -179,7 +179,7 @@ Item {
                             color: view.amber
                         }
                         Icon {
-                            name: "close"
+                            code: 0xE16A
                             size: 18
                             color: AppTheme.mutedText
                             TapHandler { onTapped: ctl.dismissCalibration() }

@@ -60,13 +60,13 @@ Item {
                 anchors.fill: parent
                 Repeater {
                     model: ListModel {
-                        ListElement { label: "Prayer Times"; icon: "mosque" }
-                        ListElement { label: "Qibla"; icon: "explore" }
+                        ListElement { label: "Prayer Times"; icon: 0xF339 }
+                        ListElement { label: "Qibla"; icon: 0xF037 }
                     }
                     delegate: Item {
                         id: segment
                         required property string label
-                        required property string icon
+                        required property int icon
                         required property int index
                         readonly property bool selected: root.selectedTab === index
                         objectName: "salahTab" + index
@@ -77,7 +77,7 @@ Item {
                             spacing: 8
                             Icon {
                                 anchors.verticalCenter: parent.verticalCenter
-                                name: segment.icon
+                                code: segment.icon
                                 size: 18
                                 color: segment.selected ? AppTheme.accent : AppTheme.onSurface
                             }

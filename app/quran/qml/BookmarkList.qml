@@ -4,8 +4,9 @@ import QtQuick.Layouts
 import Kaltor.Shell
 import Kaltor.Quran
 
-// The bookmark cards: a tap opens the verse (for a surah of the catalogue),
-// the close button removes the bookmark.
+// The bookmark cards: a tap (or Enter or Space once Tab reached it) opens
+// the verse (for a surah of the catalogue), the close button removes the
+// bookmark.
 ListView {
     id: list
     required property QuranScreenController controller
@@ -20,13 +21,27 @@ ListView {
         required property string title
         required property string arabicName
         required property bool inCatalog
+        required property int index
         readonly property BookmarkList bookmarkList: ListView.view as BookmarkList
+        readonly property string spoken: title + ", Verse " + verseNumber
+        function open() { if (inCatalog) bookmarkList.controller.openSurah(surahNumber, verseNumber) }
         width: bookmarkList ? bookmarkList.width : 0
         height: 68
         radius: 12
         color: AppTheme.cardColor
-        border.width: AppTheme.dark ? 1 : 0
-        border.color: AppTheme.outline
+        border.width: activeFocus && InputMode.keyboard ? 2 : (AppTheme.dark ? 1 : 0)
+        border.color: activeFocus && InputMode.keyboard ? AppTheme.accent : AppTheme.outline
+        activeFocusOnTab: inCatalog
+        Accessible.role: Accessible.Button
+        Accessible.name: spoken
+        Accessible.onPressAction: open()
+        Keys.onPressed: (event) => {
+            if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                if (!event.isAutoRepeat) card.open()
+                event.accepted = true
+            }
+        }
+        onActiveFocusChanged: if (activeFocus) ListView.view.positionViewAtIndex(index, ListView.Contain)
         RowLayout {
             anchors.fill: parent
             anchors.leftMargin: 12
@@ -35,7 +50,7 @@ ListView {
             Rectangle {
                 width: 40; height: 40; radius: 20
                 color: Qt.alpha(AppTheme.accent, 0.12)
-                Icon { anchors.centerIn: parent; name: "bookmark"; size: 20; color: AppTheme.accent }
+                Icon { anchors.centerIn: parent; code: 0xF5D1; size: 20; color: AppTheme.accent }
             }
             Column {
                 Layout.fillWidth: true
@@ -53,17 +68,19 @@ ListView {
                 AppText { role: "bodySmall"; color: AppTheme.muted; text: "Verse " + card.verseNumber }
             }
             ToolButton {
-                focusPolicy: Qt.NoFocus
-                contentItem: Icon { name: "close"; size: 20; color: AppTheme.muted }
-                Accessible.name: "Remove bookmark"
-                ToolTip.visible: hovered
+                focusPolicy: Qt.TabFocus
+                contentItem: Icon { code: 0xE16A; size: 20; color: AppTheme.muted }
+                Accessible.name: ToolTip.text + " " + card.spoken
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+                ToolTip.visible: hovered || visualFocus
                 ToolTip.text: "Remove bookmark"
                 onClicked: card.bookmarkList.controller.bookmarks.remove(card.surahNumber, card.verseNumber)
             }
         }
         TapHandler {
             enabled: card.inCatalog
-            onTapped: card.bookmarkList.controller.openSurah(card.surahNumber, card.verseNumber)
+            onTapped: card.open()
         }
     }
 }

@@ -1,16 +1,31 @@
 import QtQuick
 import Kaltor.Shell
 
-// The card at the end of a page that opens the next surah or juz.
+// The card at the end of a page that opens the next surah or juz: its label,
+// the surah's names and, at its end, an arrow pointing on. Its colours are
+// chosen for the page it is drawn on, whose colour scheme is the reader's.
 Item {
     id: card
     property string label
     property string displayName
     property string arabicName
+    property color pageColor: AppTheme.background
     signal tapped()
 
     implicitHeight: 32 + box.height + 16
-    readonly property color blue: AppTheme.accent
+    readonly property color blue: AppTheme.accentOn(pageColor)
+    readonly property color grey: AppTheme.mutedOn(pageColor)
+
+    Accessible.role: Accessible.Button
+    Accessible.name: label + ": " + displayName
+    Accessible.onPressAction: tapped()
+    activeFocusOnTab: true
+    Keys.onPressed: (event) => {
+        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+            if (!event.isAutoRepeat) card.tapped()
+            event.accepted = true
+        }
+    }
 
     Rectangle {
         id: box
@@ -21,21 +36,16 @@ Item {
         height: row.implicitHeight + 28
         radius: 12
         color: Qt.alpha(card.blue, 0.08)
-        border.width: 1
-        border.color: Qt.alpha(card.blue, 0.2)
+        border.width: card.activeFocus && InputMode.keyboard ? 2 : 1
+        border.color: card.activeFocus && InputMode.keyboard ? card.blue : Qt.alpha(card.blue, 0.2)
 
         Row {
             id: row
             anchors.centerIn: parent
             spacing: 12
-            layoutDirection: Qt.RightToLeft
-            Icon {
-                anchors.verticalCenter: parent.verticalCenter
-                name: "arrow_forward"
-                size: 18
-                color: card.blue
-                mirror: true
-            }
+            // The label reads left to right: the arrow after it points on.
+            LayoutMirroring.enabled: false
+            LayoutMirroring.childrenInherit: true
             Column {
                 spacing: 2
                 Text {
@@ -45,7 +55,7 @@ Item {
                     font.pixelSize: 12
                     font.weight: Font.Medium
                     font.letterSpacing: 0.5
-                    color: AppTheme.muted
+                    color: card.grey
                 }
                 Row {
                     spacing: 8
@@ -65,6 +75,14 @@ Item {
                         color: Qt.alpha(card.blue, 0.7)
                     }
                 }
+            }
+            Icon {
+                objectName: "nextArrow"
+                anchors.verticalCenter: parent.verticalCenter
+                code: 0xF572
+                size: 18
+                color: card.blue
+                mirror: false
             }
         }
         TapHandler { onTapped: card.tapped() }

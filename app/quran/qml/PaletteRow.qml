@@ -28,7 +28,7 @@ Flow {
             Icon {
                 anchors.centerIn: parent
                 visible: swatch.chosen
-                name: "check"
+                code: 0xE15A
                 size: 14
                 color: AppTheme.onSwatch
             }

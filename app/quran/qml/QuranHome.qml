@@ -28,14 +28,16 @@ Item {
             objectName: "quranTabs"
             Layout.fillWidth: true
             TabButton {
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
                 Accessible.name: "Surahs"
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
                 contentItem: Item {
                     implicitHeight: 24
                     Row {
                         anchors.centerIn: parent
                         spacing: 6
-                        Icon { name: AthkaarType.iconName(AthkaarType.ReadQuran); size: 20; color: tabs.currentIndex === 0 ? AppTheme.accent : AppTheme.muted; anchors.verticalCenter: parent.verticalCenter }
+                        Icon { code: AthkaarType.icon(AthkaarType.ReadQuran); size: 20; color: tabs.currentIndex === 0 ? AppTheme.accent : AppTheme.muted; anchors.verticalCenter: parent.verticalCenter }
                         Text { text: "Surahs"; textFormat: Text.PlainText; font: AppTheme.labelLarge; color: tabs.currentIndex === 0 ? AppTheme.accent : AppTheme.muted; anchors.verticalCenter: parent.verticalCenter }
                     }
                 }
@@ -43,14 +45,17 @@ Item {
             TabButton {
                 objectName: "bookmarksTab"
                 GuideTarget.name: "quranBookmarksTab"
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
                 Accessible.name: "Bookmarks"
+                Accessible.description: home.controller.bookmarks.count > 0 ? String(home.controller.bookmarks.count) : ""
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
                 contentItem: Item {
                     implicitHeight: 24
                     Row {
                         anchors.centerIn: parent
                         spacing: 6
-                        Icon { name: "bookmark"; size: 20; color: tabs.currentIndex === 1 ? AppTheme.accent : AppTheme.muted; anchors.verticalCenter: parent.verticalCenter }
+                        Icon { code: 0xF5D1; size: 20; color: tabs.currentIndex === 1 ? AppTheme.accent : AppTheme.muted; anchors.verticalCenter: parent.verticalCenter }
                         Text { text: "Bookmarks"; textFormat: Text.PlainText; font: AppTheme.labelLarge; color: tabs.currentIndex === 1 ? AppTheme.accent : AppTheme.muted; anchors.verticalCenter: parent.verticalCenter }
                         // The count on an accent pill.
                         Text {
@@ -89,19 +94,22 @@ Item {
                     Layout.fillWidth: true
                     Layout.margins: 12
                     placeholderText: "Search surahs..."
+                    Accessible.name: "Search surahs"
                     leftPadding: 40
                     rightPadding: 40
                     text: home.controller.index.searchText
                     onTextEdited: home.controller.index.searchText = text
-                    Icon { name: "search"; size: 20; color: AppTheme.muted; anchors.verticalCenter: parent.verticalCenter; x: 12 }
+                    Icon { code: 0xE567; size: 20; color: AppTheme.muted; anchors.verticalCenter: parent.verticalCenter; x: 12 }
                     ToolButton {
                         visible: search.text.length > 0
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
-                        focusPolicy: Qt.NoFocus
-                        contentItem: Icon { name: "clear"; size: 20; color: AppTheme.muted }
-                        Accessible.name: "Clear search"
-                        ToolTip.visible: hovered
+                        focusPolicy: Qt.TabFocus
+                        contentItem: Icon { code: 0xE168; size: 20; color: AppTheme.muted }
+                        Accessible.name: ToolTip.text
+                        Keys.onReturnPressed: clicked()
+                        Keys.onEnterPressed: clicked()
+                        ToolTip.visible: hovered || visualFocus
                         ToolTip.text: "Clear search"
                         onClicked: { search.clear(); home.controller.index.searchText = "" }
                     }
@@ -111,7 +119,7 @@ Item {
                     Layout.alignment: Qt.AlignHCenter
                     Layout.topMargin: 48
                     spacing: 8
-                    Icon { name: "search_off"; size: 48; color: AppTheme.muted; anchors.horizontalCenter: parent.horizontalCenter }
+                    Icon { code: 0xE568; size: 48; color: AppTheme.muted; anchors.horizontalCenter: parent.horizontalCenter }
                     AppText { text: "No surahs match"; color: AppTheme.muted }
                 }
                 SurahIndexList {
@@ -133,7 +141,7 @@ Item {
                         anchors.horizontalCenter: parent.horizontalCenter
                         width: 72; height: 72; radius: 36
                         color: Qt.alpha(AppTheme.accent, 0.1)
-                        Icon { anchors.centerIn: parent; name: "bookmark_border"; size: 36; color: AppTheme.accent }
+                        Icon { anchors.centerIn: parent; code: 0xF5CF; size: 36; color: AppTheme.accent }
                     }
                     AppText { anchors.horizontalCenter: parent.horizontalCenter; role: "titleMedium"; text: "No bookmarks yet" }
                     AppText {

@@ -211,13 +211,18 @@ FocusScope {
                 anchors.fill: parent
                 anchors.leftMargin: 4
                 anchors.rightMargin: 4
+                // The bar's buttons are reached by Tab; a click leaves the
+                // keys with the page (Space there runs autoscroll).
                 ToolButton {
                     objectName: "backButton"
                     anchors.verticalCenter: parent.verticalCenter
-                    focusPolicy: Qt.NoFocus
-                    contentItem: Icon { name: "arrow_back"; color: AppTheme.appBarForeground }
-                    ToolTip.visible: hovered
+                    focusPolicy: Qt.TabFocus
+                    contentItem: Icon { code: 0xE092; color: AppTheme.appBarForeground }
+                    ToolTip.visible: hovered || visualFocus
                     ToolTip.text: "Back"
+                    Accessible.name: ToolTip.text
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
                     onClicked: reader.backRequested()
                 }
                 Column {
@@ -225,6 +230,8 @@ FocusScope {
                     width: parent.width - 48 - buttons.width - 8
                     Text {
                         objectName: "readerTitle"
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
                         width: parent.width
                         text: reader.page.title
                         textFormat: Text.PlainText
@@ -235,6 +242,8 @@ FocusScope {
                     }
                     Text {
                         objectName: "juzLine"
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         width: parent.width
                         visible: !reader.juzPage && viewState.currentJuz > 0
                         text: "Juz " + viewState.currentJuz
@@ -255,49 +264,73 @@ FocusScope {
                         GuideTarget.name: "quranAutoscrollButton"
                         width: 44
                         height: 44
+                        function activate() {
+                            if (auto.statusName === "running") auto.pause()
+                            else if (auto.statusName === "paused") auto.resume()
+                            else reader.quickStartAutoscroll()
+                        }
+                        activeFocusOnTab: true
+                        Accessible.role: Accessible.Button
+                        Accessible.name: ToolTip.text
+                        Accessible.onPressAction: activate()
+                        Keys.onPressed: (event) => {
+                            if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                                if (!event.isAutoRepeat) autoscrollButton.activate()
+                                event.accepted = true
+                            }
+                        }
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: width / 2
+                            color: "transparent"
+                            visible: autoscrollButton.activeFocus && InputMode.keyboard
+                            border.width: 2
+                            border.color: AppTheme.appBarForeground
+                        }
                         Icon {
                             anchors.centerIn: parent
-                            name: auto.statusName === "running" ? "pause_circle_outline"
-                                : auto.statusName === "paused" ? "play_circle_filled"
-                                : "play_circle_outline"
+                            code: auto.statusName === "running" ? 0xE47F
+                                : auto.statusName === "paused" ? 0xE4CD : 0xE4CE
                             color: AppTheme.appBarForeground
                         }
                         MouseArea {
                             id: autoscrollArea
                             anchors.fill: parent
                             hoverEnabled: true
-                            onClicked: {
-                                if (auto.statusName === "running") auto.pause()
-                                else if (auto.statusName === "paused") auto.resume()
-                                else reader.quickStartAutoscroll()
-                            }
+                            onClicked: autoscrollButton.activate()
                             onPressAndHold: {
                                 auto.pause()
                                 reader.pickAutoscrollSpeed()
                             }
                         }
-                        ToolTip.visible: autoscrollArea.containsMouse
+                        ToolTip.visible: autoscrollArea.containsMouse || (activeFocus && InputMode.keyboard)
                         ToolTip.text: auto.statusName === "running" ? "Pause autoscroll"
                             : auto.statusName === "paused" ? "Resume autoscroll" : "Autoscroll"
                     }
                     ToolButton {
                         objectName: "waqfButton"
                         GuideTarget.name: "quranWaqfButton"
-                        focusPolicy: Qt.NoFocus
+                        focusPolicy: Qt.TabFocus
+                        Accessible.name: ToolTip.text
+                        Keys.onReturnPressed: clicked()
+                        Keys.onEnterPressed: clicked()
                         contentItem: Icon {
-                            name: reader.settings.waqfColorsEnabled ? "format_color_text" : "format_color_reset"
+                            code: reader.settings.waqfColorsEnabled ? 0xE2B3 : 0xF0A0
                             color: reader.settings.waqfColorsEnabled ? AppTheme.appBarAccent : AppTheme.appBarForeground
                         }
-                        ToolTip.visible: hovered
+                        ToolTip.visible: hovered || visualFocus
                         ToolTip.text: "Waqf signs"
                         onClicked: reader.openWaqfSheet()
                     }
                     ToolButton {
                         objectName: "settingsButton"
                         GuideTarget.name: "quranSettingsButton"
-                        focusPolicy: Qt.NoFocus
-                        contentItem: Icon { name: "tune"; color: AppTheme.appBarForeground }
-                        ToolTip.visible: hovered
+                        focusPolicy: Qt.TabFocus
+                        Accessible.name: ToolTip.text
+                        Keys.onReturnPressed: clicked()
+                        Keys.onEnterPressed: clicked()
+                        contentItem: Icon { code: 0xF36E; color: AppTheme.appBarForeground }
+                        ToolTip.visible: hovered || visualFocus
                         ToolTip.text: "Reader settings"
                         onClicked: reader.openReaderSettings()
                     }
@@ -338,6 +371,19 @@ FocusScope {
                 viewState.onScrollNotification(contentY)
             }
 
+            // A press on the page gives the reader its keys back (Space);
+            // the press goes on to the page.
+            MouseArea {
+                parent: flick
+                anchors.fill: parent
+                z: 1000
+                acceptedButtons: Qt.AllButtons
+                onPressed: (mouse) => {
+                    if (reader.Window.activeFocusItem !== reader) InputMode.takeKeys(reader)
+                    mouse.accepted = false
+                }
+            }
+
             ReaderPageColumn {
                 id: pageColumn
                 x: (flick.width - width) / 2
@@ -352,6 +398,8 @@ FocusScope {
 
                 Text {
                     objectName: "pageError"
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     visible: reader.page.errorText.length > 0
                     width: parent.width
                     height: visible ? Math.max(implicitHeight, flick.height - 64) : 0
@@ -370,7 +418,9 @@ FocusScope {
                 }
 
                 NextSectionCard {
+                    objectName: "nextSection"
                     visible: reader.page.nextCard.valid
+                    pageColor: reader.settings.backgroundColor
                     width: parent.width
                     height: visible ? implicitHeight : 0
                     label: reader.page.nextCard.label
@@ -390,13 +440,16 @@ FocusScope {
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             anchors.margins: 16
-            focusPolicy: Qt.NoFocus
+            focusPolicy: Qt.TabFocus
+            Accessible.name: "Stop autoscroll"
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
             height: 48
             width: implicitContentWidth + 32
             background: Rectangle { radius: 16; color: AppTheme.primary }
             contentItem: Row {
                 spacing: 8
-                Icon { name: "stop_circle"; color: AppTheme.onPrimary; anchors.verticalCenter: parent.verticalCenter }
+                Icon { code: 0xF01DC; color: AppTheme.onPrimary; anchors.verticalCenter: parent.verticalCenter }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "Stop autoscroll"
@@ -422,6 +475,8 @@ FocusScope {
             color: AppTheme.floatingLabelBackground
             Text {
                 id: remainingLabel
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 anchors.centerIn: parent
                 text: "~" + viewState.remainingText + " remaining"
                 textFormat: Text.PlainText
@@ -452,15 +507,19 @@ FocusScope {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 52
                 height: 52
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
+                Accessible.name: bookmarkBox.marked ? "Remove bookmark of verse " + viewState.currentVerse
+                                                    : "Bookmark verse " + viewState.currentVerse
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
                 background: Rectangle {
                     radius: width / 2
                     color: AppTheme.surface
-                    border.width: 1
-                    border.color: Qt.alpha(AppTheme.outline, 0.4)
+                    border.width: bookmarkButton.visualFocus ? 2 : 1
+                    border.color: bookmarkButton.visualFocus ? AppTheme.accent : Qt.alpha(AppTheme.outline, 0.4)
                 }
                 contentItem: Icon {
-                    name: bookmarkBox.marked ? "bookmark" : "bookmark_border"
+                    code: bookmarkBox.marked ? 0xF5D1 : 0xF5CF
                     size: 24
                     color: bookmarkBox.marked ? AppTheme.accent : AppTheme.muted
                     anchors.centerIn: parent

@@ -76,7 +76,8 @@ BottomSheet {
                         to: 42
                         stepSize: 1
                         snapMode: Slider.SnapAlways
-                        focusPolicy: Qt.NoFocus
+                        focusPolicy: Qt.TabFocus
+                        Accessible.name: "Font size"
                         value: sheet.fontSize
                         onMoved: sheet.fontSize = value
                     }
@@ -114,7 +115,8 @@ BottomSheet {
                         to: 50
                         stepSize: 1
                         snapMode: Slider.SnapAlways
-                        focusPolicy: Qt.NoFocus
+                        focusPolicy: Qt.TabFocus
+                        Accessible.name: "Autoscroll speed"
                         value: QuranTables.clampSpeed(sheet.autoscrollSpeed)
                         onMoved: sheet.autoscrollSpeed = value
                     }
@@ -134,7 +136,10 @@ BottomSheet {
                         }
                     }
                     Switch {
-                        focusPolicy: Qt.NoFocus
+                        focusPolicy: Qt.TabFocus
+                        Accessible.name: "Juz mode"
+                        Keys.onReturnPressed: { toggle(); toggled() }
+                        Keys.onEnterPressed: { toggle(); toggled() }
                         checked: sheet.juzMode
                         onToggled: sheet.juzMode = checked
                     }

@@ -14,12 +14,17 @@ BottomSheet {
     property real speed: initialSpeed
     property bool customSpeed: !QuranTables.isPresetSpeed(initialSpeed)
     signal picked(real speed)
+    accessibleName: "Autoscroll speed"
 
-    heightFraction: 0.45
-    minFraction: 0.3
+    // As tall as what it holds: the grab bar, the column and its margin.
+    readonly property real neededHeight: 28 + pickerColumn.implicitHeight + 16
+    heightFraction: parentHeight > 0 ? neededHeight / parentHeight : 0.45
+    minFraction: 0.1
     maxFraction: 0.8
+    onNeededHeightChanged: if (parentHeight > 0) currentFraction = clampFraction(neededHeight / parentHeight)
 
     Column {
+        id: pickerColumn
         x: 16
         width: parent.width - 32
         spacing: 12
@@ -51,7 +56,8 @@ BottomSheet {
                 to: 50
                 stepSize: 1
                 snapMode: Slider.SnapAlways
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
+                Accessible.name: "Custom speed"
                 value: QuranTables.clampSpeed(sheet.speed)
                 onMoved: sheet.speed = value
             }

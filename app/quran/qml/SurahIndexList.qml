@@ -5,7 +5,7 @@ import Kaltor.Shell
 import Kaltor.Quran
 
 // The surah index: juz headers and surah rows of the index filter; a tap on
-// a surah opens it.
+// a surah (or Enter or Space once Tab reached it) opens it.
 ListView {
     id: list
     required property QuranScreenController controller
@@ -28,6 +28,19 @@ ListView {
         readonly property SurahIndexList indexList: ListView.view as SurahIndexList
         width: indexList ? indexList.width : 0
         height: header ? band.height + (first ? 0 : 12) : 64
+        function open() { if (!header) indexList.controller.openSurah(number, 0) }
+        activeFocusOnTab: !header
+        Accessible.role: header ? Accessible.Heading : Accessible.Button
+        Accessible.name: header ? "Juz " + juz : displayName
+        Accessible.description: header ? juzName : "Surah " + number + (verseCount > 0 ? ", " + verseCount + " verses" : "")
+        Accessible.onPressAction: open()
+        Keys.onPressed: (event) => {
+            if (!entry.header && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space)) {
+                if (!event.isAutoRepeat) entry.open()
+                event.accepted = true
+            }
+        }
+        onActiveFocusChanged: if (activeFocus && indexList) indexList.positionViewAtIndex(index, ListView.Contain)
 
         // A juz header.
         Rectangle {
@@ -102,7 +115,16 @@ ListView {
                     color: AppTheme.textColor
                 }
             }
-            TapHandler { onTapped: entry.indexList.controller.openSurah(entry.number, 0) }
+            Rectangle {
+                anchors.fill: parent
+                anchors.margins: 2
+                radius: 8
+                color: "transparent"
+                visible: entry.activeFocus && InputMode.keyboard
+                border.width: 2
+                border.color: AppTheme.accent
+            }
+            TapHandler { onTapped: entry.open() }
         }
     }
 }

@@ -34,7 +34,10 @@ BottomSheet {
             AppText { Layout.fillWidth: true; role: "titleLarge"; text: "Waqf Signs" }
             Switch {
                 objectName: "waqfSwitch"
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
+                Accessible.name: "Waqf sign colours"
+                Keys.onReturnPressed: { toggle(); toggled() }
+                Keys.onEnterPressed: { toggle(); toggled() }
                 checked: sheet.enabledColours
                 onToggled: {
                     sheet.enabledColours = checked

@@ -20,11 +20,15 @@ Rectangle {
         anchors.left: parent.left
         anchors.leftMargin: 4
         anchors.verticalCenter: parent.verticalCenter
-        focusPolicy: Qt.NoFocus
-        contentItem: Icon { name: "arrow_back"; color: AppTheme.appBarForeground }
+        // Reached by Tab; a click leaves the keys where they were.
+        focusPolicy: Qt.TabFocus
+        contentItem: Icon { code: 0xE092; color: AppTheme.appBarForeground }
         onClicked: bar.backClicked()
-        ToolTip.visible: hovered
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+        ToolTip.visible: hovered || visualFocus
         ToolTip.text: "Back"
+        Accessible.name: ToolTip.text
     }
     Text {
         anchors.centerIn: parent

@@ -46,7 +46,7 @@ Item {
                 objectName: "barEntry_" + AthkaarType.key(modelData)
                 width: row.width / (bar.destinations.length + 1)
                 height: row.height
-                iconName: AthkaarType.iconName(modelData)
+                iconCode: AthkaarType.icon(modelData)
                 label: AthkaarType.label(modelData)
                 selected: bar.selected === modelData
                 onClicked: bar.select(modelData)
@@ -56,7 +56,7 @@ Item {
             objectName: "barEntry_settings"
             width: row.width / (bar.destinations.length + 1)
             height: row.height
-            iconName: "settings"
+            iconCode: 0xF36E
             label: "Settings"
             selected: false
             onClicked: bar.openSettings()

@@ -5,7 +5,7 @@ import Kaltor.Shell
 // One entry of the bottom bar: an icon in a pill above its label.
 AbstractButton {
     id: item
-    property string iconName
+    property int iconCode
     property string label
     property bool selected: false
 
@@ -38,7 +38,7 @@ AbstractButton {
                 Behavior on color { ColorAnimation { duration: 250; easing.type: Easing.InOutQuad } }
                 Icon {
                     anchors.centerIn: parent
-                    name: item.iconName
+                    code: item.iconCode
                     color: item.selected ? AppTheme.accent : AppTheme.muted
                 }
             }

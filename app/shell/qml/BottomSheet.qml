@@ -7,10 +7,13 @@ import Kaltor.Shell
 // of the window. Closing it any way other than apply() (outside tap, Esc,
 // closeTop) is a dismissal. The item that had the key focus before it opened
 // gets it back when it closes. A sheet that scrolls names its Flickable in
-// `scrollable`: the arrow, page and Home/End keys then scroll it.
+// `scrollable`: the arrow, page and Home/End keys then scroll it. Screen
+// readers meet it as a dialog named `accessibleName` (its title unless a
+// sheet that draws its own heading names itself).
 Popup {
     id: sheet
     property string title
+    property string accessibleName: title
     property real heightFraction: 0.5
     property real minFraction: 0.25
     property real maxFraction: 0.9
@@ -89,6 +92,7 @@ Popup {
     }
 
     Overlay.modal: Rectangle { color: AppTheme.scrim }
+    Component.onCompleted: contentItem.parent.Accessible.name = Qt.binding(() => sheet.accessibleName)
 
     enter: Transition {
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150 }

@@ -13,7 +13,7 @@ Item {
         spacing: 0
         Icon {
             Layout.alignment: Qt.AlignHCenter
-            name: AthkaarType.iconName(view.type)
+            code: AthkaarType.icon(view.type)
             size: 64
             color: AppTheme.emptyStateIcon
         }

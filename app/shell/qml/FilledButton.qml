@@ -7,14 +7,14 @@ import Kaltor.Shell
 // with its on-primary label unless other colours are given.
 Button {
     id: control
-    property string iconName
+    property int iconCode: 0
     property color fillColor: AppTheme.primary
     property color labelColor: AppTheme.onPrimary
     property real cornerRadius: 20
 
     implicitWidth: Math.max(64, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: 40
-    leftPadding: iconName !== "" ? 16 : 24
+    leftPadding: iconCode !== 0 ? 16 : 24
     rightPadding: 24
     topPadding: 0
     bottomPadding: 0
@@ -31,8 +31,8 @@ Button {
         Item { Layout.fillWidth: true }
         Icon {
             Layout.rightMargin: 8
-            visible: control.iconName !== ""
-            name: control.iconName
+            visible: control.iconCode !== 0
+            code: control.iconCode
             size: 18
             color: control.labelColor
         }

@@ -4,9 +4,11 @@ import Kaltor.Shell
 
 // The primary button: a diagonal blue gradient with a coloured shadow; grey
 // and inert when disabled. Grows in and sweeps a shimmer once when shown.
+// An optional glyph (code point, see Icons) leads its label, 8 px before it.
 AbstractButton {
     id: control
     property bool busy: false
+    property int iconCode: 0
     // Where the shimmer band starts, in pixels from the left edge.
     property real sheenX: -sheenWidth
     readonly property real sheenWidth: width * 0.4
@@ -29,15 +31,34 @@ AbstractButton {
     Keys.onReturnPressed: if (enabled) clicked()
     Keys.onEnterPressed: if (enabled) clicked()
 
-    // While busy the label keeps its room but is not drawn.
-    contentItem: Text {
-        text: control.text
-        font: control.font
-        color: control.busy ? "transparent" : AppTheme.onGradient
-        textFormat: Text.PlainText
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
+    // While busy the glyph and label keep their room but are not drawn.
+    // (No ids inside: the content item is a deferred property.)
+    contentItem: Item {
+        implicitWidth: children[0].implicitWidth
+        implicitHeight: children[0].implicitHeight
+        Row {
+            anchors.centerIn: parent
+            width: Math.min(implicitWidth, parent.width)
+            spacing: 8
+            opacity: control.busy ? 0 : 1
+            Icon {
+                objectName: "buttonIcon"
+                visible: control.iconCode !== 0
+                anchors.verticalCenter: parent.verticalCenter
+                code: control.iconCode
+                size: 20
+                color: AppTheme.onGradient
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, parent.width - (control.iconCode !== 0 ? 28 : 0))
+                text: control.text
+                font: control.font
+                color: AppTheme.onGradient
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+            }
+        }
         ProgressSpinner {
             objectName: "busySpinner"
             anchors.centerIn: parent

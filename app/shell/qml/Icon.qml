@@ -1,17 +1,19 @@
 import QtQuick
 import Kaltor.Shell
 
-// A glyph of the Material Icons font by name.
+// An icon by its code point in the design's icon font; Icons gives
+// the bundled glyph of the same meaning. Icons that point in a direction are
+// mirrored in right-to-left layouts.
 Text {
     id: icon
-    property string name
+    property int code: 0
     property real size: 24
-    property bool mirror: Icons.isDirectional(name)
+    property bool mirror: Icons.isDirectional(code)
                           && (LayoutMirroring.enabled || Application.layoutDirection === Qt.RightToLeft)
 
     width: size
     height: size
-    text: Icons.glyph(name)
+    text: Icons.glyph(code)
     textFormat: Text.PlainText
     color: AppTheme.iconColor
     font.family: Icons.family

@@ -14,7 +14,7 @@ Rectangle {
     function back() { Router.popOrGo("/login") }
 
     Shortcut {
-        sequences: StandardKeys.back
+        sequences: StandardKeys.pageBack
         enabled: screen.StackView.status === StackView.Active
         onActivated: screen.back()
     }

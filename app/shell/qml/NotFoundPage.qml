@@ -13,7 +13,7 @@ Rectangle {
         spacing: 0
         Icon {
             Layout.alignment: Qt.AlignHCenter
-            name: "error_outline"
+            code: 0xE238
             size: 64
             color: AppTheme.error
         }

@@ -15,9 +15,9 @@ Rectangle {
 
     // The three guide tiles: [guide id, icon].
     property var tutorials: [
-        { id: TutorialController.Athkaar, icon: "self_improvement" },
-        { id: TutorialController.Quran, icon: "auto_stories" },
-        { id: TutorialController.Duas, icon: "volunteer_activism" }
+        { id: TutorialController.Athkaar, icon: 0xE4CE },
+        { id: TutorialController.Quran, icon: 0xF1C2 },
+        { id: TutorialController.Duas, icon: 0xEEAF }
     ]
     readonly property var presets: [
         { label: "Phone (portrait)", width: 1080, height: 1920 },
@@ -28,8 +28,10 @@ Rectangle {
     readonly property real pagePadding: width >= 1440 ? 48 : (width >= 1024 ? 32 : 16)
     readonly property bool wide: width >= 1100
 
+    // Named after its type: inside a Repeater delegate `state` is the
+    // delegate's own Item.state.
     SettingsScreenState {
-        id: state
+        id: settingsState
         onSnackBarRequested: (text, color, durationMs) => SnackBar.show(text, color, durationMs)
         onSaveFileRequested: (folder, suggested, title) => {
             saveDialog.title = title
@@ -68,10 +70,12 @@ Rectangle {
     }
     function showThemeDialog() { themeDialog.open() }
 
+    // Esc and the platform's Back keys leave the screen; an open dialog
+    // takes Esc first.
     Shortcut {
-        sequences: StandardKeys.back
-        enabled: screen.StackView.status === StackView.Active
-        onActivated: state.back()
+        sequences: StandardKeys.pageBack
+        enabled: screen.StackView.status === StackView.Active && !themeDialog.visible
+        onActivated: settingsState.back()
     }
 
     AppBar {
@@ -80,7 +84,7 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         title: "Settings"
-        onBackClicked: state.back()
+        onBackClicked: settingsState.back()
     }
 
     ScrollView {
@@ -109,9 +113,9 @@ Rectangle {
                     required property var modelData
                     objectName: "presetTile"
                     Layout.fillWidth: true
-                    iconName: "aspect_ratio"
+                    iconCode: 0xE0A3
                     title: modelData.label + " (" + modelData.width + "\u00D7" + modelData.height + ")"
-                    onClicked: state.applyWindowSizePreset(modelData.width, modelData.height)
+                    onClicked: settingsState.applyWindowSizePreset(modelData.width, modelData.height)
                 }
             }
 
@@ -120,7 +124,7 @@ Rectangle {
                 id: themeTile
                 objectName: "themeTile"
                 Layout.fillWidth: true
-                iconName: "brightness_6"
+                iconCode: 0xF24F
                 title: "Theme"
                 subtitle: screen.themeLabels[ThemeModeNotifier.themeMode] || "System"
                 onClicked: screen.showThemeDialog()
@@ -133,9 +137,9 @@ Rectangle {
                     required property var modelData
                     objectName: "guideTile"
                     Layout.fillWidth: true
-                    iconName: modelData.icon
+                    iconCode: modelData.icon
                     title: TutorialController.guideTitle(modelData.id)
-                    onClicked: state.requestTutorial(modelData.id)
+                    onClicked: settingsState.requestTutorial(modelData.id)
                 }
             }
 
@@ -144,7 +148,7 @@ Rectangle {
                 objectName: "signInTile"
                 visible: !AuthNotifier.isAuthenticated
                 Layout.fillWidth: true
-                iconName: "login"
+                iconCode: 0xE3B2
                 title: "Sign in"
                 onClicked: Router.push("/login")
             }
@@ -152,7 +156,7 @@ Rectangle {
                 objectName: "signUpTile"
                 visible: !AuthNotifier.isAuthenticated
                 Layout.fillWidth: true
-                iconName: "person_add"
+                iconCode: 0xE492
                 title: "Sign up"
                 onClicked: Router.push("/signup")
             }
@@ -160,48 +164,48 @@ Rectangle {
                 objectName: "logoutTile"
                 visible: AuthNotifier.isAuthenticated
                 Layout.fillWidth: true
-                iconName: "logout"
+                iconCode: 0xE3B3
                 title: "Logout"
-                onClicked: state.logout()
+                onClicked: settingsState.logout()
             }
 
             SectionHeader { text: "Data"; visible: AuthNotifier.isAuthenticated }
             AppText {
                 objectName: "exportError"
-                visible: AuthNotifier.isAuthenticated && state.hasExportError
+                visible: AuthNotifier.isAuthenticated && settingsState.hasExportError
                 Layout.fillWidth: true
                 role: "bodySmall"
-                text: state.exportError
+                text: settingsState.exportError
                 color: AppTheme.error
             }
             SettingsTile {
                 objectName: "exportTile"
                 visible: AuthNotifier.isAuthenticated
                 Layout.fillWidth: true
-                iconName: "download"
+                iconCode: 0xE201
                 title: "Request data download"
-                subtitle: state.exportSubtitle
-                hasAction: state.exportEnabled
-                busy: state.exporting
-                onClicked: state.startDataExport()
+                subtitle: settingsState.exportSubtitle
+                hasAction: settingsState.exportEnabled
+                busy: settingsState.exporting
+                onClicked: settingsState.startDataExport()
             }
 
             SectionHeader { text: "Legal" }
             SettingsTile {
                 Layout.fillWidth: true
-                iconName: "privacy_tip"
+                iconCode: 0xF2D0
                 title: "Privacy Policy"
                 onClicked: Router.push("/privacy-policy")
             }
             SettingsTile {
                 Layout.fillWidth: true
-                iconName: "description"
+                iconCode: 0xEFAE
                 title: "Terms and Conditions"
                 onClicked: Router.push("/terms-and-conditions")
             }
             SettingsTile {
                 Layout.fillWidth: true
-                iconName: "delete_forever"
+                iconCode: 0xEFA8
                 title: "Delete my account"
                 onClicked: Router.push("/request-account-deletion")
             }
@@ -220,35 +224,13 @@ Rectangle {
         color: AppTheme.onSurfaceVariant
     }
 
-    Dialog {
+    AppDialog {
         id: themeDialog
         objectName: "themeDialog"
         title: "Theme"
-        modal: true
-        parent: Overlay.overlay
-        anchors.centerIn: parent
         width: Math.min(parent ? parent.width - 48 : 320, 360)
         standardButtons: Dialog.NoButton
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-        Material.theme: AppTheme.dark ? Material.Dark : Material.Light
-        Material.accent: AppTheme.primary
-        Material.foreground: AppTheme.onSurface
-        background: Rectangle { radius: 12; color: AppTheme.dialogBackground }
-        Overlay.modal: Rectangle { color: AppTheme.dialogScrim }
-        header: AppText {
-            text: themeDialog.title
-            wrapMode: Text.NoWrap
-            elide: Text.ElideRight
-            leftPadding: 24
-            rightPadding: 24
-            topPadding: 24
-            bottomPadding: 8
-            fontWeight: 500
-            fontSize: 20
-            fontLetterSpacing: 0
-            lineHeightFactor: 0
-            color: AppTheme.onSurface
-        }
         property var choices: [
             { label: "Light", mode: ThemeModeNotifier.Light },
             { label: "Dark", mode: ThemeModeNotifier.Dark },
@@ -277,6 +259,8 @@ Rectangle {
                     checked: ThemeModeNotifier.themeMode === modelData.mode
                     Keys.onReturnPressed: clicked()
                     Keys.onEnterPressed: clicked()
+                    Keys.onDownPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                    Keys.onUpPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                     // A choice closes the dialog with that mode, also the current one.
                     onClicked: {
                         themeDialog.close()
@@ -293,8 +277,8 @@ Rectangle {
         fileMode: FileDialog.SaveFile
         acceptLabel: "Save"
         nameFilters: ["JSON files (*.json)"]
-        onAccepted: state.saveExportFile(selectedFile)
-        onRejected: state.cancelExportFile()
+        onAccepted: settingsState.saveExportFile(selectedFile)
+        onRejected: settingsState.cancelExportFile()
     }
 
     Component.onCompleted: scroll.forceActiveFocus()

@@ -8,7 +8,7 @@ import Kaltor.Shell
 // is shown disabled.
 ItemDelegate {
     id: tile
-    property string iconName
+    property int iconCode
     property string title
     property string subtitle
     property bool busy: false
@@ -18,8 +18,12 @@ ItemDelegate {
     hoverEnabled: true
     padding: 0
     implicitHeight: Math.max(56, implicitContentHeight + 16)
+    Accessible.role: Accessible.Button
     Accessible.name: title
+    Accessible.description: subtitle
     focusPolicy: Qt.StrongFocus
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
     background: Rectangle {
         radius: 12
@@ -33,7 +37,7 @@ ItemDelegate {
         Item { Layout.preferredWidth: 0 }
         Icon {
             opacity: tile.enabled ? 1 : 0.45
-            name: tile.iconName
+            code: tile.iconCode
             color: AppTheme.iconColor
             Layout.preferredWidth: size
             Layout.preferredHeight: size

@@ -56,7 +56,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             x: rail.collapsed ? (rail.width - width) / 2 : rail.width - width - 8
             focusPolicy: Qt.TabFocus
-            contentItem: Icon { name: rail.collapsed ? "menu" : "menu_open"; color: AppTheme.muted }
+            contentItem: Icon { code: rail.collapsed ? 0xE15F : 0xE15E; color: AppTheme.muted }
             ToolTip.visible: hovered
             ToolTip.text: rail.collapsed ? "Expand menu" : "Collapse menu"
             Accessible.name: ToolTip.text
@@ -85,7 +85,7 @@ Rectangle {
                     required property var modelData
                     objectName: "railEntry_" + AthkaarType.key(modelData)
                     width: entries.width
-                    iconName: AthkaarType.iconName(modelData)
+                    iconCode: AthkaarType.icon(modelData)
                     label: AthkaarType.label(modelData)
                     isSelected: rail.selected === modelData
                     collapsed: rail.collapsed
@@ -96,7 +96,7 @@ Rectangle {
             RailEntry {
                 objectName: "railEntry_settings"
                 width: entries.width
-                iconName: "settings"
+                iconCode: 0xF36E
                 label: "Settings"
                 isSelected: false
                 collapsed: rail.collapsed
@@ -107,7 +107,7 @@ Rectangle {
 
     component RailEntry: AbstractButton {
         id: entry
-        property string iconName
+        property int iconCode
         property string label
         property bool isSelected: false
         property bool collapsed: false
@@ -143,7 +143,7 @@ Rectangle {
             Icon {
                 x: entry.collapsed ? (parent.width - width) / 2 : 12
                 anchors.verticalCenter: parent.verticalCenter
-                name: entry.iconName
+                code: entry.iconCode
                 color: entry.isSelected ? AppTheme.accent : AppTheme.muted
             }
             AppText {

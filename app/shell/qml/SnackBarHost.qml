@@ -23,6 +23,11 @@ Item {
     onHostWindowChanged: moveToOverlay()
     Component.onCompleted: moveToOverlay()
 
+    // A floating bar rises above an open sheet: it never covers the
+    // sheet's buttons ("Done").
+    readonly property var sheet: SheetStack.top
+    readonly property real sheetTop: sheet && sheet.visible ? sheet.y : height
+
     Rectangle {
         id: bar
         objectName: "snackBar"
@@ -36,10 +41,12 @@ Item {
         height: Math.max(48, message.implicitHeight + 28)
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: floating ? 16 : 0
+        anchors.bottomMargin: floating ? host.height - Math.max(host.sheetTop - 16 - height, 16) - height : 0
 
         Text {
             id: message
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             anchors.verticalCenter: parent.verticalCenter
             anchors.left: parent.left
             anchors.right: parent.right

@@ -119,7 +119,7 @@ Item {
                             }
                             Icon {
                                 anchors.centerIn: parent
-                                name: "auto_awesome"
+                                code: 0xE0B7
                                 rotation: mark.turn
                                 antialiasing: true
                                 size: splash.sized(90, 60, 75)

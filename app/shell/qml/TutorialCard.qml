@@ -49,6 +49,8 @@ Item {
 
         Text {
             objectName: "tutorialTitle"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             width: parent.width
             text: card.title
             textFormat: Text.PlainText
@@ -60,6 +62,8 @@ Item {
         }
         Text {
             objectName: "tutorialDescription"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             width: parent.width
             text: card.description
             textFormat: Text.PlainText
@@ -105,7 +109,9 @@ Item {
                     text: card.index < card.count - 1 ? "Next" : "Done"
                     fillColor: AppTheme.primary
                     labelColor: AppTheme.onPrimary
-                    focusPolicy: Qt.NoFocus
+                    focusPolicy: Qt.TabFocus
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
                     leftPadding: 20
                     rightPadding: 20
                     onClicked: card.next()
@@ -117,7 +123,9 @@ Item {
     component TextButtonLabel: AbstractButton {
         id: tb
         property color color
-        focusPolicy: Qt.NoFocus
+        focusPolicy: Qt.TabFocus
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
         hoverEnabled: true
         implicitHeight: 40
         implicitWidth: implicitContentWidth + 24
@@ -131,8 +139,9 @@ Item {
         }
         background: Rectangle {
             radius: 20
-            color: tb.color
-            opacity: tb.down ? 0.16 : tb.hovered ? 0.08 : 0
+            color: Qt.alpha(tb.color, tb.down ? 0.16 : tb.hovered ? 0.08 : 0)
+            border.width: tb.visualFocus ? 2 : 0
+            border.color: tb.color
         }
     }
 }

@@ -7,6 +7,8 @@ import Kaltor.Shell
 // takes every tap and key while shown; only the card's buttons work, and Esc
 // skips the guide. The target is found by name in GuideTargets and measured
 // in window coordinates after every frame and after the step's action.
+// Keys: Right, Enter and Space go to the next step (or end the last), Left
+// goes back, Esc skips; Tab moves between the card's buttons.
 Popup {
     id: overlay
     objectName: "tutorialOverlay"
@@ -26,6 +28,11 @@ Popup {
 
     property var targetRect: null
     readonly property int stepIndex: TutorialController.index
+    readonly property string guideTitle: TutorialController.currentTutorial >= 0
+                                         ? TutorialController.guideTitle(TutorialController.currentTutorial) : ""
+
+    // Screen readers meet the overlay as a dialog named after its guide.
+    Component.onCompleted: contentItem.parent.Accessible.name = Qt.binding(() => overlay.guideTitle)
 
     function measure() {
         if (!visible) return
@@ -68,8 +75,29 @@ Popup {
         anchors.fill: parent
         focus: true
         Keys.onPressed: function(event) {
-            if (event.key === Qt.Key_Escape) TutorialController.finish()
+            // Tab and Backtab move between the card's buttons.
+            if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) {
+                event.accepted = false
+                return
+            }
             event.accepted = true
+            if (event.isAutoRepeat)
+                return
+            switch (event.key) {
+            case Qt.Key_Escape:
+                TutorialController.finish()
+                break
+            case Qt.Key_Right:
+            case Qt.Key_Return:
+            case Qt.Key_Enter:
+            case Qt.Key_Space:
+                TutorialController.next()
+                break
+            case Qt.Key_Left:
+                if (TutorialController.hasBack)
+                    TutorialController.previous()
+                break
+            }
         }
         Keys.onReleased: function(event) { event.accepted = true }
 

@@ -207,6 +207,131 @@ Item {
             compare(surahSpy.signalArguments[1][0], "036_yaseen.txt")
         }
 
+        // The keys' stops in Tab order: the name of each item that gets
+        // the keys, until Tab comes back to the first.
+        function tabStops(view, limit) {
+            const win = view.Window.window
+            const first = win.activeFocusItem
+            const names = []
+            for (let i = 0; i < (limit || 40); ++i) {
+                keyClick(Qt.Key_Tab)
+                const item = win.activeFocusItem
+                if (item === first)
+                    return names
+                names.push(item ? item.objectName : "none")
+            }
+            return names.concat(["...no way back"])
+        }
+
+        // Every control of the section is reached by Tab, in the order it is
+        // seen (chips, font button, the card, its buttons, the surahs), and Tab
+        // comes round to the card again: no trap.
+        function test_tab_reaches_each_control_in_order() {
+            const view = createView()
+            verify(findChild(view, "athkaarPagerBox").activeFocus)
+            compare(tabStops(view), ["countButton", "surahChip_067_al_mulk.txt;1", "surahChip_036_yaseen.txt",
+                                     "chip_morning", "chip_evening", "fontButtonWide"])
+            press(view, Qt.Key_End)
+            compare(tabStops(view), ["countButton", "athkaarPosition", "surahChip_067_al_mulk.txt;1",
+                                     "surahChip_036_yaseen.txt", "chip_morning", "chip_evening", "fontButtonWide"])
+        }
+
+        // Enter counts on the card however often Tab went round, and on the
+        // count button Enter and Space count too; "Done" hands the keys to
+        // "Reset", which hands them back.
+        function test_enter_counts_after_any_tab() {
+            const view = createView()
+            const first = card(view, 0)
+            for (let i = 0; i < 7; ++i)
+                keyClick(Qt.Key_Tab)
+            verify(findChild(view, "athkaarPagerBox").activeFocus, "Tab came round to the card")
+            press(view, Qt.Key_Return)
+            compare(findChild(first, "countText").text, "1 / 3")
+            keyClick(Qt.Key_Tab)
+            verify(findChild(first, "countButton").activeFocus)
+            keyClick(Qt.Key_Space)
+            compare(findChild(first, "countText").text, "2 / 3")
+            keyClick(Qt.Key_Enter)
+            compare(findChild(first, "countText").text, "3 / 3")
+            tryVerify(() => findChild(first, "resetButton").activeFocus)
+            keyClick(Qt.Key_Return)
+            compare(findChild(first, "countText").text, "0 / 3")
+            tryVerify(() => findChild(first, "countButton").activeFocus)
+            // The arrows still turn the pages from a button, and the keys
+            // do not stay on the card that was left.
+            press(view, Qt.Key_Right)
+            tryCompare(view.section.reader, "currentPage", 1)
+            verify(findChild(view, "athkaarPagerBox").activeFocus)
+        }
+
+        // A click on the card gives the keys back to the reader, from a
+        // chip or from one of the card's buttons.
+        function test_click_on_the_card_takes_the_keys_back() {
+            const view = createView()
+            const first = card(view, 0)
+            findChild(view, "chip_evening").forceActiveFocus(Qt.TabFocusReason)
+            mouseClick(findChild(first, "arabicText"))
+            verify(findChild(view, "athkaarPagerBox").activeFocus, "from a chip")
+            findChild(first, "countButton").forceActiveFocus(Qt.TabFocusReason)
+            mouseClick(findChild(first, "repeatText"))
+            verify(findChild(view, "athkaarPagerBox").activeFocus, "from the count button")
+            press(view, Qt.Key_Return)
+            compare(findChild(first, "countText").text, "1 / 3")
+        }
+
+        // Enter and Space act on the chips, the pill and the surah chips.
+        function test_enter_and_space_act_on_chips() {
+            const view = createView()
+            const evening = findChild(view, "chip_evening")
+            evening.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            compare(view.section.selected, AthkaarType.Evening)
+            findChild(view, "chip_morning").forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Return)
+            compare(view.section.selected, AthkaarType.Morning)
+            findChild(view, "surahChip_036_yaseen.txt").forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Enter)
+            compare(surahSpy.count, 1)
+            compare(surahSpy.signalArguments[0][0], "036_yaseen.txt")
+            view.readerView.takeKeys()
+            press(view, Qt.Key_End)
+            findChild(view, "athkaarPosition").forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            tryCompare(view.section.reader, "currentPage", 0)
+            tryVerify(() => findChild(view, "athkaarPagerBox").activeFocus)
+        }
+
+        // What a screen reader reads on the card: the Arabic text (marked as
+        // Arabic), the translation, the repeat text, the count, the position,
+        // and the named controls.
+        function test_card_texts_are_exposed() {
+            const view = createView()
+            const first = card(view, 0)
+            const arabic = findChild(first, "arabicText")
+            compare(arabic.Accessible.role, Accessible.StaticText)
+            compare(arabic.Accessible.name, arabic.text)
+            compare(arabic.Accessible.description, "Arabic")
+            const count = findChild(first, "countText")
+            compare(count.Accessible.role, Accessible.StaticText)
+            compare(count.Accessible.name, "0 / 3")
+            compare(findChild(first, "repeatText").Accessible.name, "Repeat 3 times")
+            compare(findChild(view, "athkaarPosition").Accessible.name, "1 / 3")
+            compare(findChild(view, "chip_morning").Accessible.name, "Morning")
+            compare(findChild(view, "chip_morning").Accessible.checked, true)
+            compare(findChild(view, "fontButtonWide").Accessible.name, "Font settings")
+            compare(findChild(view, "athkaarPagerBox").Accessible.name, "Morning athkaar, item 1 of 3")
+        }
+
+        // The pager clips its pages, but not the current card's shadow
+        // (10 px down, 10 px of blur).
+        function test_card_shadow_is_not_cut() {
+            const view = createView()
+            const pager = view.readerView.pager
+            const first = card(view, 0)
+            const bottom = first.mapToItem(pager, 0, first.height).y
+            verify(bottom + 20 <= pager.height, "shadow to " + (bottom + 20) + " in a pager of " + pager.height)
+        }
+
         function test_font_sheet_applies_and_dismiss_discards() {
             const view = createView()
             const reader = view.section.reader

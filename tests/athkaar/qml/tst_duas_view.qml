@@ -1,4 +1,6 @@
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtTest
 import Kaltor.Shell
 import Kaltor.Athkaar
@@ -10,6 +12,8 @@ Item {
     id: host
     width: 600
     height: 800
+
+    SnackBarHost { id: snackHost }
 
     Component {
         id: viewComponent
@@ -294,6 +298,136 @@ Item {
             tryCompare(collections.deleteDialog, "opened", true)
             mouseClick(findChild(collections.deleteDialog.footer, "deleteConfirm"))
             tryCompare(list, "count", 0)
+        }
+
+        // Enter and Space on a card's Save or Copy chip act on the chip,
+        // not on the card; screen readers hear which dua each chip is for.
+        function test_enter_on_a_chip_acts_on_the_chip_data() {
+            return [{ tag: "Return", key: Qt.Key_Return }, { tag: "Enter", key: Qt.Key_Enter }, { tag: "Space", key: Qt.Key_Space }]
+        }
+        function test_enter_on_a_chip_acts_on_the_chip(data) {
+            setWidth(1280)
+            const view = createView()
+            const card = findChild(view, "duaCard_0")
+            const chips = findChild(card, "headerChips")
+            const save = findChild(chips, "saveChip")
+            const copy = findChild(chips, "copyChip")
+            compare(save.Accessible.name, "Save " + card.title)
+            compare(copy.Accessible.name, "Copy " + card.title)
+            copy.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(data.key)
+            compare(SnackBar.text, "Copied to clipboard")
+            verify(!card.expanded)
+            save.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(data.key)
+            tryCompare(SheetStack, "count", 1)
+            verify(!card.expanded)
+            const sheet = SheetStack.top
+            tryCompare(sheet, "opened", true)
+            SheetStack.closeTop()
+            // Closed, the sheet is destroyed.
+            tryVerify(() => !sheet.visible)
+        }
+
+        // The collection dialogs look like every other dialog: a dark scrim
+        // in the dark theme too, the interface face, labels as written and
+        // rounded corners; both are named for screen readers.
+        function test_collection_dialogs_in_the_app_look() {
+            const before = AppTheme.themeMode
+            AppTheme.themeMode = 2
+            host.Window.window.Material.theme = Material.Dark
+            const view = createView()
+            view.viewState.showCollections = true
+            tryVerify(() => view.collectionsView !== null)
+            const collections = view.collectionsView
+            waitForRendering(collections)
+            const plain = grabImage(host.Window.contentItem)
+            const corner = Qt.point(2, host.height - 3)
+            collections.askCollectionName("")
+            const dialog = collections.nameDialog
+            tryCompare(dialog, "opened", true)
+            waitForRendering(collections)
+            tryVerify(() => {
+                const dimmed = grabImage(host.Window.contentItem)
+                return dimmed.red(corner.x, corner.y) < plain.red(corner.x, corner.y) * 0.6 + 1
+            }, 5000, "the scrim darkens the page")
+            compare(dialog.header.objectName, "dialogTitle")
+            compare(dialog.header.font.family, AppTheme.fontFamily)
+            const confirm = findChild(dialog.footer, "collectionNameConfirm")
+            compare(confirm.contentItem.text, "Create")
+            compare(confirm.contentItem.font.family, AppTheme.fontFamily)
+            verify(confirm.contentItem.font.capitalization !== Font.AllUppercase)
+            compare(dialog.background.radius, 12)
+            compare(dialog.title, "New Collection")
+            const field = findChild(dialog.contentItem, "collectionNameField")
+            compare(field.Accessible.name, "Collection name")
+            verify(field.background.color.a > 0, "the field's box is drawn")
+            keyClick(Qt.Key_Escape)
+            tryCompare(dialog, "visible", false)
+            host.Window.window.Material.theme = Material.Light
+            AppTheme.themeMode = before
+        }
+
+        // My Collections: its loading placeholder pulses once while shown and
+        // nothing keeps animating once the collections are there.
+        function test_collections_idle_without_animation() {
+            const view = createView()
+            view.viewState.showCollections = true
+            tryVerify(() => view.collectionsView !== null)
+            const collections = view.collectionsView
+            tryCompare(collections.viewState, "loading", false)
+            const pulse = findChild(collections, "collectionsLoading")
+            verify(!pulse.visible)
+            const running = []
+            const walk = (item) => {
+                for (let i = 0; i < item.resources.length; ++i) {
+                    const r = item.resources[i]
+                    if (r.running === true && r.loops !== undefined)
+                        running.push(r.objectName || String(r))
+                }
+                for (let i = 0; i < item.children.length; ++i)
+                    walk(item.children[i])
+            }
+            walk(collections)
+            compare(running, [])
+        }
+
+        // The options of a collection name what they act on, and the sheet
+        // is named after the collection.
+        function test_collection_tiles_are_named() {
+            testPrefs.setString("dua_collections",
+                '[{"id":"1","name":"Morning","duaIds":[1],"createdAt":"2024-05-01T08:30:00.000"},'
+                + '{"id":"2","name":"Night","duaIds":[],"createdAt":"2024-05-01T08:30:00.000"}]')
+            const view = createView()
+            view.viewState.showCollections = true
+            tryVerify(() => view.collectionsView !== null)
+            const collections = view.collectionsView
+            tryCompare(collections.viewState, "loading", false)
+            waitForRendering(collections)
+            const names = []
+            for (const id of ["1", "2"]) {
+                const tile = findChild(collections, "collectionTile_" + id)
+                names.push(findChild(tile, "collectionOptions").Accessible.name)
+            }
+            compare(names, ["Collection options for Morning", "Collection options for Night"])
+        }
+
+        // A snack bar shown while a sheet is open rises above the sheet and
+        // leaves its "Done" button free.
+        function test_snack_bar_stays_above_an_open_sheet() {
+            const view = createView()
+            const sheet = view.showSaveToCollectionSheet(3)
+            tryCompare(sheet, "opened", true)
+            SnackBar.show("Added to \"x\"", "", 2000, true)
+            const bar = findChild(snackHost, "snackBar")
+            verify(bar !== null)
+            tryCompare(bar, "opacity", 1)
+            const barBottom = bar.mapToItem(null, 0, bar.height).y
+            const sheetTop = sheet.contentItem.mapToItem(null, 0, 0).y
+            verify(barBottom <= sheetTop, "the snack bar ends at " + barBottom + ", the sheet starts at " + sheetTop)
+            tryCompare(sheet, "opened", true)
+            SheetStack.closeTop()
+            tryVerify(() => !sheet.visible)
         }
     }
 }

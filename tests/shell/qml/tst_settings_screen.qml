@@ -119,5 +119,55 @@ Item {
             compare(tile.subtitle, "Light")
             ThemeModeNotifier.setThemeMode(ThemeModeNotifier.System)
         }
+
+        // Each preset tile runs the preset (here without a window manager:
+        // the fitted size is announced), and each guide tile asks for its
+        // guide. Inside their Repeater the screen's state was shadowed by the
+        // tile's own Item.state, and both failed with a TypeError.
+        function test_presetTilesApplyTheirPreset_data() {
+            return [
+                { tag: "phone", index: 0, text: "Window set to 563\u00D71000 (scaled to fit screen)" },
+                { tag: "7 inch", index: 1, text: "Window set to 1600\u00D71000 (scaled to fit screen)" },
+                { tag: "10 inch", index: 2, text: "Window set to 1600\u00D71000 (scaled to fit screen)" }
+            ]
+        }
+        function test_presetTilesApplyTheirPreset(data) {
+            const screen = createScreen(1280)
+            SnackBar.dismiss()
+            mouseClick(collect(screen, "presetTile", [])[data.index])
+            tryCompare(SnackBar, "text", data.text)
+            SnackBar.dismiss()
+        }
+
+        function test_guideTilesAskForTheirGuide_data() {
+            return [
+                { tag: "athkaar", index: 0, id: TutorialController.Athkaar },
+                { tag: "quran", index: 1, id: TutorialController.Quran },
+                { tag: "duas", index: 2, id: TutorialController.Duas }
+            ]
+        }
+        function test_guideTilesAskForTheirGuide(data) {
+            const screen = createScreen(1280)
+            TutorialController.takePendingRequest()
+            const tile = collect(screen, "guideTile", [])[data.index]
+            tile.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Return)
+            compare(TutorialController.pendingRequest, data.id)
+            TutorialController.takePendingRequest()
+        }
+
+        // Screen readers hear the tiles as buttons with their subtitle, and
+        // the app bar's back button by its tooltip.
+        function test_tilesAndBackAreNamed() {
+            const screen = createScreen(1280)
+            const theme = findNamed(screen, "themeTile")
+            compare(theme.Accessible.role, Accessible.Button)
+            compare(theme.Accessible.name, "Theme")
+            compare(theme.Accessible.description, theme.subtitle)
+            const back = findNamed(screen, "backButton")
+            compare(back.Accessible.name, "Back")
+            compare(back.focusPolicy, Qt.TabFocus)
+            compare(screen.themeDialogPopup.title, "Theme")
+        }
     }
 }

@@ -98,6 +98,40 @@ Item {
             verify(TutorialController.isSeen(1) || true)
         }
 
+        // The keys step through a guide: Right, Enter and Space go on, Left
+        // goes back, Tab moves between the card's buttons, which Enter
+        // presses, and Esc skips. Screen readers meet a dialog named after
+        // the guide, with the card's title and text.
+        function test_keysStepThroughTheGuide() {
+            below.forceActiveFocus()
+            verify(TutorialController.startSteps(0, root.steps(), true))
+            tryCompare(overlay, "opened", true)
+            tryVerify(() => root.Window.activeFocusItem !== null && root.Window.activeFocusItem !== below)
+            compare(overlay.contentItem.parent.Accessible.name, "Athkaar Guide")
+            compare(find("tutorialTitle").Accessible.name, "One")
+            compare(find("tutorialDescription").Accessible.name, "first")
+            keyClick(Qt.Key_Right)
+            tryCompare(TutorialController, "index", 1)
+            keyClick(Qt.Key_Left)
+            tryCompare(TutorialController, "index", 0)
+            keyClick(Qt.Key_Left)
+            compare(TutorialController.index, 0)
+            keyClick(Qt.Key_Return)
+            tryCompare(TutorialController, "index", 1)
+            keyClick(Qt.Key_Space)
+            tryCompare(TutorialController, "index", 2)
+            compare(find("tutorialNext").text, "Done")
+            keyClick(Qt.Key_Tab)
+            compare(root.Window.activeFocusItem, find("tutorialSkip"))
+            keyClick(Qt.Key_Tab)
+            compare(root.Window.activeFocusItem, find("tutorialBack"))
+            keyClick(Qt.Key_Return)
+            tryCompare(TutorialController, "index", 1)
+            compare(root.keysBelow, 0)
+            keyClick(Qt.Key_Escape)
+            tryCompare(TutorialController, "active", false)
+        }
+
         function test_clicksBelowAreCaught() {
             let clicks = 0
             const area = Qt.createQmlObject('import QtQuick; MouseArea { anchors.fill: parent }', root)

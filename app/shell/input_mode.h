@@ -1,0 +1,40 @@
+// Whether the user is working with the keyboard or with a pointer, for focus
+// rings: a control that has the keyboard focus shows its ring only while the
+// last input was a key, as a browser's :focus-visible does.
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QObject>
+
+class QQuickItem;
+
+namespace kaltor {
+
+class InputMode : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+  Q_PROPERTY(bool keyboard READ keyboard NOTIFY keyboardChanged)
+ public:
+  explicit InputMode(QObject* parent = nullptr);
+
+  bool keyboard() const { return keyboard_; }
+  // Key presses set it, pointer presses clear it.
+  void setKeyboard(bool keyboard);
+
+  // Gives the keys to `item` itself: a control inside it that has them
+  // (a button of a card, say) lets them go. forceActiveFocus() alone hands
+  // a focus scope's keys back to the child that had them.
+  Q_INVOKABLE static void takeKeys(QQuickItem* item);
+
+ signals:
+  void keyboardChanged();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool keyboard_ = false;
+};
+
+}  // namespace kaltor

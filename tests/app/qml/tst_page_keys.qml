@@ -1,0 +1,72 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Kaltor.Shell
+
+// Esc leaves every pushed screen (the settings, legal and account screens),
+// as the platform's Back keys do; an open dialog takes Esc first.
+Item {
+    id: window
+    width: 1280
+    height: 800
+
+    TestCase {
+        name: "PageKeys"
+        when: windowShown
+
+        property var stack: null
+
+        // A frame of its own for each test; the home page is never needed.
+        function init() {
+            const component = Qt.createComponent("qrc:/qt/qml/Kaltor/App/qml/Root.qml")
+            compare(component.status, Component.Ready, component.errorString())
+            const root = createTemporaryObject(component, window, { width: window.width, height: window.height })
+            stack = null
+            for (let i = 0; i < root.children.length; ++i) {
+                if (root.children[i].objectName === "routerStack")
+                    stack = root.children[i]
+            }
+            verify(stack)
+        }
+
+        // `below` is shown, `pushed` goes on top of it and Esc returns.
+        function test_escapeGoesBack_data() {
+            return [
+                { tag: "settings", below: "/privacy-policy", pushed: "/settings", name: "settingsScreen" },
+                { tag: "privacy policy", below: "/settings", pushed: "/privacy-policy" },
+                { tag: "terms", below: "/settings", pushed: "/terms-and-conditions" },
+                { tag: "sign in", below: "/settings", pushed: "/login" },
+                { tag: "sign up", below: "/settings", pushed: "/signup" },
+                { tag: "account deletion", below: "/settings", pushed: "/request-account-deletion" },
+            ]
+        }
+        function test_escapeGoesBack(data) {
+            Router.go(data.below)
+            tryCompare(stack, "depth", 1)
+            const first = stack.currentItem
+            Router.push(data.pushed)
+            tryCompare(stack, "depth", 2)
+            tryCompare(stack, "busy", false)
+            keyClick(Qt.Key_Escape)
+            tryCompare(stack, "depth", 1)
+            verify(stack.currentItem === first, data.pushed + " did not go back")
+        }
+
+        // With the theme dialog open, Esc closes the dialog and leaves the
+        // settings screen where it is.
+        function test_escapeClosesTheDialogFirst() {
+            Router.go("/privacy-policy")
+            Router.push("/settings")
+            tryCompare(stack, "depth", 2)
+            tryCompare(stack, "busy", false)
+            const settings = stack.currentItem
+            settings.showThemeDialog()
+            tryCompare(settings.themeDialogPopup, "opened", true)
+            keyClick(Qt.Key_Escape)
+            tryCompare(settings.themeDialogPopup, "visible", false)
+            compare(stack.depth, 2)
+            keyClick(Qt.Key_Escape)
+            tryCompare(stack, "depth", 1)
+        }
+    }
+}
