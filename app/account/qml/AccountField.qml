@@ -17,6 +17,10 @@ Column {
     property int inputHints: Qt.ImhNone
 
     spacing: 4
+    // Qt 6.4 gives a password TextField no accessible name whatever is set
+    // on it: the field's group carries its label instead.
+    Accessible.role: Accessible.Grouping
+    Accessible.name: label
 
     Text {
         text: field.label

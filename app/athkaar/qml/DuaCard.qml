@@ -8,8 +8,9 @@ import Kaltor.Athkaar
 // source; open, also the Arabic text, transliteration and translation. From a
 // window width of 800 the body sets the Arabic beside the translation and a
 // closed card shows its action chips in the header. The body exists only
-// while the card is open (and closing).
-FocusScope {
+// while the card is open (and closing). Not a focus scope: Tab reaches the
+// card itself and then its chips, never a chip it last left.
+Item {
     id: card
     property double duaId: 0
     property string title

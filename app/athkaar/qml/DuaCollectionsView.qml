@@ -634,7 +634,6 @@ FocusScope {
                         width: parent.width
                         height: 56
                         focusPolicy: Qt.StrongFocus
-                        Accessible.role: Accessible.Button
                         Accessible.name: modelData.label
                         Keys.onReturnPressed: clicked()
                         Keys.onEnterPressed: clicked()

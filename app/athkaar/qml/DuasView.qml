@@ -145,7 +145,6 @@ FocusScope {
                         width: tabs.width / 2
                         height: tabs.height
                         focusPolicy: Qt.TabFocus
-                        Accessible.role: Accessible.PageTab
                         Accessible.name: modelData.label
                         Accessible.checkable: true
                         Accessible.checked: chosen

@@ -117,11 +117,13 @@ BottomSheet {
                 width: ListView.view.width
                 enabled: !sheetState.busy
                 focusPolicy: Qt.StrongFocus
-                Accessible.role: Accessible.CheckBox
                 Accessible.name: name
                 Accessible.description: countText
-                Accessible.checkable: true
-                Accessible.checked: member
+                // Checked while the collection holds the dua, for screen
+                // readers; the mark follows the collections, never the click.
+                checkable: true
+                checked: member
+                onToggled: checked = Qt.binding(() => row.member)
                 onClicked: sheetState.toggle(collectionId)
                 Keys.onReturnPressed: sheetState.toggle(collectionId)
                 Keys.onEnterPressed: sheetState.toggle(collectionId)
@@ -182,7 +184,6 @@ BottomSheet {
                 width: parent.width
                 enabled: !sheetState.busy
                 focusPolicy: Qt.StrongFocus
-                Accessible.role: Accessible.Button
                 Accessible.name: "Create new collection"
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()

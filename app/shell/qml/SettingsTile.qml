@@ -18,7 +18,6 @@ ItemDelegate {
     hoverEnabled: true
     padding: 0
     implicitHeight: Math.max(56, implicitContentHeight + 16)
-    Accessible.role: Accessible.Button
     Accessible.name: title
     Accessible.description: subtitle
     focusPolicy: Qt.StrongFocus

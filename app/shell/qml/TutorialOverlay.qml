@@ -67,6 +67,18 @@ Popup {
     onStepIndexChanged: { targetRect = null; fade.restart(); measureLater.restart() }
     onOpened: { fade.restart(); measureLater.restart(); takeKeys() }
 
+    // The keys go back where they were when the guide ends (the reader).
+    property Item focusBefore: null
+    onAboutToShow: {
+        const win = parent ? parent.Window.window : null
+        focusBefore = win ? win.activeFocusItem : null
+    }
+    onClosed: {
+        const before = focusBefore
+        focusBefore = null
+        if (before && before.visible) before.forceActiveFocus()
+    }
+
     // A sheet that a step opens takes the focus; the keys come back here.
     function takeKeys() { if (visible) keysLater.restart() }
 

@@ -429,5 +429,30 @@ Item {
             SheetStack.closeTop()
             tryVerify(() => !sheet.visible)
         }
+
+        // Tab goes from the search field to each card and its chips, in
+        // order, and on to the next card.
+        function test_tab_walks_cards_and_their_chips() {
+            setWidth(1280)
+            const view = createView()
+            view.searchField.forceActiveFocus(Qt.TabFocusReason)
+            const names = []
+            for (let i = 0; i < 7; ++i) {
+                keyClick(Qt.Key_Tab)
+                const item = host.Window.activeFocusItem
+                names.push(item ? (item.objectName || item.toString()) : "none")
+            }
+            compare(names, ["duaCard_0", "saveChip", "copyChip", "duaCard_1", "saveChip", "copyChip", "duaCard_2"])
+            // With a search, the clear button comes first.
+            view.searchField.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_O)
+            const found = []
+            for (let i = 0; i < 4; ++i) {
+                keyClick(Qt.Key_Tab)
+                const item = host.Window.activeFocusItem
+                found.push(item ? (item.objectName || item.toString()) : "none")
+            }
+            compare(found, ["clearSearch", "duaCard_0", "saveChip", "copyChip"])
+        }
     }
 }

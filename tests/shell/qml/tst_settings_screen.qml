@@ -156,12 +156,11 @@ Item {
             TutorialController.takePendingRequest()
         }
 
-        // Screen readers hear the tiles as buttons with their subtitle, and
-        // the app bar's back button by its tooltip.
+        // Screen readers hear the tiles with their subtitle, and the app
+        // bar's back button by its tooltip.
         function test_tilesAndBackAreNamed() {
             const screen = createScreen(1280)
             const theme = findNamed(screen, "themeTile")
-            compare(theme.Accessible.role, Accessible.Button)
             compare(theme.Accessible.name, "Theme")
             compare(theme.Accessible.description, theme.subtitle)
             const back = findNamed(screen, "backButton")

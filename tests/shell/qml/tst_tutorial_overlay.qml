@@ -130,6 +130,10 @@ Item {
             compare(root.keysBelow, 0)
             keyClick(Qt.Key_Escape)
             tryCompare(TutorialController, "active", false)
+            // The keys are back where they were.
+            tryVerify(() => below.activeFocus)
+            keyClick(Qt.Key_Right)
+            compare(root.keysBelow, 1)
         }
 
         function test_clicksBelowAreCaught() {

@@ -1,0 +1,744 @@
+#!/usr/bin/python3
+"""The journeys a user makes through kaltor, each run on the real program.
+
+    journeys.py --program build/bin/kaltor NAME     runs one journey
+    journeys.py --list                              lists the journeys
+
+Each journey runs in its own session (Xvfb, openbox, a private accessibility
+bus: run it under dbus-run-session). It fails on any QML warning of our
+modules on the program's standard error.
+"""
+
+import argparse
+import json
+import os
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+ALL_SEEN = {"tutorial_seen_athkaar": True, "tutorial_seen_quran": True, "tutorial_seen_duas": True}
+# Not signed in: the sign-in screens stay reachable. The home section and
+# theme are left to each journey.
+JOURNEYS = {}
+
+
+def journey(name, title):
+    def register(function):
+        JOURNEYS[name] = (title, function)
+        return function
+    return register
+
+
+def check(condition, message):
+    from driver import JourneyFailure
+    if not condition:
+        raise JourneyFailure(message)
+
+
+# ---------------------------------------------------------------------------
+# Shared steps
+# ---------------------------------------------------------------------------
+
+def roles():
+    import pyatspi
+    return pyatspi
+
+
+def home(p):
+    """Waits for the home screen (its rail or bar shows "Settings")."""
+    R = roles()
+    p.wait_for(R.ROLE_PUSH_BUTTON, "Settings")
+
+
+def guide(p, title):
+    R = roles()
+    return p.wait_for(R.ROLE_DIALOG, title)
+
+
+def guide_step(p, title):
+    R = roles()
+    return p.wait_for(R.ROLE_LABEL, title)
+
+
+def no_guide_for(p, seconds):
+    """Watches the screen for `seconds`: no guide may show. (The guides start
+    3 s after the home screen; this is an observation, not a wait.)"""
+    R = roles()
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        found = [n for n in p.find_all(R.ROLE_DIALOG) if n.name.endswith("Guide")]
+        check(not found, f"a guide showed: {found}")
+        time.sleep(0.2)
+
+
+def position(p):
+    """The athkaar reader's position text, such as "2 / 8"."""
+    R = roles()
+    for node in p.find_all(R.ROLE_LABEL) + p.find_all(R.ROLE_PUSH_BUTTON):
+        if node.description.startswith("Position"):
+            return node.name
+    return None
+
+
+def wait_position(p, text):
+    from driver import wait_until
+    wait_until(lambda: position(p) == text, f"the position to read {text} (it reads {position(p)})")
+
+
+def count_text(p):
+    R = roles()
+    for node in p.find_all(R.ROLE_LABEL):
+        if node.description == "Count":
+            return node.name
+    return None
+
+
+def wait_count(p, text):
+    from driver import wait_until
+    wait_until(lambda: count_text(p) == text, f"the count to read {text} (it reads {count_text(p)})")
+
+
+def wait_route(p, route, occurrences=1):
+    from driver import wait_until
+    wait_until(lambda: p.routes().count(route) >= occurrences, f"the route {route} (routes: {p.routes()})")
+
+
+def stored_bookmarks(p):
+    """The stored bookmarks as (surah, verse) pairs."""
+    try:
+        return [(b["surahNumber"], b["verseNumber"]) for b in json.loads(p.prefs().get("quran_bookmarks", "[]"))]
+    except (ValueError, KeyError, TypeError):
+        return None
+
+
+def reading_at_or_after(p, verse):
+    """The reader shows `verse` at its top: the verse in the middle of the
+    view, which the floating bookmark button names, is that one or a later
+    one."""
+    from driver import wait_until
+    R = roles()
+
+    def middle():
+        node = p.find(R.ROLE_PUSH_BUTTON, "verse ", contains=True)
+        return int(node.name.rsplit(" ", 1)[1]) if node else 0
+    wait_until(lambda: middle() >= verse, f"the reader at verse {verse} (it reads {middle()})")
+
+
+def open_settings_by_mouse(p):
+    R = roles()
+    p.click(p.wait_for(R.ROLE_PUSH_BUTTON, "Settings"))
+    p.wait_for(R.ROLE_LIST_ITEM, "Theme")
+
+
+def drag(p, start, end):
+    s = p.session
+    s.move_to(*start)
+    from Xlib import X
+    from Xlib.ext import xtest
+    xtest.fake_input(s.display, X.ButtonPress, 1)
+    s.display.sync()
+    steps = 12
+    for i in range(1, steps + 1):
+        x = start[0] + (end[0] - start[0]) * i / steps
+        y = start[1] + (end[1] - start[1]) * i / steps
+        s.move_to(x, y)
+        time.sleep(0.016)  # the pace of a hand, so the pager sees a swipe
+    xtest.fake_input(s.display, X.ButtonRelease, 1)
+    s.display.sync()
+
+
+def dark_pixel(rgb):
+    return sum(rgb) / 3 < 60
+
+
+def light_pixel(rgb):
+    return sum(rgb) / 3 > 190
+
+
+# ---------------------------------------------------------------------------
+# Journeys by mouse
+# ---------------------------------------------------------------------------
+
+@journey("first_start", "first start: Athkaar guide, Skip, count an item to done, restart keeps it")
+def first_start(ctx):
+    R = roles()
+    p = ctx.start(prefs=None)
+    guide(p, "Athkaar Guide")
+    guide_step(p, "Welcome to Athkaar")
+    p.wait_for(R.ROLE_LABEL, "You can replay this guide anytime from Settings.", contains=True)
+    p.click(p.wait_for(R.ROLE_PUSH_BUTTON, "Skip"))
+    p.wait_gone(R.ROLE_DIALOG, "Athkaar Guide")
+    from driver import wait_until
+    wait_until(lambda: p.prefs().get("tutorial_seen_athkaar") is True, "the guide to be stored as seen")
+
+    wait_until(lambda: position(p) and position(p).startswith("1 / "), "the first item")
+    total = position(p).split(" / ")[1]
+    # The first item is said once: swipe to the second, said three times.
+    arabic = [n for n in p.find_all(R.ROLE_LABEL) if n.description == "Arabic"]
+    check(arabic, "the Arabic text is not exposed")
+    x, y, w, h = arabic[0].extents()
+    drag(p, (x + w * 0.8, y + h / 2), (x + w * 0.1, y + h / 2))
+    wait_position(p, f"2 / {total}")
+    wait_count(p, "0 / 3")
+    for n in range(1, 4):
+        p.click(p.wait_for(R.ROLE_PUSH_BUTTON, "Tap to count"))
+        wait_count(p, f"{n} / 3")
+    p.wait_for(R.ROLE_PUSH_BUTTON, "Done")
+    p.wait_for(R.ROLE_PUSH_BUTTON, "Reset")
+    wait_until(lambda: p.prefs().get("athkaar_page_index_morning") == 1, "the page to be stored")
+
+    p = ctx.restart()
+    wait_position(p, f"2 / {total}")
+    wait_count(p, "0 / 3")
+    no_guide_for(p, 6)
+
+
+@journey("settings_window_sizes", "Settings: each window-size preset changes the window's size")
+def settings_window_sizes(ctx):
+    R = roles()
+    p = ctx.start(prefs=ALL_SEEN)
+    home(p)
+    open_settings_by_mouse(p)
+    from driver import wait_until
+    presets = [
+        ('7" tablet (landscape) (1920\u00d71200)', (1600, 1000)),
+        ("Phone (portrait) (1080\u00d71920)", (563, 1000)),
+        ('10" tablet (landscape) (2560\u00d71600)', (1600, 1000)),
+    ]
+    for title, size in presets:
+        p.click(p.wait_for(R.ROLE_LIST_ITEM, title))
+        wait_until(lambda: p.window_size() == size, f"the window to be {size} (it is {p.window_size()})")
+        p.wait_for(R.ROLE_LABEL, f"Window set to {size[0]}\u00d7{size[1]} (scaled to fit screen)")
+
+
+@journey("settings_guides", "Settings: each guide tile replays its guide")
+def settings_guides(ctx):
+    R = roles()
+    p = ctx.start(prefs=ALL_SEEN)
+    home(p)
+    for tile, first_step in [("Athkaar Guide", "Welcome to Athkaar"),
+                             ("Quran Reader Guide", "Search for Surahs"),
+                             ("Duas Guide", "Search for Duas")]:
+        open_settings_by_mouse(p)
+        p.click(p.wait_for(R.ROLE_LIST_ITEM, tile))
+        guide(p, tile)
+        guide_step(p, first_step)
+        p.click(p.wait_for(R.ROLE_PUSH_BUTTON, "Next"))
+        p.wait_for(R.ROLE_PUSH_BUTTON, "Back")
+        p.click(p.wait_for(R.ROLE_PUSH_BUTTON, "Skip"))
+        p.wait_gone(R.ROLE_DIALOG, tile)
+        home(p)
+
+
+@journey("settings_theme", "Settings: the theme dialog stores and shows the choice")
+def settings_theme(ctx):
+    R = roles()
+    p = ctx.start(prefs=dict(ALL_SEEN, theme_mode="light"))
+    home(p)
+    open_settings_by_mouse(p)
+    from driver import wait_until
+    theme = p.wait_for(R.ROLE_LIST_ITEM, "Theme")
+    check(theme.description == "Light", f"the theme tile says {theme.description!r}")
+    x, y, w, h = p.frame().extents()
+    corner = (x + 8, y + h - 8)
+    wait_until(lambda: light_pixel(ctx.session.pixel(*corner)), "a light page")
+    p.click(theme)
+    dialog = p.wait_for(R.ROLE_DIALOG, "Theme")
+    options = [n.name for n in p.find_all(R.ROLE_RADIO_BUTTON, root=dialog)]
+    check(options == ["Light", "Dark", "System default"], f"the options are {options}")
+    check(p.find(R.ROLE_RADIO_BUTTON, "Light").checked, "the current mode is not checked")
+    p.click(p.find(R.ROLE_RADIO_BUTTON, "Dark"))
+    p.wait_gone(R.ROLE_DIALOG, "Theme")
+    wait_until(lambda: p.prefs().get("theme_mode") == "dark", f"theme_mode dark (prefs: {p.prefs()})")
+    wait_until(lambda: p.find(R.ROLE_LIST_ITEM, "Theme").description == "Dark", "the tile to say Dark")
+    wait_until(lambda: dark_pixel(ctx.session.pixel(*corner)), "a dark page")
+
+
+@journey("quran_bookmark", "Quran: search, open Al Baqara, bookmark a verse, reopen it from Bookmarks")
+def quran_bookmark(ctx):
+    R = roles()
+    p = ctx.start(prefs=ALL_SEEN)
+    home(p)
+    from driver import wait_until
+    p.click(p.wait_for(R.ROLE_PUSH_BUTTON, "Read Quran"))
+    p.click(p.wait_for(R.ROLE_TEXT, "Search surahs"))
+    p.type_text("baq")
+    row = p.wait_for(R.ROLE_PUSH_BUTTON, "Al Baqara")
+    wait_until(lambda: p.find(R.ROLE_PUSH_BUTTON, "Al Faatiha") is None, "the search to filter")
+    p.click(row)
+    p.wait_for(R.ROLE_HEADING, "Al Baqara (Surah 2)")
+    # The floating button bookmarks the verse being read.
+    button = p.wait_for(R.ROLE_PUSH_BUTTON, "Bookmark verse ", contains=True)
+    verse = int(button.name.rsplit(" ", 1)[1])
+    p.click(button)
+    p.wait_for(R.ROLE_LABEL, f"Bookmarked verse {verse}")
+    wait_until(lambda: stored_bookmarks(p) == [(2, verse)], f"the bookmark to be stored (prefs: {p.prefs()})")
+    p.click(p.wait_for(R.ROLE_PUSH_BUTTON, "Back"))
+    p.click(p.wait_for(R.ROLE_PAGE_TAB, "Bookmarks"))
+    card = p.wait_for(R.ROLE_PUSH_BUTTON, f"Al Baqara, Verse {verse}")
+    p.wait_for(R.ROLE_PUSH_BUTTON, f"Remove bookmark Al Baqara, Verse {verse}")
+    p.click(card)
+    p.wait_for(R.ROLE_HEADING, "Al Baqara (Surah 2)")
+    reading_at_or_after(p, verse)
+
+
+@journey("duas_collection", "Duas: search, save into a new collection, see it, delete it")
+def duas_collection(ctx):
+    R = roles()
+    p = ctx.start(prefs=ALL_SEEN)
+    home(p)
+    from driver import wait_until
+    p.click(p.wait_for(R.ROLE_PUSH_BUTTON, "Duas"))
+    p.click(p.wait_for(R.ROLE_TEXT, "Search duas"))
+    p.type_text("steady feet")
+    p.wait_for(R.ROLE_LABEL, "1 dua")
+    title = "Patience and steady feet"
+    card = p.wait_for(R.ROLE_PUSH_BUTTON, title)
+    p.click(card)  # opens it: its texts are read out
+    wait_until(lambda: any(n.description == "Arabic" for n in p.find_all(R.ROLE_LABEL)), "the Arabic text")
+    p.click(p.wait_for(R.ROLE_PUSH_BUTTON, "Save " + title))
+    sheet = p.wait_for(R.ROLE_DIALOG, "Save to Collection")
+    p.click(p.wait_for(R.ROLE_LIST_ITEM, "Create new collection", root=sheet))
+    p.wait_for(R.ROLE_TEXT, "Collection name")
+    p.type_text("Journey")
+    p.click(p.wait_for(R.ROLE_PUSH_BUTTON, "Create"))
+    p.wait_for(R.ROLE_LABEL, "Added to \"Journey\"")
+    wait_until(lambda: p.find(R.ROLE_LIST_ITEM, "Journey", root=sheet) is not None
+               and p.find(R.ROLE_LIST_ITEM, "Journey", root=sheet).checked, "the new collection, marked")
+    done = p.wait_for(R.ROLE_PUSH_BUTTON, "Done", root=sheet)
+    p.click(done)
+    p.wait_gone(R.ROLE_DIALOG, "Save to Collection")
+    wait_until(lambda: "Journey" in p.prefs().get("dua_collections", ""), "the collection to be stored")
+
+    p.click(p.wait_for(R.ROLE_PUSH_BUTTON, "My Collections"))
+    p.wait_for(R.ROLE_PUSH_BUTTON, "Journey")
+    p.wait_for(R.ROLE_LABEL, "1 dua")
+    p.click(p.wait_for(R.ROLE_PUSH_BUTTON, "Collection options for Journey"))
+    options = p.wait_for(R.ROLE_DIALOG, "Journey")
+    p.click(p.wait_for(R.ROLE_LIST_ITEM, "Delete", root=options))
+    confirm = p.wait_for(R.ROLE_DIALOG, "Delete Collection")
+    p.wait_for(R.ROLE_LABEL, "Delete \"Journey\"? This cannot be undone.", root=confirm)
+    p.click(p.wait_for(R.ROLE_PUSH_BUTTON, "Delete", root=confirm))
+    p.wait_for(R.ROLE_LABEL, "No collections yet")
+    wait_until(lambda: json.loads(p.prefs().get("dua_collections", "null") or "null") == [],
+               f"no collection stored (prefs: {p.prefs()})")
+
+
+# ---------------------------------------------------------------------------
+# The same journeys with the keyboard alone
+# ---------------------------------------------------------------------------
+
+@journey("keys_first_start", "keyboard: the guide steps with Right, Left and Enter; Enter counts; restart")
+def keys_first_start(ctx):
+    R = roles()
+    p = ctx.start(prefs=None)
+    guide(p, "Athkaar Guide")
+    guide_step(p, "Welcome to Athkaar")
+    p.key("Right")
+    guide_step(p, "Choose Your Athkaar")
+    p.key("Left")
+    guide_step(p, "Welcome to Athkaar")
+    p.key("Return")
+    guide_step(p, "Choose Your Athkaar")
+    p.key("space")
+    guide_step(p, "Swipe Through Items")
+    p.key("Escape")
+    p.wait_gone(R.ROLE_DIALOG, "Athkaar Guide")
+    from driver import wait_until
+    wait_until(lambda: p.prefs().get("tutorial_seen_athkaar") is True, "the guide to be stored as seen")
+    # The reader has the keys: Right moves on, Enter counts.
+    wait_until(lambda: position(p) and position(p).startswith("1 / "), "the first item")
+    total = position(p).split(" / ")[1]
+    p.key("Right")
+    wait_position(p, f"2 / {total}")
+    # Tab away into the rail and back: Enter still counts.
+    p.tab_to(R.ROLE_PUSH_BUTTON, "Settings")
+    p.tab_to(R.ROLE_PANEL, "athkaar", contains=True)
+    for n in range(1, 4):
+        p.key("Return")
+        wait_count(p, f"{n} / 3")
+    p.wait_for(R.ROLE_PUSH_BUTTON, "Done")
+    p.key("Home")
+    wait_position(p, f"1 / {total}")
+    p.key("End")
+    wait_position(p, f"{total} / {total}")
+    p.key("Home")
+    p.key("Right")
+    wait_position(p, f"2 / {total}")
+    wait_until(lambda: p.prefs().get("athkaar_page_index_morning") == 1, "the page to be stored")
+    p = ctx.restart()
+    wait_position(p, f"2 / {total}")
+    p.key("Return")
+    wait_count(p, "1 / 3")
+
+
+@journey("keys_settings", "keyboard: Settings presets, a guide tile, the theme dialog and Esc")
+def keys_settings(ctx):
+    R = roles()
+    p = ctx.start(prefs=dict(ALL_SEEN, theme_mode="light"))
+    home(p)
+    from driver import wait_until
+    p.tab_to(R.ROLE_PUSH_BUTTON, "Settings")
+    p.key("Return")
+    p.wait_for(R.ROLE_LIST_ITEM, "Theme")
+    p.tab_to(R.ROLE_LIST_ITEM, "Phone (portrait) (1080\u00d71920)")
+    p.key("space")
+    wait_until(lambda: p.window_size() == (563, 1000), f"the window to be 563x1000 ({p.window_size()})")
+    p.tab_to(R.ROLE_LIST_ITEM, '7" tablet (landscape) (1920\u00d71200)')
+    p.key("Return")
+    wait_until(lambda: p.window_size() == (1600, 1000), f"the window to be 1600x1000 ({p.window_size()})")
+    p.tab_to(R.ROLE_LIST_ITEM, "Theme")
+    p.key("Return")
+    dialog = p.wait_for(R.ROLE_DIALOG, "Theme")
+    wait_until(lambda: p.focused() is not None and p.focused().name == "Light", "the current choice focused")
+    p.key("Down")
+    wait_until(lambda: p.focused() is not None and p.focused().name == "Dark", "Dark focused")
+    p.key("Return")
+    p.wait_gone(R.ROLE_DIALOG, "Theme")
+    wait_until(lambda: p.prefs().get("theme_mode") == "dark", "theme_mode dark")
+    # Esc leaves Settings.
+    p.key("Escape")
+    home(p)
+    p.wait_gone(R.ROLE_LIST_ITEM, "Theme")
+    p.tab_to(R.ROLE_PUSH_BUTTON, "Settings")
+    p.key("Return")
+    p.tab_to(R.ROLE_LIST_ITEM, "Duas Guide")
+    p.key("Return")
+    guide(p, "Duas Guide")
+    guide_step(p, "Search for Duas")
+    p.key("Escape")
+    p.wait_gone(R.ROLE_DIALOG, "Duas Guide")
+    # The legal pages go back with Esc too.
+    p.tab_to(R.ROLE_PUSH_BUTTON, "Settings")
+    p.key("Return")
+    p.tab_to(R.ROLE_LIST_ITEM, "Privacy Policy")
+    p.key("Return")
+    p.wait_for(R.ROLE_LABEL, "1. Introduction")
+    p.key("Escape")
+    p.wait_for(R.ROLE_LIST_ITEM, "Theme")
+    p.key("Escape")
+    p.wait_gone(R.ROLE_LIST_ITEM, "Theme")
+
+
+@journey("keys_quran", "keyboard: search, open Al Baqara, bookmark a verse, reopen it")
+def keys_quran(ctx):
+    R = roles()
+    p = ctx.start(prefs=ALL_SEEN)
+    home(p)
+    from driver import wait_until
+    p.tab_to(R.ROLE_PUSH_BUTTON, "Read Quran")
+    p.key("Return")
+    p.tab_to(R.ROLE_TEXT, "Search surahs")
+    p.type_text("baq")
+    p.wait_for(R.ROLE_PUSH_BUTTON, "Al Baqara")
+    p.tab_to(R.ROLE_PUSH_BUTTON, "Al Baqara")
+    p.key("Return")
+    p.wait_for(R.ROLE_HEADING, "Al Baqara (Surah 2)")
+    button = p.tab_to(R.ROLE_PUSH_BUTTON, "Bookmark verse ", contains=True)
+    verse = int(button.name.rsplit(" ", 1)[1])
+    p.key("Return")
+    p.wait_for(R.ROLE_LABEL, f"Bookmarked verse {verse}")
+    wait_until(lambda: stored_bookmarks(p) == [(2, verse)], "the bookmark to be stored")
+    p.tab_to(R.ROLE_PUSH_BUTTON, "Back")
+    p.key("Return")
+    p.tab_to(R.ROLE_PAGE_TAB, "Bookmarks")
+    p.key("space")
+    p.tab_to(R.ROLE_PUSH_BUTTON, f"Al Baqara, Verse {verse}")
+    p.key("Return")
+    p.wait_for(R.ROLE_HEADING, "Al Baqara (Surah 2)")
+    reading_at_or_after(p, verse)
+
+
+@journey("keys_duas", "keyboard: search, save into a new collection, see it, delete it")
+def keys_duas(ctx):
+    R = roles()
+    p = ctx.start(prefs=ALL_SEEN)
+    home(p)
+    from driver import wait_until
+    p.tab_to(R.ROLE_PUSH_BUTTON, "Duas")
+    p.key("Return")
+    p.tab_to(R.ROLE_TEXT, "Search duas")
+    p.type_text("steady feet")
+    p.wait_for(R.ROLE_LABEL, "1 dua")
+    title = "Patience and steady feet"
+    # Enter on a chip acts on the chip, not on the card.
+    p.tab_to(R.ROLE_PUSH_BUTTON, "Save " + title)
+    p.key("Return")
+    sheet = p.wait_for(R.ROLE_DIALOG, "Save to Collection")
+    p.tab_to(R.ROLE_LIST_ITEM, "Create new collection")
+    p.key("Return")
+    p.wait_for(R.ROLE_TEXT, "Collection name")
+    wait_until(lambda: p.focused() is not None and p.focused().name == "Collection name", "the name field focused")
+    p.type_text("Journey")
+    p.key("Return")
+    p.wait_for(R.ROLE_LABEL, "Added to \"Journey\"")
+    p.tab_to(R.ROLE_PUSH_BUTTON, "Done")
+    p.key("Return")
+    p.wait_gone(R.ROLE_DIALOG, "Save to Collection")
+    p.tab_to(R.ROLE_PUSH_BUTTON, "My Collections")
+    p.key("space")
+    p.wait_for(R.ROLE_LABEL, "1 collection")
+    p.tab_to(R.ROLE_PUSH_BUTTON, "Collection options for Journey")
+    p.key("Return")
+    p.wait_for(R.ROLE_DIALOG, "Journey")
+    p.tab_to(R.ROLE_LIST_ITEM, "Delete")
+    p.key("Return")
+    p.wait_for(R.ROLE_DIALOG, "Delete Collection")
+    p.tab_to(R.ROLE_PUSH_BUTTON, "Delete")
+    p.key("Return")
+    p.wait_for(R.ROLE_LABEL, "No collections yet")
+    wait_until(lambda: json.loads(p.prefs().get("dua_collections", "null") or "null") == [],
+               "no collection stored")
+
+
+# ---------------------------------------------------------------------------
+# Every screen: its controls are named, its Tab order has no trap
+# ---------------------------------------------------------------------------
+
+def named(node):
+    """A control's name, or for a password field (which Qt 6.4 never names)
+    the name of the group around it, its label."""
+    if node.name.strip():
+        return node.name
+    if node.role == roles().ROLE_PASSWORD_TEXT:
+        parent = node.acc.parent
+        if parent is not None and (parent.name or "").strip():
+            return parent.name
+    return ""
+
+
+def screen_controls(p, label, report):
+    from driver import controls_of
+    nodes = controls_of(p)
+    unnamed = [n for n in nodes if not named(n).strip()]
+    report.append((label, len(nodes), len(unnamed), [f"{n.role_name} at {n.extents()}" for n in unnamed]))
+
+
+SCREENS = [
+    # (label, route link or None, how to get there from home)
+    ("home (athkaar reader)", None, None),
+    ("Quran index", None, ["Read Quran"]),
+    ("Quran reader", None, ["Read Quran", "Al Faatiha"]),
+    ("duas", None, ["Duas"]),
+    ("collections", None, ["Duas", "My Collections"]),
+    ("prayer", None, ["Prayer Times"]),
+    ("settings", None, ["Settings"]),
+    ("sign in", "kaltor:///login", None),
+    ("sign up", "kaltor:///signup", None),
+    ("forgot password", "kaltor:///forgot-password", None),
+    ("e-mail verification", "kaltor:///email-verification", None),
+    ("e-mail verified", "kaltor://x/email/verify?id=1&hash=abc", None),
+    ("reset password", "kaltor://x/password/reset?token=t&email=a%40b.cd", None),
+    ("request account deletion", "kaltor:///request-account-deletion", None),
+    ("confirm account deletion", "kaltor://x/confirm-account-deletion?token=t&email=a%40b.cd", None),
+    ("privacy policy", "kaltor:///privacy-policy", None),
+    ("terms", "kaltor:///terms-and-conditions", None),
+]
+
+
+@journey("named_controls", "every screen: each control has a name (narrow and wide)")
+def named_controls(ctx):
+    R = roles()
+    report = []
+    for size in ("1280x800", "900x800"):
+        p = ctx.start(prefs=ALL_SEEN, env={"KALTOR_WINDOW_SIZE": size})
+        home(p)
+        for label, link, path in SCREENS:
+            if link is not None:
+                continue
+            for step in path or []:
+                p.click(p.wait_for(None, step))
+            if label == "Quran reader":
+                p.wait_for(R.ROLE_HEADING, "Al Faatiha (Surah 1)")
+            elif label == "collections":
+                p.wait_for(R.ROLE_PUSH_BUTTON, "Create Collection")
+            elif label == "settings":
+                p.wait_for(R.ROLE_LIST_ITEM, "Theme")
+            elif path:
+                from driver import wait_until
+                wait_until(lambda: p.find(R.ROLE_PUSH_BUTTON, path[-1]) is not None, "the screen")
+            screen_controls(p, f"{label} {size}", report)
+            if label == "settings":
+                p.key("Escape")
+                home(p)
+        ctx.stop()
+    for label, link, path in SCREENS:
+        if link is None:
+            continue
+        p = ctx.start(prefs=ALL_SEEN, args=[link])
+        from driver import wait_until
+        wait_until(lambda: len(p.routes()) >= 2 or (p.routes() and p.routes()[-1] != "/"), "the linked route")
+        wait_until(lambda: p.find(R.ROLE_PUSH_BUTTON) is not None, "a control")
+        screen_controls(p, label, report)
+        ctx.stop()
+    print("controls per screen (unnamed):")
+    for label, count, unnamed, where in report:
+        print(f"  {label}: {count} controls, {unnamed} unnamed {where if where else ''}")
+    bad = [r for r in report if r[2]]
+    check(not bad, f"unnamed controls on: {[r[0] for r in bad]}")
+
+
+@journey("tab_order", "every home section: Tab reaches each control, leaves the rail and comes back")
+def tab_order(ctx):
+    R = roles()
+    collections = json.dumps([{"id": "1", "name": "Evening", "duaIds": [1], "createdAt": "2024-05-01T08:30:00.000"}])
+    p = ctx.start(prefs=dict(ALL_SEEN, dua_collections=collections))
+    home(p)
+    # Long lists are searched down first: every row is a stop of its own.
+    sections = [
+        ("Athkaar", None, None),
+        ("Read Quran", "Search surahs", "baq"),
+        ("Duas", "Search duas", "steady feet"),
+        ("My Collections", None, None),
+        ("Prayer Times", None, None),
+        ("Settings", None, None),
+    ]
+    for section, field, query in sections:
+        if section == "My Collections":
+            p.click(p.wait_for(R.ROLE_PUSH_BUTTON, "Duas"))
+        p.click(p.wait_for(R.ROLE_PUSH_BUTTON, section))
+        if field:
+            p.click(p.wait_for(R.ROLE_TEXT, field))
+            p.type_text(query)
+        ctx.session.move_to(0, 0)
+        start = "Duas" if section == "My Collections" else section
+        if section == "Settings":
+            p.wait_for(R.ROLE_LIST_ITEM, "Theme")
+            p.tab_to(R.ROLE_PUSH_BUTTON, "Back")
+        else:
+            p.tab_to(R.ROLE_PUSH_BUTTON, start)
+        chain = p.tab_chain()
+        names = [c[1] for c in chain]
+        print(f"  {section}: {len(chain)} stops: {names}")
+        if section != "Settings":
+            check("Settings" in names, f"{section}: the rail is not in the Tab order")
+            check(any(n not in ("Athkaar", "Read Quran", "Duas", "Prayer Times", "Settings", "Collapse menu")
+                      for n in names), f"{section}: Tab never leaves the rail")
+        from driver import controls_of
+        reachable = {c[1] for c in chain}
+        missing = [named(n) for n in controls_of(p) if named(n) and named(n) not in reachable and n.enabled]
+        check(not missing, f"{section}: not reachable by Tab: {missing}")
+        check(not p.unringed, f"{section}: drawn without a focus ring: {p.unringed}")
+        if section == "Settings":
+            p.key("Escape")
+            home(p)
+
+
+# ---------------------------------------------------------------------------
+
+class Context:
+    """The session of one journey and the program runs in it."""
+
+    def __init__(self, program):
+        import driver
+        self.driver = driver
+        self.binary = program
+        self.session = driver.Session()
+        self.program = None
+        self.home = None
+        self.faults = []
+
+    def start(self, prefs=None, args=(), env=None):
+        self.stop()
+        import tempfile
+        if self.home is None:
+            self.home = tempfile.mkdtemp(prefix="kaltor-journey-")
+        prefs_path = os.path.join(self.home, ".local/share/com.vestrin/Kaltor/shared_preferences.json")
+        if os.path.exists(prefs_path) and prefs is not None:
+            os.remove(prefs_path)
+        self.program = self.driver.Program(self.session, self.binary, home=self.home,
+                                           prefs=prefs, args=args, env=env)
+        self._args = (args, env)
+        return self.program
+
+    def restart(self):
+        """The same user starts the program again (preferences kept)."""
+        args, env = self._args
+        self.stop()
+        self.program = self.driver.Program(self.session, self.binary, home=self.home, args=args, env=env)
+        return self.program
+
+    def stop(self):
+        if self.program is not None:
+            self.program.stop()
+            self.faults += self.program.qml_faults()
+            self.program = None
+
+    def close(self):
+        self.stop()
+        self.session.close()
+        if self.home:
+            import shutil
+            shutil.rmtree(self.home, ignore_errors=True)
+
+
+def in_own_session():
+    """Runs this script again inside a private D-Bus session whose
+    accessibility bus, runtime folder and home are its own: journeys that run
+    at the same time share nothing."""
+    if os.environ.get("KALTOR_JOURNEY_SESSION"):
+        return None
+    import subprocess
+    import tempfile
+    base = tempfile.mkdtemp(prefix="kaltor-journey-session-")
+    env = dict(os.environ, KALTOR_JOURNEY_SESSION="1", HOME=base,
+               XDG_RUNTIME_DIR=os.path.join(base, "run"), XDG_CACHE_HOME=os.path.join(base, "cache"),
+               XDG_CONFIG_HOME=os.path.join(base, "config"), XDG_DATA_HOME=os.path.join(base, "data"))
+    os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+    try:
+        inner = subprocess.Popen(["dbus-run-session", "--", sys.executable, os.path.abspath(__file__),
+                                  *sys.argv[1:]], env=env)
+        try:
+            return inner.wait()
+        except SystemExit:
+            inner.terminate()
+            inner.wait(30)
+            raise
+    finally:
+        import shutil
+        shutil.rmtree(base, ignore_errors=True)
+
+
+def main():
+    # A time limit's TERM ends the journey through its clean-up: the X
+    # server, the window manager and the program go with it.
+    import signal
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
+    sys.stdout.reconfigure(line_buffering=True)
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program")
+    parser.add_argument("--list", action="store_true")
+    parser.add_argument("names", nargs="*")
+    options = parser.parse_args()
+    if options.list:
+        print(";".join(JOURNEYS))
+        return 0
+    outer = in_own_session()
+    if outer is not None:
+        return outer
+    sys.path.insert(0, HERE)
+    status = 0
+    for name in options.names or list(JOURNEYS):
+        title, function = JOURNEYS[name]
+        print(f"journey {name}: {title}", flush=True)
+        ctx = Context(options.program)
+        started = time.monotonic()
+        try:
+            function(ctx)
+            ctx.stop()
+            if ctx.faults:
+                raise AssertionError("QML warnings of our modules:\n  " + "\n  ".join(ctx.faults))
+            print(f"  passed in {time.monotonic() - started:.1f} s")
+        except Exception as error:
+            status = 1
+            print(f"  FAILED: {error}")
+            if ctx.program is not None:
+                print("  program's standard error:\n" + ctx.program.err()[-4000:])
+        finally:
+            ctx.close()
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())
