@@ -148,6 +148,29 @@ class Session:
         h = max(1, min(int(h), screen.height_in_pixels - y))
         return screen.root.get_image(x, y, w, h, X.ZPixmap, 0xFFFFFFFF).data
 
+    def screenshot(self, path):
+        """Writes the whole screen to `path` as a PNG."""
+        import struct
+        import zlib
+        screen = self.display.screen()
+        w, h = screen.width_in_pixels, screen.height_in_pixels
+        data = screen.root.get_image(0, 0, w, h, X.ZPixmap, 0xFFFFFFFF).data
+        rows = bytearray()
+        for y in range(h):
+            rows.append(0)
+            line = data[y * w * 4:(y + 1) * w * 4]
+            for x in range(0, len(line), 4):
+                rows += bytes((line[x + 2], line[x + 1], line[x]))
+
+        def chunk(kind, body):
+            return (struct.pack(">I", len(body)) + kind + body
+                    + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+        with open(path, "wb") as f:
+            f.write(b"\x89PNG\r\n\x1a\n")
+            f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)))
+            f.write(chunk(b"IDAT", zlib.compress(bytes(rows), 6)))
+            f.write(chunk(b"IEND", b""))
+
     def pixel(self, x, y):
         """The colour at (x, y) on the screen as (r, g, b)."""
         image = self.display.screen().root.get_image(int(x), int(y), 1, 1, X.ZPixmap, 0xFFFFFFFF)

@@ -104,6 +104,15 @@ def wait_route(p, route, occurrences=1):
     wait_until(lambda: p.routes().count(route) >= occurrences, f"the route {route} (routes: {p.routes()})")
 
 
+def search(p, field, query):
+    """Clicks a search field, waits for it to have the keys and types."""
+    from driver import wait_until
+    R = roles()
+    p.click(p.wait_for(R.ROLE_TEXT, field))
+    wait_until(lambda: p.focused() is not None and p.focused().name == field, f"{field} to have the keys")
+    p.type_text(query)
+
+
 def stored_bookmarks(p):
     """The stored bookmarks as (surah, verse) pairs."""
     try:
@@ -262,8 +271,7 @@ def quran_bookmark(ctx):
     home(p)
     from driver import wait_until
     p.click(p.wait_for(R.ROLE_PUSH_BUTTON, "Read Quran"))
-    p.click(p.wait_for(R.ROLE_TEXT, "Search surahs"))
-    p.type_text("baq")
+    search(p, "Search surahs", "baq")
     row = p.wait_for(R.ROLE_PUSH_BUTTON, "Al Baqara")
     wait_until(lambda: p.find(R.ROLE_PUSH_BUTTON, "Al Faatiha") is None, "the search to filter")
     p.click(row)
@@ -290,8 +298,7 @@ def duas_collection(ctx):
     home(p)
     from driver import wait_until
     p.click(p.wait_for(R.ROLE_PUSH_BUTTON, "Duas"))
-    p.click(p.wait_for(R.ROLE_TEXT, "Search duas"))
-    p.type_text("steady feet")
+    search(p, "Search duas", "steady feet")
     p.wait_for(R.ROLE_LABEL, "1 dua")
     title = "Patience and steady feet"
     card = p.wait_for(R.ROLE_PUSH_BUTTON, title)
@@ -586,21 +593,23 @@ def tab_order(ctx):
     p = ctx.start(prefs=dict(ALL_SEEN, dua_collections=collections))
     home(p)
     # Long lists are searched down first: every row is a stop of its own.
+    # (section, what shows it, search field, query)
     sections = [
-        ("Athkaar", None, None),
-        ("Read Quran", "Search surahs", "baq"),
-        ("Duas", "Search duas", "steady feet"),
-        ("My Collections", None, None),
-        ("Prayer Times", None, None),
-        ("Settings", None, None),
+        ("Athkaar", (R.ROLE_PANEL, "Morning athkaar"), None, None),
+        ("Read Quran", (R.ROLE_TEXT, "Search surahs"), "Search surahs", "baq"),
+        ("Duas", (R.ROLE_TEXT, "Search duas"), "Search duas", "steady feet"),
+        ("My Collections", (R.ROLE_PUSH_BUTTON, "New"), None, None),
+        ("Prayer Times", (R.ROLE_PAGE_TAB, "Qibla"), None, None),
+        ("Settings", (R.ROLE_LIST_ITEM, "Theme"), None, None),
     ]
-    for section, field, query in sections:
+    for section, shown, field, query in sections:
         if section == "My Collections":
             p.click(p.wait_for(R.ROLE_PUSH_BUTTON, "Duas"))
+            p.wait_for(R.ROLE_TEXT, "Search duas")
         p.click(p.wait_for(R.ROLE_PUSH_BUTTON, section))
+        p.wait_for(shown[0], shown[1], contains=True)
         if field:
-            p.click(p.wait_for(R.ROLE_TEXT, field))
-            p.type_text(query)
+            search(p, field, query)
         ctx.session.move_to(0, 0)
         start = "Duas" if section == "My Collections" else section
         if section == "Settings":
@@ -733,6 +742,14 @@ def main():
         except Exception as error:
             status = 1
             print(f"  FAILED: {error}")
+            shot = os.environ.get("KALTOR_JOURNEY_SHOTS")
+            if shot:
+                path = os.path.join(shot, f"journey-{name}.png")
+                try:
+                    ctx.session.screenshot(path)
+                    print(f"  the screen: {path}")
+                except Exception as grab_error:
+                    print(f"  no screenshot: {grab_error!r}")
             if ctx.program is not None:
                 print("  program's standard error:\n" + ctx.program.err()[-4000:])
         finally:

@@ -89,12 +89,11 @@ AccountPage {
         }
     }
 
-    Dialog {
+    AppDialog {
         id: success
         objectName: "resetSuccessDialog"
-        modal: true
+        title: qsTr("Success!")
         closePolicy: Popup.NoAutoClose
-        anchors.centerIn: Overlay.overlay
         width: Math.min(400, page.width - 32)
         header: Row {
             padding: 24

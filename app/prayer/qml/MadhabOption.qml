@@ -12,6 +12,10 @@ ItemDelegate {
     property bool selected: false
 
     objectName: "madhabOption_" + key
+    Accessible.name: title
+    Accessible.description: subtitle
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
     contentItem: RowLayout {
         spacing: 16
         Icon {

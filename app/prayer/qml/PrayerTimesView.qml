@@ -130,9 +130,30 @@ Item {
                     color: AppTheme.mutedText
                 }
                 Item {
+                    id: madhabChoice
                     Layout.topMargin: 8
                     implicitWidth: madhabRow.implicitWidth
                     implicitHeight: madhabRow.implicitHeight + 8
+                    // Tab reaches the rule; Enter or Space opens its dialog.
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.Button
+                    Accessible.name: "Prayer times rule (Asr): " + ctl.madhabLabel
+                    Accessible.onPressAction: madhabDialog.open()
+                    Keys.onPressed: (event) => {
+                        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                            if (!event.isAutoRepeat) madhabDialog.open()
+                            event.accepted = true
+                        }
+                    }
+                    Rectangle {
+                        anchors.fill: parent
+                        anchors.margins: -2
+                        radius: 6
+                        color: "transparent"
+                        visible: madhabChoice.activeFocus && InputMode.keyboard
+                        border.width: 2
+                        border.color: AppTheme.primary
+                    }
                     Row {
                         id: madhabRow
                         objectName: "madhabRow"
@@ -353,16 +374,10 @@ Item {
         }
     }
 
-    Dialog {
+    AppDialog {
         id: madhabDialog
         objectName: "madhabDialog"
-        parent: Overlay.overlay
-        anchors.centerIn: Overlay.overlay
         width: Math.min(view.width - 48, 400)
-        modal: true
-        // The style's title label takes the dialog's family: without this it
-        // is the default face, not Inter.
-        font.family: AppTheme.fontFamily
         title: "Prayer times rule (Asr)"
         property string chosen: ""
         onAboutToShow: chosen = ""

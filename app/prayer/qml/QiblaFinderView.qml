@@ -179,9 +179,29 @@ Item {
                             color: view.amber
                         }
                         Icon {
+                            id: dismissCalibration
                             code: 0xE16A
                             size: 18
                             color: AppTheme.mutedText
+                            activeFocusOnTab: true
+                            Accessible.role: Accessible.Button
+                            Accessible.name: "Dismiss"
+                            Accessible.onPressAction: ctl.dismissCalibration()
+                            Keys.onPressed: (event) => {
+                                if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                                    ctl.dismissCalibration()
+                                    event.accepted = true
+                                }
+                            }
+                            Rectangle {
+                                anchors.fill: parent
+                                anchors.margins: -3
+                                radius: width / 2
+                                color: "transparent"
+                                visible: dismissCalibration.activeFocus && InputMode.keyboard
+                                border.width: 2
+                                border.color: AppTheme.accent
+                            }
                             TapHandler { onTapped: ctl.dismissCalibration() }
                         }
                     }

@@ -72,6 +72,28 @@ Item {
                         objectName: "salahTab" + index
                         width: selector.half
                         height: selector.height
+                        // Tab reaches each segment; Enter or Space chooses it.
+                        activeFocusOnTab: true
+                        Accessible.role: Accessible.PageTab
+                        Accessible.name: label
+                        Accessible.checkable: true
+                        Accessible.checked: selected
+                        Accessible.onPressAction: root.selectedTab = index
+                        Keys.onPressed: (event) => {
+                            if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                                if (!event.isAutoRepeat) root.selectedTab = segment.index
+                                event.accepted = true
+                            }
+                        }
+                        Rectangle {
+                            anchors.fill: parent
+                            anchors.margins: 2
+                            radius: 8
+                            color: "transparent"
+                            visible: segment.activeFocus && InputMode.keyboard
+                            border.width: 2
+                            border.color: AppTheme.accent
+                        }
                         Row {
                             anchors.centerIn: parent
                             spacing: 8
