@@ -461,6 +461,12 @@ class Program:
             last = now
         return last
 
+    def activate(self, role, name, key="Return", contains=False):
+        """Tabs to a control and presses `key` (Enter) on it."""
+        node = self.tab_to(role, name, contains=contains)
+        self.key(key)
+        return node
+
     def tab_chain(self, limit=120):
         """The focused controls met by pressing Tab until the focus comes back
         to where it started: [(role name, name, extents)]. Each control must

@@ -264,14 +264,22 @@ def settings_theme(ctx):
     wait_until(lambda: dark_pixel(ctx.session.pixel(*corner)), "a dark page")
 
 
-@journey("quran_bookmark", "Quran: search, open Al Baqara, bookmark a verse, reopen it from Bookmarks")
-def quran_bookmark(ctx):
+def mouse_search(ctx, section, field, query):
+    """Starts the program, opens a section by mouse and types into its
+    search field."""
     R = roles()
     p = ctx.start(prefs=ALL_SEEN)
     home(p)
+    p.click(p.wait_for(R.ROLE_PUSH_BUTTON, section))
+    search(p, field, query)
+    return p
+
+
+@journey("quran_bookmark", "Quran: search, open Al Baqara, bookmark a verse, reopen it from Bookmarks")
+def quran_bookmark(ctx):
+    R = roles()
     from driver import wait_until
-    p.click(p.wait_for(R.ROLE_PUSH_BUTTON, "Read Quran"))
-    search(p, "Search surahs", "baq")
+    p = mouse_search(ctx, "Read Quran", "Search surahs", "baq")
     row = p.wait_for(R.ROLE_PUSH_BUTTON, "Al Baqara")
     wait_until(lambda: p.find(R.ROLE_PUSH_BUTTON, "Al Faatiha") is None, "the search to filter")
     p.click(row)
@@ -294,11 +302,8 @@ def quran_bookmark(ctx):
 @journey("duas_collection", "Duas: search, save into a new collection, see it, delete it")
 def duas_collection(ctx):
     R = roles()
-    p = ctx.start(prefs=ALL_SEEN)
-    home(p)
     from driver import wait_until
-    p.click(p.wait_for(R.ROLE_PUSH_BUTTON, "Duas"))
-    search(p, "Search duas", "steady feet")
+    p = mouse_search(ctx, "Duas", "Search duas", "steady feet")
     p.wait_for(R.ROLE_LABEL, "1 dua")
     title = "Patience and steady feet"
     card = p.wait_for(R.ROLE_PUSH_BUTTON, title)
@@ -386,17 +391,13 @@ def keys_settings(ctx):
     p = ctx.start(prefs=dict(ALL_SEEN, theme_mode="light"))
     home(p)
     from driver import wait_until
-    p.tab_to(R.ROLE_PUSH_BUTTON, "Settings")
-    p.key("Return")
+    p.activate(R.ROLE_PUSH_BUTTON, "Settings")
     p.wait_for(R.ROLE_LIST_ITEM, "Theme")
-    p.tab_to(R.ROLE_LIST_ITEM, "Phone (portrait) (1080\u00d71920)")
-    p.key("space")
+    p.activate(R.ROLE_LIST_ITEM, "Phone (portrait) (1080\u00d71920)", key="space")
     wait_until(lambda: p.window_size() == (563, 1000), f"the window to be 563x1000 ({p.window_size()})")
-    p.tab_to(R.ROLE_LIST_ITEM, '7" tablet (landscape) (1920\u00d71200)')
-    p.key("Return")
+    p.activate(R.ROLE_LIST_ITEM, '7" tablet (landscape) (1920\u00d71200)')
     wait_until(lambda: p.window_size() == (1600, 1000), f"the window to be 1600x1000 ({p.window_size()})")
-    p.tab_to(R.ROLE_LIST_ITEM, "Theme")
-    p.key("Return")
+    p.activate(R.ROLE_LIST_ITEM, "Theme")
     dialog = p.wait_for(R.ROLE_DIALOG, "Theme")
     wait_until(lambda: p.focused() is not None and p.focused().name == "Light", "the current choice focused")
     p.key("Down")
@@ -408,19 +409,15 @@ def keys_settings(ctx):
     p.key("Escape")
     home(p)
     p.wait_gone(R.ROLE_LIST_ITEM, "Theme")
-    p.tab_to(R.ROLE_PUSH_BUTTON, "Settings")
-    p.key("Return")
-    p.tab_to(R.ROLE_LIST_ITEM, "Duas Guide")
-    p.key("Return")
+    p.activate(R.ROLE_PUSH_BUTTON, "Settings")
+    p.activate(R.ROLE_LIST_ITEM, "Duas Guide")
     guide(p, "Duas Guide")
     guide_step(p, "Search for Duas")
     p.key("Escape")
     p.wait_gone(R.ROLE_DIALOG, "Duas Guide")
     # The legal pages go back with Esc too.
-    p.tab_to(R.ROLE_PUSH_BUTTON, "Settings")
-    p.key("Return")
-    p.tab_to(R.ROLE_LIST_ITEM, "Privacy Policy")
-    p.key("Return")
+    p.activate(R.ROLE_PUSH_BUTTON, "Settings")
+    p.activate(R.ROLE_LIST_ITEM, "Privacy Policy")
     p.wait_for(R.ROLE_LABEL, "1. Introduction")
     p.key("Escape")
     p.wait_for(R.ROLE_LIST_ITEM, "Theme")
@@ -428,31 +425,34 @@ def keys_settings(ctx):
     p.wait_gone(R.ROLE_LIST_ITEM, "Theme")
 
 
-@journey("keys_quran", "keyboard: search, open Al Baqara, bookmark a verse, reopen it")
-def keys_quran(ctx):
+def keys_search(ctx, section, field, query):
+    """Starts the program and, with keys alone, opens a section and types
+    into its search field."""
     R = roles()
     p = ctx.start(prefs=ALL_SEEN)
     home(p)
+    p.activate(R.ROLE_PUSH_BUTTON, section)
+    p.tab_to(R.ROLE_TEXT, field)
+    p.type_text(query)
+    return p
+
+
+@journey("keys_quran", "keyboard: search, open Al Baqara, bookmark a verse, reopen it")
+def keys_quran(ctx):
+    R = roles()
     from driver import wait_until
-    p.tab_to(R.ROLE_PUSH_BUTTON, "Read Quran")
-    p.key("Return")
-    p.tab_to(R.ROLE_TEXT, "Search surahs")
-    p.type_text("baq")
+    p = keys_search(ctx, "Read Quran", "Search surahs", "baq")
     p.wait_for(R.ROLE_PUSH_BUTTON, "Al Baqara")
-    p.tab_to(R.ROLE_PUSH_BUTTON, "Al Baqara")
-    p.key("Return")
+    p.activate(R.ROLE_PUSH_BUTTON, "Al Baqara")
     p.wait_for(R.ROLE_HEADING, "Al Baqara (Surah 2)")
     button = p.tab_to(R.ROLE_PUSH_BUTTON, "Bookmark verse ", contains=True)
     verse = int(button.name.rsplit(" ", 1)[1])
     p.key("Return")
     p.wait_for(R.ROLE_LABEL, f"Bookmarked verse {verse}")
     wait_until(lambda: stored_bookmarks(p) == [(2, verse)], "the bookmark to be stored")
-    p.tab_to(R.ROLE_PUSH_BUTTON, "Back")
-    p.key("Return")
-    p.tab_to(R.ROLE_PAGE_TAB, "Bookmarks")
-    p.key("space")
-    p.tab_to(R.ROLE_PUSH_BUTTON, f"Al Baqara, Verse {verse}")
-    p.key("Return")
+    p.activate(R.ROLE_PUSH_BUTTON, "Back")
+    p.activate(R.ROLE_PAGE_TAB, "Bookmarks", key="space")
+    p.activate(R.ROLE_PUSH_BUTTON, f"Al Baqara, Verse {verse}")
     p.wait_for(R.ROLE_HEADING, "Al Baqara (Surah 2)")
     reading_at_or_after(p, verse)
 
@@ -460,40 +460,28 @@ def keys_quran(ctx):
 @journey("keys_duas", "keyboard: search, save into a new collection, see it, delete it")
 def keys_duas(ctx):
     R = roles()
-    p = ctx.start(prefs=ALL_SEEN)
-    home(p)
     from driver import wait_until
-    p.tab_to(R.ROLE_PUSH_BUTTON, "Duas")
-    p.key("Return")
-    p.tab_to(R.ROLE_TEXT, "Search duas")
-    p.type_text("steady feet")
+    p = keys_search(ctx, "Duas", "Search duas", "steady feet")
     p.wait_for(R.ROLE_LABEL, "1 dua")
     title = "Patience and steady feet"
     # Enter on a chip acts on the chip, not on the card.
-    p.tab_to(R.ROLE_PUSH_BUTTON, "Save " + title)
-    p.key("Return")
+    p.activate(R.ROLE_PUSH_BUTTON, "Save " + title)
     sheet = p.wait_for(R.ROLE_DIALOG, "Save to Collection")
-    p.tab_to(R.ROLE_LIST_ITEM, "Create new collection")
-    p.key("Return")
+    p.activate(R.ROLE_LIST_ITEM, "Create new collection")
     p.wait_for(R.ROLE_TEXT, "Collection name")
     wait_until(lambda: p.focused() is not None and p.focused().name == "Collection name", "the name field focused")
     p.type_text("Journey")
     p.key("Return")
     p.wait_for(R.ROLE_LABEL, "Added to \"Journey\"")
-    p.tab_to(R.ROLE_PUSH_BUTTON, "Done")
-    p.key("Return")
+    p.activate(R.ROLE_PUSH_BUTTON, "Done")
     p.wait_gone(R.ROLE_DIALOG, "Save to Collection")
-    p.tab_to(R.ROLE_PUSH_BUTTON, "My Collections")
-    p.key("space")
+    p.activate(R.ROLE_PUSH_BUTTON, "My Collections", key="space")
     p.wait_for(R.ROLE_LABEL, "1 collection")
-    p.tab_to(R.ROLE_PUSH_BUTTON, "Collection options for Journey")
-    p.key("Return")
+    p.activate(R.ROLE_PUSH_BUTTON, "Collection options for Journey")
     p.wait_for(R.ROLE_DIALOG, "Journey")
-    p.tab_to(R.ROLE_LIST_ITEM, "Delete")
-    p.key("Return")
+    p.activate(R.ROLE_LIST_ITEM, "Delete")
     p.wait_for(R.ROLE_DIALOG, "Delete Collection")
-    p.tab_to(R.ROLE_PUSH_BUTTON, "Delete")
-    p.key("Return")
+    p.activate(R.ROLE_PUSH_BUTTON, "Delete")
     p.wait_for(R.ROLE_LABEL, "No collections yet")
     wait_until(lambda: json.loads(p.prefs().get("dua_collections", "null") or "null") == [],
                "no collection stored")

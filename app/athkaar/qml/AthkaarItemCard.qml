@@ -193,7 +193,9 @@ GlassCard {
                 // neighbours built.
                 activeFocusOnTab: true
                 enabled: card.current
-                onDoneChanged: if (done && activeFocus) Qt.callLater(() => resetButton.forceActiveFocus())
+                onDoneChanged: if (done && activeFocus) keysToReset.start()
+                // After the frame that shows "Reset".
+                Timer { id: keysToReset; interval: 0; onTriggered: resetButton.forceActiveFocus() }
                 Keys.onPressed: (event) => {
                     if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
                         if (!event.isAutoRepeat && !countButton.done) card.counter.increment()

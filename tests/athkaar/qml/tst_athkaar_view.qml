@@ -245,6 +245,7 @@ Item {
             for (let i = 0; i < 7; ++i)
                 keyClick(Qt.Key_Tab)
             verify(findChild(view, "athkaarPagerBox").activeFocus, "Tab came round to the card")
+            verify(findChild(first, "cardFocusRing").visible, "the card is ringed while it has the keys")
             press(view, Qt.Key_Return)
             compare(findChild(first, "countText").text, "1 / 3")
             keyClick(Qt.Key_Tab)
