@@ -3,8 +3,8 @@ import QtQuick.Controls
 import Kaltor.Shell
 
 // A text button of the account screens: white (or `textColor`) text,
-// underlined when asked, without a background; `iconName` puts a glyph of
-// `iconSize` before the text.
+// underlined when asked, without a background; `iconCode` (see Icons) puts a
+// glyph of `iconSize` before the text.
 AbstractButton {
     id: link
     property color textColor: AppTheme.onGradient
@@ -12,7 +12,7 @@ AbstractButton {
     property int weight: 500
     property real size: 12
     property real letterSpacing: 0
-    property string iconName
+    property int iconCode: 0
     property real iconSize: 18
     padding: 6
     hoverEnabled: true
@@ -22,9 +22,9 @@ AbstractButton {
         spacing: 8
         opacity: link.down ? 0.7 : 1
         Icon {
-            visible: link.iconName !== ""
+            visible: link.iconCode !== 0
             anchors.verticalCenter: parent.verticalCenter
-            name: link.iconName
+            code: link.iconCode
             size: link.iconSize
             color: link.textColor
         }

@@ -95,7 +95,7 @@ AccountPage {
             id: back
             objectName: "backToSignIn"
             anchors.horizontalCenter: parent.horizontalCenter
-            iconName: "arrow_back"
+            iconCode: 0xE092
             text: qsTr("Back to sign in")
             size: 14
             underline: false

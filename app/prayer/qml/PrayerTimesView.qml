@@ -193,7 +193,7 @@ Item {
                 transform: Translate { y: (1 - noTimes.t) * 24 }
                 Icon {
                     Layout.alignment: Qt.AlignHCenter
-                    name: "mosque"
+                    code: 0xF339
                     size: 64
                     color: AppTheme.errorStateIcon
                     opacity: 0.6

@@ -194,7 +194,7 @@ Item {
             const row = back.contentItem
             const arrow = row.children[0]
             verify(arrow.visible)
-            compare(arrow.name, "arrow_back")
+            compare(arrow.code, 0xE092)  // the back arrow
             compare(arrow.size, 18)
             verify(arrow.x + arrow.width <= row.children[1].x)
         }
