@@ -59,6 +59,7 @@ Column {
             color: AppTheme.primary
         }
         ToolButton {
+            FocusRing {}
             id: toggle
             objectName: "visibilityToggle"
             visible: field.password

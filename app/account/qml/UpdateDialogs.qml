@@ -85,6 +85,7 @@ Item {
             spacing: 8
             Item { Layout.fillWidth: true }
             Button {
+                FocusRing { radius: 4 }
                 objectName: "laterButton"
                 font.capitalization: Font.MixedCase
                 Material.foreground: AppTheme.primary
@@ -142,6 +143,7 @@ Item {
             spacing: 8
             Item { Layout.fillWidth: true }
             Button {
+                FocusRing { radius: 4 }
                 objectName: "closeButton"
                 font.capitalization: Font.MixedCase
                 Material.foreground: AppTheme.primary

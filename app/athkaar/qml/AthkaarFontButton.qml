@@ -5,6 +5,7 @@ import Kaltor.Shell
 // The button that opens the athkaar font settings. Tab reaches it; a click
 // leaves the keyboard focus with the reader, which keeps its keys.
 ToolButton {
+    FocusRing {}
     focusPolicy: Qt.TabFocus
     icon.width: 24
     contentItem: Icon {

@@ -197,6 +197,7 @@ FocusScope {
                         color: AppTheme.mutedText
                     }
                     Button {
+                        FocusRing { radius: 4 }
                         objectName: "newCollectionButton"
                         flat: true
                         enabled: !viewState.busy
@@ -305,6 +306,7 @@ FocusScope {
                                     }
                                 }
                                 ToolButton {
+                                    FocusRing {}
                                     implicitWidth: 40
                                     implicitHeight: 40
                                     objectName: "collectionOptions"
@@ -366,6 +368,7 @@ FocusScope {
                     Layout.topMargin: 4
                     spacing: 4
                     ToolButton {
+                        FocusRing {}
                         implicitWidth: 40
                         implicitHeight: 40
                         objectName: "collectionBack"
@@ -396,6 +399,7 @@ FocusScope {
                         color: AppTheme.onSurface
                     }
                     ToolButton {
+                        FocusRing {}
                         implicitWidth: 40
                         implicitHeight: 40
                         objectName: "renameCollection"
@@ -410,6 +414,7 @@ FocusScope {
                         onClicked: view.askCollectionName(viewState.selectedId)
                     }
                     ToolButton {
+                        FocusRing {}
                         implicitWidth: 40
                         implicitHeight: 40
                         objectName: "deleteCollection"
@@ -628,6 +633,7 @@ FocusScope {
                 Repeater {
                     model: [{ label: "Rename", icon: 0xF00D, danger: false }, { label: "Delete", icon: 0xE1BB, danger: true }]
                     delegate: ItemDelegate {
+                        FocusRing { radius: 8 }
                         id: option
                         required property var modelData
                         objectName: "option_" + modelData.label

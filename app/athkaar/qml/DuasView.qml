@@ -327,6 +327,7 @@ FocusScope {
                         color: AppTheme.mutedText
                     }
                     ToolButton {
+                        FocusRing {}
                         implicitWidth: 40
                         implicitHeight: 40
                         objectName: "clearSearch"

@@ -107,6 +107,7 @@ BottomSheet {
             model: sheetState.collections
             ScrollBar.vertical: ScrollBar {}
             delegate: ItemDelegate {
+                FocusRing { radius: 8 }
                 id: row
                 required property int index
                 required property string collectionId
@@ -178,6 +179,7 @@ BottomSheet {
                 color: AppTheme.divider
             }
             ItemDelegate {
+                FocusRing { radius: 8 }
                 id: createEntry
                 objectName: "createEntry"
                 visible: !sheetState.creating
@@ -242,6 +244,7 @@ BottomSheet {
                     implicitHeight: 24
                 }
                 ToolButton {
+                    FocusRing {}
                     implicitWidth: 40
                     implicitHeight: 40
                     objectName: "confirmCreate"
@@ -256,6 +259,7 @@ BottomSheet {
                     onClicked: sheet.createAndAdd()
                 }
                 ToolButton {
+                    FocusRing {}
                     implicitWidth: 40
                     implicitHeight: 40
                     objectName: "cancelCreate"

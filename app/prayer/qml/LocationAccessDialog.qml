@@ -69,6 +69,7 @@ Dialog {
             Layout.alignment: Qt.AlignRight
             spacing: 8
             Button {
+                FocusRing { radius: 4 }
                 objectName: "locationNotNow"
                 text: "Not now"
                 flat: true

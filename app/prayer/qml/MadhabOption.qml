@@ -5,6 +5,7 @@ import Kaltor.Shell
 
 // One choice of the madhab dialog: a check mark, the name and its effect.
 ItemDelegate {
+    FocusRing { radius: 8 }
     id: option
     required property string key
     required property string title

@@ -68,6 +68,7 @@ ListView {
                 AppText { role: "bodySmall"; color: AppTheme.muted; text: "Verse " + card.verseNumber }
             }
             ToolButton {
+                FocusRing {}
                 focusPolicy: Qt.TabFocus
                 contentItem: Icon { code: 0xE16A; size: 20; color: AppTheme.muted }
                 Accessible.name: ToolTip.text + " " + card.spoken

@@ -28,6 +28,7 @@ Item {
             objectName: "quranTabs"
             Layout.fillWidth: true
             TabButton {
+                FocusRing { radius: 8 }
                 focusPolicy: Qt.TabFocus
                 Accessible.name: "Surahs"
                 Keys.onReturnPressed: clicked()
@@ -43,6 +44,7 @@ Item {
                 }
             }
             TabButton {
+                FocusRing { radius: 8 }
                 objectName: "bookmarksTab"
                 GuideTarget.name: "quranBookmarksTab"
                 focusPolicy: Qt.TabFocus
@@ -101,6 +103,7 @@ Item {
                     onTextEdited: home.controller.index.searchText = text
                     Icon { code: 0xE567; size: 20; color: AppTheme.muted; anchors.verticalCenter: parent.verticalCenter; x: 12 }
                     ToolButton {
+                        FocusRing {}
                         visible: search.text.length > 0
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter

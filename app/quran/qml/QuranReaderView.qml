@@ -214,6 +214,7 @@ FocusScope {
                 // The bar's buttons are reached by Tab; a click leaves the
                 // keys with the page (Space there runs autoscroll).
                 ToolButton {
+                    FocusRing {}
                     objectName: "backButton"
                     anchors.verticalCenter: parent.verticalCenter
                     focusPolicy: Qt.TabFocus
@@ -308,6 +309,7 @@ FocusScope {
                             : auto.statusName === "paused" ? "Resume autoscroll" : "Autoscroll"
                     }
                     ToolButton {
+                        FocusRing {}
                         objectName: "waqfButton"
                         GuideTarget.name: "quranWaqfButton"
                         focusPolicy: Qt.TabFocus
@@ -323,6 +325,7 @@ FocusScope {
                         onClicked: reader.openWaqfSheet()
                     }
                     ToolButton {
+                        FocusRing {}
                         objectName: "settingsButton"
                         GuideTarget.name: "quranSettingsButton"
                         focusPolicy: Qt.TabFocus

@@ -14,6 +14,7 @@ Rectangle {
     color: AppTheme.appBarBackground
 
     ToolButton {
+        FocusRing {}
         id: back
         objectName: "backButton"
         visible: bar.showBack

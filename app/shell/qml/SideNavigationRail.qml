@@ -51,6 +51,7 @@ Rectangle {
             color: AppTheme.accent
         }
         ToolButton {
+            FocusRing {}
             id: toggleButton
             objectName: "railToggle"
             anchors.verticalCenter: parent.verticalCenter
