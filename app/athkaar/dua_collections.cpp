@@ -8,6 +8,7 @@
 #include "platform/preference_store.h"
 #include "platform/preference_upload_hook.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <cmath>
@@ -164,6 +165,16 @@ std::optional<QString> DuaCollectionsService::startNewList() {
   }
   logInfo(QStringLiteral("DuaCollectionsService.startNewList: the unreadable collections were kept in ") + copy);
   return copy;
+}
+
+DuaCollectionsService::NewListOutcome DuaCollectionsService::startNewListAndSay() {
+  const std::optional<QString> copy = startNewList();
+  if (!copy) return {false, QStringLiteral("Failed to start a new list")};
+  return {true, QStringLiteral("Started a new list. The old one was kept in ") + QDir::toNativeSeparators(*copy)};
+}
+
+QString DuaCollectionsService::storedFile() const {
+  return prefs_ ? QDir::toNativeSeparators(prefs_->filePath()) : QString();
 }
 
 bool DuaCollectionsService::save(const QList<DuaCollection>& collections) {

@@ -69,6 +69,16 @@ class DuaCollectionsService {
   // change. The copy's path; none (logged) when the list reads after all or
   // a step fails, and the stored text then stays as it was.
   std::optional<QString> startNewList();
+  // What startNewList() tells the user: whether a new list was started and
+  // the text that says so, with the copy's path, or that it failed.
+  struct NewListOutcome {
+    bool started = false;
+    QString message;
+  };
+  NewListOutcome startNewListAndSay();
+  // The file that holds the stored collections, as the user's system writes
+  // paths; empty without a store.
+  QString storedFile() const;
 
   // Writes the whole list; after success the upload hook runs. A failed
   // write is logged and reported.

@@ -1,8 +1,6 @@
 #include "athkaar/dua_collections_view_state.h"
-#include "platform/preference_store.h"
 #include "shell/app_root.h"
 
-#include <QDir>
 #include <QQmlEngine>
 
 namespace kaltor {
@@ -157,22 +155,19 @@ void DuaCollectionsViewState::removeDuaFromSelected(qint64 duaId) {
   emit snack(QStringLiteral("Removed from collection"), false, kRemovedMs);
 }
 
-QString DuaCollectionsViewState::storedFile() const {
-  return services_.prefs ? QDir::toNativeSeparators(services_.prefs->filePath()) : QString();
-}
+QString DuaCollectionsViewState::storedFile() const { return service().storedFile(); }
 
 void DuaCollectionsViewState::startNewList() {
   if (!unreadable_ || busy_) return;
   setBusy(true);
-  const std::optional<QString> copy = service().startNewList();
+  const DuaCollectionsService::NewListOutcome outcome = service().startNewListAndSay();
   setBusy(false);
-  if (!copy) {
-    emit snack(QStringLiteral("Failed to start a new list"), true, kErrorMs);
+  if (!outcome.started) {
+    emit snack(outcome.message, true, kErrorMs);
     return;
   }
   reload();
-  emit snack(QStringLiteral("Started a new list. The old one was kept in ") + QDir::toNativeSeparators(*copy), false,
-             kNewListMs);
+  emit snack(outcome.message, false, kNewListMs);
 }
 
 }  // namespace kaltor

@@ -59,7 +59,12 @@ void SaveToCollectionSheetState::load() {
     emit loadingChanged();
   }
   const DuaCollectionsService store = service();
-  collections_->setCollections(store.load());
+  DuaCollectionsService::Loaded read = store.read();
+  collections_->setCollections(std::move(read.collections));
+  if (unreadable_ != !read.readable) {
+    unreadable_ = !read.readable;
+    emit unreadableChanged();
+  }
   QSet<QString> members;
   for (const DuaCollection& c : store.collectionsContaining(duaId_)) members.insert(c.id);
   collections_->setMembers(std::move(members));
@@ -119,6 +124,21 @@ bool SaveToCollectionSheetState::createAndAdd(const QString& name) {
     emit snack(QStringLiteral("Collection created, but failed to add dua"), true, 3000);
   }
   return true;
+}
+
+QString SaveToCollectionSheetState::storedFile() { return service().storedFile(); }
+
+void SaveToCollectionSheetState::startNewList() {
+  if (!unreadable_ || busy_) return;
+  setBusy(true);
+  const DuaCollectionsService::NewListOutcome outcome = service().startNewListAndSay();
+  setBusy(false);
+  if (!outcome.started) {
+    emit snack(outcome.message, true, 3000);
+    return;
+  }
+  load();
+  emit snack(outcome.message, false, 6000);
 }
 
 }  // namespace kaltor

@@ -23,6 +23,10 @@ class SaveToCollectionSheetState : public QObject {
   Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
   Q_PROPERTY(bool changed READ changed NOTIFY changedChanged)
   Q_PROPERTY(bool creating READ creating WRITE setCreating NOTIFY creatingChanged)
+  // The stored collections exist but cannot be read: they are kept as they
+  // are in `storedFile` until the user starts a new list.
+  Q_PROPERTY(bool unreadable READ unreadable NOTIFY unreadableChanged)
+  Q_PROPERTY(QString storedFile READ storedFile NOTIFY unreadableChanged)
  public:
   explicit SaveToCollectionSheetState(QObject* parent = nullptr);
 
@@ -41,6 +45,8 @@ class SaveToCollectionSheetState : public QObject {
   bool changed() const { return changed_; }
   bool creating() const { return creating_; }
   void setCreating(bool creating);
+  bool unreadable() const { return unreadable_; }
+  QString storedFile();
 
   // Reads the collections and which hold the dua; the sheet calls it on opening.
   Q_INVOKABLE void load();
@@ -50,6 +56,9 @@ class SaveToCollectionSheetState : public QObject {
   // true when the collection was made (the sheet then empties its field);
   // false for an empty name, while busy or when nothing was created.
   Q_INVOKABLE bool createAndAdd(const QString& name);
+  // Sets the unreadable collections aside as a copy and starts an empty
+  // list, which then takes new collections.
+  Q_INVOKABLE void startNewList();
 
  signals:
   void duaIdChanged();
@@ -57,6 +66,7 @@ class SaveToCollectionSheetState : public QObject {
   void busyChanged();
   void changedChanged();
   void creatingChanged();
+  void unreadableChanged();
   // A snack bar: `error` ones are red for 3 s; others last `durationMs`.
   void snack(const QString& text, bool error, int durationMs);
 
@@ -73,6 +83,7 @@ class SaveToCollectionSheetState : public QObject {
   bool busy_ = false;
   bool changed_ = false;
   bool creating_ = false;
+  bool unreadable_ = false;
 };
 
 }  // namespace kaltor

@@ -485,5 +485,35 @@ TEST_F(SaveSheet, FailuresAreShownAndNothingIsMarked) {
   EXPECT_FALSE(sheet_.busy());
 }
 
+// Unreadable stored collections in the save sheet: it says so and names the
+// file instead of a list that refuses every change; starting a new list keeps
+// the old text as a copy and the dua can be saved again.
+TEST_F(SaveSheet, UnreadableCollectionsCanBeSetAsideForANewList) {
+  store("[{\"id\":");
+  QSignalSpy snacks(&sheet_, &SaveToCollectionSheetState::snack);
+  sheet_.load();
+  EXPECT_TRUE(sheet_.unreadable());
+  EXPECT_EQ(sheet_.storedFile(), QDir::toNativeSeparators(file_.store->filePath()));
+  EXPECT_EQ(sheet_.collections()->count(), 0);
+
+  sheet_.startNewList();
+  EXPECT_FALSE(sheet_.unreadable());
+  EXPECT_FALSE(sheet_.busy());
+  EXPECT_FALSE(sheet_.loading());
+  ASSERT_EQ(snacks.size(), 1);
+  EXPECT_TRUE(snacks[0][0].toString().startsWith(QStringLiteral("Started a new list. The old one was kept in ") +
+                                                   QDir::toNativeSeparators(file_.store->filePath())))
+      << snacks[0][0].toString().toStdString();
+  EXPECT_FALSE(snacks[0][1].toBool());
+  EXPECT_EQ(stored(), std::nullopt);
+  EXPECT_TRUE(sheet_.createAndAdd(QStringLiteral("Travel")));
+  EXPECT_EQ(members(), (QList<bool>{true}));
+  EXPECT_EQ(namesOf(DuaCollectionsService(file_.store.get(), nullptr).collectionsContaining(7)), QStringList{"Travel"});
+
+  sheet_.startNewList();  // the list reads now: nothing is set aside
+  EXPECT_EQ(snacks.size(), 2);  // only "Added to"
+  EXPECT_EQ(sheet_.collections()->count(), 1);
+}
+
 }  // namespace
 }  // namespace kaltor

@@ -88,52 +88,14 @@ FocusScope {
 
             // Stored collections that cannot be read: kept as they are until
             // the user starts a new list.
-            Column {
+            UnreadableCollectionsNotice {
                 objectName: "unreadableCollections"
                 visible: viewState.unreadable
                 anchors.centerIn: parent
                 width: parent.width - 32
-                spacing: 8
-                Icon { anchors.horizontalCenter: parent.horizontalCenter; name: "error_outline"; size: 48; color: AppTheme.error }
-                Text {
-                    width: parent.width
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    text: "Your saved collections could not be read"
-                    textFormat: Text.PlainText
-                    font: AppTheme.titleMedium
-                    color: AppTheme.onSurface
-                }
-                Text {
-                    objectName: "unreadableFile"
-                    width: parent.width
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-                    text: "They are kept unchanged in " + viewState.storedFile
-                    textFormat: Text.PlainText
-                    font: AppTheme.bodyMedium
-                    color: AppTheme.mutedText
-                }
-                Text {
-                    width: parent.width
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    text: "A new list keeps a copy of them beside that file."
-                    textFormat: Text.PlainText
-                    font: AppTheme.bodySmall
-                    color: AppTheme.mutedText
-                }
-                Item { width: 1; height: 8 }
-                FilledButton {
-                    objectName: "startNewListButton"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: "Start a New List"
-                    iconName: "add"
-                    fillColor: AppTheme.selection
-                    labelColor: AppTheme.onSelection
-                    enabled: !viewState.busy
-                    onClicked: viewState.startNewList()
-                }
+                storedFile: viewState.storedFile
+                busy: viewState.busy
+                onStartNewList: viewState.startNewList()
             }
 
             Column {

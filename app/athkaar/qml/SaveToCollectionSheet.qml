@@ -32,7 +32,8 @@ BottomSheet {
     }
     onOpened: {
         fit()
-        if (sheetState.collections.count === 0) createEntry.forceActiveFocus()
+        if (sheetState.unreadable) unreadableNotice.takeKeys()
+        else if (sheetState.collections.count === 0) createEntry.forceActiveFocus()
         else collectionList.forceActiveFocus()
     }
     function fit() {
@@ -91,10 +92,26 @@ BottomSheet {
             }
         }
 
+        // Stored collections that cannot be read: nothing can be saved into
+        // them; a new list, which keeps a copy of them, takes new ones.
+        UnreadableCollectionsNotice {
+            id: unreadableNotice
+            objectName: "sheetUnreadable"
+            visible: !sheetState.loading && sheetState.unreadable
+            Layout.fillWidth: true
+            Layout.margins: 16
+            storedFile: sheetState.storedFile
+            busy: sheetState.busy
+            onStartNewList: {
+                sheetState.startNewList()
+                if (!sheetState.unreadable) createEntry.forceActiveFocus()
+            }
+        }
+
         ListView {
             id: collectionList
             objectName: "sheetCollections"
-            visible: !sheetState.loading
+            visible: !sheetState.loading && !sheetState.unreadable
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.preferredHeight: contentHeight + topMargin + bottomMargin
@@ -171,7 +188,7 @@ BottomSheet {
         }
         Column {
             Layout.fillWidth: true
-            visible: !sheetState.loading
+            visible: !sheetState.loading && !sheetState.unreadable
             Rectangle {
                 visible: sheetState.collections.count > 0
                 width: parent.width

@@ -210,6 +210,47 @@ Item {
             compare(stored[0].duaIds, [3])
         }
 
+        // The save sheet over stored collections that cannot be read says so
+        // and where the file is, instead of a list that refuses every change;
+        // "Start a New List" keeps the old text as a copy, and the new
+        // collection then takes the dua.
+        function test_save_sheet_offers_a_new_list_for_unreadable_collections() {
+            const broken = '[{"id":"1","name":"Morning","duaIds":[5,'
+            testPrefs.setString("dua_collections", broken)
+            const view = createView()
+            const sheet = view.showSaveToCollectionSheet(3)
+            tryCompare(sheet, "opened", true)
+            const notice = findChild(sheet.contentItem, "sheetUnreadable")
+            verify(notice.visible)
+            verify(!findChild(sheet.contentItem, "createEntry").visible)
+            verify(!findChild(sheet.contentItem, "sheetCollections").visible)
+            const file = findChild(notice, "unreadableFile")
+            verify(file.text.indexOf(testPrefs.filePath()) >= 0, file.text)
+            const start = findChild(notice, "startNewListButton")
+            tryVerify(() => start.activeFocus, 5000, "the way out has the keys")
+            waitForRendering(sheet.contentItem)
+            const done = findChild(sheet.contentItem, "doneButton")
+            verify(done.mapToItem(null, 0, done.height).y <= host.height, "Done within the window")
+
+            keyClick(Qt.Key_Return)
+            tryCompare(notice, "visible", false)
+            verify(SnackBar.text.startsWith("Started a new list. The old one was kept in " + testPrefs.filePath()),
+                   SnackBar.text)
+            compare(testPrefs.keptCopies(".dua_collections.corrupt-"), [broken])
+            const create = findChild(sheet.contentItem, "createEntry")
+            verify(create.visible)
+            verify(create.activeFocus)
+            keyClick(Qt.Key_Return)
+            keyClick(Qt.Key_B)
+            keyClick(Qt.Key_Return)
+            tryCompare(sheet.sheetState.collections, "count", 1)
+            const stored = JSON.parse(testPrefs.value("dua_collections"))
+            compare(stored[0].name, "b")
+            compare(stored[0].duaIds, [3])
+            sheet.close()
+            tryCompare(SheetStack, "count", 0)
+        }
+
         function test_narrowing_with_a_collection_open_keeps_the_back_button() {
             testPrefs.setString("dua_collections",
                 '[{"id":"1","name":"Morning","duaIds":[1,9],"createdAt":"2024-05-01T08:30:00.000"}]')

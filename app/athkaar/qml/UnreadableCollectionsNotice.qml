@@ -1,0 +1,66 @@
+import QtQuick
+import Kaltor.Shell
+
+// Stored collections that cannot be read: where they are kept unchanged, and
+// the way on, a new list that keeps a copy of them beside that file.
+Column {
+    id: notice
+    // The file that holds them, as the user's system writes paths.
+    property string storedFile
+    property bool busy: false
+    signal startNewList()
+
+    // Gives the keys to "Start a New List".
+    function takeKeys() { startButton.forceActiveFocus() }
+
+    spacing: 8
+    Icon { anchors.horizontalCenter: parent.horizontalCenter; code: 0xE238; size: 48; color: AppTheme.error }
+    Text {
+        width: parent.width
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        text: "Your saved collections could not be read"
+        textFormat: Text.PlainText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+        font: AppTheme.titleMedium
+        color: AppTheme.onSurface
+    }
+    Text {
+        objectName: "unreadableFile"
+        width: parent.width
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+        text: "They are kept unchanged in " + notice.storedFile
+        textFormat: Text.PlainText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+        font: AppTheme.bodyMedium
+        color: AppTheme.mutedText
+    }
+    Text {
+        width: parent.width
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        text: "A new list keeps a copy of them beside that file."
+        textFormat: Text.PlainText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+        font: AppTheme.bodySmall
+        color: AppTheme.mutedText
+    }
+    Item { width: 1; height: 8 }
+    FilledButton {
+        id: startButton
+        objectName: "startNewListButton"
+        anchors.horizontalCenter: parent.horizontalCenter
+        text: "Start a New List"
+        iconCode: 0xE047
+        fillColor: AppTheme.selection
+        labelColor: AppTheme.onSelection
+        enabled: !notice.busy
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+        onClicked: notice.startNewList()
+    }
+}
