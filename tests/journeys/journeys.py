@@ -581,16 +581,16 @@ def tab_order(ctx):
     p = ctx.start(prefs=dict(ALL_SEEN, dua_collections=collections))
     home(p)
     # Long lists are searched down first: every row is a stop of its own.
-    # (section, what shows it, search field, query)
+    # (section, what shows it, search field, query, what shows the search done)
     sections = [
-        ("Athkaar", (R.ROLE_PANEL, "Morning athkaar"), None, None),
-        ("Read Quran", (R.ROLE_TEXT, "Search surahs"), "Search surahs", "baq"),
-        ("Duas", (R.ROLE_TEXT, "Search duas"), "Search duas", "steady feet"),
-        ("My Collections", (R.ROLE_PUSH_BUTTON, "New"), None, None),
-        ("Prayer Times", (R.ROLE_PAGE_TAB, "Qibla"), None, None),
-        ("Settings", (R.ROLE_LIST_ITEM, "Theme"), None, None),
+        ("Athkaar", (R.ROLE_PANEL, "Morning athkaar"), None, None, None),
+        ("Read Quran", (R.ROLE_TEXT, "Search surahs"), "Search surahs", "baq", (R.ROLE_PUSH_BUTTON, "Al Baqara")),
+        ("Duas", (R.ROLE_TEXT, "Search duas"), "Search duas", "steady feet", (R.ROLE_LABEL, "1 dua")),
+        ("My Collections", (R.ROLE_PUSH_BUTTON, "New"), None, None, None),
+        ("Prayer Times", (R.ROLE_PAGE_TAB, "Qibla"), None, None, None),
+        ("Settings", (R.ROLE_LIST_ITEM, "Theme"), None, None, None),
     ]
-    for section, shown, field, query in sections:
+    for section, shown, field, query, searched in sections:
         if section == "My Collections":
             p.click(p.wait_for(R.ROLE_PUSH_BUTTON, "Duas"))
             p.wait_for(R.ROLE_TEXT, "Search duas")
@@ -598,6 +598,7 @@ def tab_order(ctx):
         p.wait_for(shown[0], shown[1], contains=True)
         if field:
             search(p, field, query)
+            p.wait_for(*searched)
         ctx.session.move_to(0, 0)
         start = "Duas" if section == "My Collections" else section
         if section == "Settings":

@@ -305,6 +305,36 @@ TEST_F(PrayerViewTest, ADayWithoutTimesKeepsTheMadhabChoice) {
   EXPECT_EQ(textOf("madhabLabel"), QStringLiteral("Shafi"));
 }
 
+// The Asr rule is a keyboard control: Tab reaches it, Enter opens its
+// dialog, a choice is made there with Tab and Enter, and the keys come back
+// to the rule.
+TEST_F(PrayerViewTest, TheAsrRuleIsChosenWithTheKeyboard) {
+  test::TempPrefs file;
+  prefs = &file.open();
+  ASSERT_TRUE(prefs->setString(MadhabStore::kKey, QStringLiteral("shafi")));
+  show();
+  ASSERT_TRUE(test::waitUntil([&] { return visibleItem("dayList"); }));
+  window->requestActivate();
+  ASSERT_TRUE(test::waitUntil([&] { return window->isActive(); }));
+  QQuickItem* choice = findItem("madhabChoice");
+  ASSERT_TRUE(choice);
+  const auto tabTo = [&](QQuickItem* target) {
+    for (int i = 0; i < 20 && window->activeFocusItem() != target; ++i) QTest::keyClick(window.get(), Qt::Key_Tab);
+    return window->activeFocusItem() == target;
+  };
+  ASSERT_TRUE(tabTo(choice)) << "the focus is on " << qPrintable(window->activeFocusItem()->objectName());
+  QTest::keyClick(window.get(), Qt::Key_Return);
+  ASSERT_TRUE(test::waitUntil([&] { return visibleItem("madhabOption_hanafi"); }));
+  test::drainEvents();
+  // The dialog opens on the rule in use.
+  ASSERT_TRUE(test::waitUntil([&] { return window->activeFocusItem() == findItem("madhabOption_shafi"); }));
+  ASSERT_TRUE(tabTo(findItem("madhabOption_hanafi")));
+  QTest::keyClick(window.get(), Qt::Key_Return);
+  ASSERT_TRUE(test::waitUntil([&] { return prefs->getString(MadhabStore::kKey) == QStringLiteral("hanafi"); }));
+  EXPECT_TRUE(test::waitUntil([&] { return textOf("madhabLabel") == QStringLiteral("Hanafi"); }));
+  EXPECT_TRUE(test::waitUntil([&] { return window->activeFocusItem() == choice; }));
+}
+
 // A position that cannot be had is told as such, with "Retry".
 TEST_F(PrayerViewTest, NoPositionOffersRetry) {
   location.position = std::nullopt;

@@ -476,9 +476,17 @@ FocusScope {
                             id: slot
                             readonly property DuaCard card: card
                             // A card taken from the pool starts closed and
-                            // comes in as a new one would.
-                            ListView.onPooled: card.expanded = false
-                            ListView.onReused: card.enter()
+                            // comes in as a new one would. A pooled card is
+                            // only culled, so Tab and screen readers would
+                            // still find it: it is hidden while it waits.
+                            ListView.onPooled: {
+                                card.expanded = false
+                                visible = false
+                            }
+                            ListView.onReused: {
+                                visible = true
+                                card.enter()
+                            }
                             required property int index
                             required property double duaId
                             required property string title

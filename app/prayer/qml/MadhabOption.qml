@@ -5,14 +5,17 @@ import Kaltor.Shell
 
 // One choice of the madhab dialog: a check mark, the name and its effect.
 ItemDelegate {
-    FocusRing { radius: 8 }
     id: option
     required property string key
     required property string title
     required property string subtitle
     property bool selected: false
 
+    FocusRing { radius: 8 }
+
     objectName: "madhabOption_" + key
+    // Reached by Tab (an item delegate takes no focus of its own).
+    focusPolicy: Qt.StrongFocus
     Accessible.name: title
     Accessible.description: subtitle
     Keys.onReturnPressed: clicked()

@@ -131,6 +131,7 @@ Item {
                 }
                 Item {
                     id: madhabChoice
+                    objectName: "madhabChoice"
                     Layout.topMargin: 8
                     implicitWidth: madhabRow.implicitWidth
                     implicitHeight: madhabRow.implicitHeight + 8
@@ -398,9 +399,12 @@ Item {
                     ListElement { key: "hanafi"; title: "Hanafi"; subtitle: "Later Asr time" }
                     ListElement { key: "shafi"; title: "Shafi"; subtitle: "Earlier Asr time" }
                 }
+                // The rule in use has the keys when the dialog opens: Tab
+                // from the dialog itself would reach no option.
                 delegate: MadhabOption {
                     Layout.fillWidth: true
                     selected: ctl.madhab === key
+                    focus: selected
                     onClicked: { madhabDialog.chosen = key; madhabDialog.close() }
                 }
             }

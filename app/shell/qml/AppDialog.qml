@@ -5,7 +5,8 @@ import Kaltor.Shell
 
 // A modal dialog in the application's look: its title in the interface face,
 // a rounded card lifted off the page in the dark theme, and a dark scrim in
-// both themes (the style's own scrim lightens a dark page). Screen readers
+// both themes (the style's own scrim lightens a dark page). It takes the keys
+// while open and gives them back to the control that had them. Screen readers
 // meet it as a dialog named by its title. Actions go in `footer`, as a
 // DialogActions row of DialogButtons.
 Dialog {
@@ -14,6 +15,15 @@ Dialog {
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 48 : 360, 400)
     modal: true
+    focus: true
+    // The control that had the keys when it opened: the popup alone gives
+    // them to the window's root.
+    property Item keysBefore: null
+    onAboutToShow: keysBefore = parent ? parent.Window.activeFocusItem : null
+    onClosed: {
+        if (keysBefore && keysBefore.visible) keysBefore.forceActiveFocus()
+        keysBefore = null
+    }
     font: AppTheme.bodyMedium
     Material.theme: AppTheme.dark ? Material.Dark : Material.Light
     Material.accent: AppTheme.primary

@@ -42,7 +42,7 @@ Rectangle {
             saveDialog.open()
             // A dialog that cannot be made (a missing module) never opens.
             if (!saveDialog.visible)
-                state.exportFileDialogFailed()
+                settingsState.exportFileDialogFailed()
         }
     }
 

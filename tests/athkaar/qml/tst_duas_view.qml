@@ -495,5 +495,25 @@ Item {
             }
             compare(found, ["clearSearch", "duaCard_0", "saveChip", "copyChip"])
         }
+
+        // Cards the search put back into the reuse pool are no Tab stops:
+        // once the search leaves one dua, Tab meets that dua's card alone.
+        function test_tab_skips_the_pooled_cards() {
+            setWidth(1280)
+            const view = createView()
+            view.searchField.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_S)
+            keyClick(Qt.Key_H)
+            compare(view.list.count, 1)
+            waitForRendering(view)
+            const titles = []
+            for (let i = 0; i < 12; ++i) {
+                keyClick(Qt.Key_Tab)
+                const item = host.Window.activeFocusItem
+                if (item && item.objectName.startsWith("duaCard_")) titles.push(item.title)
+            }
+            verify(titles.length > 0, "Tab reached no card")
+            compare(titles.filter(t => t !== "Shelter"), [])
+        }
     }
 }
