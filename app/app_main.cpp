@@ -14,9 +14,8 @@
 #include "account/account_actions.h"
 #include "account/account_auth_notifier.h"
 #include "account/account_test_hook.h"
-#include "account/data_export_service.h"
-#include "account/update_check_wrapper.h"
 #include "content/surah_catalog.h"
+#include "data_export/data_export_service.h"
 #include "platform/app_services.h"
 #include "platform/asset_store.h"
 #include "platform/clipboard.h"
@@ -34,6 +33,7 @@
 #include "quran/quran_bookmark_store.h"
 #include "quran/quran_reader_settings_store.h"
 #include "ui_channels.h"
+#include "updater/update_check_wrapper.h"
 
 #include <QDebug>
 #include <QDir>

@@ -3,7 +3,7 @@
 // the preference sync, the stores' upload hook and the sign-in state.
 #pragma once
 
-#include "account/api_config.h"
+#include "platform/api_config.h"
 #include "platform/credential_store.h"
 
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "account/account_test_hook.h"
 
 #include "account/account_auth_notifier.h"
-#include "account/api_config.h"
+#include "platform/api_config.h"
 #include "platform/log.h"
 
 #include <QPointer>

@@ -14,7 +14,7 @@
 // Failures are only logged; the local stores never depend on the account.
 #pragma once
 
-#include "account/api_config.h"
+#include "platform/api_config.h"
 
 #include <QObject>
 #include <QString>

@@ -7,7 +7,7 @@
 // the request body and nowhere else: they are never stored, logged or kept.
 #pragma once
 
-#include "account/api_config.h"
+#include "platform/api_config.h"
 
 #include <QObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "surah_catalog.h"
+#include "content/surah_catalog.h"
 
 #include "platform/asset_store.h"
 

@@ -1,4 +1,4 @@
-#include "data_export.h"
+#include "data_export/data_export.h"
 
 #include "platform/atomic_file.h"
 

@@ -1,4 +1,4 @@
-// The account data export as the settings screen uses it: the records of the
+// The account data export: the records of the
 // two requests, the requests themselves (the account side implements them),
 // where the exported text goes (a sink), and the date shown in the tile.
 #pragma once

@@ -1,4 +1,4 @@
-#include "account/data_export_service.h"
+#include "data_export/data_export_service.h"
 
 #include "platform/http_client.h"
 #include "platform/json_guard.h"

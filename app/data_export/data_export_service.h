@@ -4,8 +4,8 @@
 // only a failed request or a member of a wrong type is a failure.
 #pragma once
 
-#include "account/api_config.h"
-#include "shell/data_export.h"
+#include "data_export/data_export.h"
+#include "platform/api_config.h"
 
 namespace kaltor {
 

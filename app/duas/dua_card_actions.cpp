@@ -1,6 +1,6 @@
-#include "athkaar/dua_card_actions.h"
+#include "duas/dua_card_actions.h"
 
-#include "athkaar/duas_content.h"
+#include "duas/duas_content.h"
 #include "platform/app_services.h"
 #include "platform/clipboard.h"
 #include "shell/engine_singleton.h"

@@ -1,6 +1,6 @@
-#include "athkaar/dua_collections.h"
+#include "duas/dua_collections.h"
 
-#include "athkaar/duas_content.h"
+#include "duas/duas_content.h"
 
 #include "platform/atomic_file.h"
 #include "platform/clock.h"

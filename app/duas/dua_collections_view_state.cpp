@@ -1,4 +1,4 @@
-#include "athkaar/dua_collections_view_state.h"
+#include "duas/dua_collections_view_state.h"
 #include "shell/app_root.h"
 
 #include <QQmlEngine>

@@ -4,8 +4,8 @@
 // stored collections after success.
 #pragma once
 
-#include "athkaar/dua_collections.h"
-#include "athkaar/duas_models.h"
+#include "duas/dua_collections.h"
+#include "duas/duas_models.h"
 #include "platform/app_services.h"
 
 #include <QtQml/qqmlregistration.h>

@@ -1,4 +1,4 @@
-#include "athkaar/duas_content.h"
+#include "duas/duas_content.h"
 
 #include "platform/asset_store.h"
 

@@ -1,4 +1,4 @@
-#include "athkaar/duas_models.h"
+#include "duas/duas_models.h"
 
 #include <QHash>
 

@@ -2,8 +2,8 @@
 // list (category and search), the category chips and the collections.
 #pragma once
 
-#include "athkaar/dua_collections.h"
-#include "athkaar/duas_content.h"
+#include "duas/dua_collections.h"
+#include "duas/duas_content.h"
 
 #include <QtQml/qqmlregistration.h>
 #include "shell/counted_list_model.h"

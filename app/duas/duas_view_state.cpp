@@ -1,4 +1,4 @@
-#include "athkaar/duas_view_state.h"
+#include "duas/duas_view_state.h"
 
 #include "platform/asset_store.h"
 #include "shell/app_root.h"

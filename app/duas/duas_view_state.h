@@ -3,8 +3,8 @@
 // view lists.
 #pragma once
 
-#include "athkaar/duas_content.h"
-#include "athkaar/duas_models.h"
+#include "duas/duas_content.h"
+#include "duas/duas_models.h"
 #include "platform/app_services.h"
 
 #include <QtQml/qqmlregistration.h>

@@ -1,4 +1,4 @@
-#include "athkaar/save_to_collection_sheet_state.h"
+#include "duas/save_to_collection_sheet_state.h"
 #include "shell/app_root.h"
 
 #include <QQmlEngine>

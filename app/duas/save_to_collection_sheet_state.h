@@ -3,8 +3,8 @@
 // create-and-add operations. Failures come out through `snack` (red, 3 s).
 #pragma once
 
-#include "athkaar/dua_collections.h"
-#include "athkaar/duas_models.h"
+#include "duas/dua_collections.h"
+#include "duas/duas_models.h"
 #include "platform/app_services.h"
 
 #include <QtQml/qqmlregistration.h>

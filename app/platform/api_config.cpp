@@ -1,4 +1,4 @@
-#include "account/api_config.h"
+#include "platform/api_config.h"
 
 #include "platform/log.h"
 

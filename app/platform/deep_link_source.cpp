@@ -1,13 +1,14 @@
-#include "deep_link_source.h"
+#include "platform/deep_link_source.h"
 
 #include <QPointer>
 
+#include "channels/deep_links_channel.h"
 #include "ui_channels.h"
 
 namespace kaltor {
 namespace {
 
-const QString kChannel = QStringLiteral("kaltor/deep_links");
+namespace dl = ui::channels::deep_links;
 
 QString failureText(const ui::MethodResponse& response) {
   if (response.kind == ui::MethodResponse::Kind::NotImplemented) return QStringLiteral("not implemented");
@@ -27,7 +28,7 @@ void ChannelDeepLinkSource::initialLink(InitialLinkReply reply, QObject* context
     return;
   }
   messenger_->invoke(
-      kChannel, QStringLiteral("getInitialLink"), {},
+      dl::kName, dl::kGetInitialLink, {},
       [reply = std::move(reply)](const ui::MethodResponse& response) {
         if (!response.ok()) {
           reply(std::nullopt, failureText(response));
@@ -54,7 +55,7 @@ void ChannelDeepLinkSource::startListening() {
 void ChannelDeepLinkSource::pollNext() {
   QPointer<ChannelDeepLinkSource> self(this);
   messenger_->invoke(
-      kChannel, QStringLiteral("nextLink"), {},
+      dl::kName, dl::kNextLink, {},
       [self](const ui::MethodResponse& response) {
         if (!self) return;
         if (!response.ok()) {

@@ -1,4 +1,4 @@
-#include "display_info.h"
+#include "platform/display_info.h"
 #include "platform/log.h"
 
 #include <QVariantList>
@@ -15,24 +15,26 @@
 namespace kaltor {
 namespace {
 
+namespace di = ui::channels::display_info;
+
 using ui::channels::channelNumber;
 using ui::channels::kReplyNumberLimit;
 
-std::optional<double> number(const QVariantMap& map, const char* key) {
-  return channelNumber(map.value(QLatin1String(key)), kReplyNumberLimit);
+std::optional<double> number(const QVariantMap& map, const QString& key) {
+  return channelNumber(map.value(key), kReplyNumberLimit);
 }
 
 std::optional<ScreenInfo> parseScreen(const QVariant& value) {
   if (value.typeId() != QMetaType::QVariantMap) return std::nullopt;
   const QVariantMap map = value.toMap();
-  const auto name = map.value(QStringLiteral("name"));
-  const auto primary = map.value(QStringLiteral("primary"));
-  const auto x = number(map, "x");
-  const auto y = number(map, "y");
-  const auto w = number(map, "width");
-  const auto h = number(map, "height");
-  const auto scale = number(map, "scaleFactor");
-  const auto refresh = number(map, "refreshRate");
+  const auto name = map.value(di::kScreenName);
+  const auto primary = map.value(di::kPrimary);
+  const auto x = number(map, di::kX);
+  const auto y = number(map, di::kY);
+  const auto w = number(map, di::kWidth);
+  const auto h = number(map, di::kHeight);
+  const auto scale = number(map, di::kScaleFactor);
+  const auto refresh = number(map, di::kRefreshRate);
   if (name.typeId() != QMetaType::QString || primary.typeId() != QMetaType::Bool || !x || !y || !w || !h || !scale ||
       !refresh || *w < 0 || *h < 0 || *scale <= 0 || *refresh < 0)
     return std::nullopt;
@@ -41,14 +43,14 @@ std::optional<ScreenInfo> parseScreen(const QVariant& value) {
   screen.geometry = QRect(static_cast<int>(std::lround(*x)), static_cast<int>(std::lround(*y)),
                           static_cast<int>(std::lround(*w)), static_cast<int>(std::lround(*h)));
   screen.availableGeometry = screen.geometry;
-  const auto ax = number(map, "availableX");
-  const auto ay = number(map, "availableY");
-  const auto aw = number(map, "availableWidth");
-  const auto ah = number(map, "availableHeight");
+  const auto ax = number(map, di::kAvailableX);
+  const auto ay = number(map, di::kAvailableY);
+  const auto aw = number(map, di::kAvailableWidth);
+  const auto ah = number(map, di::kAvailableHeight);
   const int reported = int(ax.has_value()) + int(ay.has_value()) + int(aw.has_value()) + int(ah.has_value());
   const int present =
-      int(map.contains(QStringLiteral("availableX"))) + int(map.contains(QStringLiteral("availableY"))) +
-      int(map.contains(QStringLiteral("availableWidth"))) + int(map.contains(QStringLiteral("availableHeight")));
+      int(map.contains(di::kAvailableX)) + int(map.contains(di::kAvailableY)) +
+      int(map.contains(di::kAvailableWidth)) + int(map.contains(di::kAvailableHeight));
   if (present != reported || (reported != 0 && reported != 4)) return std::nullopt;
   if (reported == 4) {
     if (*aw < 0 || *ah < 0) return std::nullopt;
@@ -79,7 +81,7 @@ std::optional<QList<ScreenInfo>> DisplayInfo::parseScreens(const QVariant& value
 void DisplayInfo::getScreens(ScreensReply reply, QObject* context) {
   Q_ASSERT(messenger_);
   messenger_->invoke(
-      ui::channels::display_info::kName, QStringLiteral("getScreens"), {},
+      di::kName, di::kGetScreens, {},
       [reply = std::move(reply)](const ui::MethodResponse& response) {
         if (!response.ok()) {
           qCWarning(lcPlatform, "display info: getScreens failed: %s %s", qPrintable(response.errorCode),

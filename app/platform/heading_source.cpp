@@ -1,4 +1,4 @@
-#include "heading_source.h"
+#include "platform/heading_source.h"
 
 #include <limits>
 

@@ -1,4 +1,4 @@
-#include "location_service.h"
+#include "platform/location_service.h"
 #include "platform/log.h"
 
 #include <QVariantMap>
@@ -6,12 +6,14 @@
 #include <cmath>
 #include <utility>
 
-#include "channels/channel_number.h"
+#include "channels/location_channel.h"
 #include "ui_channels.h"
 
 namespace kaltor {
 
 namespace {
+
+namespace loc = ui::channels::location;
 
 void logFailure(const char* method, const ui::MethodResponse& response) {
   qCWarning(lcPlatform, "location: %s failed: %s %s", method, qPrintable(response.errorCode),
@@ -25,39 +27,36 @@ ChannelLocationService::ChannelLocationService(ui::Messenger* messenger) : messe
 std::optional<LocationPermission> ChannelLocationService::parsePermission(const QVariant& value) {
   if (value.typeId() != QMetaType::QString) return std::nullopt;
   const QString text = value.toString();
-  if (text == QLatin1String("denied")) return LocationPermission::denied;
-  if (text == QLatin1String("deniedForever")) return LocationPermission::deniedForever;
-  if (text == QLatin1String("whileInUse")) return LocationPermission::whileInUse;
-  if (text == QLatin1String("always")) return LocationPermission::always;
+  if (text == loc::kDenied) return LocationPermission::denied;
+  if (text == loc::kDeniedForever) return LocationPermission::deniedForever;
+  if (text == loc::kWhileInUse) return LocationPermission::whileInUse;
+  if (text == loc::kAlways) return LocationPermission::always;
   return std::nullopt;
 }
 
 QString ChannelLocationService::permissionName(LocationPermission permission) {
   switch (permission) {
     case LocationPermission::denied:
-      return QStringLiteral("denied");
+      return loc::kDenied;
     case LocationPermission::deniedForever:
-      return QStringLiteral("deniedForever");
+      return loc::kDeniedForever;
     case LocationPermission::whileInUse:
-      return QStringLiteral("whileInUse");
+      return loc::kWhileInUse;
     case LocationPermission::always:
-      return QStringLiteral("always");
+      return loc::kAlways;
   }
-  return QStringLiteral("denied");
+  return loc::kDenied;
 }
 
 std::optional<GeoPosition> ChannelLocationService::parsePosition(const QVariant& value) {
-  if (value.typeId() != QMetaType::QVariantMap) return std::nullopt;
-  const QVariantMap map = value.toMap();
-  const auto lat = ui::channels::channelNumber(map.value(QStringLiteral("latitude")));
-  const auto lon = ui::channels::channelNumber(map.value(QStringLiteral("longitude")));
-  if (!lat || !lon || std::fabs(*lat) > 90.0 || std::fabs(*lon) > 180.0) return std::nullopt;
-  return GeoPosition{*lat, *lon};
+  const auto position = loc::readPosition(value);
+  if (!position) return std::nullopt;
+  return GeoPosition{position->latitude, position->longitude};
 }
 
 void ChannelLocationService::isLocationServiceEnabled(EnabledReply reply, QObject* context) {
   messenger_->invoke(
-      kChannel, QStringLiteral("isLocationServiceEnabled"), {},
+      kChannel, loc::kIsLocationServiceEnabled, {},
       [reply = std::move(reply)](const ui::MethodResponse& response) {
         if (!response.ok() || response.value.typeId() != QMetaType::Bool) {
           logFailure("isLocationServiceEnabled", response);
@@ -71,7 +70,7 @@ void ChannelLocationService::isLocationServiceEnabled(EnabledReply reply, QObjec
 
 void ChannelLocationService::checkPermission(PermissionReply reply, QObject* context) {
   messenger_->invoke(
-      kChannel, QStringLiteral("checkPermission"), {},
+      kChannel, loc::kCheckPermission, {},
       [reply = std::move(reply)](const ui::MethodResponse& response) {
         const auto permission = response.ok() ? parsePermission(response.value) : std::nullopt;
         if (!permission) logFailure("checkPermission", response);
@@ -82,7 +81,7 @@ void ChannelLocationService::checkPermission(PermissionReply reply, QObject* con
 
 void ChannelLocationService::requestPermission(PermissionReply reply, QObject* context) {
   messenger_->invoke(
-      kChannel, QStringLiteral("requestPermission"), {},
+      kChannel, loc::kRequestPermission, {},
       [reply = std::move(reply)](const ui::MethodResponse& response) {
         const auto permission = response.ok() ? parsePermission(response.value) : std::nullopt;
         if (!permission) logFailure("requestPermission", response);
@@ -94,7 +93,7 @@ void ChannelLocationService::requestPermission(PermissionReply reply, QObject* c
 void ChannelLocationService::getCurrentPosition(PositionReply reply, QObject* context) {
   const QVariantMap args{{QStringLiteral("accuracy"), QStringLiteral("medium")}, {QStringLiteral("distanceFilter"), 0}};
   messenger_->invoke(
-      kChannel, QStringLiteral("getCurrentPosition"), args,
+      kChannel, loc::kGetCurrentPosition, args,
       [reply = std::move(reply)](const ui::MethodResponse& response) {
         if (!response.ok()) {
           reply(std::nullopt, response.errorCode.isEmpty() ? QStringLiteral("unavailable") : response.errorCode);

@@ -1,4 +1,4 @@
-#include "window_manager.h"
+#include "platform/window_manager.h"
 #include "platform/log.h"
 
 #include <QVariantMap>
@@ -62,39 +62,39 @@ void WindowManager::query(const QString& method, BoolReply reply, QObject* conte
 }
 
 void WindowManager::ensureInitialized(Done done, QObject* context) {
-  command(QStringLiteral("ensureInitialized"), {}, std::move(done), context);
+  command(wm::kEnsureInitialized, {}, std::move(done), context);
 }
 void WindowManager::waitUntilReadyToShow(Done done, QObject* context) {
-  command(QStringLiteral("waitUntilReadyToShow"), {}, std::move(done), context);
+  command(wm::kWaitUntilReadyToShow, {}, std::move(done), context);
 }
 void WindowManager::isFullScreen(BoolReply reply, QObject* context) {
-  query(QStringLiteral("isFullScreen"), std::move(reply), context);
+  query(wm::kIsFullScreen, std::move(reply), context);
 }
 void WindowManager::setFullScreen(bool fullScreen, Done done, QObject* context) {
-  command(QStringLiteral("setFullScreen"), fullScreen, std::move(done), context);
+  command(wm::kSetFullScreen, fullScreen, std::move(done), context);
 }
 void WindowManager::isMaximized(BoolReply reply, QObject* context) {
-  query(QStringLiteral("isMaximized"), std::move(reply), context);
+  query(wm::kIsMaximized, std::move(reply), context);
 }
 void WindowManager::maximize(Done done, QObject* context) {
-  command(QStringLiteral("maximize"), {}, std::move(done), context);
+  command(wm::kMaximize, {}, std::move(done), context);
 }
 void WindowManager::unmaximize(Done done, QObject* context) {
-  command(QStringLiteral("unmaximize"), {}, std::move(done), context);
+  command(wm::kUnmaximize, {}, std::move(done), context);
 }
 void WindowManager::isMinimized(BoolReply reply, QObject* context) {
-  query(QStringLiteral("isMinimized"), std::move(reply), context);
+  query(wm::kIsMinimized, std::move(reply), context);
 }
 void WindowManager::minimize(Done done, QObject* context) {
-  command(QStringLiteral("minimize"), {}, std::move(done), context);
+  command(wm::kMinimize, {}, std::move(done), context);
 }
 void WindowManager::restore(Done done, QObject* context) {
-  command(QStringLiteral("restore"), {}, std::move(done), context);
+  command(wm::kRestore, {}, std::move(done), context);
 }
 
 void WindowManager::getSize(SizeReply reply, QObject* context) {
   call(
-      QStringLiteral("getSize"), {},
+      wm::kGetSize, {},
       [reply = std::move(reply)](const ui::MethodResponse& response) {
         if (reply) reply(response.ok() ? wm::readSize(response.value, wm::kReplyLimits) : std::nullopt);
       },
@@ -102,12 +102,12 @@ void WindowManager::getSize(SizeReply reply, QObject* context) {
 }
 
 void WindowManager::setSize(QSize size, Done done, QObject* context) {
-  command(QStringLiteral("setSize"), wm::sizeMap(size), std::move(done), context);
+  command(wm::kSetSize, wm::sizeMap(size), std::move(done), context);
 }
 
 void WindowManager::getBounds(BoundsReply reply, QObject* context) {
   call(
-      QStringLiteral("getBounds"), {},
+      wm::kGetBounds, {},
       [reply = std::move(reply)](const ui::MethodResponse& response) {
         if (reply) reply(response.ok() ? wm::readBounds(response.value, wm::kReplyLimits) : std::nullopt);
       },
@@ -115,15 +115,15 @@ void WindowManager::getBounds(BoundsReply reply, QObject* context) {
 }
 
 void WindowManager::setBounds(QRect bounds, Done done, QObject* context) {
-  command(QStringLiteral("setBounds"), wm::boundsMap(bounds), std::move(done), context);
+  command(wm::kSetBounds, wm::boundsMap(bounds), std::move(done), context);
 }
 
 void WindowManager::center(Done done, QObject* context) {
-  command(QStringLiteral("center"), {}, std::move(done), context);
+  command(wm::kCenter, {}, std::move(done), context);
 }
-void WindowManager::show(Done done, QObject* context) { command(QStringLiteral("show"), {}, std::move(done), context); }
+void WindowManager::show(Done done, QObject* context) { command(wm::kShow, {}, std::move(done), context); }
 void WindowManager::focus(Done done, QObject* context) {
-  command(QStringLiteral("focus"), {}, std::move(done), context);
+  command(wm::kFocus, {}, std::move(done), context);
 }
 
 }  // namespace kaltor

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import Kaltor.Shell
 import Kaltor.Quran
 import Kaltor.Athkaar
+import Kaltor.Duas
 import Kaltor.Prayer
 
 // The home screen: the shown section beside the side rail (wide windows) or

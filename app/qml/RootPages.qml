@@ -1,6 +1,7 @@
 import QtQuick
 import Kaltor.Shell
 import Kaltor.Account
+import Kaltor.Updater
 
 // The frame's pages other than the splash and the home, and the update
 // check's dialogs. The frame makes this after its first frame, so that

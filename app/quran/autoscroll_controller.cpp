@@ -1,4 +1,4 @@
-#include "autoscroll_controller.h"
+#include "quran/autoscroll_controller.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "quran_bookmark_model.h"
+#include "quran/quran_bookmark_model.h"
 
 #include "content/surah_catalog.h"
 #include "platform/haptics.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "content/quran_bookmark.h"
-#include "quran_bookmark_store.h"
+#include "quran/quran_bookmark_store.h"
 
 #include "shell/counted_list_model.h"
 

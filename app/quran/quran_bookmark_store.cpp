@@ -1,4 +1,4 @@
-#include "quran_bookmark_store.h"
+#include "quran/quran_bookmark_store.h"
 
 #include "platform/log.h"
 #include "platform/preference_store.h"

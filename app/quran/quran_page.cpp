@@ -1,4 +1,4 @@
-#include "quran_page.h"
+#include "quran/quran_page.h"
 
 #include <algorithm>
 

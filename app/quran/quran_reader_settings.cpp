@@ -1,4 +1,4 @@
-#include "quran_reader_settings.h"
+#include "quran/quran_reader_settings.h"
 
 #include <algorithm>
 #include <cmath>

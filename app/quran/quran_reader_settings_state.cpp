@@ -1,6 +1,6 @@
-#include "quran_reader_settings_state.h"
+#include "quran/quran_reader_settings_state.h"
 
-#include "reader_color_presets.h"
+#include "quran/reader_color_presets.h"
 
 namespace kaltor {
 

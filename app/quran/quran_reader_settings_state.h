@@ -4,8 +4,8 @@
 // is taken only after it was saved.
 #pragma once
 
-#include "quran_reader_settings.h"
-#include "quran_reader_settings_store.h"
+#include "quran/quran_reader_settings.h"
+#include "quran/quran_reader_settings_store.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QColor>

@@ -1,9 +1,9 @@
-#include "quran_reader_settings_store.h"
+#include "quran/quran_reader_settings_store.h"
 
 #include "platform/log.h"
 #include "platform/preference_store.h"
 #include "platform/preference_upload_hook.h"
-#include "reader_color_presets.h"
+#include "quran/reader_color_presets.h"
 
 #include <cmath>
 #include <limits>

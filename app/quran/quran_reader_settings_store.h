@@ -2,7 +2,7 @@
 // preference store. Keeps no copy of its own.
 #pragma once
 
-#include "quran_reader_settings.h"
+#include "quran/quran_reader_settings.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
-#include "quran_reader_view_state.h"
+#include "quran/quran_reader_view_state.h"
 
 #include "content/surah_catalog.h"
-#include "reading_time.h"
-#include "verse_text_item.h"
+#include "quran/reading_time.h"
+#include "quran/verse_text_item.h"
 
 #include <QElapsedTimer>
 

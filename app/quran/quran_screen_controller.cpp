@@ -1,4 +1,4 @@
-#include "quran_screen_controller.h"
+#include "quran/quran_screen_controller.h"
 
 #include "platform/app_services.h"
 #include "shell/app_root.h"

@@ -4,10 +4,10 @@
 // with the juz mode of the settings.
 #pragma once
 
-#include "quran_bookmark_model.h"
-#include "quran_page.h"
-#include "quran_reader_settings_state.h"
-#include "surah_index_model.h"
+#include "quran/quran_bookmark_model.h"
+#include "quran/quran_page.h"
+#include "quran/quran_reader_settings_state.h"
+#include "quran/surah_index_model.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QObject>

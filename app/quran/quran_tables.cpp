@@ -1,9 +1,9 @@
-#include "quran_tables.h"
+#include "quran/quran_tables.h"
 
 #include "content/surah_catalog.h"
-#include "reader_color_presets.h"
-#include "reading_time.h"
-#include "waqf_signs.h"
+#include "quran/reader_color_presets.h"
+#include "quran/reading_time.h"
+#include "quran/waqf_signs.h"
 
 #include <algorithm>
 

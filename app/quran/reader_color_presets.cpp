@@ -1,4 +1,4 @@
-#include "reader_color_presets.h"
+#include "quran/reader_color_presets.h"
 
 namespace kaltor {
 

@@ -1,4 +1,4 @@
-#include "reading_time.h"
+#include "quran/reading_time.h"
 
 #include <algorithm>
 #include <cmath>

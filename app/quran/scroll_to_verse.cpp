@@ -1,6 +1,6 @@
-#include "scroll_to_verse.h"
+#include "quran/scroll_to_verse.h"
 
-#include "verse_text_item.h"
+#include "quran/verse_text_item.h"
 
 #include <QTimer>
 

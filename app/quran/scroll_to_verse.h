@@ -10,7 +10,7 @@
 #include <QPointer>
 #include <QQuickItem>
 
-#include "verse_text_item.h"
+#include "quran/verse_text_item.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "surah_index.h"
+#include "quran/surah_index.h"
 
 namespace kaltor {
 

@@ -1,4 +1,4 @@
-#include "surah_index_model.h"
+#include "quran/surah_index_model.h"
 
 namespace kaltor {
 

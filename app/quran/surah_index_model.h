@@ -4,7 +4,7 @@
 // the search only changes which of them show.
 #pragma once
 
-#include "surah_index.h"
+#include "quran/surah_index.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QAbstractListModel>

@@ -1,4 +1,4 @@
-#include "verse_layout.h"
+#include "quran/verse_layout.h"
 
 #include <QPainter>
 

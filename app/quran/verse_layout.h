@@ -7,7 +7,7 @@
 // changing them keeps the lines.
 #pragma once
 
-#include "verse_paragraph.h"
+#include "quran/verse_paragraph.h"
 
 #include "shell/rtl_line_setter.h"
 #include "shell/shaped_text.h"

@@ -1,6 +1,6 @@
-#include "verse_paragraph.h"
+#include "quran/verse_paragraph.h"
 
-#include "waqf_signs.h"
+#include "quran/waqf_signs.h"
 
 #include <QHash>
 

@@ -3,7 +3,7 @@
 // their own style. All offsets are UTF-16 indices into `text`.
 #pragma once
 
-#include "quran_reader_settings.h"
+#include "quran/quran_reader_settings.h"
 
 #include <QColor>
 #include <QList>

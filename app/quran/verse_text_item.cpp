@@ -1,4 +1,4 @@
-#include "verse_text_item.h"
+#include "quran/verse_text_item.h"
 
 #include <QPainter>
 #include <QQuickWindow>

@@ -9,7 +9,7 @@
 // at once.
 #pragma once
 
-#include "verse_layout.h"
+#include "quran/verse_layout.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "waqf_signs.h"
+#include "quran/waqf_signs.h"
 
 namespace kaltor {
 

@@ -2,7 +2,7 @@
 // runs of plain text and single coloured signs.
 #pragma once
 
-#include "quran_reader_settings.h"
+#include "quran/quran_reader_settings.h"
 
 #include <QChar>
 #include <QColor>

@@ -10,9 +10,9 @@
 // first use. Every QML singleton with state comes from it (engineSingleton).
 #pragma once
 
-#include "data_export.h"
-#include "main_screen_controller.h"
+#include "data_export/data_export.h"
 #include "platform/app_services.h"
+#include "shell/main_screen_controller.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QHash>

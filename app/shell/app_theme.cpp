@@ -1,7 +1,7 @@
-#include "app_theme.h"
+#include "shell/app_theme.h"
 
-#include "engine_singleton.h"
-#include "platform_appearance.h"
+#include "shell/engine_singleton.h"
+#include "shell/platform_appearance.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>

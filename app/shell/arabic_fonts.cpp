@@ -1,7 +1,7 @@
-#include "arabic_fonts.h"
+#include "shell/arabic_fonts.h"
 #include "platform/log.h"
 
-#include "engine_singleton.h"
+#include "shell/engine_singleton.h"
 
 #include <QDebug>
 #include <QFile>

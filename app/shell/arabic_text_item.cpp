@@ -1,4 +1,4 @@
-#include "arabic_text_item.h"
+#include "shell/arabic_text_item.h"
 
 #include <QPainter>
 

@@ -6,8 +6,8 @@
 // above the first line or below the last, so nothing is clipped.
 #pragma once
 
-#include "rtl_line_setter.h"
-#include "shaped_text.h"
+#include "shell/rtl_line_setter.h"
+#include "shell/shaped_text.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QColor>

@@ -1,4 +1,4 @@
-#include "athkaar_type_info.h"
+#include "shell/athkaar_type_info.h"
 
 #include "content/athkaar_type.h"
 

@@ -1,6 +1,6 @@
-#include "auth_notifier.h"
+#include "shell/auth_notifier.h"
 
-#include "engine_singleton.h"
+#include "shell/engine_singleton.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>

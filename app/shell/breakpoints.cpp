@@ -1,4 +1,4 @@
-#include "breakpoints.h"
+#include "shell/breakpoints.h"
 
 namespace kaltor {
 

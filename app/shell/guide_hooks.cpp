@@ -1,6 +1,6 @@
-#include "guide_hooks.h"
+#include "shell/guide_hooks.h"
 
-#include "app_root.h"
+#include "shell/app_root.h"
 
 #include <QQmlEngine>
 

@@ -1,6 +1,6 @@
-#include "guide_steps.h"
+#include "shell/guide_steps.h"
 
-#include "guide_hooks.h"
+#include "shell/guide_hooks.h"
 
 namespace kaltor {
 

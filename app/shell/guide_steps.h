@@ -3,7 +3,7 @@
 // stack, both handed in through GuideEnv.
 #pragma once
 
-#include "tutorial_controller.h"
+#include "shell/tutorial_controller.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "icons.h"
+#include "shell/icons.h"
 #include "platform/log.h"
 
-#include "engine_singleton.h"
+#include "shell/engine_singleton.h"
 
 #include <QDebug>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "main_screen_controller.h"
+#include "shell/main_screen_controller.h"
 #include "platform/log.h"
 
-#include "app_root.h"
 #include "platform/preference_store.h"
+#include "shell/app_root.h"
 
 #include <QDebug>
 #include <QKeySequence>

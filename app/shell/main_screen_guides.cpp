@@ -1,10 +1,10 @@
-#include "main_screen_guides.h"
+#include "shell/main_screen_guides.h"
 
 #include "content/athkaar_type.h"
-#include "guide_hooks.h"
-#include "main_screen_controller.h"
-#include "sheet_stack.h"
-#include "tutorial_controller.h"
+#include "shell/guide_hooks.h"
+#include "shell/main_screen_controller.h"
+#include "shell/sheet_stack.h"
+#include "shell/tutorial_controller.h"
 
 #include <QQmlEngine>
 

@@ -4,8 +4,8 @@
 // left open.
 #pragma once
 
-#include "guide_steps.h"
-#include "main_screen_controller.h"
+#include "shell/guide_steps.h"
+#include "shell/main_screen_controller.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "platform_appearance.h"
+#include "shell/platform_appearance.h"
 
 #include <QtGlobal>
 

@@ -1,7 +1,7 @@
-#include "router.h"
+#include "shell/router.h"
 
-#include "auth_notifier.h"
-#include "engine_singleton.h"
+#include "shell/auth_notifier.h"
+#include "shell/engine_singleton.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>

@@ -1,4 +1,4 @@
-#include "rtl_line_setter.h"
+#include "shell/rtl_line_setter.h"
 
 #include <algorithm>
 #include <limits>

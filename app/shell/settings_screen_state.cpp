@@ -1,18 +1,15 @@
-#include "settings_screen_state.h"
+#include "shell/settings_screen_state.h"
 
-#include "app_root.h"
-#include "auth_notifier.h"
-#include "router.h"
-#include "tutorial_controller.h"
+#include "shell/app_root.h"
+#include "shell/auth_notifier.h"
+#include "shell/router.h"
+#include "shell/tutorial_controller.h"
 
 #include "platform/app_services.h"
 #include "platform/display_info.h"
 #include "platform/window_manager.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QQmlEngine>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <cmath>
@@ -39,56 +36,14 @@ std::optional<ScreenInfo> screenOf(const QList<ScreenInfo>& screens, const std::
 
 }  // namespace
 
-// The default hand-over: the screen asks where to save, and the text is
-// written there.
-class SettingsScreenState::DialogSink : public DataExportSink {
- public:
-  explicit DialogSink(SettingsScreenState* owner) : owner_(owner) {}
+SettingsScreenState::SettingsScreenState(QObject* parent)
+    : QObject(parent),
+      dialogSink_(std::make_unique<SaveDialogSink>(
+          [this](const QUrl& folder, const QUrl& suggested, const QString& title) {
+            emit saveFileRequested(folder, suggested, title);
+          })) {}
 
-  void deliver(const QByteArray& json, Done done) override {
-    // A hand-over still waiting is answered as declined first.
-    if (done_) std::exchange(done_, nullptr)(Outcome::cancelled, {});
-    json_ = json;
-    done_ = std::move(done);
-    // The documents folder may not exist on a fresh system: then the home folder.
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
-    emit owner_->saveFileRequested(QUrl::fromLocalFile(folder),
-                                   QUrl::fromLocalFile(QDir(folder).filePath(QString::fromLatin1(kExportFileName))),
-                                   QString::fromLatin1(kExportSubject));
-  }
-  void save(const QUrl& file) {
-    if (!done_) return;
-    auto done = std::exchange(done_, nullptr);
-    const QByteArray json = std::exchange(json_, QByteArray());
-    if (!file.isLocalFile()) {
-      done(Outcome::failed, QStringLiteral("not a local file: %1").arg(file.toDisplayString()));
-      return;
-    }
-    const auto error = writeExportFile(file.toLocalFile(), json);
-    if (error)
-      done(Outcome::failed, *error);
-    else
-      done(Outcome::saved, {});
-  }
-  void cancel() {
-    json_.clear();
-    if (done_) std::exchange(done_, nullptr)(Outcome::cancelled, {});
-  }
-  void fail(const QString& error) {
-    json_.clear();
-    if (done_) std::exchange(done_, nullptr)(Outcome::failed, error);
-  }
-
- private:
-  SettingsScreenState* owner_;
-  QByteArray json_;
-  Done done_;
-};
-
-SettingsScreenState::SettingsScreenState(QObject* parent) : QObject(parent), dialogSink_(new DialogSink(this)) {}
-
-SettingsScreenState::~SettingsScreenState() { delete dialogSink_; }
+SettingsScreenState::~SettingsScreenState() = default;
 
 void SettingsScreenState::setServices(const Services& services) { services_ = services; }
 
@@ -267,7 +222,7 @@ void SettingsScreenState::startDataExport() {
 }
 
 void SettingsScreenState::handOver(const QString& token, const QByteArray& json) {
-  DataExportSink* sink = services_.sink ? services_.sink : dialogSink_;
+  DataExportSink* sink = services_.sink ? services_.sink : dialogSink_.get();
   QPointer<SettingsScreenState> self(this);
   // `exporting` stays true until the text has been handed over, so a second
   // export cannot start meanwhile.

@@ -4,7 +4,8 @@
 // shows).
 #pragma once
 
-#include "data_export.h"
+#include "data_export/data_export.h"
+#include "data_export/save_dialog_sink.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
@@ -16,6 +17,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace kaltor {
@@ -36,9 +38,6 @@ class SettingsScreenState : public QObject, public QQmlParserStatus {
   Q_PROPERTY(QString exportSubtitle READ exportSubtitle NOTIFY exportChanged)
   Q_PROPERTY(bool exportEnabled READ exportEnabled NOTIFY exportChanged)
  public:
-  static constexpr const char* kExportFileName = "data-export.json";
-  static constexpr const char* kExportSubject = "Data export";
-
   struct Services {
     AuthNotifier* auth = nullptr;
     TutorialController* tutorial = nullptr;
@@ -104,7 +103,6 @@ class SettingsScreenState : public QObject, public QQmlParserStatus {
   void saveFileRequested(const QUrl& folder, const QUrl& suggested, const QString& title);
 
  private:
-  class DialogSink;
   void setExportState(bool exporting, std::optional<QString> error);
   void failExport(const QString& error);
   void handOver(const QString& token, const QByteArray& json);
@@ -113,7 +111,7 @@ class SettingsScreenState : public QObject, public QQmlParserStatus {
   QString token() const;
 
   Services services_;
-  DialogSink* dialogSink_;
+  std::unique_ptr<SaveDialogSink> dialogSink_;
   bool started_ = false;
   bool exporting_ = false;
   std::optional<QString> exportError_;

@@ -1,4 +1,4 @@
-#include "shaped_text.h"
+#include "shell/shaped_text.h"
 
 #include <QFont>
 

@@ -2,7 +2,7 @@
 // at, and glyphs gathered into one glyph run per face.
 #pragma once
 
-#include "word_shaper.h"
+#include "shell/word_shaper.h"
 
 #include <QGlyphRun>
 #include <QHash>

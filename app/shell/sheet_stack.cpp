@@ -1,6 +1,6 @@
-#include "sheet_stack.h"
+#include "shell/sheet_stack.h"
 
-#include "engine_singleton.h"
+#include "shell/engine_singleton.h"
 
 #include <QMetaObject>
 

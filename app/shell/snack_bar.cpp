@@ -1,6 +1,6 @@
-#include "snack_bar.h"
+#include "shell/snack_bar.h"
 
-#include "engine_singleton.h"
+#include "shell/engine_singleton.h"
 
 #include <algorithm>
 

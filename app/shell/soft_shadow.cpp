@@ -1,4 +1,4 @@
-#include "soft_shadow.h"
+#include "shell/soft_shadow.h"
 
 #include <QQuickWindow>
 #include <QSGImageNode>

@@ -1,4 +1,4 @@
-#include "splash_sequence.h"
+#include "shell/splash_sequence.h"
 
 #include <algorithm>
 

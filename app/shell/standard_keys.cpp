@@ -1,4 +1,4 @@
-#include "standard_keys.h"
+#include "shell/standard_keys.h"
 
 #include <QKeySequence>
 

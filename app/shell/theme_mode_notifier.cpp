@@ -1,8 +1,8 @@
-#include "theme_mode_notifier.h"
+#include "shell/theme_mode_notifier.h"
 #include "platform/log.h"
 
-#include "engine_singleton.h"
 #include "platform/preference_store.h"
+#include "shell/engine_singleton.h"
 
 #include <QDebug>
 #include <QJSEngine>

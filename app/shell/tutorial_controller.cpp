@@ -1,7 +1,7 @@
-#include "tutorial_controller.h"
+#include "shell/tutorial_controller.h"
 
-#include "engine_singleton.h"
 #include "platform/preference_store.h"
+#include "shell/engine_singleton.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>

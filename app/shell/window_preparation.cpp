@@ -1,4 +1,4 @@
-#include "window_preparation.h"
+#include "shell/window_preparation.h"
 
 #include "platform/window_manager.h"
 

@@ -1,4 +1,4 @@
-#include "word_shaper.h"
+#include "shell/word_shaper.h"
 
 #include "platform/log.h"
 

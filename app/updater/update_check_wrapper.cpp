@@ -1,4 +1,4 @@
-#include "account/update_check_wrapper.h"
+#include "updater/update_check_wrapper.h"
 
 #include "platform/http_client.h"
 #include "platform/json_guard.h"

@@ -7,7 +7,7 @@
 // cached download address).
 #pragma once
 
-#include "account/api_config.h"
+#include "platform/api_config.h"
 #include "updater/self_updater.h"
 
 #include <QtQml/qqmlregistration.h>

@@ -1,6 +1,6 @@
 // Opening the duas section (read the shipped file, parse it, build the list,
 // filter and chip models) and one keystroke of the search over it.
-#include "athkaar/duas_view_state.h"
+#include "duas/duas_view_state.h"
 #include "platform/asset_store.h"
 
 #include <benchmark/benchmark.h>

@@ -2,10 +2,10 @@
 // state: each operation waits until the test answers it; and of the update
 // check's dialogs with the real update check against a loopback service.
 #include "account/account_actions.h"
-#include "account/update_check_wrapper.h"
 #include "platform/http_client.h"
 #include "platform/url_opener.h"
 #include "shell/app_root.h"
+#include "updater/update_check_wrapper.h"
 
 #include "loopback_http_server.h"
 
@@ -17,6 +17,7 @@
 
 Q_IMPORT_QML_PLUGIN(Kaltor_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Kaltor_AccountPlugin)
+Q_IMPORT_QML_PLUGIN(Kaltor_UpdaterPlugin)
 
 namespace kaltor {
 

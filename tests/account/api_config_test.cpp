@@ -3,7 +3,7 @@
 #include "account_test_support.h"
 
 #include "account/account_test_hook.h"
-#include "account/api_config.h"
+#include "platform/api_config.h"
 
 #include <gtest/gtest.h>
 

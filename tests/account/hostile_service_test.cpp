@@ -7,11 +7,11 @@
 
 #include "account/athkaar_preferences_sync.h"
 #include "account/auth_service.h"
-#include "account/data_export_service.h"
 #include "account/stored_sign_in.h"
-#include "account/update_check_wrapper.h"
+#include "data_export/data_export_service.h"
 #include "platform/http_client.h"
 #include "platform/json_guard.h"
+#include "updater/update_check_wrapper.h"
 
 #include <gtest/gtest.h>
 

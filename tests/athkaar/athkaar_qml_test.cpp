@@ -20,6 +20,7 @@
 
 Q_IMPORT_QML_PLUGIN(Kaltor_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Kaltor_AthkaarPlugin)
+Q_IMPORT_QML_PLUGIN(Kaltor_DuasPlugin)
 
 namespace kaltor {
 

@@ -1,9 +1,9 @@
 // The dua collections store on a real preference file, and the state of the
 // My Collections view and of the save-to-collection sheet over it.
-#include "athkaar/dua_collections.h"
-#include "athkaar/dua_collections_view_state.h"
-#include "athkaar/save_to_collection_sheet_state.h"
+#include "duas/dua_collections.h"
 #include "athkaar_test_support.h"
+#include "duas/dua_collections_view_state.h"
+#include "duas/save_to_collection_sheet_state.h"
 #include "duas_test_support.h"
 #include "platform/clock.h"
 #include "platform/preference_store.h"

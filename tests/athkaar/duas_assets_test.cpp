@@ -2,9 +2,9 @@
 // folder, and its Quranic duas compared with the generated surah files; the
 // texts it shares with the shipped athkaar files.
 #include "athkaar/athkaar_content_service.h"
-#include "athkaar/duas_content.h"
-#include "athkaar/duas_models.h"
 #include "content/surah_catalog.h"
+#include "duas/duas_content.h"
+#include "duas/duas_models.h"
 #include "platform/asset_store.h"
 
 #include <QRegularExpression>

@@ -1,9 +1,9 @@
 // The duas content loader, the copy text of a card, and the list the duas
 // screen shows for a category and a search.
-#include "athkaar/duas_content.h"
-#include "athkaar/dua_card_actions.h"
-#include "athkaar/duas_models.h"
-#include "athkaar/duas_view_state.h"
+#include "duas/duas_content.h"
+#include "duas/dua_card_actions.h"
+#include "duas/duas_models.h"
+#include "duas/duas_view_state.h"
 #include "duas_test_support.h"
 #include "platform/asset_store.h"
 

@@ -2,7 +2,7 @@
 // clipboard and a capture of the debug log.
 #pragma once
 
-#include "athkaar/duas_content.h"
+#include "duas/duas_content.h"
 #include "platform/clipboard.h"
 
 #include <QStringList>

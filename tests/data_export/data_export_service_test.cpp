@@ -1,6 +1,6 @@
 // The data export's two requests against a loopback server: what each reply
 // status and body gives, and which failures pass to the caller.
-#include "account/data_export_service.h"
+#include "data_export/data_export_service.h"
 #include "platform/http_client.h"
 
 #include "loopback_http_server.h"

@@ -7,7 +7,7 @@
 #include <QUrl>
 #include <QVariantMap>
 
-#include "location_channel.h"
+#include "location_handler.h"
 #include "platform/location_service.h"
 #include "prayer_test_support.h"
 #include "ui_channels.h"
@@ -32,9 +32,9 @@ class LocationChannelTest : public ::testing::Test {
     QString error;
   };
 
-  Answers askEverything(LocationChannel::SourceFactory factory, int timeoutMs = LocationChannel::kPositionTimeoutMs) {
+  Answers askEverything(LocationHandler::SourceFactory factory, int timeoutMs = LocationHandler::kPositionTimeoutMs) {
     ui::Messenger messenger;
-    LocationChannel channel(&messenger, std::move(factory), nullptr, timeoutMs);
+    LocationHandler channel(&messenger, std::move(factory), nullptr, timeoutMs);
     ChannelLocationService client(&messenger);
     Answers a;
     client.isLocationServiceEnabled([&](std::optional<bool> v) { a.enabled = v; }, nullptr);
@@ -47,7 +47,7 @@ class LocationChannelTest : public ::testing::Test {
         nullptr);
     // The channel bounds the wait itself; this cap only keeps a broken build from hanging.
     EXPECT_TRUE(test::waitUntil([&] { return a.enabled && a.permission && a.position; },
-                                timeoutMs + LocationChannel::kWatchdogMarginMs + 5'000));
+                                timeoutMs + LocationHandler::kWatchdogMarginMs + 5'000));
     return a;
   }
 };
@@ -82,9 +82,9 @@ TEST_F(LocationChannelTest, NoSourceMeansServicesOff) {
 
 TEST_F(LocationChannelTest, UnknownMethodIsNotImplemented) {
   ui::Messenger messenger;
-  LocationChannel channel(&messenger, {}, nullptr);
+  LocationHandler channel(&messenger, {}, nullptr);
   std::optional<ui::MethodResponse> response;
-  messenger.invoke(LocationChannel::kChannel, QStringLiteral("startStream"), {},
+  messenger.invoke(LocationHandler::kChannel, QStringLiteral("startStream"), {},
                    [&](const ui::MethodResponse& r) { response = r; });
   ASSERT_TRUE(test::waitUntil([&] { return response.has_value(); }));
   EXPECT_EQ(response->kind, ui::MethodResponse::Kind::NotImplemented);

@@ -3,8 +3,8 @@
 // data export with fake requests and a fake sink (the status the tile shows,
 // every export outcome, the hand-over) and the real save-file writer.
 #include "shell/settings_screen_state.h"
+#include "data_export/data_export.h"
 #include "shell/auth_notifier.h"
-#include "shell/data_export.h"
 #include "shell/router.h"
 #include "shell/theme_mode_notifier.h"
 #include "shell/tutorial_controller.h"

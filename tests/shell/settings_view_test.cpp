@@ -2,9 +2,9 @@
 // sign-in state and data-export requests the tests drive (through the
 // context property `driver`): the account and "Data" sections, the export
 // tile's subtitle, spinner and red error text, and the real save dialog.
+#include "data_export/data_export.h"
 #include "shell/app_root.h"
 #include "shell/auth_notifier.h"
-#include "shell/data_export.h"
 
 #include "platform/font_loader.h"
 

@@ -2,11 +2,11 @@
 // reply offers, the cache, the dialogs (never over the splash; "Open
 // download" only with a cached address, https only), and the whole way from
 // the reply to a launched, correctly signed installer.
-#include "account/update_check_wrapper.h"
 #include "platform/http_client.h"
 #include "platform/url_opener.h"
 #include "shell/auth_notifier.h"
 #include "shell/router.h"
+#include "updater/update_check_wrapper.h"
 #include "updater/update_statement.h"
 
 #include "common_test_support.h"
@@ -69,7 +69,7 @@ struct Check {
 
 class UpdateCheckTest : public ::testing::Test {
  protected:
-  void SetUp() override { test::ensureGuiApplication("export_and_update_tests"); }
+  void SetUp() override { test::ensureGuiApplication("update_check_tests"); }
 };
 
 TEST_F(UpdateCheckTest, TheVersionReplyDecidesTheOffer) {

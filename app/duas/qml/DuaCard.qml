@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Kaltor.Shell
-import Kaltor.Athkaar
+import Kaltor.Duas
 
 // One dua as a card that opens and closes with a tap: number, title and
 // source; open, also the Arabic text, transliteration and translation. From a

@@ -4,7 +4,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Kaltor.Shell
-import Kaltor.Athkaar
+import Kaltor.Duas
 
 // The "My Collections" tab: the user's collections, and one collection's
 // duas. Narrow windows show the list or the detail; from 1100 px the list

@@ -3,7 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Kaltor.Shell
-import Kaltor.Athkaar
+import Kaltor.Duas
 
 // The duas section of the home screen: the "All Duas" / "My Collections"
 // switch above either the library (search, categories, dua cards) or the

@@ -3,7 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Kaltor.Shell
-import Kaltor.Athkaar
+import Kaltor.Duas
 
 // "Save to Collection" for one dua: every collection with a mark on those
 // that hold it; a tap puts the dua in or takes it out at once, and a new

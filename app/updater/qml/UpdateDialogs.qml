@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Kaltor.Shell
-import Kaltor.Account
+import Kaltor.Updater
 
 // The update check's two dialogs over the current page: "Update available"
 // (Later / Update Now) and "Update failed" (Close, and Open download when a

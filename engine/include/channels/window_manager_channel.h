@@ -1,4 +1,4 @@
-// The window-manager channel: its name, and the size and bounds maps that
+// The window-manager channel: its name, its methods, and the size and bounds maps that
 // travel in both directions ({width, height}, {x, y, width, height}). The
 // plug-in and the application's client both read and write them here.
 #pragma once
@@ -15,6 +15,27 @@
 namespace ui::channels::window_manager {
 
 inline const QString kName = QStringLiteral("kaltor/window_manager");
+
+// The methods. Queries (is*) answer a bool; getSize and getBounds answer a
+// size or bounds map; setFullScreen takes a bool, setSize a size map and
+// setBounds a bounds map; the others take nothing and answer nothing.
+inline const QString kEnsureInitialized = QStringLiteral("ensureInitialized");
+inline const QString kWaitUntilReadyToShow = QStringLiteral("waitUntilReadyToShow");
+inline const QString kIsFullScreen = QStringLiteral("isFullScreen");
+inline const QString kSetFullScreen = QStringLiteral("setFullScreen");
+inline const QString kIsMaximized = QStringLiteral("isMaximized");
+inline const QString kMaximize = QStringLiteral("maximize");
+inline const QString kUnmaximize = QStringLiteral("unmaximize");
+inline const QString kIsMinimized = QStringLiteral("isMinimized");
+inline const QString kMinimize = QStringLiteral("minimize");
+inline const QString kRestore = QStringLiteral("restore");
+inline const QString kGetSize = QStringLiteral("getSize");
+inline const QString kSetSize = QStringLiteral("setSize");
+inline const QString kGetBounds = QStringLiteral("getBounds");
+inline const QString kSetBounds = QStringLiteral("setBounds");
+inline const QString kCenter = QStringLiteral("center");
+inline const QString kShow = QStringLiteral("show");
+inline const QString kFocus = QStringLiteral("focus");
 
 // Limits of the values a reader accepts.
 struct Limits {

@@ -13,10 +13,12 @@
 #include <utility>
 
 #include "single_instance.h"
+#include "channels/deep_links_channel.h"
 #include "ui_channels.h"
 
 namespace {
 
+namespace dl = ui::channels::deep_links;
 using kaltor_deep_links::InstanceServer;
 
 // The process's start link, set from the command line before the engine starts.
@@ -121,12 +123,12 @@ void DeepLinksPluginRegisterWithRegistrar(UiPluginRegistrarRef registrar) {
   // The socket made when this process became the instance.
   if (instance().listening >= 0) server->adopt(std::exchange(instance().listening, -1));
 
-  messenger->setHandler(QStringLiteral("kaltor/deep_links"),
+  messenger->setHandler(dl::kName,
                         [queue](const QString& method, const QVariant&, const ui::MethodResult& result) {
-                          if (method == QLatin1String("getInitialLink")) {
+                          if (method == dl::kGetInitialLink) {
                             const auto& link = startLink();
                             result.success(link ? QVariant(*link) : QVariant());
-                          } else if (method == QLatin1String("nextLink")) {
+                          } else if (method == dl::kNextLink) {
                             queue->pull(result);
                           } else {
                             result.notImplemented();

@@ -10,22 +10,24 @@
 
 namespace {
 
+namespace di = ui::channels::display_info;
+
 QVariantMap describe(const QScreen* screen, const QScreen* primary) {
   const QRect g = screen->geometry();
   const QRect a = screen->availableGeometry();
   return {
-      {QStringLiteral("name"), screen->name()},
-      {QStringLiteral("x"), g.x()},
-      {QStringLiteral("y"), g.y()},
-      {QStringLiteral("width"), g.width()},
-      {QStringLiteral("height"), g.height()},
-      {QStringLiteral("availableX"), a.x()},
-      {QStringLiteral("availableY"), a.y()},
-      {QStringLiteral("availableWidth"), a.width()},
-      {QStringLiteral("availableHeight"), a.height()},
-      {QStringLiteral("scaleFactor"), screen->devicePixelRatio()},
-      {QStringLiteral("refreshRate"), screen->refreshRate()},
-      {QStringLiteral("primary"), screen == primary},
+      {di::kScreenName, screen->name()},
+      {di::kX, g.x()},
+      {di::kY, g.y()},
+      {di::kWidth, g.width()},
+      {di::kHeight, g.height()},
+      {di::kAvailableX, a.x()},
+      {di::kAvailableY, a.y()},
+      {di::kAvailableWidth, a.width()},
+      {di::kAvailableHeight, a.height()},
+      {di::kScaleFactor, screen->devicePixelRatio()},
+      {di::kRefreshRate, screen->refreshRate()},
+      {di::kPrimary, screen == primary},
   };
 }
 
@@ -34,9 +36,9 @@ QVariantMap describe(const QScreen* screen, const QScreen* primary) {
 void DisplayInfoPluginRegisterWithRegistrar(UiPluginRegistrarRef registrar) {
   ui::Messenger* messenger = ui::RegistrarMessenger(registrar);
   if (!messenger) return;
-  messenger->setHandler(ui::channels::display_info::kName,
+  messenger->setHandler(di::kName,
                         [](const QString& method, const QVariant&, const ui::MethodResult& result) {
-                          if (method != QLatin1String("getScreens")) {
+                          if (method != di::kGetScreens) {
                             result.notImplemented();
                             return;
                           }

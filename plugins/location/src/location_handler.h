@@ -1,4 +1,5 @@
-// The handler of the channel "kaltor/location" over a Qt Positioning source.
+// The handler of the location channel (channels/location_channel.h) over a
+// Qt Positioning source.
 //
 // Methods and answers:
 //   isLocationServiceEnabled -> bool: a position source exists and offers a
@@ -29,7 +30,7 @@ class QGeoPositionInfoSource;
 
 namespace kaltor {
 
-class LocationChannel : public QObject {
+class LocationHandler : public QObject {
   Q_OBJECT
  public:
   static inline const QString kChannel = ui::channels::location::kName;
@@ -43,9 +44,9 @@ class LocationChannel : public QObject {
   using SourceFactory = std::function<QGeoPositionInfoSource*(QObject* parent)>;
 
   // Registers the handler on `messenger`; it is removed when this object goes.
-  LocationChannel(ui::Messenger* messenger, SourceFactory factory, QObject* parent = nullptr,
+  LocationHandler(ui::Messenger* messenger, SourceFactory factory, QObject* parent = nullptr,
                   int timeoutMs = kPositionTimeoutMs);
-  ~LocationChannel() override;
+  ~LocationHandler() override;
 
   // geoclue2 on Linux (desktop id "kaltor"), else the platform's default.
   static QGeoPositionInfoSource* createPlatformSource(QObject* parent);

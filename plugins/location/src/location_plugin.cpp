@@ -1,11 +1,11 @@
 #include "location_plugin.h"
 
-#include "location_channel.h"
+#include "location_handler.h"
 #include "ui_channels.h"
 
 void LocationPluginRegisterWithRegistrar(UiPluginRegistrarRef registrar) {
   ui::Messenger* messenger = ui::RegistrarMessenger(registrar);
   if (!messenger) return;
   // Lives as long as the messenger.
-  new kaltor::LocationChannel(messenger, &kaltor::LocationChannel::createPlatformSource, messenger);
+  new kaltor::LocationHandler(messenger, &kaltor::LocationHandler::createPlatformSource, messenger);
 }

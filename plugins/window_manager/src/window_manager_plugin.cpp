@@ -48,10 +48,10 @@ void handle(QWindow* window, const QString& method, const QVariant& arguments, c
   }
   const Qt::WindowStates states = window->windowStates();
   const QHash<QString, Handler> handlers = {
-      {QStringLiteral("ensureInitialized"), [&] { result.success(); }},
-      {QStringLiteral("waitUntilReadyToShow"), [&] { result.success(); }},
-      {QStringLiteral("isFullScreen"), [&] { result.success(states.testFlag(Qt::WindowFullScreen)); }},
-      {QStringLiteral("setFullScreen"),
+      {wm::kEnsureInitialized, [&] { result.success(); }},
+      {wm::kWaitUntilReadyToShow, [&] { result.success(); }},
+      {wm::kIsFullScreen, [&] { result.success(states.testFlag(Qt::WindowFullScreen)); }},
+      {wm::kSetFullScreen,
        [&] {
          if (arguments.typeId() != QMetaType::Bool) {
            result.error(kBadArgs, QStringLiteral("setFullScreen expects a bool."));
@@ -60,30 +60,30 @@ void handle(QWindow* window, const QString& method, const QVariant& arguments, c
          setState(window, Qt::WindowFullScreen, arguments.toBool());
          result.success();
        }},
-      {QStringLiteral("isMaximized"), [&] { result.success(states.testFlag(Qt::WindowMaximized)); }},
-      {QStringLiteral("maximize"),
+      {wm::kIsMaximized, [&] { result.success(states.testFlag(Qt::WindowMaximized)); }},
+      {wm::kMaximize,
        [&] {
          setState(window, Qt::WindowMaximized, true);
          result.success();
        }},
-      {QStringLiteral("unmaximize"),
+      {wm::kUnmaximize,
        [&] {
          setState(window, Qt::WindowMaximized, false);
          result.success();
        }},
-      {QStringLiteral("isMinimized"), [&] { result.success(states.testFlag(Qt::WindowMinimized)); }},
-      {QStringLiteral("minimize"),
+      {wm::kIsMinimized, [&] { result.success(states.testFlag(Qt::WindowMinimized)); }},
+      {wm::kMinimize,
        [&] {
          setState(window, Qt::WindowMinimized, true);
          result.success();
        }},
-      {QStringLiteral("restore"),
+      {wm::kRestore,
        [&] {
          setState(window, Qt::WindowMinimized, false);
          result.success();
        }},
-      {QStringLiteral("getSize"), [&] { result.success(wm::sizeMap(window->size())); }},
-      {QStringLiteral("setSize"),
+      {wm::kGetSize, [&] { result.success(wm::sizeMap(window->size())); }},
+      {wm::kSetSize,
        [&] {
          const auto size = sizeArgument(arguments);
          if (!size) {
@@ -93,8 +93,8 @@ void handle(QWindow* window, const QString& method, const QVariant& arguments, c
          window->resize(*size);
          result.success();
        }},
-      {QStringLiteral("getBounds"), [&] { result.success(wm::boundsMap(window->geometry())); }},
-      {QStringLiteral("setBounds"),
+      {wm::kGetBounds, [&] { result.success(wm::boundsMap(window->geometry())); }},
+      {wm::kSetBounds,
        [&] {
          const auto bounds = boundsArgument(arguments);
          if (!bounds) {
@@ -104,17 +104,17 @@ void handle(QWindow* window, const QString& method, const QVariant& arguments, c
          window->setGeometry(*bounds);
          result.success();
        }},
-      {QStringLiteral("center"),
+      {wm::kCenter,
        [&] {
          centre(window);
          result.success();
        }},
-      {QStringLiteral("show"),
+      {wm::kShow,
        [&] {
          window->show();
          result.success();
        }},
-      {QStringLiteral("focus"),
+      {wm::kFocus,
        [&] {
          window->requestActivate();
          result.success();

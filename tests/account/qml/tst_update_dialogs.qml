@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Kaltor.Shell
-import Kaltor.Account
+import Kaltor.Updater
 
 // The update check's dialogs in a real window, with the real check of a
 // build without a signing key: "Update Now" fails at once, and the "Update

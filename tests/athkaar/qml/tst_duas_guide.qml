@@ -1,7 +1,7 @@
 import QtQuick
 import QtTest
 import Kaltor.Shell
-import Kaltor.Athkaar
+import Kaltor.Duas
 
 // The Duas guide over the real duas section (tests/athkaar/data): its steps
 // reach the section through its hooks, "Back" never stacks a second sheet,

@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtTest
 import Kaltor.Shell
-import Kaltor.Athkaar
+import Kaltor.Duas
 
 // The duas section in a real window over tests/athkaar/data: the chosen
 // category survives the switch between the chip row and the sidebar, and the
