@@ -1,4 +1,4 @@
-#include "input_mode.h"
+#include "shell/input_mode.h"
 
 #include <QCoreApplication>
 #include <QEvent>
