@@ -1,16 +1,14 @@
 #include "shell/word_shaper.h"
 
+#include "platform/atomic_file.h"
 #include "platform/log.h"
 
 #include <QCryptographicHash>
 #include <QDataStream>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QFont>
 #include <QGlyphRun>
 #include <QMutex>
-#include <QSaveFile>
 #include <QTextLayout>
 #include <QTextLine>
 
@@ -731,19 +729,12 @@ bool WordShaper::save() {
     out << kFileVersion << static_cast<quint64>(payload.size());
   }
   header += QCryptographicHash::hash(payload, QCryptographicHash::Sha256);
-  QSaveFile file(filePath_);
-  const auto fail = [&](const QString& why) {
-    logOperationError(QStringLiteral("WordShaper.save"), filePath_ + QStringLiteral(": ") + why);
-    file.cancelWriting();
+  QByteArray bytes = header;
+  bytes += payload;
+  if (const auto failure = writeFileAtomically(filePath_, bytes, kOwnerOnlyFile, /*createFolder=*/true)) {
+    logOperationError(QStringLiteral("WordShaper.save"), filePath_ + QStringLiteral(": ") + *failure);
     return false;
-  };
-  if (!QDir().mkpath(QFileInfo(filePath_).absolutePath())) return fail(QStringLiteral("cannot make its folder"));
-  if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
-  if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) return fail(file.errorString());
-  if (file.write(header) != header.size() || file.write(payload) != payload.size()) return fail(file.errorString());
-  // commit() can report success when the last buffered bytes did not fit.
-  if (!file.flush() || file.error() != QFileDevice::NoError) return fail(file.errorString());
-  if (!file.commit()) return fail(file.errorString());
+  }
   dirty_ = false;
   return true;
 }
