@@ -172,11 +172,14 @@ TEST_P(ShippedWording, EveryPlaceHoldsTheEstablishedWording) {
 
 // Sayyid al-istighfar: both confessions are "to You". The refuge from the
 // grave opens with its own "Allahumma inni". No blessing formula inside the
-// words of contentment.
+// words of contentment. The morning's "by You we enter the morning" ends with
+// the return and the evening's with the resurrection, as at-Tirmidhi gives it.
 const Wording kWordings[] = {
     {"أَبُوءُ لَكَ بِنِعْمَتِكَ", "وَأَبُوءُ لَكَ بِذَنْبِي", true, true, true},
     {"مِنَ الْكُفْرِ وَالْفَقْرِ", "وَالْفَقْرِ، اللَّهُمَّ إِنِّي أَعُوذُ بِكَ مِنْ عَذَابِ الْقَبْرِ", true, true, false},
     {"رَضِيتُ بِاللَّهِ رَبًّا", "وَبِالْإِسْلَامِ دِينًا، وَبِمُحَمَّدٍ نَبِيًّا", true, true, false},
+    {"اللَّهُمَّ بِكَ أَصْبَحْنَا", "وَبِكَ نَمُوتُ، وَإِلَيْكَ الْمَصِيرُ", true, false, false},
+    {"اللَّهُمَّ بِكَ أَمْسَيْنَا", "وَبِكَ نَمُوتُ، وَإِلَيْكَ النُّشُورُ", false, true, false},
 };
 INSTANTIATE_TEST_SUITE_P(Texts, ShippedWording, testing::ValuesIn(kWordings));
 
