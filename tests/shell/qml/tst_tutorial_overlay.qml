@@ -71,6 +71,13 @@ Item {
             fuzzyCompare(img1.red(50, 60), 255, 3)
             fuzzyCompare(img1.green(50, 60), 0, 3)
             fuzzyCompare(img1.red(5, 300), 77, 3)
+            // The hole is the target grown by 8 px with rounded corners:
+            // clear inside its edge, dimmed just past it and in its corners.
+            fuzzyCompare(img1.green(70, 34), 255, 3)
+            fuzzyCompare(img1.green(14, 60), 255, 3)
+            fuzzyCompare(img1.red(9, 60), 77, 3)
+            fuzzyCompare(img1.red(70, 29), 77, 3)
+            fuzzyCompare(img1.red(14, 34), 77, 3)
             verify(find("tutorialBack").visible)
 
             mouseClick(find("tutorialNext"))
