@@ -181,16 +181,14 @@ FocusScope {
                     }
                 }
 
-                Text {
+                EmptyState {
                     anchors.centerIn: parent
+                    width: parent.width
                     visible: !view.hasItems
                     padding: 16
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
-                    text: "No athkaar items"
-                    textFormat: Text.PlainText
-                    font: AppTheme.bodyMedium
-                    color: AppTheme.mutedText
+                    title: "No athkaar items"
+                    titleRole: "bodyMedium"
+                    titleColor: AppTheme.mutedText
                 }
             }
 

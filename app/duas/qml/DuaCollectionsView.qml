@@ -98,34 +98,14 @@ FocusScope {
                 onStartNewList: viewState.startNewList()
             }
 
-            Column {
+            EmptyState {
                 objectName: "noCollections"
                 visible: viewState.collections.count === 0 && !viewState.unreadable
                 anchors.centerIn: parent
                 width: parent.width - 32
-                spacing: 8
-                Icon { anchors.horizontalCenter: parent.horizontalCenter; code: 0xEF69; size: 48; color: AppTheme.emptyIcon }
-                Text {
-                    width: parent.width
-                    horizontalAlignment: Text.AlignHCenter
-                    text: "No collections yet"
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
-                    textFormat: Text.PlainText
-                    font: AppTheme.titleMedium
-                    color: AppTheme.onSurface
-                }
-                Text {
-                    width: parent.width
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    text: "Create a collection to organize your favourite duas"
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
-                    textFormat: Text.PlainText
-                    font: AppTheme.bodyMedium
-                    color: AppTheme.mutedText
-                }
+                icon: 0xEF69
+                title: "No collections yet"
+                body: "Create a collection to organize your favourite duas"
                 Item { width: 1; height: 8 }
                 FilledButton {
                     objectName: "createCollectionButton"
@@ -303,20 +283,15 @@ FocusScope {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            Column {
+            EmptyState {
                 objectName: "selectPlaceholder"
                 visible: !viewState.hasSelection
                 anchors.centerIn: parent
-                spacing: 8
-                Icon { anchors.horizontalCenter: parent.horizontalCenter; code: 0xEF69; size: 48; color: AppTheme.emptyIcon }
-                Text {
-                    text: "Select a collection to view"
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
-                    textFormat: Text.PlainText
-                    font: AppTheme.bodyMedium
-                    color: AppTheme.mutedText
-                }
+                width: parent.width - 32
+                icon: 0xEF69
+                title: "Select a collection to view"
+                titleRole: "bodyMedium"
+                titleColor: AppTheme.mutedText
             }
 
             ColumnLayout {
@@ -444,34 +419,16 @@ FocusScope {
                             }
                         }
                     }
-                    Column {
+                    EmptyState {
                         objectName: "emptyCollection"
                         visible: detailList.count === 0
                         anchors.centerIn: parent
                         width: parent.width - 32
-                        spacing: 8
-                        Icon { anchors.horizontalCenter: parent.horizontalCenter; code: 0xE0F4; size: 48; color: AppTheme.emptyIcon }
-                        Text {
-                            width: parent.width
-                            horizontalAlignment: Text.AlignHCenter
-                            text: "No duas in this collection"
-                            Accessible.role: Accessible.StaticText
-                            Accessible.name: text
-                            textFormat: Text.PlainText
-                            font: AppTheme.bodyMedium
-                            color: AppTheme.onSurface
-                        }
-                        Text {
-                            width: parent.width
-                            horizontalAlignment: Text.AlignHCenter
-                            wrapMode: Text.Wrap
-                            text: "Browse \"All Duas\" and tap save to add"
-                            Accessible.role: Accessible.StaticText
-                            Accessible.name: text
-                            textFormat: Text.PlainText
-                            font: AppTheme.bodySmall
-                            color: AppTheme.mutedText
-                        }
+                        icon: 0xE0F4
+                        title: "No duas in this collection"
+                        titleRole: "bodyMedium"
+                        body: "Browse \"All Duas\" and tap save to add"
+                        bodyRole: "bodySmall"
                     }
                 }
             }

@@ -515,26 +515,15 @@ FocusScope {
                     }
 
                     // No duas to list.
-                    Column {
+                    EmptyState {
                         objectName: "noDuas"
                         anchors.centerIn: parent
+                        width: parent.width - 32
                         visible: list.count === 0
-                        spacing: 8
-                        Icon {
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            code: 0xE568
-                            size: 48
-                            color: AppTheme.emptyIcon
-                        }
-                        Text {
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            text: "No duas found"
-                            textFormat: Text.PlainText
-                            Accessible.role: Accessible.StaticText
-                            Accessible.name: text
-                            font: AppTheme.bodyMedium
-                            color: AppTheme.mutedText
-                        }
+                        icon: 0xE568
+                        title: "No duas found"
+                        titleRole: "bodyMedium"
+                        titleColor: AppTheme.mutedText
                     }
                 }
             }

@@ -117,13 +117,17 @@ Item {
                         onClicked: { search.clear(); home.controller.index.searchText = "" }
                     }
                 }
-                Column {
+                EmptyState {
                     visible: home.controller.index.noMatch
-                    Layout.alignment: Qt.AlignHCenter
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 16
                     Layout.topMargin: 48
-                    spacing: 8
-                    Icon { code: 0xE568; size: 48; color: AppTheme.muted; anchors.horizontalCenter: parent.horizontalCenter }
-                    AppText { text: "No surahs match"; color: AppTheme.muted }
+                    icon: 0xE568
+                    iconColor: AppTheme.muted
+                    title: "No surahs match"
+                    titleRole: "bodyMedium"
+                    titleColor: AppTheme.muted
                 }
                 SurahIndexList {
                     objectName: "surahIndex"
