@@ -64,7 +64,7 @@ FocusScope {
         // After rows came and went above it, positionViewAtBeginning leaves
         // out the top margin.
         list.contentY = list.originY - list.topMargin
-        sidebarList.positionViewAtBeginning()
+        sidebar.toTop()
     }
     onVisibleChanged: {
         if (visible && toTopWhenShown) {
@@ -111,7 +111,7 @@ FocusScope {
         spacing: 0
 
         // The two tabs.
-        Rectangle {
+        DuasTabBar {
             id: tabs
             objectName: "duasTabs"
             GuideTarget.name: "duasCollectionsTab"
@@ -122,52 +122,7 @@ FocusScope {
             Layout.rightMargin: 12
             Layout.preferredWidth: Math.min(320, root.width - 24)
             Layout.preferredHeight: 40
-            radius: 8
-            color: AppTheme.subtleFill
-
-            Rectangle {
-                x: viewState.showCollections ? parent.width / 2 : 0
-                width: parent.width / 2
-                height: parent.height
-                radius: 8
-                color: AppTheme.selection
-                Behavior on x { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
-            }
-            Row {
-                anchors.fill: parent
-                Repeater {
-                    model: [{ label: "All Duas", collections: false }, { label: "My Collections", collections: true }]
-                    delegate: AbstractButton {
-                        id: tab
-                        required property var modelData
-                        readonly property bool chosen: viewState.showCollections === modelData.collections
-                        objectName: modelData.collections ? "collectionsTab" : "allDuasTab"
-                        width: tabs.width / 2
-                        height: tabs.height
-                        focusPolicy: Qt.TabFocus
-                        Accessible.name: modelData.label
-                        Accessible.checkable: true
-                        Accessible.checked: chosen
-                        Keys.onReturnPressed: clicked()
-                        Keys.onEnterPressed: clicked()
-                        contentItem: Text {
-                            text: tab.modelData.label
-                            textFormat: Text.PlainText
-                            horizontalAlignment: Text.AlignHCenter
-                            verticalAlignment: Text.AlignVCenter
-                            font: AppTheme.textStyle(tab.chosen ? 600 : 400, 13)
-                            color: tab.chosen ? AppTheme.onSelection : AppTheme.mutedText
-                        }
-                        background: Rectangle {
-                            radius: 8
-                            color: "transparent"
-                            border.width: tab.visualFocus ? 2 : 0
-                            border.color: AppTheme.selection
-                        }
-                        onClicked: viewState.showCollections = modelData.collections
-                    }
-                }
-            }
+            viewState: root.viewState
         }
 
         // The library.
@@ -180,101 +135,16 @@ FocusScope {
             spacing: 0
 
             // Wide: the category sidebar.
-            ColumnLayout {
+            DuaCategorySidebar {
+                id: sidebar
                 objectName: "categorySidebar"
                 visible: root.wide
                 Layout.preferredWidth: 240
                 Layout.maximumWidth: 240
                 Layout.fillWidth: false
                 Layout.fillHeight: true
-                spacing: 0
-                Text {
-                    Layout.fillWidth: true
-                    Layout.leftMargin: 16
-                    Layout.rightMargin: 16
-                    Layout.topMargin: 8
-                    Layout.bottomMargin: 8
-                    text: "Categories"
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.Heading
-                    Accessible.name: text
-                    font: AppTheme.textStyle(700, AppTheme.titleSmall.pixelSize, 0.5)
-                    color: AppTheme.onSurface
-                }
-                ListView {
-                    id: sidebarList
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
-                    leftMargin: 8
-                    rightMargin: 8
-                    clip: true
-                    boundsBehavior: Flickable.StopAtBounds
-                    // Only the layout shown makes its entries.
-                    model: root.wide ? viewState.categories : null
-                    ScrollBar.vertical: ScrollBar {}
-                    delegate: AbstractButton {
-                        id: entry
-                        required property string categoryId
-                        required property string name
-                        required property int count
-                        required property int iconCode
-                        readonly property bool chosen: viewState.selectedCategory === categoryId
-                        objectName: "sidebar_" + categoryId
-                        width: ListView.view.width - 16
-                        // 2 px below the row's box.
-                        leftPadding: 12
-                        rightPadding: 12
-                        topPadding: 8
-                        bottomPadding: 8 + 2
-                        focusPolicy: Qt.TabFocus
-                        Accessible.name: name + " (" + count + ")"
-                        Accessible.checkable: true
-                        Accessible.checked: chosen
-                        Keys.onReturnPressed: clicked()
-                        Keys.onEnterPressed: clicked()
-                        onClicked: viewState.selectedCategory = categoryId
-                        background: Rectangle {
-                            height: entry.height - 2
-                            width: entry.width
-                            radius: 8
-                            color: entry.chosen ? Qt.alpha(AppTheme.selection, 0.12) : "transparent"
-                            border.width: entry.visualFocus ? 2 : 0
-                            border.color: AppTheme.selection
-                            Behavior on color { ColorAnimation { duration: 200 } }
-                        }
-                        contentItem: RowLayout {
-                            spacing: 8
-                            Icon {
-                                code: entry.iconCode
-                                size: 18
-                                color: entry.chosen ? AppTheme.selection : AppTheme.mutedText
-                            }
-                            Text {
-                                Layout.fillWidth: true
-                                text: entry.name
-                                textFormat: Text.PlainText
-                                elide: Text.ElideRight
-                                font: AppTheme.textStyle(entry.chosen ? 600 : 400, 13)
-                                color: entry.chosen ? AppTheme.selection : AppTheme.onSurface
-                            }
-                            // The count badge.
-                            Label {
-                                leftPadding: 6
-                                rightPadding: 6
-                                topPadding: 2
-                                bottomPadding: 2
-                                text: String(entry.count)
-                                textFormat: Text.PlainText
-                                font: AppTheme.textStyle(500, 11)
-                                color: entry.chosen ? AppTheme.selection : AppTheme.mutedText
-                                background: Rectangle {
-                                    radius: 10
-                                    color: entry.chosen ? Qt.alpha(AppTheme.selection, 0.15) : AppTheme.badgeFill
-                                }
-                            }
-                        }
-                    }
-                }
+                viewState: root.viewState
+                active: root.wide
             }
             Rectangle {
                 visible: root.wide
@@ -289,7 +159,7 @@ FocusScope {
                 spacing: 0
 
                 // The search field.
-                TextField {
+                DuaSearchField {
                     id: searchField
                     objectName: "duasSearch"
                     GuideTarget.name: "duasSearch"
@@ -299,137 +169,19 @@ FocusScope {
                     Layout.maximumWidth: root.wide ? 600 : Infinity
                     Layout.leftMargin: root.wide ? 16 : 12
                     Layout.rightMargin: root.wide ? 16 : 12
-                    text: viewState.query
-                    placeholderText: "Search duas..."
-                    placeholderTextColor: AppTheme.mutedText
-                    color: AppTheme.onSurface
-                    font: AppTheme.bodyMedium
-                    selectByMouse: true
-                    leftPadding: 12 + 20 + 8
-                    rightPadding: viewState.query !== "" ? 12 + 32 : 12
-                    topPadding: 8
-                    bottomPadding: 8
-                    topInset: 0
-                    bottomInset: 0
-                    Accessible.name: "Search duas"
-                    onTextChanged: viewState.query = text
-                    background: Rectangle {
-                        radius: 8
-                        color: AppTheme.subtleFill
-                        border.width: searchField.activeFocus ? 1 : 0
-                        border.color: AppTheme.selection
-                    }
-                    Icon {
-                        x: 12
-                        anchors.verticalCenter: parent.verticalCenter
-                        code: 0xE567
-                        size: 20
-                        color: AppTheme.mutedText
-                    }
-                    ToolButton {
-                        FocusRing {}
-                        implicitWidth: 40
-                        implicitHeight: 40
-                        objectName: "clearSearch"
-                        visible: viewState.query !== ""
-                        anchors.right: parent.right
-                        anchors.rightMargin: 4
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: 32
-                        height: 32
-                        focusPolicy: Qt.TabFocus
-                        ToolTip.text: "Clear search"
-                        ToolTip.visible: hovered || visualFocus
-                        Accessible.name: ToolTip.text
-                        Keys.onReturnPressed: clicked()
-                        Keys.onEnterPressed: clicked()
-                        contentItem: Icon { code: 0xE168; size: 18; color: AppTheme.mutedText }
-                        onClicked: {
-                            searchField.clear()
-                            viewState.query = ""
-                            searchField.forceActiveFocus()
-                        }
-                    }
+                    viewState: root.viewState
                 }
 
                 // Narrow: the chip row.
-                Flickable {
+                DuaCategoryChipRow {
                     id: chipFlick
                     objectName: "duasCategories"
                     GuideTarget.name: "duasCategories"
                     visible: !root.wide
                     Layout.fillWidth: true
                     Layout.preferredHeight: visible ? 48 : 0
-                    contentWidth: chips.implicitWidth + 24
-                    contentHeight: height
-                    flickableDirection: Flickable.HorizontalFlick
-                    boundsBehavior: Flickable.StopAtBounds
-                    clip: true
-                    ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded; height: 4 }
-                    WheelHandler {
-                        // A vertical wheel scrolls the row sideways.
-                        acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
-                        onWheel: (event) => {
-                            const delta = event.angleDelta.y !== 0 ? event.angleDelta.y : event.angleDelta.x
-                            chipFlick.contentX = Math.max(0, Math.min(chipFlick.contentWidth - chipFlick.width,
-                                                                     chipFlick.contentX - delta / 2))
-                        }
-                    }
-                    Row {
-                        id: chips
-                        x: 12
-                        y: 4
-                        height: 40
-                        spacing: 6
-                        Repeater {
-                            model: root.wide ? null : viewState.categories
-                            delegate: AbstractButton {
-                                id: chip
-                                required property string categoryId
-                                required property string label
-                                required property int iconCode
-                                readonly property bool chosen: viewState.selectedCategory === categoryId
-                                objectName: "chip_" + categoryId
-                                // Centred in the row's 40 px (no anchor: a chip
-                                // leaves its row when the sidebar replaces it).
-                                y: 4
-                                height: 32
-                                leftPadding: 10
-                                rightPadding: 12
-                                focusPolicy: Qt.TabFocus
-                                Accessible.name: label
-                                Accessible.checkable: true
-                                Accessible.checked: chosen
-                                Keys.onReturnPressed: clicked()
-                                Keys.onEnterPressed: clicked()
-                                onClicked: viewState.selectedCategory = categoryId
-                                onActiveFocusChanged: if (activeFocus) chipFlick.contentX = Math.max(0,
-                                    Math.min(chipFlick.contentWidth - chipFlick.width, x - 12))
-                                background: Rectangle {
-                                    radius: 20
-                                    color: chip.chosen ? AppTheme.selection : AppTheme.subtleFill
-                                    border.width: chip.visualFocus ? 2 : 0
-                                    border.color: chip.chosen ? AppTheme.onSelection : AppTheme.selection
-                                }
-                                contentItem: Row {
-                                    spacing: 6
-                                    Icon {
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        code: chip.iconCode
-                                        size: 16
-                                        color: chip.chosen ? AppTheme.onSelection : AppTheme.mutedText
-                                    }
-                                    Text {
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        text: chip.label
-                                        textFormat: Text.PlainText
-                                        font: AppTheme.textStyle(chip.chosen ? 600 : 400, 12)
-                                        color: chip.chosen ? AppTheme.onSelection : AppTheme.onSurface
-                                    }
-                                }
-                            }
-                        }
-                    }
+                    viewState: root.viewState
+                    active: !root.wide
                 }
 
                 // The count line.

@@ -1,0 +1,104 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kaltor.Shell
+import Kaltor.Duas
+
+// The category list beside the duas on wide windows.
+ColumnLayout {
+    id: sidebar
+    required property DuasViewState viewState
+    // Only the layout shown makes its entries.
+    property bool active: false
+
+    function toTop() { sidebarList.positionViewAtBeginning() }
+
+    spacing: 0
+    Text {
+        Layout.fillWidth: true
+        Layout.leftMargin: 16
+        Layout.rightMargin: 16
+        Layout.topMargin: 8
+        Layout.bottomMargin: 8
+        text: "Categories"
+        textFormat: Text.PlainText
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
+        font: AppTheme.textStyle(700, AppTheme.titleSmall.pixelSize, 0.5)
+        color: AppTheme.onSurface
+    }
+    ListView {
+        id: sidebarList
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        leftMargin: 8
+        rightMargin: 8
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        model: sidebar.active ? sidebar.viewState.categories : null
+        ScrollBar.vertical: ScrollBar {}
+        delegate: AbstractButton {
+            id: entry
+            required property string categoryId
+            required property string name
+            required property int count
+            required property int iconCode
+            readonly property bool chosen: sidebar.viewState.selectedCategory === categoryId
+            objectName: "sidebar_" + categoryId
+            width: ListView.view.width - 16
+            // 2 px below the row's box.
+            leftPadding: 12
+            rightPadding: 12
+            topPadding: 8
+            bottomPadding: 8 + 2
+            focusPolicy: Qt.TabFocus
+            Accessible.name: name + " (" + count + ")"
+            Accessible.checkable: true
+            Accessible.checked: chosen
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+            onClicked: sidebar.viewState.selectedCategory = categoryId
+            background: Rectangle {
+                height: entry.height - 2
+                width: entry.width
+                radius: 8
+                color: entry.chosen ? Qt.alpha(AppTheme.selection, 0.12) : "transparent"
+                border.width: entry.visualFocus ? 2 : 0
+                border.color: AppTheme.selection
+                Behavior on color { ColorAnimation { duration: 200 } }
+            }
+            contentItem: RowLayout {
+                spacing: 8
+                Icon {
+                    code: entry.iconCode
+                    size: 18
+                    color: entry.chosen ? AppTheme.selection : AppTheme.mutedText
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: entry.name
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    font: AppTheme.textStyle(entry.chosen ? 600 : 400, 13)
+                    color: entry.chosen ? AppTheme.selection : AppTheme.onSurface
+                }
+                // The count badge.
+                Label {
+                    leftPadding: 6
+                    rightPadding: 6
+                    topPadding: 2
+                    bottomPadding: 2
+                    text: String(entry.count)
+                    textFormat: Text.PlainText
+                    font: AppTheme.textStyle(500, 11)
+                    color: entry.chosen ? AppTheme.selection : AppTheme.mutedText
+                    background: Rectangle {
+                        radius: 10
+                        color: entry.chosen ? Qt.alpha(AppTheme.selection, 0.15) : AppTheme.badgeFill
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,59 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kaltor.Shell
+import Kaltor.Duas
+
+// The "All Duas" / "My Collections" switch.
+Rectangle {
+    id: bar
+    required property DuasViewState viewState
+
+    radius: 8
+    color: AppTheme.subtleFill
+
+    Rectangle {
+        x: bar.viewState.showCollections ? parent.width / 2 : 0
+        width: parent.width / 2
+        height: parent.height
+        radius: 8
+        color: AppTheme.selection
+        Behavior on x { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
+    }
+    Row {
+        anchors.fill: parent
+        Repeater {
+            model: [{ label: "All Duas", collections: false }, { label: "My Collections", collections: true }]
+            delegate: AbstractButton {
+                id: tab
+                required property var modelData
+                readonly property bool chosen: bar.viewState.showCollections === modelData.collections
+                objectName: modelData.collections ? "collectionsTab" : "allDuasTab"
+                width: bar.width / 2
+                height: bar.height
+                focusPolicy: Qt.TabFocus
+                Accessible.name: modelData.label
+                Accessible.checkable: true
+                Accessible.checked: chosen
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+                contentItem: Text {
+                    text: tab.modelData.label
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    font: AppTheme.textStyle(tab.chosen ? 600 : 400, 13)
+                    color: tab.chosen ? AppTheme.onSelection : AppTheme.mutedText
+                }
+                background: Rectangle {
+                    radius: 8
+                    color: "transparent"
+                    border.width: tab.visualFocus ? 2 : 0
+                    border.color: AppTheme.selection
+                }
+                onClicked: bar.viewState.showCollections = modelData.collections
+            }
+        }
+    }
+}
