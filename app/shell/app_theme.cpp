@@ -59,18 +59,22 @@ void AppTheme::setTextScale(double scale) {
   emit textScaleChanged();
 }
 
-QFont AppTheme::textStyle(int weight, double size, double letterSpacing) const {
+QFont AppTheme::scaledFont(int weight, double size, double letterSpacing, double scale) const {
   QFont f(fontFamily());
-  f.setPixelSize(std::max(1, static_cast<int>(std::lround(size * textScale_))));
+  f.setPixelSize(std::max(1, static_cast<int>(std::lround(size * scale))));
   f.setWeight(static_cast<QFont::Weight>(std::clamp(weight, 100, 900)));
-  if (letterSpacing != 0) f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing * textScale_);
+  if (letterSpacing != 0) f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing * scale);
   return f;
 }
 
-QFont AppTheme::roleFont(const QString& role) const {
+QFont AppTheme::textStyle(int weight, double size, double letterSpacing) const {
+  return scaledFont(weight, size, letterSpacing, textScale_);
+}
+
+QFont AppTheme::roleFont(const QString& role, double textScale) const {
   const RoleSpec* r = findRole(role);
   if (!r) r = findRole(QStringLiteral("bodyMedium"));
-  return textStyle(r->weight, r->size, r->spacing);
+  return scaledFont(r->weight, r->size, r->spacing, clampTextScale(textScale));
 }
 
 double AppTheme::roleLineHeight(const QString& role) const {
@@ -135,21 +139,21 @@ QColor AppTheme::gradientEnd() const { return pick("#00BCD4", "#2196F3"); }
 QColor AppTheme::appBarAccent() const { return pick("#FFFFFF", "#64B5F6"); }
 QColor AppTheme::floatingLabelBackground() const { return pick("#CCFFFFFF", "#CC000000"); }
 QColor AppTheme::onSwatch() const { return pick("#FFFFFF", "#FFFFFF"); }
-QFont AppTheme::displayLarge() const { return roleFont(QStringLiteral("displayLarge")); }
-QFont AppTheme::displayMedium() const { return roleFont(QStringLiteral("displayMedium")); }
-QFont AppTheme::displaySmall() const { return roleFont(QStringLiteral("displaySmall")); }
-QFont AppTheme::headlineLarge() const { return roleFont(QStringLiteral("headlineLarge")); }
-QFont AppTheme::headlineMedium() const { return roleFont(QStringLiteral("headlineMedium")); }
-QFont AppTheme::headlineSmall() const { return roleFont(QStringLiteral("headlineSmall")); }
-QFont AppTheme::titleLarge() const { return roleFont(QStringLiteral("titleLarge")); }
-QFont AppTheme::titleMedium() const { return roleFont(QStringLiteral("titleMedium")); }
-QFont AppTheme::titleSmall() const { return roleFont(QStringLiteral("titleSmall")); }
-QFont AppTheme::bodyLarge() const { return roleFont(QStringLiteral("bodyLarge")); }
-QFont AppTheme::bodyMedium() const { return roleFont(QStringLiteral("bodyMedium")); }
-QFont AppTheme::bodySmall() const { return roleFont(QStringLiteral("bodySmall")); }
-QFont AppTheme::labelLarge() const { return roleFont(QStringLiteral("labelLarge")); }
-QFont AppTheme::labelMedium() const { return roleFont(QStringLiteral("labelMedium")); }
-QFont AppTheme::labelSmall() const { return roleFont(QStringLiteral("labelSmall")); }
+QFont AppTheme::displayLarge() const { return roleFont(QStringLiteral("displayLarge"), textScale_); }
+QFont AppTheme::displayMedium() const { return roleFont(QStringLiteral("displayMedium"), textScale_); }
+QFont AppTheme::displaySmall() const { return roleFont(QStringLiteral("displaySmall"), textScale_); }
+QFont AppTheme::headlineLarge() const { return roleFont(QStringLiteral("headlineLarge"), textScale_); }
+QFont AppTheme::headlineMedium() const { return roleFont(QStringLiteral("headlineMedium"), textScale_); }
+QFont AppTheme::headlineSmall() const { return roleFont(QStringLiteral("headlineSmall"), textScale_); }
+QFont AppTheme::titleLarge() const { return roleFont(QStringLiteral("titleLarge"), textScale_); }
+QFont AppTheme::titleMedium() const { return roleFont(QStringLiteral("titleMedium"), textScale_); }
+QFont AppTheme::titleSmall() const { return roleFont(QStringLiteral("titleSmall"), textScale_); }
+QFont AppTheme::bodyLarge() const { return roleFont(QStringLiteral("bodyLarge"), textScale_); }
+QFont AppTheme::bodyMedium() const { return roleFont(QStringLiteral("bodyMedium"), textScale_); }
+QFont AppTheme::bodySmall() const { return roleFont(QStringLiteral("bodySmall"), textScale_); }
+QFont AppTheme::labelLarge() const { return roleFont(QStringLiteral("labelLarge"), textScale_); }
+QFont AppTheme::labelMedium() const { return roleFont(QStringLiteral("labelMedium"), textScale_); }
+QFont AppTheme::labelSmall() const { return roleFont(QStringLiteral("labelSmall"), textScale_); }
 
 int AppTheme::roleWeight(const QString& role) const {
   const RoleSpec* r = findRole(role);

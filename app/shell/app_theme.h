@@ -204,8 +204,10 @@ class AppTheme : public QObject {
   // The interface text style: Inter with this weight (100..900), size and
   // letter spacing, scaled by the text scale.
   Q_INVOKABLE QFont textStyle(int weight, double size, double letterSpacing = 0) const;
-  // A type-scale role by name ("bodyMedium", ...); bodyMedium for an unknown name.
-  Q_INVOKABLE QFont roleFont(const QString& role) const;
+  // A type-scale role by name ("bodyMedium", ...) at a text scale, for the
+  // font of a control; bodyMedium for an unknown name. A binding passes
+  // AppTheme.textScale, so that it follows the scale. Texts are AppText.
+  Q_INVOKABLE QFont roleFont(const QString& role, double textScale) const;
   // Line-height factor of a role (0 when the role sets none).
   Q_INVOKABLE double roleLineHeight(const QString& role) const;
   // The accent and muted colours for drawing on `background`, chosen by
@@ -347,6 +349,7 @@ class AppTheme : public QObject {
   void textScaleChanged();
 
  private:
+  QFont scaledFont(int weight, double size, double letterSpacing, double scale) const;
   QColor pick(const char* light, const char* dark) const;
   QColor pick(const QColor& light, const QColor& dark) const;
   int themeMode_ = 0;

@@ -242,15 +242,16 @@ TEST(AppThemeTest, DarkFollowsModeAndPlatformScheme) {
 
 TEST(AppThemeTest, TypeScaleFollowsTheTextScale) {
   AppTheme theme(nullptr);
-  EXPECT_EQ(theme.displayLarge().pixelSize(), 57);
-  EXPECT_EQ(theme.displayLarge().weight(), QFont::Normal);
-  EXPECT_DOUBLE_EQ(theme.displayLarge().letterSpacing(), -0.25);
-  EXPECT_EQ(theme.titleMedium().weight(), QFont::Medium);
-  EXPECT_EQ(theme.labelSmall().pixelSize(), 11);
-  EXPECT_EQ(theme.titleLarge().family(), QLatin1String("Inter"));
+  const auto font = [&theme](const char* role) { return theme.roleFont(QString::fromLatin1(role), theme.textScale()); };
+  EXPECT_EQ(font("displayLarge").pixelSize(), 57);
+  EXPECT_EQ(font("displayLarge").weight(), QFont::Normal);
+  EXPECT_DOUBLE_EQ(font("displayLarge").letterSpacing(), -0.25);
+  EXPECT_EQ(font("titleMedium").weight(), QFont::Medium);
+  EXPECT_EQ(font("labelSmall").pixelSize(), 11);
+  EXPECT_EQ(font("titleLarge").family(), QLatin1String("Inter"));
   theme.setTextScale(1.5);  // clamped to 1.2
   EXPECT_DOUBLE_EQ(theme.textScale(), 1.2);
-  EXPECT_EQ(theme.bodyLarge().pixelSize(), 19);  // 16 x 1.2 = 19.2
+  EXPECT_EQ(font("bodyLarge").pixelSize(), 19);  // 16 x 1.2 = 19.2
 }
 
 TEST(TextScaleTest, ClampsThePlatformFactor) {

@@ -31,15 +31,15 @@ Rectangle {
         ToolTip.text: "Back"
         Accessible.name: ToolTip.text
     }
-    Text {
+    AppText {
         anchors.centerIn: parent
         width: parent.width - 2 * 64
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
         text: bar.title
-        textFormat: Text.PlainText
-        font: AppTheme.titleLarge
+        role: "titleLarge"
         color: AppTheme.appBarForeground
+        wrapMode: Text.NoWrap
     }
     Row {
         id: trailing

@@ -24,7 +24,7 @@ Dialog {
         if (keysBefore && keysBefore.visible) keysBefore.forceActiveFocus()
         keysBefore = null
     }
-    font: AppTheme.bodyMedium
+    font: AppTheme.roleFont("bodyMedium", AppTheme.textScale)
     Material.theme: AppTheme.dark ? Material.Dark : Material.Light
     Material.accent: AppTheme.primary
     Material.foreground: AppTheme.onSurface

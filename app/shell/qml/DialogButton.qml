@@ -17,13 +17,13 @@ AbstractButton {
     rightPadding: 12
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
-    contentItem: Text {
+    contentItem: AppText {
         text: button.text
-        textFormat: Text.PlainText
-        font: AppTheme.textStyle(500, 14, 0.1)
+        role: "titleSmall"
         color: button.enabled ? button.tint : Qt.alpha(button.tint, 0.38)
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
+        wrapMode: Text.NoWrap
     }
     background: Rectangle {
         radius: 20

@@ -11,6 +11,9 @@ Button {
     property color fillColor: AppTheme.primary
     property color labelColor: AppTheme.onPrimary
     property real cornerRadius: 20
+    // The label's weight and letter spacing in the labelLarge size.
+    property int labelWeight: AppTheme.roleWeight("labelLarge")
+    property real labelLetterSpacing: AppTheme.roleLetterSpacing("labelLarge")
 
     implicitWidth: Math.max(64, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: 40
@@ -23,7 +26,6 @@ Button {
     leftInset: 0
     rightInset: 0
     hoverEnabled: true
-    font: AppTheme.labelLarge
 
     // The icon and the label, centred: the fillers share what is left over.
     contentItem: RowLayout {
@@ -36,16 +38,12 @@ Button {
             size: 18
             color: control.labelColor
         }
-        Text {
+        AppText {
             text: control.text
-            textFormat: Text.PlainText
-            // The label as written: the control style's default font
-            // would set it in capitals.
-            font.family: control.font.family
-            font.pixelSize: control.font.pixelSize
-            font.weight: control.font.weight
-            font.letterSpacing: control.font.letterSpacing
-            font.capitalization: Font.MixedCase
+            role: "labelLarge"
+            fontWeight: control.labelWeight
+            fontLetterSpacing: control.labelLetterSpacing
+            wrapMode: Text.NoWrap
             color: control.labelColor
         }
         Item { Layout.fillWidth: true }

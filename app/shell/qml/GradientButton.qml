@@ -49,13 +49,15 @@ AbstractButton {
                 size: 20
                 color: AppTheme.onGradient
             }
-            Text {
+            AppText {
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, parent.width - (control.iconCode !== 0 ? 28 : 0))
                 text: control.text
-                font: control.font
+                role: "titleMedium"
+                fontWeight: 600
+                fontLetterSpacing: 0.1
                 color: AppTheme.onGradient
-                textFormat: Text.PlainText
+                wrapMode: Text.NoWrap
                 elide: Text.ElideRight
             }
         }

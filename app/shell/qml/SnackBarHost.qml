@@ -43,7 +43,7 @@ Item {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: floating ? host.height - Math.max(host.sheetTop - 16 - height, 16) - height : 0
 
-        Text {
+        AppText {
             id: message
             Accessible.role: Accessible.StaticText
             Accessible.name: text
@@ -53,9 +53,8 @@ Item {
             anchors.leftMargin: 16
             anchors.rightMargin: 16
             text: SnackBar.text
-            textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            font: AppTheme.bodyMedium
+            lineHeightFactor: 0
             color: SnackBar.hasColor ? AppTheme.onStatus : AppTheme.onInverseSurface
         }
     }

@@ -47,28 +47,26 @@ Item {
         anchors.margins: 20
         spacing: 12
 
-        Text {
+        AppText {
             objectName: "tutorialTitle"
             Accessible.role: Accessible.StaticText
             Accessible.name: text
             width: parent.width
             text: card.title
-            textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            font.family: AppTheme.titleMedium.family
-            font.pixelSize: AppTheme.titleMedium.pixelSize
-            font.weight: 700
+            role: "titleMedium"
+            fontWeight: 700
+            fontLetterSpacing: 0
             color: card.titleColor
         }
-        Text {
+        AppText {
             objectName: "tutorialDescription"
             Accessible.role: Accessible.StaticText
             Accessible.name: text
             width: parent.width
             text: card.description
-            textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            font: AppTheme.bodyMedium
+            lineHeightFactor: 0
             lineHeight: 1.5
             color: card.mutedColor
         }
@@ -129,13 +127,13 @@ Item {
         hoverEnabled: true
         implicitHeight: 40
         implicitWidth: implicitContentWidth + 24
-        contentItem: Text {
+        contentItem: AppText {
             text: tb.text
-            textFormat: Text.PlainText
-            font: AppTheme.textStyle(500, 14, 0.1)
+            role: "titleSmall"
             color: tb.color
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
+            wrapMode: Text.NoWrap
         }
         background: Rectangle {
             radius: 20
