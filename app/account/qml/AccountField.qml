@@ -22,11 +22,9 @@ Column {
     Accessible.role: Accessible.Grouping
     Accessible.name: label
 
-    Text {
+    AppText {
         text: field.label
-        textFormat: Text.PlainText
-        font: AppTheme.textStyle(500, 12, 0.5)
-        color: AppTheme.onSurface
+        role: "labelMedium"
     }
 
     TextField {
@@ -81,14 +79,14 @@ Column {
         }
     }
 
-    Text {
+    AppText {
         objectName: "fieldError"
         width: parent.width
         visible: field.error !== ""
         text: field.error
-        textFormat: Text.PlainText
         wrapMode: Text.Wrap
-        font: AppTheme.textStyle(400, 12, 0.4)
+        role: "bodySmall"
+        lineHeightFactor: 0
         color: AppTheme.error
     }
 }

@@ -111,14 +111,14 @@ FocusScope {
                     fromY: page.quickHeader ? 0 : -0.5
                     fromPixelsY: page.quickHeader ? 30 : 0
                     easingType: page.quickHeader ? Easing.Linear : Easing.OutCubic
-                    Text {
+                    AppText {
                         id: titleText
                         width: parent.width
                         text: page.title
-                        textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
-                        font: AppTheme.textStyle(600, 28)
+                        role: "headlineMedium"
+                        fontWeight: 600
                         color: AppTheme.onGradient
                     }
                 }
@@ -129,17 +129,13 @@ FocusScope {
                     height: subtitleText.implicitHeight
                     delay: 600
                     fromY: -0.5
-                    Text {
+                    AppText {
                         id: subtitleText
                         width: parent.width
                         text: page.subtitle
-                        textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
-                        font: AppTheme.textStyle(400, 16, 0.5)
-                        // 1.5 times the size.
-                        lineHeightMode: Text.FixedHeight
-                        lineHeight: Math.round(font.pixelSize * 1.5)
+                        role: "bodyLarge"
                         color: Qt.rgba(AppTheme.onGradient.r, AppTheme.onGradient.g, AppTheme.onGradient.b, 0.9)
                     }
                 }

@@ -2,11 +2,10 @@ import QtQuick
 import Kaltor.Shell
 
 // A centred title inside an account card.
-Text {
+AppText {
     width: parent ? parent.width : 300
-    textFormat: Text.PlainText
     wrapMode: Text.Wrap
     horizontalAlignment: Text.AlignHCenter
-    font: AppTheme.textStyle(600, 22)
-    color: AppTheme.onSurface
+    role: "titleLarge"
+    fontWeight: 600
 }

@@ -32,21 +32,22 @@ AccountPage {
         spacing: 16
         visible: confirmation.isWaiting
         BusyIndicator { anchors.horizontalCenter: parent.horizontalCenter; running: confirmation.isWaiting; Material.accent: AppTheme.onGradient }
-        Text {
+        AppText {
             width: parent.width
             text: qsTr("Deleting your account…")
-            textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
-            font: AppTheme.textStyle(600, 20)
+            role: "titleLarge"
+            fontSize: 20
+            fontWeight: 600
             color: AppTheme.onGradient
+            wrapMode: Text.NoWrap
         }
-        Text {
+        AppText {
             width: parent.width
             text: qsTr("Please wait. Do not close this page.")
-            textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            font: AppTheme.textStyle(400, 14, 0.25)
+            lineHeightFactor: 0
             color: Qt.rgba(AppTheme.onGradient.r, AppTheme.onGradient.g, AppTheme.onGradient.b, 0.9)
         }
     }
@@ -84,14 +85,15 @@ AccountPage {
                 delay: 200
                 duration: 400
                 fromY: 0.2
-                Text {
+                AppText {
                     id: title
                     width: parent.width
                     text: confirmation.succeeded ? qsTr("Account deleted") : qsTr("Deletion failed")
-                    textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignHCenter
-                    font: AppTheme.textStyle(600, 24)
+                    role: "headlineSmall"
+                    fontWeight: 600
                     color: AppTheme.onGradient
+                    wrapMode: Text.NoWrap
                 }
             }
             Reveal {
@@ -100,17 +102,16 @@ AccountPage {
                 delay: 300
                 duration: 400
                 fromY: 0.2
-                Text {
+                AppText {
                     id: detail
                     objectName: "outcomeText"
                     width: parent.width
                     text: confirmation.succeeded
                           ? qsTr("Your account and all associated data have been permanently deleted.")
                           : confirmation.failureMessage
-                    textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
-                    font: AppTheme.textStyle(400, 14, 0.25)
+                    lineHeightFactor: 0
                     color: Qt.rgba(AppTheme.onGradient.r, AppTheme.onGradient.g, AppTheme.onGradient.b, 0.9)
                 }
             }

@@ -40,20 +40,19 @@ AccountPage {
                 Row {
                     spacing: 8
                     Icon { code: 0xF018; size: 20; color: AppTheme.primary }
-                    Text {
+                    AppText {
                         text: qsTr("Verification email sent to:")
-                        textFormat: Text.PlainText
-                        font: AppTheme.textStyle(500, 14)
-                        color: AppTheme.onSurface
+                        role: "titleSmall"
+                        fontLetterSpacing: 0
                     }
                 }
-                Text {
+                AppText {
                     width: parent.width
                     text: page.email
-                    textFormat: Text.PlainText
                     wrapMode: Text.WrapAnywhere
-                    font: AppTheme.textStyle(600, 16)
-                    color: AppTheme.onSurface
+                    role: "titleMedium"
+                    fontWeight: 600
+                    fontLetterSpacing: 0
                 }
                 CardText {
                     horizontalAlignment: Text.AlignLeft

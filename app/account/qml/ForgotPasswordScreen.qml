@@ -36,13 +36,12 @@ AccountPage {
                 visible: !controller.emailSent
                 width: parent.width
                 spacing: 24
-                Text {
+                AppText {
                     width: parent.width
                     text: qsTr("Enter your email address and we'll send you a link to reset your password.")
-                    textFormat: Text.PlainText
                     wrapMode: Text.Wrap
-                    font: AppTheme.textStyle(400, 16, 0.5)
-                    color: AppTheme.onSurface
+                    role: "bodyLarge"
+                    lineHeightFactor: 0
                 }
                 AccountField {
                     id: email
@@ -72,7 +71,7 @@ AccountPage {
                 MessageCircle { anchors.horizontalCenter: parent.horizontalCenter; iconCode: 0xF1B5 }
                 CardTitle { text: qsTr("Reset Link Sent!") }
                 CardText { text: qsTr("We've sent a password reset link to:") }
-                CardText { text: controller.sentEmail; font: AppTheme.textStyle(600, 14); color: AppTheme.onSurface }
+                CardText { text: controller.sentEmail; fontWeight: 600; fontLetterSpacing: 0; color: AppTheme.onSurface }
                 NoteBox {
                     iconCode: 0xE33D
                     heading: qsTr("Next Steps:")

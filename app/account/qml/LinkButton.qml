@@ -28,14 +28,14 @@ AbstractButton {
             size: link.iconSize
             color: link.textColor
         }
-        Text {
+        AppText {
             anchors.verticalCenter: parent.verticalCenter
             text: link.text
-            textFormat: Text.PlainText
-            font.family: AppTheme.textStyle(link.weight, link.size, link.letterSpacing).family
-            font.pixelSize: AppTheme.textStyle(link.weight, link.size, link.letterSpacing).pixelSize
-            font.weight: link.weight
-            font.letterSpacing: link.letterSpacing
+            fontWeight: link.weight
+            fontSize: link.size
+            fontLetterSpacing: link.letterSpacing
+            lineHeightFactor: 0
+            wrapMode: Text.NoWrap
             font.underline: link.underline || link.visualFocus
             color: link.textColor
         }

@@ -119,11 +119,10 @@ AccountPage {
             width: parent.width
             Row {
                 anchors.horizontalCenter: parent.horizontalCenter
-                Text {
+                AppText {
                     anchors.verticalCenter: parent.verticalCenter
                     text: qsTr("Don't have an account? ")
-                    textFormat: Text.PlainText
-                    font: AppTheme.textStyle(400, 14, 0.25)
+                    lineHeightFactor: 0
                     color: Qt.rgba(AppTheme.onGradient.r, AppTheme.onGradient.g, AppTheme.onGradient.b, 0.8)
                 }
                 LinkButton {
@@ -140,9 +139,10 @@ AccountPage {
             Row {
                 anchors.horizontalCenter: parent.horizontalCenter
                 LinkButton { objectName: "privacyLink"; text: qsTr("Privacy Policy"); onClicked: Router.push("/privacy-policy") }
-                Text {
+                AppText {
                     anchors.verticalCenter: parent.verticalCenter
                     text: " · "
+                    lineHeightFactor: 0
                     color: Qt.rgba(AppTheme.onGradient.r, AppTheme.onGradient.g, AppTheme.onGradient.b, 0.7)
                 }
                 LinkButton { text: qsTr("Terms and Conditions"); onClicked: Router.push("/terms-and-conditions") }

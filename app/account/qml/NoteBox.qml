@@ -24,21 +24,20 @@ Rectangle {
         Column {
             width: parent.width - glyph.width - 12
             spacing: 4
-            Text {
+            AppText {
                 width: parent.width
                 text: note.heading
-                textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                font: AppTheme.textStyle(600, 14)
+                role: "titleSmall"
+                fontWeight: 600
+                fontLetterSpacing: 0
                 color: note.tone
             }
-            Text {
+            AppText {
                 width: parent.width
                 text: note.body
-                textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                font: AppTheme.textStyle(400, 14, 0.25)
-                color: AppTheme.onSurface
+                lineHeightFactor: 0
             }
         }
     }

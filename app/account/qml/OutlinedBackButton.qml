@@ -23,10 +23,10 @@ AbstractButton {
         spacing: 8
         Item { Layout.fillWidth: true }
         Icon { code: 0xE092; size: 18; color: button.ink }
-        Text {
+        AppText {
             text: button.text
-            textFormat: Text.PlainText
-            font: AppTheme.textStyle(600, 14, 0.1)
+            role: "titleSmall"
+            fontWeight: 600
             color: button.ink
         }
         Item { Layout.fillWidth: true }

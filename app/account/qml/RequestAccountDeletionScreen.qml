@@ -37,16 +37,11 @@ AccountPage {
                 visible: !controller.emailSent
                 width: parent.width
                 spacing: 24
-                Text {
+                AppText {
                     width: parent.width
                     text: qsTr("Enter the email address of the account you want to delete. We'll send a secure link to that email. Clicking the link will permanently delete the account and all associated data.")
-                    textFormat: Text.PlainText
                     wrapMode: Text.Wrap
-                    font: AppTheme.textStyle(400, 16, 0.5)
-                    // 1.5 times the size.
-                    lineHeightMode: Text.FixedHeight
-                    lineHeight: Math.round(font.pixelSize * 1.5)
-                    color: AppTheme.onSurface
+                    role: "bodyLarge"
                 }
                 AccountField {
                     id: email

@@ -99,19 +99,18 @@ AccountPage {
             padding: 24
             spacing: 8
             Icon { code: 0xE159; size: 24; color: AppTheme.success }
-            Text {
+            AppText {
                 text: qsTr("Success!")
-                textFormat: Text.PlainText
-                font: AppTheme.textStyle(600, 20)
+                role: "titleLarge"
+                fontSize: 20
+                fontWeight: 600
                 color: AppTheme.success
             }
         }
-        contentItem: Text {
+        contentItem: AppText {
             text: qsTr("Your password has been reset successfully. You can now log in with your new password.")
-            textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            font: AppTheme.textStyle(400, 14, 0.25)
-            color: AppTheme.onSurface
+            lineHeightFactor: 0
         }
         footer: Item {
             implicitHeight: 80

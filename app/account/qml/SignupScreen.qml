@@ -134,11 +134,10 @@ AccountPage {
         Row {
             id: signIn
             anchors.horizontalCenter: parent.horizontalCenter
-            Text {
+            AppText {
                 anchors.verticalCenter: parent.verticalCenter
                 text: qsTr("Already have an account? ")
-                textFormat: Text.PlainText
-                font: AppTheme.textStyle(400, 14, 0.25)
+                lineHeightFactor: 0
                 color: Qt.rgba(AppTheme.onGradient.r, AppTheme.onGradient.g, AppTheme.onGradient.b, 0.8)
             }
             LinkButton {

@@ -12,11 +12,13 @@ AbstractButton {
     bottomPadding: 4
     hoverEnabled: true
     focusPolicy: link ? Qt.StrongFocus : Qt.NoFocus
-    contentItem: Text {
+    contentItem: AppText {
         text: piece.text
-        textFormat: Text.PlainText
-        font: AppTheme.textStyle(piece.link ? 500 : 400, 12, 0.4)
+        role: "bodySmall"
+        fontWeight: piece.link ? 500 : 400
+        lineHeightFactor: 0
         color: piece.link ? AppTheme.primary : AppTheme.onSurface
+        wrapMode: Text.NoWrap
     }
     HoverHandler { cursorShape: piece.link ? Qt.PointingHandCursor : Qt.ArrowCursor }
 }
