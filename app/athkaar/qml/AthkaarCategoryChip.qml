@@ -49,12 +49,12 @@ Rectangle {
             color: chip.tint
             mirror: false
         }
-        Text {
+        AppText {
             anchors.verticalCenter: parent.verticalCenter
             text: chip.label
-            textFormat: Text.PlainText
             color: chip.tint
-            font: AppTheme.textStyle(chip.chosen ? 600 : 500, 12, 0.4)
+            role: "bodySmall"
+            fontWeight: chip.chosen ? 600 : 500
             lineHeightMode: Text.FixedHeight
             lineHeight: Math.round(12 * 1.33)
         }

@@ -52,10 +52,9 @@ BottomSheet {
                 id: options
                 width: parent.width
                 spacing: 0
-                Text {
+                AppText {
                     text: "Font"
-                    textFormat: Text.PlainText
-                    font: AppTheme.labelLarge
+                    role: "titleSmall"
                     color: AppTheme.muted
                 }
                 Flow {
@@ -73,35 +72,30 @@ BottomSheet {
                             height: 32
                             radius: 8
                             color: Qt.alpha(selected ? AppTheme.accent : AppTheme.muted, selected ? 0.25 : 0.1)
-                            Text {
+                            AppText {
                                 id: chipText
                                 anchors.centerIn: parent
                                 text: chip.modelData.label
-                                textFormat: Text.PlainText
-                                font: AppTheme.labelLarge
-                                color: AppTheme.onSurface
+                                role: "titleSmall"
                             }
                             TapHandler { onTapped: sheet.editedId = chip.modelData.id }
                         }
                     }
                 }
-                Text {
+                AppText {
                     Layout.topMargin: 16
                     text: "Font size"
-                    textFormat: Text.PlainText
-                    font: AppTheme.labelLarge
+                    role: "titleSmall"
                     color: AppTheme.muted
                 }
                 RowLayout {
                     Layout.fillWidth: true
                     Layout.topMargin: 4
                     spacing: 12
-                    Text {
+                    AppText {
                         objectName: "fontSizeValue"
                         text: Math.round(sheet.editedSize)
-                        textFormat: Text.PlainText
-                        font: AppTheme.titleMedium
-                        color: AppTheme.onSurface
+                        role: "titleMedium"
                     }
                     Slider {
                         objectName: "fontSizeSlider"

@@ -97,7 +97,7 @@ GlassCard {
                 implicitHeight: translationText.implicitHeight + 24
                 radius: 8
                 color: Qt.alpha(AppTheme.onSurface, 0.06)
-                Text {
+                AppText {
                     id: translationText
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
@@ -105,24 +105,23 @@ GlassCard {
                     y: 12
                     width: parent.width - 24
                     text: card.translation
-                    textFormat: Text.PlainText
                     wrapMode: Text.WordWrap
-                    font: AppTheme.bodyMedium
                     lineHeightMode: Text.FixedHeight
-                    lineHeight: AppTheme.bodyMedium.pixelSize * 1.5
+                    lineHeight: font.pixelSize * 1.5
                     color: AppTheme.mutedText
                 }
             }
-            Text {
+            AppText {
                 objectName: "repeatText"
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
                 Layout.fillWidth: true
                 Layout.topMargin: 12
                 text: card.counter ? card.counter.repeatText : ""
-                textFormat: Text.PlainText
-                font: AppTheme.bodySmall
+                role: "bodySmall"
+                lineHeightFactor: 0
                 color: AppTheme.mutedText
+                wrapMode: Text.NoWrap
             }
         }
     }
@@ -161,17 +160,15 @@ GlassCard {
             width: card.narrow ? parent.width - 32 : implicitWidth
             spacing: 0
 
-            Text {
+            AppText {
                 objectName: "countText"
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
                 Accessible.description: "Count"
                 text: card.counter ? card.counter.countText : ""
-                textFormat: Text.PlainText
-                font.family: AppTheme.titleMedium.family
-                font.pixelSize: AppTheme.titleMedium.pixelSize
-                font.weight: Font.Bold
-                color: AppTheme.onSurface
+                role: "titleMedium"
+                fontWeight: 700
+                fontLetterSpacing: 0
             }
             Item { implicitWidth: 12 }
             Rectangle {
@@ -215,13 +212,12 @@ GlassCard {
                         size: 20
                         color: countButton.done ? AppTheme.mutedText : AppTheme.onPrimary
                     }
-                    Text {
+                    AppText {
                         id: countLabel
                         objectName: "countLabel"
                         anchors.verticalCenter: parent.verticalCenter
                         text: countButton.done ? "Done" : "Tap to count"
-                        textFormat: Text.PlainText
-                        font: AppTheme.labelLarge
+                        role: "titleSmall"
                         color: countButton.done ? AppTheme.mutedText : AppTheme.onPrimary
                     }
                 }

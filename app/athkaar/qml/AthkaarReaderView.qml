@@ -80,16 +80,15 @@ FocusScope {
                 Layout.rightMargin: 16
                 Layout.topMargin: 12
                 Layout.bottomMargin: 8
-                Text {
+                AppText {
                     Layout.fillWidth: true
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                     text: view.reader ? view.reader.label : ""
-                    textFormat: Text.PlainText
-                    font.family: AppTheme.titleMedium.family
-                    font.pixelSize: AppTheme.titleMedium.pixelSize
-                    font.weight: Font.DemiBold
-                    color: AppTheme.onSurface
+                    role: "titleMedium"
+                    fontWeight: 600
+                    fontLetterSpacing: 0
+                    wrapMode: Text.NoWrap
                 }
                 AthkaarFontButton {
                     objectName: "fontButtonWide"
@@ -203,15 +202,13 @@ FocusScope {
                 Layout.topMargin: 12
                 Layout.bottomMargin: 16
                 spacing: 8
-                Text {
+                AppText {
                     text: "Surahs"
                     Accessible.role: Accessible.Heading
                     Accessible.name: text
-                    textFormat: Text.PlainText
-                    font.family: AppTheme.titleSmall.family
-                    font.pixelSize: AppTheme.titleSmall.pixelSize
-                    font.weight: Font.DemiBold
-                    color: AppTheme.onSurface
+                    role: "titleSmall"
+                    fontWeight: 600
+                    fontLetterSpacing: 0
                 }
                 Flow {
                     Layout.fillWidth: true
@@ -265,17 +262,16 @@ FocusScope {
             ColumnLayout {
                 anchors.fill: parent
                 spacing: 0
-                Text {
+                AppText {
                     Layout.fillWidth: true
                     padding: 12
                     text: "Surahs"
                     Accessible.role: Accessible.Heading
                     Accessible.name: text
-                    textFormat: Text.PlainText
-                    font.family: AppTheme.titleSmall.family
-                    font.pixelSize: AppTheme.titleSmall.pixelSize
-                    font.weight: Font.DemiBold
-                    color: AppTheme.onSurface
+                    role: "titleSmall"
+                    fontWeight: 600
+                    fontLetterSpacing: 0
+                    wrapMode: Text.NoWrap
                 }
                 Rectangle {
                     Layout.fillWidth: true

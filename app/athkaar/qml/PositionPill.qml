@@ -42,12 +42,12 @@ Rectangle {
             size: 14
             color: AppTheme.accent
         }
-        Text {
+        AppText {
             objectName: "positionText"
             anchors.verticalCenter: parent.verticalCenter
             text: pill.text
-            textFormat: Text.PlainText
-            font: AppTheme.bodySmall
+            role: "bodySmall"
+            lineHeightFactor: 0
             color: AppTheme.mutedText
         }
     }

@@ -42,14 +42,11 @@ Rectangle {
             color: AppTheme.accent
             mirror: false
         }
-        Text {
+        AppText {
             anchors.verticalCenter: parent.verticalCenter
             text: chip.label
-            textFormat: Text.PlainText
-            font.family: AppTheme.bodyMedium.family
-            font.pixelSize: AppTheme.bodyMedium.pixelSize
-            font.weight: Font.Medium
-            color: AppTheme.onSurface
+            role: "titleSmall"
+            fontLetterSpacing: 0
         }
     }
     HoverHandler { id: hover }
