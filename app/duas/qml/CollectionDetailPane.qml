@@ -57,16 +57,17 @@ Item {
                 contentItem: Icon { code: 0xE092; size: 22; color: AppTheme.onSurface }
                 onClicked: pane.viewState.clearSelection()
             }
-            Text {
+            AppText {
                 objectName: "collectionName"
                 Layout.fillWidth: true
                 text: pane.viewState.selectedName
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
-                textFormat: Text.PlainText
                 elide: Text.ElideRight
-                font: AppTheme.textStyle(600, 16)
-                color: AppTheme.onSurface
+                role: "titleMedium"
+                fontWeight: 600
+                fontLetterSpacing: 0
+                wrapMode: Text.NoWrap
             }
             ToolButton {
                 FocusRing {}
@@ -99,15 +100,15 @@ Item {
                 onClicked: pane.deleteRequested(pane.viewState.selectedId)
             }
         }
-        Text {
+        AppText {
             objectName: "detailCount"
             Layout.leftMargin: 16
             Layout.bottomMargin: 4
             text: pane.viewState.detailCountText
             Accessible.role: Accessible.StaticText
             Accessible.name: text
-            textFormat: Text.PlainText
-            font: AppTheme.bodySmall
+            role: "bodySmall"
+            lineHeightFactor: 0
             color: AppTheme.mutedText
         }
         Item {

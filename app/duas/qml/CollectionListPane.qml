@@ -58,15 +58,16 @@ Item {
             Layout.leftMargin: 16
             Layout.rightMargin: 8
             Layout.topMargin: 4
-            Text {
+            AppText {
                 objectName: "collectionCount"
                 Layout.fillWidth: true
                 text: pane.viewState.countText
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
-                textFormat: Text.PlainText
-                font: AppTheme.bodySmall
+                role: "bodySmall"
+                lineHeightFactor: 0
                 color: AppTheme.mutedText
+                wrapMode: Text.NoWrap
             }
             Button {
                 FocusRing { radius: 4 }
@@ -80,11 +81,10 @@ Item {
                 contentItem: Row {
                     spacing: 4
                     Icon { anchors.verticalCenter: parent.verticalCenter; code: 0xE047; size: 18; color: AppTheme.selection }
-                    Text {
+                    AppText {
                         anchors.verticalCenter: parent.verticalCenter
                         text: "New"
-                        textFormat: Text.PlainText
-                        font: AppTheme.labelLarge
+                        role: "titleSmall"
                         color: AppTheme.selection
                     }
                 }
@@ -158,22 +158,23 @@ Item {
                         ColumnLayout {
                             Layout.fillWidth: true
                             spacing: 2
-                            Text {
+                            AppText {
                                 Layout.fillWidth: true
                                 text: tileSlot.name
                                 Accessible.role: Accessible.StaticText
                                 Accessible.name: text
-                                textFormat: Text.PlainText
                                 elide: Text.ElideRight
-                                font: AppTheme.textStyle(600, 14)
-                                color: AppTheme.onSurface
+                                role: "titleSmall"
+                                fontWeight: 600
+                                fontLetterSpacing: 0
+                                wrapMode: Text.NoWrap
                             }
-                            Text {
+                            AppText {
                                 text: tileSlot.countText
                                 Accessible.role: Accessible.StaticText
                                 Accessible.name: text
-                                textFormat: Text.PlainText
-                                font: AppTheme.bodySmall
+                                role: "bodySmall"
+                                lineHeightFactor: 0
                                 color: AppTheme.mutedText
                             }
                         }

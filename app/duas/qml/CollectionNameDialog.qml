@@ -34,7 +34,7 @@ AppDialog {
         placeholderText: "Collection name"
         placeholderTextColor: AppTheme.mutedText
         color: AppTheme.onSurface
-        font: AppTheme.bodyLarge
+        font: AppTheme.roleFont("bodyLarge", AppTheme.textScale)
         selectByMouse: true
         leftPadding: 12
         rightPadding: 12

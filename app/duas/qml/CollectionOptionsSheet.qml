@@ -41,11 +41,11 @@ BottomSheet {
                         size: 22
                         color: option.modelData.danger ? AppTheme.error : AppTheme.onSurface
                     }
-                    Text {
+                    AppText {
                         anchors.verticalCenter: parent.verticalCenter
                         text: option.modelData.label
-                        textFormat: Text.PlainText
-                        font: AppTheme.bodyLarge
+                        role: "bodyLarge"
+                        lineHeightFactor: 0
                         color: option.modelData.danger ? AppTheme.error : AppTheme.onSurface
                     }
                 }

@@ -11,11 +11,10 @@ AppDialog {
     property string collectionId: ""
     title: "Delete Collection"
     onOpened: deleteCancel.forceActiveFocus()
-    contentItem: Text {
+    contentItem: AppText {
         text: "Delete \"" + dialog.viewState.nameOf(dialog.collectionId) + "\"? This cannot be undone."
-        textFormat: Text.PlainText
         wrapMode: Text.Wrap
-        font: AppTheme.bodyMedium
+        lineHeightFactor: 0
         color: AppTheme.mutedText
         Accessible.role: Accessible.StaticText
         Accessible.name: text

@@ -30,11 +30,11 @@ AbstractButton {
             size: 15
             color: chip.tint
         }
-        Text {
+        AppText {
             anchors.verticalCenter: parent.verticalCenter
             text: chip.text
-            textFormat: Text.PlainText
-            font: AppTheme.textStyle(500, 12)
+            role: "labelMedium"
+            fontLetterSpacing: 0
             color: chip.tint
         }
     }

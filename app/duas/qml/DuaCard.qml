@@ -95,12 +95,13 @@ Item {
                         GradientStop { position: 0.5; color: AppTheme.gradientMiddle }
                         GradientStop { position: 1; color: AppTheme.gradientEnd }
                     }
-                    Text {
+                    AppText {
                         anchors.centerIn: parent
                         objectName: "duaNumber"
                         text: String(card.duaId)
-                        textFormat: Text.PlainText
-                        font: AppTheme.textStyle(600, 13)
+                        role: "titleLarge"
+                        fontSize: 13
+                        fontWeight: 600
                         color: AppTheme.onGradient
                     }
                 }
@@ -108,22 +109,21 @@ Item {
                     Layout.fillWidth: true
                     Layout.leftMargin: 8
                     spacing: 4
-                    Text {
+                    AppText {
                         Layout.fillWidth: true
                         objectName: "duaTitle"
                         text: card.title
-                        textFormat: Text.PlainText
                         wrapMode: Text.Wrap
-                        font: AppTheme.textStyle(600, AppTheme.titleSmall.pixelSize, AppTheme.titleSmall.letterSpacing)
-                        color: AppTheme.onSurface
+                        role: "titleSmall"
+                        fontWeight: 600
                     }
-                    Text {
+                    AppText {
                         Layout.fillWidth: true
                         visible: card.source !== ""
                         text: card.source
-                        textFormat: Text.PlainText
                         wrapMode: Text.Wrap
-                        font: AppTheme.bodySmall
+                        role: "bodySmall"
+                        lineHeightFactor: 0
                         color: AppTheme.mutedText
                     }
                 }

@@ -72,11 +72,12 @@ Flickable {
                         size: 16
                         color: chip.chosen ? AppTheme.onSelection : AppTheme.mutedText
                     }
-                    Text {
+                    AppText {
                         anchors.verticalCenter: parent.verticalCenter
                         text: chip.label
-                        textFormat: Text.PlainText
-                        font: AppTheme.textStyle(chip.chosen ? 600 : 400, 12)
+                        role: "labelMedium"
+                        fontWeight: chip.chosen ? 600 : 400
+                        fontLetterSpacing: 0
                         color: chip.chosen ? AppTheme.onSelection : AppTheme.onSurface
                     }
                 }

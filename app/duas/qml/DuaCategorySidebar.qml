@@ -15,18 +15,19 @@ ColumnLayout {
     function toTop() { sidebarList.positionViewAtBeginning() }
 
     spacing: 0
-    Text {
+    AppText {
         Layout.fillWidth: true
         Layout.leftMargin: 16
         Layout.rightMargin: 16
         Layout.topMargin: 8
         Layout.bottomMargin: 8
         text: "Categories"
-        textFormat: Text.PlainText
         Accessible.role: Accessible.Heading
         Accessible.name: text
-        font: AppTheme.textStyle(700, AppTheme.titleSmall.pixelSize, 0.5)
-        color: AppTheme.onSurface
+        role: "titleSmall"
+        fontWeight: 700
+        fontLetterSpacing: 0.5
+        wrapMode: Text.NoWrap
     }
     ListView {
         id: sidebarList
@@ -75,23 +76,26 @@ ColumnLayout {
                     size: 18
                     color: entry.chosen ? AppTheme.selection : AppTheme.mutedText
                 }
-                Text {
+                AppText {
                     Layout.fillWidth: true
                     text: entry.name
-                    textFormat: Text.PlainText
                     elide: Text.ElideRight
-                    font: AppTheme.textStyle(entry.chosen ? 600 : 400, 13)
+                    role: "titleLarge"
+                    fontSize: 13
+                    fontWeight: entry.chosen ? 600 : 400
                     color: entry.chosen ? AppTheme.selection : AppTheme.onSurface
+                    wrapMode: Text.NoWrap
                 }
                 // The count badge.
-                Label {
+                AppText {
                     leftPadding: 6
                     rightPadding: 6
                     topPadding: 2
                     bottomPadding: 2
                     text: String(entry.count)
-                    textFormat: Text.PlainText
-                    font: AppTheme.textStyle(500, 11)
+                    role: "labelSmall"
+                    fontLetterSpacing: 0
+                    wrapMode: Text.NoWrap
                     color: entry.chosen ? AppTheme.selection : AppTheme.mutedText
                     background: Rectangle {
                         radius: 10

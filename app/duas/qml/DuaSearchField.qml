@@ -14,7 +14,7 @@ TextField {
     placeholderText: "Search duas..."
     placeholderTextColor: AppTheme.mutedText
     color: AppTheme.onSurface
-    font: AppTheme.bodyMedium
+    font: AppTheme.roleFont("bodyMedium", AppTheme.textScale)
     selectByMouse: true
     leftPadding: 12 + 20 + 8
     rightPadding: field.viewState.query !== "" ? 12 + 32 : 12

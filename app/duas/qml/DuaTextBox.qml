@@ -16,6 +16,9 @@ Rectangle {
     radius: 8
     color: Qt.alpha(boxTint, kind === "translation" ? 0.06 : 0.04)
 
+    // A Text of its own rather than an AppText: the Arabic text is set in
+    // the Quranic face, the others in the interface font's bodyMedium.
+    readonly property font latinFont: AppTheme.roleFont("bodyMedium", AppTheme.textScale)
     Text {
         id: label
         objectName: "boxText"
@@ -32,13 +35,13 @@ Rectangle {
         color: box.tint
         horizontalAlignment: box.isArabic ? Text.AlignRight : Text.AlignLeft
         LayoutMirroring.enabled: false
-        font.family: box.isArabic ? ArabicFonts.family("me_quran") : AppTheme.bodyMedium.family
-        font.pixelSize: box.isArabic ? 22 : AppTheme.bodyMedium.pixelSize
-        font.weight: box.isArabic ? ArabicFonts.font("me_quran", 22).weight : AppTheme.bodyMedium.weight
-        font.letterSpacing: box.isArabic ? 0 : AppTheme.bodyMedium.letterSpacing
+        font.family: box.isArabic ? ArabicFonts.family("me_quran") : box.latinFont.family
+        font.pixelSize: box.isArabic ? 22 : box.latinFont.pixelSize
+        font.weight: box.isArabic ? ArabicFonts.font("me_quran", 22).weight : box.latinFont.weight
+        font.letterSpacing: box.isArabic ? 0 : box.latinFont.letterSpacing
         font.italic: box.kind === "transliteration"
         lineHeightMode: Text.FixedHeight
         lineHeight: box.isArabic ? 22 * ArabicFonts.defaultLineHeight
-                                 : Math.round(AppTheme.bodyMedium.pixelSize * (box.kind === "transliteration" ? 1.6 : 1.5))
+                                 : Math.round(box.latinFont.pixelSize * (box.kind === "transliteration" ? 1.6 : 1.5))
     }
 }

@@ -38,13 +38,15 @@ Rectangle {
                 Accessible.checked: chosen
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
-                contentItem: Text {
+                contentItem: AppText {
                     text: tab.modelData.label
-                    textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
-                    font: AppTheme.textStyle(tab.chosen ? 600 : 400, 13)
+                    role: "titleLarge"
+                    fontSize: 13
+                    fontWeight: tab.chosen ? 600 : 400
                     color: tab.chosen ? AppTheme.onSelection : AppTheme.mutedText
+                    wrapMode: Text.NoWrap
                 }
                 background: Rectangle {
                     radius: 8

@@ -185,7 +185,7 @@ FocusScope {
                 }
 
                 // The count line.
-                Text {
+                AppText {
                     objectName: "duasCount"
                     Layout.alignment: Qt.AlignHCenter
                     Layout.fillWidth: true
@@ -195,11 +195,12 @@ FocusScope {
                     Layout.topMargin: root.wide ? 4 : 2
                     Layout.bottomMargin: root.wide ? 4 : 2
                     text: viewState.duas.countText
-                    textFormat: Text.PlainText
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
-                    font: AppTheme.bodySmall
+                    role: "bodySmall"
+                    lineHeightFactor: 0
                     color: AppTheme.mutedText
+                    wrapMode: Text.NoWrap
                 }
 
                 Item {

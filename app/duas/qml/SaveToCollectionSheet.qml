@@ -65,12 +65,12 @@ BottomSheet {
             Layout.bottomMargin: 8
             spacing: 8
             Icon { code: 0xEEE0; size: 24; color: AppTheme.onSurface }
-            Text {
+            AppText {
                 Layout.fillWidth: true
                 text: "Save to Collection"
-                textFormat: Text.PlainText
-                font: AppTheme.textStyle(600, AppTheme.titleMedium.pixelSize, AppTheme.titleMedium.letterSpacing)
-                color: AppTheme.onSurface
+                role: "titleMedium"
+                fontWeight: 600
+                wrapMode: Text.NoWrap
             }
         }
         Rectangle { Layout.fillWidth: true; Layout.preferredHeight: 1; color: AppTheme.divider }
@@ -82,12 +82,12 @@ BottomSheet {
             Layout.margins: 24
             spacing: 8
             BusyIndicator { Layout.alignment: Qt.AlignHCenter; implicitWidth: 32; implicitHeight: 32; running: parent.visible }
-            Text {
+            AppText {
                 text: "Loading collections..."
-                textFormat: Text.PlainText
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
-                font: AppTheme.textStyle(400, 13)
+                role: "headlineSmall"
+                fontSize: 13
                 color: AppTheme.mutedText
             }
         }
@@ -155,18 +155,19 @@ BottomSheet {
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 2
-                        Text {
+                        AppText {
                             Layout.fillWidth: true
                             text: row.name
-                            textFormat: Text.PlainText
                             elide: Text.ElideRight
-                            font: AppTheme.textStyle(row.member ? 600 : 400, 15)
-                            color: AppTheme.onSurface
+                            role: "titleLarge"
+                            fontSize: 15
+                            fontWeight: row.member ? 600 : 400
+                            wrapMode: Text.NoWrap
                         }
-                        Text {
+                        AppText {
                             text: row.countText
-                            textFormat: Text.PlainText
-                            font: AppTheme.textStyle(400, 12)
+                            role: "headlineSmall"
+                            fontSize: 12
                             color: AppTheme.mutedText
                         }
                     }
@@ -213,11 +214,11 @@ BottomSheet {
                 contentItem: Row {
                     spacing: 16
                     Icon { anchors.verticalCenter: parent.verticalCenter; code: 0xE050; size: 24; color: AppTheme.selection }
-                    Text {
+                    AppText {
                         anchors.verticalCenter: parent.verticalCenter
                         text: "Create new collection"
-                        textFormat: Text.PlainText
-                        font: AppTheme.textStyle(500, 15)
+                        role: "titleLarge"
+                        fontSize: 15
                         color: AppTheme.selection
                     }
                 }
@@ -306,7 +307,8 @@ BottomSheet {
             text: "Done"
             fillColor: AppTheme.selection
             labelColor: AppTheme.onSelection
-            font: AppTheme.textStyle(600, 14)
+            labelWeight: 600
+            labelLetterSpacing: 0
             enabled: !sheetState.busy
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()

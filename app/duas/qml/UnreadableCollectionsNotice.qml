@@ -15,38 +15,35 @@ Column {
 
     spacing: 8
     Icon { anchors.horizontalCenter: parent.horizontalCenter; code: 0xE238; size: 48; color: AppTheme.error }
-    Text {
+    AppText {
         width: parent.width
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
         text: "Your saved collections could not be read"
-        textFormat: Text.PlainText
         Accessible.role: Accessible.StaticText
         Accessible.name: text
-        font: AppTheme.titleMedium
-        color: AppTheme.onSurface
+        role: "titleMedium"
     }
-    Text {
+    AppText {
         objectName: "unreadableFile"
         width: parent.width
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WrapAtWordBoundaryOrAnywhere
         text: "They are kept unchanged in " + notice.storedFile
-        textFormat: Text.PlainText
         Accessible.role: Accessible.StaticText
         Accessible.name: text
-        font: AppTheme.bodyMedium
+        lineHeightFactor: 0
         color: AppTheme.mutedText
     }
-    Text {
+    AppText {
         width: parent.width
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
         text: "A new list keeps a copy of them beside that file."
-        textFormat: Text.PlainText
         Accessible.role: Accessible.StaticText
         Accessible.name: text
-        font: AppTheme.bodySmall
+        role: "bodySmall"
+        lineHeightFactor: 0
         color: AppTheme.mutedText
     }
     Item { width: 1; height: 8 }
