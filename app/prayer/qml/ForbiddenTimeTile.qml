@@ -21,27 +21,28 @@ Item {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 2
-            Text {
+            AppText {
                 Layout.fillWidth: true
                 elide: Text.ElideRight
                 text: tile.title
-                textFormat: Text.PlainText
-                font: AppTheme.textStyle(400, 14, 0)
-                color: AppTheme.onSurface
+                role: "headlineSmall"
+                fontSize: 14
+                wrapMode: Text.NoWrap
             }
-            Text {
+            AppText {
                 Layout.fillWidth: true
                 elide: Text.ElideRight
                 text: tile.note
-                textFormat: Text.PlainText
-                font: AppTheme.textStyle(400, 12, 0)
+                role: "headlineSmall"
+                fontSize: 12
                 color: AppTheme.mutedText
+                wrapMode: Text.NoWrap
             }
         }
-        Text {
+        AppText {
             text: tile.time
-            textFormat: Text.PlainText
-            font: AppTheme.textStyle(400, 14, 0)
+            role: "headlineSmall"
+            fontSize: 14
             color: AppTheme.mutedText
         }
     }

@@ -25,34 +25,34 @@ Rectangle {
         RowLayout {
             spacing: 8
             Icon { code: 0xEED1; size: 20; color: card.tone }
-            Text {
+            AppText {
                 text: "Prayer not allowed"
-                textFormat: Text.PlainText
-                font: AppTheme.textStyle(600, 14, 0)
+                role: "titleSmall"
+                fontWeight: 600
+                fontLetterSpacing: 0
                 color: card.tone
             }
         }
-        Text {
+        AppText {
             Layout.topMargin: 4
             Layout.fillWidth: true
             wrapMode: Text.Wrap
             text: card.label
-            textFormat: Text.PlainText
-            font: AppTheme.textStyle(400, 14, 0)
-            color: AppTheme.onSurface
+            role: "headlineSmall"
+            fontSize: 14
         }
-        Text {
+        AppText {
             objectName: "forbiddenRemaining"
             Layout.topMargin: 8
             text: card.remainingText
-            textFormat: Text.PlainText
-            font: AppTheme.textStyle(600, 14, 0)
-            color: AppTheme.onSurface
+            role: "titleSmall"
+            fontWeight: 600
+            fontLetterSpacing: 0
         }
-        Text {
+        AppText {
             text: card.endText
-            textFormat: Text.PlainText
-            font: AppTheme.textStyle(400, 12, 0)
+            role: "headlineSmall"
+            fontSize: 12
             color: AppTheme.mutedText
         }
     }

@@ -47,21 +47,20 @@ Dialog {
             size: 48
             color: AppTheme.brand
         }
-        Text {
+        AppText {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             text: "Location access"
-            textFormat: Text.PlainText
-            font: AppTheme.textStyle(600, 22, 0)
-            color: AppTheme.onSurface
+            role: "titleLarge"
+            fontWeight: 600
+            wrapMode: Text.NoWrap
         }
-        Text {
+        AppText {
             objectName: "locationAccessMessage"
             Layout.fillWidth: true
             wrapMode: Text.Wrap
             text: dialog.message
-            textFormat: Text.PlainText
-            font: AppTheme.textStyle(400, 14, 0.25)
+            lineHeightFactor: 0
             lineHeight: 1.43
             color: AppTheme.mutedText
         }
@@ -80,12 +79,12 @@ Dialog {
                 topInset: 0
                 bottomInset: 0
                 implicitHeight: 40
-                contentItem: Text {
+                contentItem: AppText {
                     text: "Not now"
-                    textFormat: Text.PlainText
-                    font: AppTheme.textStyle(500, 14, 0.1)
+                    role: "titleSmall"
                     color: AppTheme.mutedText
                     verticalAlignment: Text.AlignVCenter
+                    wrapMode: Text.NoWrap
                 }
                 onClicked: dialog.finish(false)
             }

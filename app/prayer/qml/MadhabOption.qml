@@ -29,8 +29,8 @@ ItemDelegate {
         }
         ColumnLayout {
             spacing: 2
-            Text { text: option.title; textFormat: Text.PlainText; font: AppTheme.textStyle(500, 16, 0); color: AppTheme.onSurface }
-            Text { text: option.subtitle; textFormat: Text.PlainText; font: AppTheme.textStyle(400, 14, 0); color: AppTheme.mutedText }
+            AppText { text: option.title; role: "titleMedium"; fontLetterSpacing: 0; wrapMode: Text.NoWrap }
+            AppText { text: option.subtitle; fontLetterSpacing: 0; lineHeightFactor: 0; wrapMode: Text.NoWrap; color: AppTheme.mutedText }
         }
     }
 }

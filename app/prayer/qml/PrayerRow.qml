@@ -74,12 +74,14 @@ Item {
                 size: 22
                 color: row.isPassed ? AppTheme.dimmedContent : row.accent
             }
-            Text {
+            AppText {
                 Layout.fillWidth: true
                 text: row.name
-                textFormat: Text.PlainText
-                font: AppTheme.textStyle(row.isCurrent || row.isNext ? 600 : 500, 16, 0)
+                role: "titleMedium"
+                fontWeight: row.isCurrent || row.isNext ? 600 : 500
+                fontLetterSpacing: 0
                 color: row.isPassed ? AppTheme.dimmedContent : AppTheme.onSurface
+                wrapMode: Text.NoWrap
             }
             Rectangle {
                 id: badge
@@ -90,19 +92,21 @@ Item {
                 implicitHeight: badgeText.implicitHeight + 6
                 radius: 4
                 color: Qt.rgba(badgeColor.r, badgeColor.g, badgeColor.b, 0.15)
-                Text {
+                AppText {
                     id: badgeText
                     anchors.centerIn: parent
                     text: row.isCurrent ? "Current" : "Next"
-                    textFormat: Text.PlainText
-                    font: AppTheme.textStyle(600, 11, 0)
+                    role: "labelSmall"
+                    fontWeight: 600
+                    fontLetterSpacing: 0
                     color: badge.badgeColor
                 }
             }
-            Text {
+            AppText {
                 text: row.time
-                textFormat: Text.PlainText
-                font: AppTheme.textStyle(row.isCurrent || row.isNext ? 600 : 500, 16, 0)
+                role: "titleMedium"
+                fontWeight: row.isCurrent || row.isNext ? 600 : 500
+                fontLetterSpacing: 0
                 color: row.isPassed ? AppTheme.dimmedContent : AppTheme.mutedText
             }
         }

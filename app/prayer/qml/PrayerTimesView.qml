@@ -49,10 +49,10 @@ Item {
         anchors.centerIn: parent
         spacing: 16
         BusyIndicator { anchors.horizontalCenter: parent.horizontalCenter; running: parent.visible }
-        Text {
+        AppText {
             text: "Loading prayer times…"
-            textFormat: Text.PlainText
-            font: AppTheme.textStyle(400, 14, 0)
+            role: "headlineSmall"
+            fontSize: 14
             color: AppTheme.mutedText
         }
     }
@@ -71,15 +71,14 @@ Item {
             color: AppTheme.errorStateIcon
             opacity: 0.6
         }
-        Text {
+        AppText {
             objectName: "prayerErrorText"
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: ctl.errorText
-            textFormat: Text.PlainText
-            font: AppTheme.textStyle(400, 16, 0)
-            color: AppTheme.onSurface
+            role: "headlineSmall"
+            fontSize: 16
         }
         FilledButton {
             objectName: "prayerRetry"
@@ -116,17 +115,17 @@ Item {
                 readonly property real t: PrayerStyle.staggeredEntrance(view.entrance, 0, false)
                 opacity: t
                 transform: Translate { y: (1 - header.t) * 24 }
-                Text {
+                AppText {
                     text: "Today's prayer times"
-                    textFormat: Text.PlainText
-                    font: AppTheme.textStyle(600, 16, 0)
-                    color: AppTheme.onSurface
+                    role: "titleMedium"
+                    fontWeight: 600
+                    fontLetterSpacing: 0
                 }
-                Text {
+                AppText {
                     Layout.topMargin: 12
                     text: "Based on your location · Muslim World League"
-                    textFormat: Text.PlainText
-                    font: AppTheme.textStyle(400, 12, 0)
+                    role: "headlineSmall"
+                    fontSize: 12
                     color: AppTheme.mutedText
                 }
                 Item {
@@ -159,19 +158,20 @@ Item {
                         id: madhabRow
                         objectName: "madhabRow"
                         y: 4
-                        Text {
+                        AppText {
                             anchors.verticalCenter: parent.verticalCenter
                             text: "Rule (Asr): "
-                            textFormat: Text.PlainText
-                            font: AppTheme.textStyle(400, 12, 0)
+                            role: "headlineSmall"
+                            fontSize: 12
                             color: AppTheme.mutedText
                         }
-                        Text {
+                        AppText {
                             objectName: "madhabLabel"
                             anchors.verticalCenter: parent.verticalCenter
                             text: ctl.madhabLabel
-                            textFormat: Text.PlainText
-                            font: AppTheme.textStyle(600, 12, 0)
+                            role: "labelMedium"
+                            fontWeight: 600
+                            fontLetterSpacing: 0
                             color: AppTheme.primary
                             rightPadding: 4
                         }
@@ -199,15 +199,14 @@ Item {
                     color: AppTheme.errorStateIcon
                     opacity: 0.6
                 }
-                Text {
+                AppText {
                     objectName: "prayerNoTimesText"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     text: ctl.errorText
-                    textFormat: Text.PlainText
-                    font: AppTheme.textStyle(400, 16, 0)
-                    color: AppTheme.onSurface
+                    role: "headlineSmall"
+                    fontSize: 16
                 }
             }
 
@@ -260,33 +259,33 @@ Item {
                             size: 28
                             color: PrayerStyle.prayerColor(ctl.countdownPrayerName)
                         }
-                        Text {
+                        AppText {
                             objectName: "countdownText"
                             anchors.horizontalCenter: parent.horizontalCenter
                             topPadding: 8
                             text: ctl.countdownText
-                            textFormat: Text.PlainText
-                            font: AppTheme.textStyle(700, 28, 2)
-                            color: AppTheme.onSurface
+                            role: "headlineMedium"
+                            fontWeight: 700
+                            fontLetterSpacing: 2
                         }
-                        Text {
+                        AppText {
                             anchors.horizontalCenter: parent.horizontalCenter
                             topPadding: 4
                             text: "until " + ctl.nextPrayerLabel
-                            textFormat: Text.PlainText
-                            font: AppTheme.textStyle(400, 12, 0)
+                            role: "headlineSmall"
+                            fontSize: 12
                             color: AppTheme.mutedText
                         }
                     }
                 }
-                Text {
+                AppText {
                     id: atText
                     visible: ctl.countdownVisible
                     y: 212
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: ctl.nextPrayerLabel + " at " + ctl.nextPrayerTimeText
-                    textFormat: Text.PlainText
-                    font: AppTheme.textStyle(400, 14, 0)
+                    role: "headlineSmall"
+                    fontSize: 14
                     color: AppTheme.mutedText
                 }
             }
@@ -344,12 +343,13 @@ Item {
                 spacing: 8
                 opacity: t
                 transform: Translate { y: (1 - forbiddenSection.t) * 24 }
-                Text {
+                AppText {
                     Layout.fillWidth: true
                     wrapMode: Text.Wrap
                     text: "When prayer is not allowed (Sunrise, Summit, Sunset)"
-                    textFormat: Text.PlainText
-                    font: AppTheme.textStyle(600, 14, 0)
+                    role: "titleSmall"
+                    fontWeight: 600
+                    fontLetterSpacing: 0
                     color: AppTheme.mutedText
                 }
                 Rectangle {
@@ -385,13 +385,13 @@ Item {
         onClosed: ctl.chooseMadhab(chosen)
         contentItem: ColumnLayout {
             spacing: 0
-            Text {
+            AppText {
                 Layout.fillWidth: true
                 Layout.bottomMargin: 16
                 wrapMode: Text.Wrap
                 text: "Choose the madhab for calculating Asr time."
-                textFormat: Text.PlainText
-                font: AppTheme.textStyle(400, 14, 0)
+                role: "headlineSmall"
+                fontSize: 14
                 color: AppTheme.mutedText
             }
             Repeater {

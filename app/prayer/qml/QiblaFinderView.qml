@@ -67,10 +67,10 @@ Item {
             height: 48
             running: parent.visible
         }
-        Text {
+        AppText {
             text: "Finding Qibla direction…"
-            textFormat: Text.PlainText
-            font: AppTheme.textStyle(400, 14, 0)
+            role: "headlineSmall"
+            fontSize: 14
             color: AppTheme.mutedText
         }
     }
@@ -88,15 +88,14 @@ Item {
             color: AppTheme.errorStateIcon
             opacity: 0.6
         }
-        Text {
+        AppText {
             objectName: "qiblaErrorText"
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: ctl.errorText
-            textFormat: Text.PlainText
-            font: AppTheme.textStyle(400, 16, 0)
-            color: AppTheme.onSurface
+            role: "headlineSmall"
+            fontSize: 16
         }
         FilledButton {
             objectName: "qiblaTryAgain"
@@ -126,13 +125,16 @@ Item {
             Item {
                 width: compassLayout.width
                 height: 24
-                Text {
+                AppText {
                     objectName: "qiblaStatus"
                     anchors.centerIn: parent
                     horizontalAlignment: Text.AlignHCenter
                     text: ctl.aligned ? "Aligned!" : "Point your device toward the Qibla"
-                    textFormat: Text.PlainText
-                    font: AppTheme.textStyle(ctl.aligned ? 600 : 400, ctl.aligned ? 16 : 14, 0)
+                    fontWeight: ctl.aligned ? 600 : 400
+                    fontSize: ctl.aligned ? 16 : 14
+                    fontLetterSpacing: 0
+                    lineHeightFactor: 0
+                    wrapMode: Text.NoWrap
                     color: ctl.aligned ? view.alignedColor : AppTheme.mutedText
                     Behavior on text {
                         SequentialAnimation {
@@ -171,12 +173,14 @@ Item {
                     RowLayout {
                         spacing: 8
                         Icon { code: 0xF02A0; size: 20; color: view.amber }
-                        Text {
+                        AppText {
                             Layout.fillWidth: true
                             text: "Compass calibration needed"
-                            textFormat: Text.PlainText
-                            font: AppTheme.textStyle(600, 14, 0)
+                            role: "titleSmall"
+                            fontWeight: 600
+                            fontLetterSpacing: 0
                             color: view.amber
+                            wrapMode: Text.NoWrap
                         }
                         Icon {
                             id: dismissCalibration
@@ -213,12 +217,12 @@ Item {
                             progress: view.calibration
                             color: view.amber
                         }
-                        Text {
+                        AppText {
                             Layout.fillWidth: true
                             wrapMode: Text.Wrap
                             text: "Move your device in a figure-8 pattern to calibrate the compass sensor."
-                            textFormat: Text.PlainText
-                            font: AppTheme.textStyle(400, 12, 0)
+                            role: "headlineSmall"
+                            fontSize: 12
                             color: AppTheme.mutedText
                         }
                     }
@@ -319,21 +323,20 @@ Item {
                 width: compassLayout.width
                 opacity: view.entranceFade
                 spacing: 4
-                Text {
+                AppText {
                     objectName: "headingText"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: ctl.headingText
-                    textFormat: Text.PlainText
-                    font: AppTheme.textStyle(300, 24, 0)
+                    role: "headlineSmall"
+                    fontWeight: 300
                     lineHeight: 1.0
-                    color: AppTheme.onSurface
                 }
-                Text {
+                AppText {
                     objectName: "bearingText"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: ctl.bearingText
-                    textFormat: Text.PlainText
-                    font: AppTheme.textStyle(400, 12, 0)
+                    role: "headlineSmall"
+                    fontSize: 12
                     color: AppTheme.mutedText
                 }
             }

@@ -103,11 +103,11 @@ Item {
                                 size: 18
                                 color: segment.selected ? AppTheme.accent : AppTheme.onSurface
                             }
-                            Text {
+                            AppText {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: segment.label
-                                textFormat: Text.PlainText
-                                font: AppTheme.textStyle(600, 12, 0.4)
+                                role: "bodySmall"
+                                fontWeight: 600
                                 lineHeightMode: Text.FixedHeight
                                 lineHeight: 16
                                 verticalAlignment: Text.AlignVCenter
