@@ -17,15 +17,12 @@ Button {
     implicitHeight: 34
     leftPadding: 14
     rightPadding: 14
-    font.family: AppTheme.fontFamily
-    font.pixelSize: 14
-    font.weight: Font.Medium
-    font.capitalization: Font.MixedCase
-    contentItem: Text {
+    contentItem: AppText {
         text: chip.text
-        font: chip.font
+        role: "labelLarge"
+        fontLetterSpacing: 0
+        wrapMode: Text.NoWrap
         color: chip.selected ? AppTheme.accent : AppTheme.textColor
-        textFormat: Text.PlainText
         verticalAlignment: Text.AlignVCenter
         horizontalAlignment: Text.AlignHCenter
     }

@@ -48,23 +48,21 @@ Item {
             LayoutMirroring.childrenInherit: true
             Column {
                 spacing: 2
-                Text {
+                AppText {
                     text: card.label
-                    textFormat: Text.PlainText
-                    font.family: AppTheme.fontFamily
-                    font.pixelSize: 12
-                    font.weight: Font.Medium
-                    font.letterSpacing: 0.5
+                    role: "labelMedium"
+                    wrapMode: Text.NoWrap
                     color: card.grey
                 }
                 Row {
                     spacing: 8
-                    Text {
+                    AppText {
                         text: card.displayName
-                        textFormat: Text.PlainText
-                        font.family: AppTheme.fontFamily
-                        font.pixelSize: 15
-                        font.weight: Font.DemiBold
+                        role: "titleSmall"
+                        fontSize: 15
+                        fontWeight: 600
+                        fontLetterSpacing: 0
+                        wrapMode: Text.NoWrap
                         color: card.blue
                     }
                     Text {

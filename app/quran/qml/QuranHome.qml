@@ -39,7 +39,7 @@ Item {
                         anchors.centerIn: parent
                         spacing: 6
                         Icon { code: AthkaarType.icon(AthkaarType.ReadQuran); size: 20; color: tabs.currentIndex === 0 ? AppTheme.accent : AppTheme.muted; anchors.verticalCenter: parent.verticalCenter }
-                        Text { text: "Surahs"; textFormat: Text.PlainText; font: AppTheme.labelLarge; color: tabs.currentIndex === 0 ? AppTheme.accent : AppTheme.muted; anchors.verticalCenter: parent.verticalCenter }
+                        AppText { text: "Surahs"; role: "labelLarge"; wrapMode: Text.NoWrap; color: tabs.currentIndex === 0 ? AppTheme.accent : AppTheme.muted; anchors.verticalCenter: parent.verticalCenter }
                     }
                 }
             }
@@ -58,9 +58,9 @@ Item {
                         anchors.centerIn: parent
                         spacing: 6
                         Icon { code: 0xF5D1; size: 20; color: tabs.currentIndex === 1 ? AppTheme.accent : AppTheme.muted; anchors.verticalCenter: parent.verticalCenter }
-                        Text { text: "Bookmarks"; textFormat: Text.PlainText; font: AppTheme.labelLarge; color: tabs.currentIndex === 1 ? AppTheme.accent : AppTheme.muted; anchors.verticalCenter: parent.verticalCenter }
+                        AppText { text: "Bookmarks"; role: "labelLarge"; wrapMode: Text.NoWrap; color: tabs.currentIndex === 1 ? AppTheme.accent : AppTheme.muted; anchors.verticalCenter: parent.verticalCenter }
                         // The count on an accent pill.
-                        Text {
+                        AppText {
                             objectName: "bookmarkCount"
                             visible: home.controller.bookmarks.count > 0
                             anchors.verticalCenter: parent.verticalCenter
@@ -71,8 +71,10 @@ Item {
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
                             text: home.controller.bookmarks.count
-                            font.pixelSize: 11
-                            font.family: AppTheme.fontFamily
+                            role: "labelSmall"
+                            fontWeight: 400
+                            fontLetterSpacing: 0
+                            wrapMode: Text.NoWrap
                             color: AppTheme.onPrimary
                             Rectangle { z: -1; anchors.fill: parent; radius: 9; color: AppTheme.accent }
                         }

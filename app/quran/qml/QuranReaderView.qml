@@ -229,30 +229,30 @@ FocusScope {
                 Column {
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - 48 - buttons.width - 8
-                    Text {
+                    AppText {
                         objectName: "readerTitle"
                         Accessible.role: Accessible.Heading
                         Accessible.name: text
                         width: parent.width
                         text: reader.page.title
-                        textFormat: Text.PlainText
                         elide: Text.ElideRight
                         horizontalAlignment: Text.AlignHCenter
-                        font: AppTheme.titleMedium
+                        role: "titleMedium"
                         color: AppTheme.appBarForeground
+                        wrapMode: Text.NoWrap
                     }
-                    Text {
+                    AppText {
                         objectName: "juzLine"
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
                         width: parent.width
                         visible: !reader.juzPage && viewState.currentJuz > 0
                         text: "Juz " + viewState.currentJuz
-                        textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignHCenter
-                        font.family: AppTheme.fontFamily
-                        font.pixelSize: 12
-                        font.weight: Font.DemiBold
+                        role: "labelMedium"
+                        fontWeight: 600
+                        fontLetterSpacing: 0
+                        wrapMode: Text.NoWrap
                         color: Qt.alpha(AppTheme.appBarAccent, 0.8)
                     }
                 }
@@ -399,7 +399,7 @@ FocusScope {
                 flickable: flick
                 onParagraphLaidOut: viewState.onLayoutChanged()
 
-                Text {
+                AppText {
                     objectName: "pageError"
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
@@ -407,11 +407,12 @@ FocusScope {
                     width: parent.width
                     height: visible ? Math.max(implicitHeight, flick.height - 64) : 0
                     text: reader.page.errorText
-                    textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
-                    font: AppTheme.bodyLarge
+                    role: "bodyLarge"
+                    lineHeightFactor: 0
                     color: reader.settings.textColor
+                    wrapMode: Text.NoWrap
                 }
 
                 Repeater {
@@ -453,11 +454,10 @@ FocusScope {
             contentItem: Row {
                 spacing: 8
                 Icon { code: 0xF01DC; color: AppTheme.onPrimary; anchors.verticalCenter: parent.verticalCenter }
-                Text {
+                AppText {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "Stop autoscroll"
-                    textFormat: Text.PlainText
-                    font: AppTheme.labelLarge
+                    role: "titleSmall"
                     color: AppTheme.onPrimary
                 }
             }
@@ -476,14 +476,13 @@ FocusScope {
             width: remainingLabel.implicitWidth + 20
             height: remainingLabel.implicitHeight + 10
             color: AppTheme.floatingLabelBackground
-            Text {
+            AppText {
                 id: remainingLabel
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
                 anchors.centerIn: parent
                 text: "~" + viewState.remainingText + " remaining"
-                textFormat: Text.PlainText
-                font: AppTheme.labelSmall
+                role: "labelSmall"
                 color: AppTheme.textColor
             }
         }
@@ -535,14 +534,16 @@ FocusScope {
                 width: verseLabel.implicitWidth + 10
                 height: verseLabel.implicitHeight + 4
                 color: AppTheme.floatingLabelBackground
-                Text {
+                AppText {
                     id: verseLabel
                     objectName: "currentVerseLabel"
                     anchors.centerIn: parent
                     text: "v." + viewState.currentVerse
-                    textFormat: Text.PlainText
-                    font.family: AppTheme.fontFamily
-                    font.pixelSize: 10
+                    role: "labelSmall"
+                    fontSize: 10
+                    fontWeight: 400
+                    fontLetterSpacing: 0
+                    wrapMode: Text.NoWrap
                     color: AppTheme.textColor
                 }
             }

@@ -28,9 +28,7 @@ BottomSheet {
         x: 16
         width: parent.width - 32
         spacing: 12
-        // A whole font: setting only font.weight here would drop the role's
-        // family and fall back to the default face.
-        AppText { font: AppTheme.textStyle(600, AppTheme.titleMedium.pixelSize, AppTheme.titleMedium.letterSpacing); text: "Autoscroll speed" }
+        AppText { role: "titleMedium"; fontWeight: 600; text: "Autoscroll speed" }
         ChoiceChipRow {
             width: parent.width
             options: QuranTables.speedPresets

@@ -30,15 +30,15 @@ Column {
         LayoutMirroring.enabled: true
     }
     Item { width: 1; height: header.countText.length > 0 ? 4 : 0 }
-    Text {
+    AppText {
         width: header.width
         visible: header.countText.length > 0
         text: header.countText
-        textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
-        font.family: AppTheme.fontFamily
-        font.pixelSize: 12
-        font.letterSpacing: 1.5
+        role: "bodySmall"
+        fontLetterSpacing: 1.5
+        lineHeightFactor: 0
+        wrapMode: Text.NoWrap
         color: Qt.alpha(header.textColor, 0.4)
     }
     Item { width: 1; height: 12 }

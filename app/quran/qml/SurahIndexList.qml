@@ -58,7 +58,7 @@ ListView {
                 Rectangle {
                     width: 26; height: 26; radius: 13
                     color: AppTheme.accent
-                    Text { anchors.centerIn: parent; text: entry.juz; color: AppTheme.onPrimary; font.pixelSize: 12; font.family: AppTheme.fontFamily; font.weight: Font.Bold }
+                    AppText { anchors.centerIn: parent; text: entry.juz; role: "labelMedium"; fontWeight: 700; fontLetterSpacing: 0; wrapMode: Text.NoWrap; color: AppTheme.onPrimary }
                 }
                 AppText { Layout.fillWidth: true; role: "titleSmall"; text: "Juz " + entry.juz }
                 Text {
@@ -100,7 +100,7 @@ ListView {
                         border.width: 1.5
                         border.color: AppTheme.accent
                     }
-                    Text { anchors.centerIn: parent; text: entry.number; font.pixelSize: 12; font.family: AppTheme.fontFamily; font.weight: Font.DemiBold; color: AppTheme.accent }
+                    AppText { anchors.centerIn: parent; text: entry.number; role: "labelMedium"; fontWeight: 600; fontLetterSpacing: 0; wrapMode: Text.NoWrap; color: AppTheme.accent }
                 }
                 Column {
                     Layout.fillWidth: true

@@ -55,7 +55,7 @@ ListView {
         Column {
             Layout.fillWidth: true
             spacing: 4
-            AppText { text: row.modelData.label; font: AppTheme.textStyle(600, AppTheme.bodyMedium.pixelSize, AppTheme.bodyMedium.letterSpacing) }
+            AppText { text: row.modelData.label; fontWeight: 600 }
             AppText {
                 width: parent.width
                 text: row.modelData.meaning
