@@ -32,16 +32,16 @@ Item {
         Material.foreground: AppTheme.onSurface
         background: Rectangle { radius: 12; color: AppTheme.dark ? AppTheme.surfaceContainerHighest : AppTheme.surface }
         Overlay.modal: Rectangle { color: AppTheme.dialogScrim }
-        header: Label {
+        header: AppText {
             text: available.title
-            textFormat: Text.PlainText
+            role: "titleLarge"
+            fontSize: 20
             elide: Text.ElideRight
             leftPadding: 24
             rightPadding: 24
             topPadding: 24
             bottomPadding: 8
-            font: AppTheme.textStyle(500, 20, 0)
-            color: AppTheme.onSurface
+            wrapMode: Text.NoWrap
         }
         objectName: "updateAvailableDialog"
         anchors.centerIn: parent
@@ -111,16 +111,16 @@ Item {
         Material.foreground: AppTheme.onSurface
         background: Rectangle { radius: 12; color: AppTheme.dark ? AppTheme.surfaceContainerHighest : AppTheme.surface }
         Overlay.modal: Rectangle { color: AppTheme.dialogScrim }
-        header: Label {
+        header: AppText {
             text: failed.title
-            textFormat: Text.PlainText
+            role: "titleLarge"
+            fontSize: 20
             elide: Text.ElideRight
             leftPadding: 24
             rightPadding: 24
             topPadding: 24
             bottomPadding: 8
-            font: AppTheme.textStyle(500, 20, 0)
-            color: AppTheme.onSurface
+            wrapMode: Text.NoWrap
         }
         objectName: "updateFailedDialog"
         anchors.centerIn: parent
