@@ -139,21 +139,6 @@ QColor AppTheme::gradientEnd() const { return pick("#00BCD4", "#2196F3"); }
 QColor AppTheme::appBarAccent() const { return pick("#FFFFFF", "#64B5F6"); }
 QColor AppTheme::floatingLabelBackground() const { return pick("#CCFFFFFF", "#CC000000"); }
 QColor AppTheme::onSwatch() const { return pick("#FFFFFF", "#FFFFFF"); }
-QFont AppTheme::displayLarge() const { return roleFont(QStringLiteral("displayLarge"), textScale_); }
-QFont AppTheme::displayMedium() const { return roleFont(QStringLiteral("displayMedium"), textScale_); }
-QFont AppTheme::displaySmall() const { return roleFont(QStringLiteral("displaySmall"), textScale_); }
-QFont AppTheme::headlineLarge() const { return roleFont(QStringLiteral("headlineLarge"), textScale_); }
-QFont AppTheme::headlineMedium() const { return roleFont(QStringLiteral("headlineMedium"), textScale_); }
-QFont AppTheme::headlineSmall() const { return roleFont(QStringLiteral("headlineSmall"), textScale_); }
-QFont AppTheme::titleLarge() const { return roleFont(QStringLiteral("titleLarge"), textScale_); }
-QFont AppTheme::titleMedium() const { return roleFont(QStringLiteral("titleMedium"), textScale_); }
-QFont AppTheme::titleSmall() const { return roleFont(QStringLiteral("titleSmall"), textScale_); }
-QFont AppTheme::bodyLarge() const { return roleFont(QStringLiteral("bodyLarge"), textScale_); }
-QFont AppTheme::bodyMedium() const { return roleFont(QStringLiteral("bodyMedium"), textScale_); }
-QFont AppTheme::bodySmall() const { return roleFont(QStringLiteral("bodySmall"), textScale_); }
-QFont AppTheme::labelLarge() const { return roleFont(QStringLiteral("labelLarge"), textScale_); }
-QFont AppTheme::labelMedium() const { return roleFont(QStringLiteral("labelMedium"), textScale_); }
-QFont AppTheme::labelSmall() const { return roleFont(QStringLiteral("labelSmall"), textScale_); }
 
 int AppTheme::roleWeight(const QString& role) const {
   const RoleSpec* r = findRole(role);

@@ -61,21 +61,6 @@ class AppTheme : public QObject {
   Q_PROPERTY(QColor gradientStart READ gradientStart NOTIFY darkChanged)
   Q_PROPERTY(QColor gradientMiddle READ gradientMiddle NOTIFY darkChanged)
   Q_PROPERTY(QColor gradientEnd READ gradientEnd NOTIFY darkChanged)
-  Q_PROPERTY(QFont displayLarge READ displayLarge NOTIFY textScaleChanged)
-  Q_PROPERTY(QFont displayMedium READ displayMedium NOTIFY textScaleChanged)
-  Q_PROPERTY(QFont displaySmall READ displaySmall NOTIFY textScaleChanged)
-  Q_PROPERTY(QFont headlineLarge READ headlineLarge NOTIFY textScaleChanged)
-  Q_PROPERTY(QFont headlineMedium READ headlineMedium NOTIFY textScaleChanged)
-  Q_PROPERTY(QFont headlineSmall READ headlineSmall NOTIFY textScaleChanged)
-  Q_PROPERTY(QFont titleLarge READ titleLarge NOTIFY textScaleChanged)
-  Q_PROPERTY(QFont titleMedium READ titleMedium NOTIFY textScaleChanged)
-  Q_PROPERTY(QFont titleSmall READ titleSmall NOTIFY textScaleChanged)
-  Q_PROPERTY(QFont bodyLarge READ bodyLarge NOTIFY textScaleChanged)
-  Q_PROPERTY(QFont bodyMedium READ bodyMedium NOTIFY textScaleChanged)
-  Q_PROPERTY(QFont bodySmall READ bodySmall NOTIFY textScaleChanged)
-  Q_PROPERTY(QFont labelLarge READ labelLarge NOTIFY textScaleChanged)
-  Q_PROPERTY(QFont labelMedium READ labelMedium NOTIFY textScaleChanged)
-  Q_PROPERTY(QFont labelSmall READ labelSmall NOTIFY textScaleChanged)
   // Athkaar and duas screens.
   // Secondary texts and icons of the reading screens (their muted colour).
   Q_PROPERTY(QColor mutedText READ mutedText NOTIFY darkChanged)
@@ -256,21 +241,6 @@ class AppTheme : public QObject {
   QColor gradientStart() const;
   QColor gradientMiddle() const;
   QColor gradientEnd() const;
-  QFont displayLarge() const;
-  QFont displayMedium() const;
-  QFont displaySmall() const;
-  QFont headlineLarge() const;
-  QFont headlineMedium() const;
-  QFont headlineSmall() const;
-  QFont titleLarge() const;
-  QFont titleMedium() const;
-  QFont titleSmall() const;
-  QFont bodyLarge() const;
-  QFont bodyMedium() const;
-  QFont bodySmall() const;
-  QFont labelLarge() const;
-  QFont labelMedium() const;
-  QFont labelSmall() const;
   // Athkaar and duas screens.
   QColor mutedText() const;
   QColor selection() const;
