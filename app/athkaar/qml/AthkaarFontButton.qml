@@ -16,6 +16,6 @@ ToolButton {
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
     ToolTip.visible: hovered || visualFocus
-    ToolTip.text: "Font settings"
+    ToolTip.text: qsTr("Font settings")
     Accessible.name: ToolTip.text
 }

@@ -13,7 +13,7 @@ BottomSheet {
     property string editedId: "me_quran"
     property real editedSize: 26
 
-    title: "Font settings"
+    title: qsTr("Font settings")
     heightFraction: 0.5
     minFraction: 0.35
     maxFraction: 0.85
@@ -53,7 +53,7 @@ BottomSheet {
                 width: parent.width
                 spacing: 0
                 AppText {
-                    text: "Font"
+                    text: qsTr("Font")
                     role: "titleSmall"
                     color: AppTheme.muted
                 }
@@ -84,7 +84,7 @@ BottomSheet {
                 }
                 AppText {
                     Layout.topMargin: 16
-                    text: "Font size"
+                    text: qsTr("Font size")
                     role: "titleSmall"
                     color: AppTheme.muted
                 }
@@ -101,7 +101,7 @@ BottomSheet {
                         objectName: "fontSizeSlider"
                         Layout.fillWidth: true
                         focusPolicy: Qt.TabFocus
-                        Accessible.name: "Font size"
+                        Accessible.name: qsTr("Font size")
                         from: 16
                         to: 42
                         stepSize: 1
@@ -116,7 +116,7 @@ BottomSheet {
             objectName: "applyButton"
             Layout.fillWidth: true
             Layout.topMargin: 12
-            text: "Apply"
+            text: qsTr("Apply")
             onClicked: sheet.applyChoice()
         }
     }

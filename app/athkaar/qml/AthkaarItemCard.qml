@@ -80,7 +80,7 @@ GlassCard {
                 objectName: "arabicText"
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
-                Accessible.description: "Arabic"
+                Accessible.description: qsTr("Arabic")
                 Layout.fillWidth: true
                 Layout.preferredHeight: implicitHeight
                 text: card.text
@@ -164,7 +164,7 @@ GlassCard {
                 objectName: "countText"
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
-                Accessible.description: "Count"
+                Accessible.description: qsTr("Count")
                 text: card.counter ? card.counter.countText : ""
                 role: "titleMedium"
                 fontWeight: 700
@@ -216,7 +216,7 @@ GlassCard {
                         id: countLabel
                         objectName: "countLabel"
                         anchors.verticalCenter: parent.verticalCenter
-                        text: countButton.done ? "Done" : "Tap to count"
+                        text: countButton.done ? qsTr("Done") : qsTr("Tap to count")
                         role: "titleSmall"
                         color: countButton.done ? AppTheme.mutedText : AppTheme.onPrimary
                     }
@@ -264,7 +264,7 @@ GlassCard {
                 }
                 HoverHandler { id: resetHover }
                 ToolTip.visible: resetHover.hovered || (activeFocus && InputMode.keyboard)
-                ToolTip.text: "Reset"
+                ToolTip.text: qsTr("Reset")
                 Accessible.role: Accessible.Button
                 Accessible.name: ToolTip.text
                 TapHandler { onTapped: resetButton.reset() }

@@ -122,9 +122,9 @@ FocusScope {
                 activeFocusOnTab: view.hasItems
                 Accessible.role: Accessible.Pane
                 Accessible.name: view.reader && view.hasItems
-                                 ? view.reader.label + " athkaar, item " + (view.reader.currentPage + 1)
-                                   + " of " + view.reader.itemCount : ""
-                Accessible.description: "Enter counts, the arrow keys move between the items"
+                                 ? qsTr("%1 athkaar, item %2 of %3").arg(view.reader.label)
+                                       .arg(view.reader.currentPage + 1).arg(view.reader.itemCount) : ""
+                Accessible.description: qsTr("Enter counts, the arrow keys move between the items")
 
                 ListView {
                     id: pager
@@ -185,7 +185,7 @@ FocusScope {
                     width: parent.width
                     visible: !view.hasItems
                     padding: 16
-                    title: "No athkaar items"
+                    title: qsTr("No athkaar items")
                     titleRole: "bodyMedium"
                     titleColor: AppTheme.mutedText
                 }
@@ -203,7 +203,7 @@ FocusScope {
                 Layout.bottomMargin: 16
                 spacing: 8
                 AppText {
-                    text: "Surahs"
+                    text: qsTr("Surahs")
                     Accessible.role: Accessible.Heading
                     Accessible.name: text
                     role: "titleSmall"
@@ -265,7 +265,7 @@ FocusScope {
                 AppText {
                     Layout.fillWidth: true
                     padding: 12
-                    text: "Surahs"
+                    text: qsTr("Surahs")
                     Accessible.role: Accessible.Heading
                     Accessible.name: text
                     role: "titleSmall"

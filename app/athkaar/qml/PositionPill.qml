@@ -17,7 +17,7 @@ Rectangle {
     border.color: AppTheme.accent
     Accessible.role: away ? Accessible.Button : Accessible.StaticText
     Accessible.name: text
-    Accessible.description: away ? "Position, back to the first item" : "Position"
+    Accessible.description: away ? qsTr("Position, back to the first item") : qsTr("Position")
     Accessible.onPressAction: if (away) tapped()
     Keys.onPressed: (event) => {
         if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
