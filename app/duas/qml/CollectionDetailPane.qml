@@ -22,7 +22,7 @@ Item {
         anchors.centerIn: parent
         width: parent.width - 32
         icon: 0xEF69
-        title: "Select a collection to view"
+        title: qsTr("Select a collection to view")
         titleRole: "bodyMedium"
         titleColor: AppTheme.mutedText
     }
@@ -49,7 +49,7 @@ Item {
                 opacity: pane.wide ? 0 : 1
                 enabled: !pane.wide
                 focusPolicy: pane.wide ? Qt.NoFocus : Qt.TabFocus
-                ToolTip.text: "Back"
+                ToolTip.text: qsTr("Back")
                 ToolTip.visible: hovered || visualFocus
                 Accessible.name: ToolTip.text
                 Keys.onReturnPressed: clicked()
@@ -76,7 +76,7 @@ Item {
                 objectName: "renameCollection"
                 enabled: !pane.viewState.busy
                 focusPolicy: Qt.TabFocus
-                ToolTip.text: "Rename"
+                ToolTip.text: qsTr("Rename")
                 ToolTip.visible: hovered || visualFocus
                 Accessible.name: ToolTip.text
                 Keys.onReturnPressed: clicked()
@@ -91,7 +91,7 @@ Item {
                 objectName: "deleteCollection"
                 enabled: !pane.viewState.busy
                 focusPolicy: Qt.TabFocus
-                ToolTip.text: "Delete"
+                ToolTip.text: qsTr("Delete")
                 ToolTip.visible: hovered || visualFocus
                 Accessible.name: ToolTip.text
                 Keys.onReturnPressed: clicked()
@@ -159,9 +159,9 @@ Item {
                 anchors.centerIn: parent
                 width: parent.width - 32
                 icon: 0xE0F4
-                title: "No duas in this collection"
+                title: qsTr("No duas in this collection")
                 titleRole: "bodyMedium"
-                body: "Browse \"All Duas\" and tap save to add"
+                body: qsTr("Browse \"All Duas\" and tap save to add")
                 bodyRole: "bodySmall"
             }
         }

@@ -34,13 +34,13 @@ Item {
         anchors.centerIn: parent
         width: parent.width - 32
         icon: 0xEF69
-        title: "No collections yet"
-        body: "Create a collection to organize your favourite duas"
+        title: qsTr("No collections yet")
+        body: qsTr("Create a collection to organize your favourite duas")
         Item { width: 1; height: 8 }
         FilledButton {
             objectName: "createCollectionButton"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "Create Collection"
+            text: qsTr("Create Collection")
             iconCode: 0xE047
             fillColor: AppTheme.selection
             labelColor: AppTheme.onSelection
@@ -75,7 +75,7 @@ Item {
                 flat: true
                 enabled: !pane.viewState.busy
                 focusPolicy: Qt.TabFocus
-                Accessible.name: "New"
+                Accessible.name: qsTr("New")
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
                 contentItem: Row {
@@ -83,7 +83,7 @@ Item {
                     Icon { anchors.verticalCenter: parent.verticalCenter; code: 0xE047; size: 18; color: AppTheme.selection }
                     AppText {
                         anchors.verticalCenter: parent.verticalCenter
-                        text: "New"
+                        text: qsTr("New")
                         role: "titleSmall"
                         color: AppTheme.selection
                     }
@@ -185,9 +185,9 @@ Item {
                             objectName: "collectionOptions"
                             enabled: !pane.viewState.busy
                             focusPolicy: Qt.TabFocus
-                            ToolTip.text: "Collection options"
+                            ToolTip.text: qsTr("Collection options")
                             ToolTip.visible: hovered || visualFocus
-                            Accessible.name: ToolTip.text + " for " + tileSlot.name
+                            Accessible.name: qsTr("%1 for %2").arg(ToolTip.text).arg(tileSlot.name)
                             Keys.onReturnPressed: clicked()
                             Keys.onEnterPressed: clicked()
                             contentItem: Icon { code: 0xE404; size: 22; color: AppTheme.mutedText }

@@ -12,7 +12,7 @@ AppDialog {
     property string collectionId: ""
     readonly property bool renaming: collectionId !== ""
     focus: true
-    title: renaming ? "Rename Collection" : "New Collection"
+    title: renaming ? qsTr("Rename Collection") : qsTr("New Collection")
     onAboutToShow: {
         nameField.text = renaming ? dialog.viewState.nameOf(collectionId) : ""
         nameField.forceActiveFocus()
@@ -31,7 +31,7 @@ AppDialog {
         id: nameField
         objectName: "collectionNameField"
         width: parent.width
-        placeholderText: "Collection name"
+        placeholderText: qsTr("Collection name")
         placeholderTextColor: AppTheme.mutedText
         color: AppTheme.onSurface
         font: AppTheme.roleFont("bodyLarge", AppTheme.textScale)
@@ -53,12 +53,12 @@ AppDialog {
     }
     footer: DialogActions {
         DialogButton {
-            text: "Cancel"
+            text: qsTr("Cancel")
             onClicked: dialog.reject()
         }
         DialogButton {
             objectName: "collectionNameConfirm"
-            text: dialog.renaming ? "Rename" : "Create"
+            text: dialog.renaming ? qsTr("Rename") : qsTr("Create")
             onClicked: dialog.accept()
         }
     }

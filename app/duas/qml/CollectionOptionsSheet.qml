@@ -21,12 +21,13 @@ BottomSheet {
         anchors.fill: parent
         anchors.topMargin: 4
         Repeater {
-            model: [{ label: "Rename", icon: 0xF00D, danger: false }, { label: "Delete", icon: 0xE1BB, danger: true }]
+            model: [{ key: "Rename", label: qsTr("Rename"), icon: 0xF00D, danger: false },
+                { key: "Delete", label: qsTr("Delete"), icon: 0xE1BB, danger: true }]
             delegate: ItemDelegate {
                 FocusRing { radius: 8 }
                 id: option
                 required property var modelData
-                objectName: "option_" + modelData.label
+                objectName: "option_" + modelData.key
                 width: parent.width
                 height: 56
                 focusPolicy: Qt.StrongFocus

@@ -9,10 +9,10 @@ AppDialog {
     id: dialog
     required property DuaCollectionsViewState viewState
     property string collectionId: ""
-    title: "Delete Collection"
+    title: qsTr("Delete Collection")
     onOpened: deleteCancel.forceActiveFocus()
     contentItem: AppText {
-        text: "Delete \"" + dialog.viewState.nameOf(dialog.collectionId) + "\"? This cannot be undone."
+        text: qsTr("Delete \"%1\"? This cannot be undone.").arg(dialog.viewState.nameOf(dialog.collectionId))
         wrapMode: Text.Wrap
         lineHeightFactor: 0
         color: AppTheme.mutedText
@@ -22,12 +22,12 @@ AppDialog {
     footer: DialogActions {
         DialogButton {
             id: deleteCancel
-            text: "Cancel"
+            text: qsTr("Cancel")
             onClicked: dialog.reject()
         }
         DialogButton {
             objectName: "deleteConfirm"
-            text: "Delete"
+            text: qsTr("Delete")
             tint: AppTheme.error
             onClicked: dialog.accept()
         }

@@ -16,7 +16,7 @@ Row {
     DuaActionChip {
         objectName: "saveChip"
         visible: !chips.inCollection
-        text: "Save"
+        text: qsTr("Save")
         target: chips.target
         iconCode: 0xEEE0
         tint: AppTheme.selection
@@ -25,7 +25,7 @@ Row {
     DuaActionChip {
         objectName: "removeChip"
         visible: chips.inCollection
-        text: "Remove"
+        text: qsTr("Remove")
         target: chips.target
         iconCode: 0xE518
         tint: AppTheme.error
@@ -33,7 +33,7 @@ Row {
     }
     DuaActionChip {
         objectName: "copyChip"
-        text: "Copy"
+        text: qsTr("Copy")
         target: chips.target
         iconCode: 0xE190
         tint: AppTheme.mutedText

@@ -21,7 +21,7 @@ ColumnLayout {
         Layout.rightMargin: 16
         Layout.topMargin: 8
         Layout.bottomMargin: 8
-        text: "Categories"
+        text: qsTr("Categories")
         Accessible.role: Accessible.Heading
         Accessible.name: text
         role: "titleSmall"
@@ -54,7 +54,7 @@ ColumnLayout {
             topPadding: 8
             bottomPadding: 8 + 2
             focusPolicy: Qt.TabFocus
-            Accessible.name: name + " (" + count + ")"
+            Accessible.name: qsTr("%1 (%2)").arg(name).arg(count)
             Accessible.checkable: true
             Accessible.checked: chosen
             Keys.onReturnPressed: clicked()

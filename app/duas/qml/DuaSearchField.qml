@@ -11,7 +11,7 @@ TextField {
     required property DuasViewState viewState
 
     text: field.viewState.query
-    placeholderText: "Search duas..."
+    placeholderText: qsTr("Search duas...")
     placeholderTextColor: AppTheme.mutedText
     color: AppTheme.onSurface
     font: AppTheme.roleFont("bodyMedium", AppTheme.textScale)
@@ -22,7 +22,7 @@ TextField {
     bottomPadding: 8
     topInset: 0
     bottomInset: 0
-    Accessible.name: "Search duas"
+    Accessible.name: qsTr("Search duas")
     onTextChanged: field.viewState.query = text
     background: Rectangle {
         radius: 8
@@ -49,7 +49,7 @@ TextField {
         width: 32
         height: 32
         focusPolicy: Qt.TabFocus
-        ToolTip.text: "Clear search"
+        ToolTip.text: qsTr("Clear search")
         ToolTip.visible: hovered || visualFocus
         Accessible.name: ToolTip.text
         Keys.onReturnPressed: clicked()

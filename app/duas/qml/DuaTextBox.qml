@@ -24,7 +24,7 @@ Rectangle {
         objectName: "boxText"
         Accessible.role: Accessible.StaticText
         Accessible.name: text
-        Accessible.description: box.isArabic ? "Arabic" : (box.kind === "transliteration" ? "Transliteration" : "")
+        Accessible.description: box.isArabic ? qsTr("Arabic") : (box.kind === "transliteration" ? qsTr("Transliteration") : "")
         x: 12
         y: 12
         width: box.width - 24

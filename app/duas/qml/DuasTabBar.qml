@@ -24,7 +24,7 @@ Rectangle {
     Row {
         anchors.fill: parent
         Repeater {
-            model: [{ label: "All Duas", collections: false }, { label: "My Collections", collections: true }]
+            model: [{ label: qsTr("All Duas"), collections: false }, { label: qsTr("My Collections"), collections: true }]
             delegate: AbstractButton {
                 id: tab
                 required property var modelData

@@ -274,7 +274,7 @@ FocusScope {
                         width: parent.width - 32
                         visible: list.count === 0
                         icon: 0xE568
-                        title: "No duas found"
+                        title: qsTr("No duas found")
                         titleRole: "bodyMedium"
                         titleColor: AppTheme.mutedText
                     }

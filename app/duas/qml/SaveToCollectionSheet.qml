@@ -19,7 +19,7 @@ BottomSheet {
     property var result: undefined
     readonly property real neededHeight: 28 + content.implicitHeight + 8
 
-    accessibleName: "Save to Collection"
+    accessibleName: qsTr("Save to Collection")
     heightFraction: 0.3
     minFraction: 0.05
     maxFraction: 0.6
@@ -67,7 +67,7 @@ BottomSheet {
             Icon { code: 0xEEE0; size: 24; color: AppTheme.onSurface }
             AppText {
                 Layout.fillWidth: true
-                text: "Save to Collection"
+                text: qsTr("Save to Collection")
                 role: "titleMedium"
                 fontWeight: 600
                 wrapMode: Text.NoWrap
@@ -83,7 +83,7 @@ BottomSheet {
             spacing: 8
             BusyIndicator { Layout.alignment: Qt.AlignHCenter; implicitWidth: 32; implicitHeight: 32; running: parent.visible }
             AppText {
-                text: "Loading collections..."
+                text: qsTr("Loading collections...")
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
                 role: "headlineSmall"
@@ -204,7 +204,7 @@ BottomSheet {
                 width: parent.width
                 enabled: !sheetState.busy
                 focusPolicy: Qt.StrongFocus
-                Accessible.name: "Create new collection"
+                Accessible.name: qsTr("Create new collection")
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
                 onClicked: {
@@ -216,7 +216,7 @@ BottomSheet {
                     Icon { anchors.verticalCenter: parent.verticalCenter; code: 0xE050; size: 24; color: AppTheme.selection }
                     AppText {
                         anchors.verticalCenter: parent.verticalCenter
-                        text: "Create new collection"
+                        text: qsTr("Create new collection")
                         role: "titleLarge"
                         fontSize: 15
                         color: AppTheme.selection
@@ -235,7 +235,7 @@ BottomSheet {
                     objectName: "newCollectionName"
                     Layout.fillWidth: true
                     enabled: !sheetState.busy
-                    placeholderText: "Collection name"
+                    placeholderText: qsTr("Collection name")
                     placeholderTextColor: AppTheme.mutedText
                     color: AppTheme.onSurface
                     selectByMouse: true
@@ -268,7 +268,7 @@ BottomSheet {
                     objectName: "confirmCreate"
                     visible: !sheetState.busy
                     focusPolicy: Qt.TabFocus
-                    ToolTip.text: "Create"
+                    ToolTip.text: qsTr("Create")
                     ToolTip.visible: hovered || visualFocus
                     Accessible.name: ToolTip.text
                     Keys.onReturnPressed: clicked()
@@ -283,7 +283,7 @@ BottomSheet {
                     objectName: "cancelCreate"
                     visible: !sheetState.busy
                     focusPolicy: Qt.TabFocus
-                    ToolTip.text: "Cancel"
+                    ToolTip.text: qsTr("Cancel")
                     ToolTip.visible: hovered || visualFocus
                     Accessible.name: ToolTip.text
                     Keys.onReturnPressed: clicked()
@@ -304,7 +304,7 @@ BottomSheet {
             Layout.margins: 16
             implicitHeight: 44
             cornerRadius: 8
-            text: "Done"
+            text: qsTr("Done")
             fillColor: AppTheme.selection
             labelColor: AppTheme.onSelection
             labelWeight: 600

@@ -19,7 +19,7 @@ Column {
         width: parent.width
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
-        text: "Your saved collections could not be read"
+        text: qsTr("Your saved collections could not be read")
         Accessible.role: Accessible.StaticText
         Accessible.name: text
         role: "titleMedium"
@@ -29,7 +29,7 @@ Column {
         width: parent.width
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-        text: "They are kept unchanged in " + notice.storedFile
+        text: qsTr("They are kept unchanged in %1").arg(notice.storedFile)
         Accessible.role: Accessible.StaticText
         Accessible.name: text
         lineHeightFactor: 0
@@ -39,7 +39,7 @@ Column {
         width: parent.width
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
-        text: "A new list keeps a copy of them beside that file."
+        text: qsTr("A new list keeps a copy of them beside that file.")
         Accessible.role: Accessible.StaticText
         Accessible.name: text
         role: "bodySmall"
@@ -51,7 +51,7 @@ Column {
         id: startButton
         objectName: "startNewListButton"
         anchors.horizontalCenter: parent.horizontalCenter
-        text: "Start a New List"
+        text: qsTr("Start a New List")
         iconCode: 0xE047
         fillColor: AppTheme.selection
         labelColor: AppTheme.onSelection
