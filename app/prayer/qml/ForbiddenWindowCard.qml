@@ -26,7 +26,7 @@ Rectangle {
             spacing: 8
             Icon { code: 0xEED1; size: 20; color: card.tone }
             AppText {
-                text: "Prayer not allowed"
+                text: qsTr("Prayer not allowed")
                 role: "titleSmall"
                 fontWeight: 600
                 fontLetterSpacing: 0

@@ -50,7 +50,7 @@ Dialog {
         AppText {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
-            text: "Location access"
+            text: qsTr("Location access")
             role: "titleLarge"
             fontWeight: 600
             wrapMode: Text.NoWrap
@@ -70,7 +70,7 @@ Dialog {
             Button {
                 FocusRing { radius: 4 }
                 objectName: "locationNotNow"
-                text: "Not now"
+                text: qsTr("Not now")
                 flat: true
                 leftPadding: 12
                 rightPadding: 12
@@ -80,7 +80,7 @@ Dialog {
                 bottomInset: 0
                 implicitHeight: 40
                 contentItem: AppText {
-                    text: "Not now"
+                    text: qsTr("Not now")
                     role: "titleSmall"
                     color: AppTheme.mutedText
                     verticalAlignment: Text.AlignVCenter
@@ -90,7 +90,7 @@ Dialog {
             }
             FilledButton {
                 objectName: "locationAllow"
-                text: "Allow"
+                text: qsTr("Allow")
                 fillColor: AppTheme.brand
                 labelColor: AppTheme.onBrand
                 onClicked: dialog.finish(true)

@@ -95,7 +95,7 @@ Item {
                 AppText {
                     id: badgeText
                     anchors.centerIn: parent
-                    text: row.isCurrent ? "Current" : "Next"
+                    text: row.isCurrent ? qsTr("Current") : qsTr("Next")
                     role: "labelSmall"
                     fontWeight: 600
                     fontLetterSpacing: 0

@@ -50,7 +50,7 @@ Item {
         spacing: 16
         BusyIndicator { anchors.horizontalCenter: parent.horizontalCenter; running: parent.visible }
         AppText {
-            text: "Loading prayer times…"
+            text: qsTr("Loading prayer times…")
             role: "headlineSmall"
             fontSize: 14
             color: AppTheme.mutedText
@@ -84,7 +84,7 @@ Item {
             objectName: "prayerRetry"
             Layout.alignment: Qt.AlignHCenter
             iconCode: 0xE514
-            text: "Retry"
+            text: qsTr("Retry")
             onClicked: ctl.loadPrayerTimes()
         }
     }
@@ -116,14 +116,14 @@ Item {
                 opacity: t
                 transform: Translate { y: (1 - header.t) * 24 }
                 AppText {
-                    text: "Today's prayer times"
+                    text: qsTr("Today's prayer times")
                     role: "titleMedium"
                     fontWeight: 600
                     fontLetterSpacing: 0
                 }
                 AppText {
                     Layout.topMargin: 12
-                    text: "Based on your location · Muslim World League"
+                    text: qsTr("Based on your location · Muslim World League")
                     role: "headlineSmall"
                     fontSize: 12
                     color: AppTheme.mutedText
@@ -137,7 +137,7 @@ Item {
                     // Tab reaches the rule; Enter or Space opens its dialog.
                     activeFocusOnTab: true
                     Accessible.role: Accessible.Button
-                    Accessible.name: "Prayer times rule (Asr): " + ctl.madhabLabel
+                    Accessible.name: qsTr("Prayer times rule (Asr): %1").arg(ctl.madhabLabel)
                     Accessible.onPressAction: madhabDialog.open()
                     Keys.onPressed: (event) => {
                         if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
@@ -160,7 +160,7 @@ Item {
                         y: 4
                         AppText {
                             anchors.verticalCenter: parent.verticalCenter
-                            text: "Rule (Asr): "
+                            text: qsTr("Rule (Asr): ")
                             role: "headlineSmall"
                             fontSize: 12
                             color: AppTheme.mutedText
@@ -271,7 +271,7 @@ Item {
                         AppText {
                             anchors.horizontalCenter: parent.horizontalCenter
                             topPadding: 4
-                            text: "until " + ctl.nextPrayerLabel
+                            text: qsTr("until %1").arg(ctl.nextPrayerLabel)
                             role: "headlineSmall"
                             fontSize: 12
                             color: AppTheme.mutedText
@@ -283,7 +283,7 @@ Item {
                     visible: ctl.countdownVisible
                     y: 212
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: ctl.nextPrayerLabel + " at " + ctl.nextPrayerTimeText
+                    text: qsTr("%1 at %2").arg(ctl.nextPrayerLabel).arg(ctl.nextPrayerTimeText)
                     role: "headlineSmall"
                     fontSize: 14
                     color: AppTheme.mutedText
@@ -346,7 +346,7 @@ Item {
                 AppText {
                     Layout.fillWidth: true
                     wrapMode: Text.Wrap
-                    text: "When prayer is not allowed (Sunrise, Summit, Sunset)"
+                    text: qsTr("When prayer is not allowed (Sunrise, Summit, Sunset)")
                     role: "titleSmall"
                     fontWeight: 600
                     fontLetterSpacing: 0
@@ -379,7 +379,7 @@ Item {
         id: madhabDialog
         objectName: "madhabDialog"
         width: Math.min(view.width - 48, 400)
-        title: "Prayer times rule (Asr)"
+        title: qsTr("Prayer times rule (Asr)")
         property string chosen: ""
         onAboutToShow: chosen = ""
         onClosed: ctl.chooseMadhab(chosen)
@@ -389,15 +389,15 @@ Item {
                 Layout.fillWidth: true
                 Layout.bottomMargin: 16
                 wrapMode: Text.Wrap
-                text: "Choose the madhab for calculating Asr time."
+                text: qsTr("Choose the madhab for calculating Asr time.")
                 role: "headlineSmall"
                 fontSize: 14
                 color: AppTheme.mutedText
             }
             Repeater {
                 model: ListModel {
-                    ListElement { key: "hanafi"; title: "Hanafi"; subtitle: "Later Asr time" }
-                    ListElement { key: "shafi"; title: "Shafi"; subtitle: "Earlier Asr time" }
+                    ListElement { key: "hanafi"; title: qsTr("Hanafi"); subtitle: qsTr("Later Asr time") }
+                    ListElement { key: "shafi"; title: qsTr("Shafi"); subtitle: qsTr("Earlier Asr time") }
                 }
                 // The rule in use has the keys when the dialog opens: Tab
                 // from the dialog itself would reach no option.

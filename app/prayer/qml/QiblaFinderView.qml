@@ -68,7 +68,7 @@ Item {
             running: parent.visible
         }
         AppText {
-            text: "Finding Qibla direction…"
+            text: qsTr("Finding Qibla direction…")
             role: "headlineSmall"
             fontSize: 14
             color: AppTheme.mutedText
@@ -101,7 +101,7 @@ Item {
             objectName: "qiblaTryAgain"
             Layout.alignment: Qt.AlignHCenter
             iconCode: 0xE514
-            text: "Try again"
+            text: qsTr("Try again")
             onClicked: ctl.tryAgain()
         }
     }
@@ -129,7 +129,7 @@ Item {
                     objectName: "qiblaStatus"
                     anchors.centerIn: parent
                     horizontalAlignment: Text.AlignHCenter
-                    text: ctl.aligned ? "Aligned!" : "Point your device toward the Qibla"
+                    text: ctl.aligned ? qsTr("Aligned!") : qsTr("Point your device toward the Qibla")
                     fontWeight: ctl.aligned ? 600 : 400
                     fontSize: ctl.aligned ? 16 : 14
                     fontLetterSpacing: 0
@@ -175,7 +175,7 @@ Item {
                         Icon { code: 0xF02A0; size: 20; color: view.amber }
                         AppText {
                             Layout.fillWidth: true
-                            text: "Compass calibration needed"
+                            text: qsTr("Compass calibration needed")
                             role: "titleSmall"
                             fontWeight: 600
                             fontLetterSpacing: 0
@@ -189,7 +189,7 @@ Item {
                             color: AppTheme.mutedText
                             activeFocusOnTab: true
                             Accessible.role: Accessible.Button
-                            Accessible.name: "Dismiss"
+                            Accessible.name: qsTr("Dismiss")
                             Accessible.onPressAction: ctl.dismissCalibration()
                             Keys.onPressed: (event) => {
                                 if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
@@ -220,7 +220,7 @@ Item {
                         AppText {
                             Layout.fillWidth: true
                             wrapMode: Text.Wrap
-                            text: "Move your device in a figure-8 pattern to calibrate the compass sensor."
+                            text: qsTr("Move your device in a figure-8 pattern to calibrate the compass sensor.")
                             role: "headlineSmall"
                             fontSize: 12
                             color: AppTheme.mutedText

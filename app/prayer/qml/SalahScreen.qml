@@ -60,8 +60,8 @@ Item {
                 anchors.fill: parent
                 Repeater {
                     model: ListModel {
-                        ListElement { label: "Prayer Times"; icon: 0xF339 }
-                        ListElement { label: "Qibla"; icon: 0xF037 }
+                        ListElement { label: qsTr("Prayer Times"); icon: 0xF339 }
+                        ListElement { label: qsTr("Qibla"); icon: 0xF037 }
                     }
                     delegate: Item {
                         id: segment
