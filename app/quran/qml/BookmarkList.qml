@@ -23,7 +23,7 @@ ListView {
         required property bool inCatalog
         required property int index
         readonly property BookmarkList bookmarkList: ListView.view as BookmarkList
-        readonly property string spoken: title + ", Verse " + verseNumber
+        readonly property string spoken: qsTr("%1, Verse %2").arg(title).arg(verseNumber)
         function open() { if (inCatalog) bookmarkList.controller.openSurah(surahNumber, verseNumber) }
         width: bookmarkList ? bookmarkList.width : 0
         height: 68
@@ -65,7 +65,7 @@ ListView {
                         color: AppTheme.muted
                     }
                 }
-                AppText { role: "bodySmall"; color: AppTheme.muted; text: "Verse " + card.verseNumber }
+                AppText { role: "bodySmall"; color: AppTheme.muted; text: qsTr("Verse %1").arg(card.verseNumber) }
             }
             ToolButton {
                 FocusRing {}
@@ -75,7 +75,7 @@ ListView {
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
                 ToolTip.visible: hovered || visualFocus
-                ToolTip.text: "Remove bookmark"
+                ToolTip.text: qsTr("Remove bookmark")
                 onClicked: card.bookmarkList.controller.bookmarks.remove(card.surahNumber, card.verseNumber)
             }
         }

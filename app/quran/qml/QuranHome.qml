@@ -30,7 +30,7 @@ Item {
             TabButton {
                 FocusRing { radius: 8 }
                 focusPolicy: Qt.TabFocus
-                Accessible.name: "Surahs"
+                Accessible.name: qsTr("Surahs")
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
                 contentItem: Item {
@@ -39,7 +39,7 @@ Item {
                         anchors.centerIn: parent
                         spacing: 6
                         Icon { code: AthkaarType.icon(AthkaarType.ReadQuran); size: 20; color: tabs.currentIndex === 0 ? AppTheme.accent : AppTheme.muted; anchors.verticalCenter: parent.verticalCenter }
-                        AppText { text: "Surahs"; role: "labelLarge"; wrapMode: Text.NoWrap; color: tabs.currentIndex === 0 ? AppTheme.accent : AppTheme.muted; anchors.verticalCenter: parent.verticalCenter }
+                        AppText { text: qsTr("Surahs"); role: "labelLarge"; wrapMode: Text.NoWrap; color: tabs.currentIndex === 0 ? AppTheme.accent : AppTheme.muted; anchors.verticalCenter: parent.verticalCenter }
                     }
                 }
             }
@@ -48,7 +48,7 @@ Item {
                 objectName: "bookmarksTab"
                 GuideTarget.name: "quranBookmarksTab"
                 focusPolicy: Qt.TabFocus
-                Accessible.name: "Bookmarks"
+                Accessible.name: qsTr("Bookmarks")
                 Accessible.description: home.controller.bookmarks.count > 0 ? String(home.controller.bookmarks.count) : ""
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
@@ -58,7 +58,7 @@ Item {
                         anchors.centerIn: parent
                         spacing: 6
                         Icon { code: 0xF5D1; size: 20; color: tabs.currentIndex === 1 ? AppTheme.accent : AppTheme.muted; anchors.verticalCenter: parent.verticalCenter }
-                        AppText { text: "Bookmarks"; role: "labelLarge"; wrapMode: Text.NoWrap; color: tabs.currentIndex === 1 ? AppTheme.accent : AppTheme.muted; anchors.verticalCenter: parent.verticalCenter }
+                        AppText { text: qsTr("Bookmarks"); role: "labelLarge"; wrapMode: Text.NoWrap; color: tabs.currentIndex === 1 ? AppTheme.accent : AppTheme.muted; anchors.verticalCenter: parent.verticalCenter }
                         // The count on an accent pill.
                         AppText {
                             objectName: "bookmarkCount"
@@ -97,8 +97,8 @@ Item {
                     GuideTarget.name: "quranSearch"
                     Layout.fillWidth: true
                     Layout.margins: 12
-                    placeholderText: "Search surahs..."
-                    Accessible.name: "Search surahs"
+                    placeholderText: qsTr("Search surahs...")
+                    Accessible.name: qsTr("Search surahs")
                     leftPadding: 40
                     rightPadding: 40
                     text: home.controller.index.searchText
@@ -115,7 +115,7 @@ Item {
                         Keys.onReturnPressed: clicked()
                         Keys.onEnterPressed: clicked()
                         ToolTip.visible: hovered || visualFocus
-                        ToolTip.text: "Clear search"
+                        ToolTip.text: qsTr("Clear search")
                         onClicked: { search.clear(); home.controller.index.searchText = "" }
                     }
                 }
@@ -127,7 +127,7 @@ Item {
                     Layout.topMargin: 48
                     icon: 0xE568
                     iconColor: AppTheme.muted
-                    title: "No surahs match"
+                    title: qsTr("No surahs match")
                     titleRole: "bodyMedium"
                     titleColor: AppTheme.muted
                 }
@@ -152,12 +152,12 @@ Item {
                         color: Qt.alpha(AppTheme.accent, 0.1)
                         Icon { anchors.centerIn: parent; code: 0xF5CF; size: 36; color: AppTheme.accent }
                     }
-                    AppText { anchors.horizontalCenter: parent.horizontalCenter; role: "titleMedium"; text: "No bookmarks yet" }
+                    AppText { anchors.horizontalCenter: parent.horizontalCenter; role: "titleMedium"; text: qsTr("No bookmarks yet") }
                     AppText {
                         anchors.horizontalCenter: parent.horizontalCenter
                         horizontalAlignment: Text.AlignHCenter
                         color: AppTheme.muted
-                        text: "Tap a verse number while reading\nto save your place"
+                        text: qsTr("Tap a verse number while reading\nto save your place")
                     }
                 }
                 BookmarkList {

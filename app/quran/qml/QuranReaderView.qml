@@ -220,7 +220,7 @@ FocusScope {
                     focusPolicy: Qt.TabFocus
                     contentItem: Icon { code: 0xE092; color: AppTheme.appBarForeground }
                     ToolTip.visible: hovered || visualFocus
-                    ToolTip.text: "Back"
+                    ToolTip.text: qsTr("Back")
                     Accessible.name: ToolTip.text
                     Keys.onReturnPressed: clicked()
                     Keys.onEnterPressed: clicked()
@@ -247,7 +247,7 @@ FocusScope {
                         Accessible.name: text
                         width: parent.width
                         visible: !reader.juzPage && viewState.currentJuz > 0
-                        text: "Juz " + viewState.currentJuz
+                        text: qsTr("Juz %1").arg(viewState.currentJuz)
                         horizontalAlignment: Text.AlignHCenter
                         role: "labelMedium"
                         fontWeight: 600
@@ -321,7 +321,7 @@ FocusScope {
                             color: reader.settings.waqfColorsEnabled ? AppTheme.appBarAccent : AppTheme.appBarForeground
                         }
                         ToolTip.visible: hovered || visualFocus
-                        ToolTip.text: "Waqf signs"
+                        ToolTip.text: qsTr("Waqf signs")
                         onClicked: reader.openWaqfSheet()
                     }
                     ToolButton {
@@ -334,7 +334,7 @@ FocusScope {
                         Keys.onEnterPressed: clicked()
                         contentItem: Icon { code: 0xF36E; color: AppTheme.appBarForeground }
                         ToolTip.visible: hovered || visualFocus
-                        ToolTip.text: "Reader settings"
+                        ToolTip.text: qsTr("Reader settings")
                         onClicked: reader.openReaderSettings()
                     }
                 }
@@ -445,7 +445,7 @@ FocusScope {
             anchors.bottom: parent.bottom
             anchors.margins: 16
             focusPolicy: Qt.TabFocus
-            Accessible.name: "Stop autoscroll"
+            Accessible.name: qsTr("Stop autoscroll")
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()
             height: 48
@@ -456,7 +456,7 @@ FocusScope {
                 Icon { code: 0xF01DC; color: AppTheme.onPrimary; anchors.verticalCenter: parent.verticalCenter }
                 AppText {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: "Stop autoscroll"
+                    text: qsTr("Stop autoscroll")
                     role: "titleSmall"
                     color: AppTheme.onPrimary
                 }
@@ -481,7 +481,7 @@ FocusScope {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
                 anchors.centerIn: parent
-                text: "~" + viewState.remainingText + " remaining"
+                text: qsTr("~%1 remaining").arg(viewState.remainingText)
                 role: "labelSmall"
                 color: AppTheme.textColor
             }
@@ -510,8 +510,8 @@ FocusScope {
                 width: 52
                 height: 52
                 focusPolicy: Qt.TabFocus
-                Accessible.name: bookmarkBox.marked ? "Remove bookmark of verse " + viewState.currentVerse
-                                                    : "Bookmark verse " + viewState.currentVerse
+                Accessible.name: bookmarkBox.marked ? qsTr("Remove bookmark of verse %1").arg(viewState.currentVerse)
+                                                    : qsTr("Bookmark verse %1").arg(viewState.currentVerse)
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
                 background: Rectangle {
@@ -538,7 +538,7 @@ FocusScope {
                     id: verseLabel
                     objectName: "currentVerseLabel"
                     anchors.centerIn: parent
-                    text: "v." + viewState.currentVerse
+                    text: qsTr("v.%1").arg(viewState.currentVerse)
                     role: "labelSmall"
                     fontSize: 10
                     fontWeight: 400

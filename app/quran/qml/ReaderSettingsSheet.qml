@@ -19,7 +19,7 @@ BottomSheet {
     property bool customSpeed: !QuranTables.isPresetSpeed(autoscrollSpeed)
     property bool juzMode: settings.juzMode
 
-    title: "Reader settings"
+    title: qsTr("Reader settings")
     heightFraction: 0.6
     minFraction: 0.4
     maxFraction: 0.95
@@ -58,14 +58,14 @@ BottomSheet {
                 id: settingsColumn
                 width: parent.width
                 spacing: 10
-                AppText { role: "titleSmall"; text: "Font" }
+                AppText { role: "titleSmall"; text: qsTr("Font") }
                 ChoiceChipRow {
                     width: parent.width
                     options: ArabicFonts.options
                     selectedKey: sheet.fontId
                     onChosen: (key) => sheet.fontId = key
                 }
-                AppText { role: "titleSmall"; text: "Font size" }
+                AppText { role: "titleSmall"; text: qsTr("Font size") }
                 RowLayout {
                     width: parent.width
                     AppText { text: Math.round(sheet.fontSize) }
@@ -77,19 +77,19 @@ BottomSheet {
                         stepSize: 1
                         snapMode: Slider.SnapAlways
                         focusPolicy: Qt.TabFocus
-                        Accessible.name: "Font size"
+                        Accessible.name: qsTr("Font size")
                         value: sheet.fontSize
                         onMoved: sheet.fontSize = value
                     }
                 }
-                AppText { role: "titleSmall"; text: "Color preset" }
+                AppText { role: "titleSmall"; text: qsTr("Color preset") }
                 ColorPresetList {
                     width: parent.width
                     spacing: 10
                     selectedId: sheet.colorPresetId
                     onChosen: (presetId) => sheet.colorPresetId = presetId
                 }
-                AppText { role: "titleSmall"; text: "Autoscroll speed" }
+                AppText { role: "titleSmall"; text: qsTr("Autoscroll speed") }
                 ChoiceChipRow {
                     width: parent.width
                     options: QuranTables.speedPresets
@@ -100,7 +100,7 @@ BottomSheet {
                         sheet.customSpeed = false
                     }
                     ChoiceChip {
-                        text: "Custom"
+                        text: qsTr("Custom")
                         selected: sheet.customSpeed
                         onClicked: sheet.customSpeed = true
                     }
@@ -108,7 +108,7 @@ BottomSheet {
                 RowLayout {
                     visible: sheet.customSpeed
                     width: parent.width
-                    AppText { text: Math.round(sheet.autoscrollSpeed) + " px/s" }
+                    AppText { text: qsTr("%1 px/s").arg(Math.round(sheet.autoscrollSpeed)) }
                     Slider {
                         Layout.fillWidth: true
                         from: 1
@@ -116,7 +116,7 @@ BottomSheet {
                         stepSize: 1
                         snapMode: Slider.SnapAlways
                         focusPolicy: Qt.TabFocus
-                        Accessible.name: "Autoscroll speed"
+                        Accessible.name: qsTr("Autoscroll speed")
                         value: QuranTables.clampSpeed(sheet.autoscrollSpeed)
                         onMoved: sheet.autoscrollSpeed = value
                     }
@@ -126,18 +126,18 @@ BottomSheet {
                     width: parent.width
                     Column {
                         Layout.fillWidth: true
-                        AppText { text: "Juz reading mode" }
+                        AppText { text: qsTr("Juz reading mode") }
                         AppText {
                             width: parent.width
                             role: "bodySmall"
                             color: AppTheme.muted
                             wrapMode: Text.Wrap
-                            text: "Track progress by Juz with continuous reading"
+                            text: qsTr("Track progress by Juz with continuous reading")
                         }
                     }
                     Switch {
                         focusPolicy: Qt.TabFocus
-                        Accessible.name: "Juz mode"
+                        Accessible.name: qsTr("Juz mode")
                         Keys.onReturnPressed: { toggle(); toggled() }
                         Keys.onEnterPressed: { toggle(); toggled() }
                         checked: sheet.juzMode
@@ -149,7 +149,7 @@ BottomSheet {
         FilledButton {
             objectName: "applyReaderSettings"
             Layout.fillWidth: true
-            text: "Apply"
+            text: qsTr("Apply")
             onClicked: sheet.applySettings()
         }
     }

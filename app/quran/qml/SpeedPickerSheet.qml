@@ -14,7 +14,7 @@ BottomSheet {
     property real speed: initialSpeed
     property bool customSpeed: !QuranTables.isPresetSpeed(initialSpeed)
     signal picked(real speed)
-    accessibleName: "Autoscroll speed"
+    accessibleName: qsTr("Autoscroll speed")
 
     // As tall as what it holds: the grab bar, the column and its margin.
     readonly property real neededHeight: 28 + pickerColumn.implicitHeight + 16
@@ -28,7 +28,7 @@ BottomSheet {
         x: 16
         width: parent.width - 32
         spacing: 12
-        AppText { role: "titleMedium"; fontWeight: 600; text: "Autoscroll speed" }
+        AppText { role: "titleMedium"; fontWeight: 600; text: qsTr("Autoscroll speed") }
         ChoiceChipRow {
             width: parent.width
             options: QuranTables.speedPresets
@@ -39,7 +39,7 @@ BottomSheet {
                 sheet.customSpeed = false
             }
             ChoiceChip {
-                text: "Custom"
+                text: qsTr("Custom")
                 selected: sheet.customSpeed
                 onClicked: sheet.customSpeed = true
             }
@@ -47,7 +47,7 @@ BottomSheet {
         RowLayout {
             visible: sheet.customSpeed
             width: parent.width
-            AppText { text: Math.round(sheet.speed) + " px/s" }
+            AppText { text: qsTr("%1 px/s").arg(Math.round(sheet.speed)) }
             Slider {
                 Layout.fillWidth: true
                 from: 1
@@ -55,7 +55,7 @@ BottomSheet {
                 stepSize: 1
                 snapMode: Slider.SnapAlways
                 focusPolicy: Qt.TabFocus
-                Accessible.name: "Custom speed"
+                Accessible.name: qsTr("Custom speed")
                 value: QuranTables.clampSpeed(sheet.speed)
                 onMoved: sheet.speed = value
             }
@@ -63,7 +63,7 @@ BottomSheet {
         GradientButton {
             objectName: "startAutoscrollButton"
             width: parent.width
-            text: "Start"
+            text: qsTr("Start")
             onClicked: {
                 sheet.picked(sheet.speed)
                 sheet.apply()

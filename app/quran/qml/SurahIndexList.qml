@@ -31,8 +31,8 @@ ListView {
         function open() { if (!header) indexList.controller.openSurah(number, 0) }
         activeFocusOnTab: !header
         Accessible.role: header ? Accessible.Heading : Accessible.Button
-        Accessible.name: header ? "Juz " + juz : displayName
-        Accessible.description: header ? juzName : "Surah " + number + (verseCount > 0 ? ", " + verseCount + " verses" : "")
+        Accessible.name: header ? qsTr("Juz %1").arg(juz) : displayName
+        Accessible.description: header ? juzName : verseCount > 0 ? qsTr("Surah %1, %2 verses").arg(number).arg(verseCount) : qsTr("Surah %1").arg(number)
         Accessible.onPressAction: open()
         Keys.onPressed: (event) => {
             if (!entry.header && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space)) {
@@ -60,7 +60,7 @@ ListView {
                     color: AppTheme.accent
                     AppText { anchors.centerIn: parent; text: entry.juz; role: "labelMedium"; fontWeight: 700; fontLetterSpacing: 0; wrapMode: Text.NoWrap; color: AppTheme.onPrimary }
                 }
-                AppText { Layout.fillWidth: true; role: "titleSmall"; text: "Juz " + entry.juz }
+                AppText { Layout.fillWidth: true; role: "titleSmall"; text: qsTr("Juz %1").arg(entry.juz) }
                 Text {
                     text: entry.juzName
                     textFormat: Text.PlainText
@@ -105,7 +105,7 @@ ListView {
                 Column {
                     Layout.fillWidth: true
                     AppText { width: parent.width; role: "titleSmall"; elide: Text.ElideRight; maximumLineCount: 1; text: entry.displayName }
-                    AppText { visible: entry.verseCount > 0; role: "bodySmall"; color: AppTheme.muted; text: entry.verseCount + " verses" }
+                    AppText { visible: entry.verseCount > 0; role: "bodySmall"; color: AppTheme.muted; text: qsTr("%1 verses").arg(entry.verseCount) }
                 }
                 Text {
                     visible: entry.arabicName.length > 0

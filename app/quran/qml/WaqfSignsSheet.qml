@@ -31,11 +31,11 @@ BottomSheet {
         spacing: 4
         RowLayout {
             Layout.fillWidth: true
-            AppText { Layout.fillWidth: true; role: "titleLarge"; text: "Waqf Signs" }
+            AppText { Layout.fillWidth: true; role: "titleLarge"; text: qsTr("Waqf Signs") }
             Switch {
                 objectName: "waqfSwitch"
                 focusPolicy: Qt.TabFocus
-                Accessible.name: "Waqf sign colours"
+                Accessible.name: qsTr("Waqf sign colours")
                 Keys.onReturnPressed: { toggle(); toggled() }
                 Keys.onEnterPressed: { toggle(); toggled() }
                 checked: sheet.enabledColours
@@ -45,7 +45,7 @@ BottomSheet {
                 }
             }
         }
-        AppText { role: "bodySmall"; color: AppTheme.muted; text: "Color-code waqf signs in the Quran text" }
+        AppText { role: "bodySmall"; color: AppTheme.muted; text: qsTr("Color-code waqf signs in the Quran text") }
         Rectangle { Layout.fillWidth: true; height: 1; color: AppTheme.divider }
         WaqfSignList {
             id: signList
