@@ -28,7 +28,7 @@ Rectangle {
         Keys.onReturnPressed: clicked()
         Keys.onEnterPressed: clicked()
         ToolTip.visible: hovered || visualFocus
-        ToolTip.text: "Back"
+        ToolTip.text: qsTr("Back")
         Accessible.name: ToolTip.text
     }
     AppText {

@@ -57,7 +57,7 @@ Item {
             width: row.width / (bar.destinations.length + 1)
             height: row.height
             iconCode: 0xF36E
-            label: "Settings"
+            label: qsTr("Settings")
             selected: false
             onClicked: bar.openSettings()
         }

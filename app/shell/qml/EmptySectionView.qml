@@ -30,7 +30,7 @@ Item {
             role: "bodyMedium"
             horizontalAlignment: Text.AlignHCenter
             color: AppTheme.mutedText
-            text: "No athkaar added yet for this category."
+            text: qsTr("No athkaar added yet for this category.")
         }
     }
 }

@@ -21,13 +21,13 @@ Rectangle {
             Layout.topMargin: 16
             Layout.alignment: Qt.AlignHCenter
             role: "headlineMedium"
-            text: "Page not found"
+            text: qsTr("Page not found")
         }
         AppText {
             Layout.topMargin: 8
             Layout.alignment: Qt.AlignHCenter
             role: "bodyMedium"
-            text: "The page you are looking for does not exist."
+            text: qsTr("The page you are looking for does not exist.")
         }
         // The theme's raised button: at least 120 x 48, radius 12.
         FilledButton {
@@ -39,7 +39,7 @@ Rectangle {
             leftPadding: 16
             rightPadding: 16
             cornerRadius: 12
-            text: "Go Home"
+            text: qsTr("Go Home")
             onClicked: Router.go("/athkaar")
         }
     }

@@ -20,11 +20,11 @@ Rectangle {
         { id: TutorialController.Duas, icon: 0xEEAF }
     ]
     readonly property var presets: [
-        { label: "Phone (portrait)", width: 1080, height: 1920 },
-        { label: "7\" tablet (landscape)", width: 1920, height: 1200 },
-        { label: "10\" tablet (landscape)", width: 2560, height: 1600 }
+        { label: qsTr("Phone (portrait)"), width: 1080, height: 1920 },
+        { label: qsTr("7\" tablet (landscape)"), width: 1920, height: 1200 },
+        { label: qsTr("10\" tablet (landscape)"), width: 2560, height: 1600 }
     ]
-    readonly property var themeLabels: ["System", "Light", "Dark"]
+    readonly property var themeLabels: [qsTr("System"), qsTr("Light"), qsTr("Dark")]
     readonly property real pagePadding: width >= 1440 ? 48 : (width >= 1024 ? 32 : 16)
     readonly property bool wide: width >= 1100
 
@@ -83,7 +83,7 @@ Rectangle {
         anchors.top: parent.top
         anchors.left: parent.left
         anchors.right: parent.right
-        title: "Settings"
+        title: qsTr("Settings")
         onBackClicked: settingsState.back()
     }
 
@@ -106,7 +106,7 @@ Rectangle {
             y: screen.pagePadding
             spacing: 8
 
-            SectionHeader { text: "Window size (screenshots)" }
+            SectionHeader { text: qsTr("Window size (screenshots)") }
             Repeater {
                 model: screen.presets
                 SettingsTile {
@@ -114,23 +114,23 @@ Rectangle {
                     objectName: "presetTile"
                     Layout.fillWidth: true
                     iconCode: 0xE0A3
-                    title: modelData.label + " (" + modelData.width + "\u00D7" + modelData.height + ")"
+                    title: qsTr("%1 (%2\u00D7%3)").arg(modelData.label).arg(modelData.width).arg(modelData.height)
                     onClicked: settingsState.applyWindowSizePreset(modelData.width, modelData.height)
                 }
             }
 
-            SectionHeader { text: "Appearance" }
+            SectionHeader { text: qsTr("Appearance") }
             SettingsTile {
                 id: themeTile
                 objectName: "themeTile"
                 Layout.fillWidth: true
                 iconCode: 0xF24F
-                title: "Theme"
-                subtitle: screen.themeLabels[ThemeModeNotifier.themeMode] || "System"
+                title: qsTr("Theme")
+                subtitle: screen.themeLabels[ThemeModeNotifier.themeMode] || qsTr("System")
                 onClicked: screen.showThemeDialog()
             }
 
-            SectionHeader { text: "Tutorials"; visible: screen.tutorials.length > 0 }
+            SectionHeader { text: qsTr("Tutorials"); visible: screen.tutorials.length > 0 }
             Repeater {
                 model: screen.tutorials
                 SettingsTile {
@@ -143,13 +143,13 @@ Rectangle {
                 }
             }
 
-            SectionHeader { text: "Account" }
+            SectionHeader { text: qsTr("Account") }
             SettingsTile {
                 objectName: "signInTile"
                 visible: !AuthNotifier.isAuthenticated
                 Layout.fillWidth: true
                 iconCode: 0xE3B2
-                title: "Sign in"
+                title: qsTr("Sign in")
                 onClicked: Router.push("/login")
             }
             SettingsTile {
@@ -157,7 +157,7 @@ Rectangle {
                 visible: !AuthNotifier.isAuthenticated
                 Layout.fillWidth: true
                 iconCode: 0xE492
-                title: "Sign up"
+                title: qsTr("Sign up")
                 onClicked: Router.push("/signup")
             }
             SettingsTile {
@@ -165,11 +165,11 @@ Rectangle {
                 visible: AuthNotifier.isAuthenticated
                 Layout.fillWidth: true
                 iconCode: 0xE3B3
-                title: "Logout"
+                title: qsTr("Logout")
                 onClicked: settingsState.logout()
             }
 
-            SectionHeader { text: "Data"; visible: AuthNotifier.isAuthenticated }
+            SectionHeader { text: qsTr("Data"); visible: AuthNotifier.isAuthenticated }
             AppText {
                 objectName: "exportError"
                 visible: AuthNotifier.isAuthenticated && settingsState.hasExportError
@@ -183,30 +183,30 @@ Rectangle {
                 visible: AuthNotifier.isAuthenticated
                 Layout.fillWidth: true
                 iconCode: 0xE201
-                title: "Request data download"
+                title: qsTr("Request data download")
                 subtitle: settingsState.exportSubtitle
                 hasAction: settingsState.exportEnabled
                 busy: settingsState.exporting
                 onClicked: settingsState.startDataExport()
             }
 
-            SectionHeader { text: "Legal" }
+            SectionHeader { text: qsTr("Legal") }
             SettingsTile {
                 Layout.fillWidth: true
                 iconCode: 0xF2D0
-                title: "Privacy Policy"
+                title: qsTr("Privacy Policy")
                 onClicked: Router.push("/privacy-policy")
             }
             SettingsTile {
                 Layout.fillWidth: true
                 iconCode: 0xEFAE
-                title: "Terms and Conditions"
+                title: qsTr("Terms and Conditions")
                 onClicked: Router.push("/terms-and-conditions")
             }
             SettingsTile {
                 Layout.fillWidth: true
                 iconCode: 0xEFA8
-                title: "Delete my account"
+                title: qsTr("Delete my account")
                 onClicked: Router.push("/request-account-deletion")
             }
             Item { Layout.preferredHeight: screen.pagePadding; Layout.fillWidth: true }
@@ -227,14 +227,14 @@ Rectangle {
     AppDialog {
         id: themeDialog
         objectName: "themeDialog"
-        title: "Theme"
+        title: qsTr("Theme")
         width: Math.min(parent ? parent.width - 48 : 320, 360)
         standardButtons: Dialog.NoButton
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         property var choices: [
-            { label: "Light", mode: ThemeModeNotifier.Light },
-            { label: "Dark", mode: ThemeModeNotifier.Dark },
-            { label: "System default", mode: ThemeModeNotifier.System }
+            { label: qsTr("Light"), mode: ThemeModeNotifier.Light },
+            { label: qsTr("Dark"), mode: ThemeModeNotifier.Dark },
+            { label: qsTr("System default"), mode: ThemeModeNotifier.System }
         ]
         onOpened: {
             const current = themeChoices.itemAt(Math.max(0, themeDialog.choices.findIndex(c => c.mode === ThemeModeNotifier.themeMode)))
@@ -275,7 +275,7 @@ Rectangle {
         id: saveDialog
         objectName: "exportSaveDialog"
         fileMode: FileDialog.SaveFile
-        acceptLabel: "Save"
+        acceptLabel: qsTr("Save")
         nameFilters: ["JSON files (*.json)"]
         onAccepted: settingsState.saveExportFile(selectedFile)
         onRejected: settingsState.cancelExportFile()

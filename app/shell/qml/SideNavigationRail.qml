@@ -41,7 +41,7 @@ Rectangle {
             anchors.leftMargin: 20
             anchors.right: toggleButton.left
             anchors.verticalCenter: parent.verticalCenter
-            text: "Athkaar"
+            text: qsTr("Athkaar")
             wrapMode: Text.NoWrap
             elide: Text.ElideRight
             fontWeight: 700
@@ -59,7 +59,7 @@ Rectangle {
             focusPolicy: Qt.TabFocus
             contentItem: Icon { code: rail.collapsed ? 0xE15F : 0xE15E; color: AppTheme.muted }
             ToolTip.visible: hovered
-            ToolTip.text: rail.collapsed ? "Expand menu" : "Collapse menu"
+            ToolTip.text: rail.collapsed ? qsTr("Expand menu") : qsTr("Collapse menu")
             Accessible.name: ToolTip.text
             onClicked: rail.toggle()
         }
@@ -98,7 +98,7 @@ Rectangle {
                 objectName: "railEntry_settings"
                 width: entries.width
                 iconCode: 0xF36E
-                label: "Settings"
+                label: qsTr("Settings")
                 isSelected: false
                 collapsed: rail.collapsed
                 onClicked: rail.openSettings()

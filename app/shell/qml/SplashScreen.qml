@@ -129,7 +129,7 @@ Item {
                         Item { width: 1; height: 32 }
                         AppText {
                             anchors.horizontalCenter: parent.horizontalCenter
-                            text: "Kaltor"
+                            text: qsTr("Kaltor")
                             wrapMode: Text.NoWrap
                             color: AppTheme.onGradient
                             fontWeight: 700
@@ -144,7 +144,7 @@ Item {
                             anchors.horizontalCenter: parent.horizontalCenter
                             width: Math.min(splash.width - 48, implicitWidth)
                             horizontalAlignment: Text.AlignHCenter
-                            text: "Your companion for daily tasks"
+                            text: qsTr("Your companion for daily tasks")
                             color: AppTheme.onGradientVariant
                             fontWeight: 400
                             fontSize: splash.sized(20, 16, 18)
@@ -187,7 +187,7 @@ Item {
                     AppText {
                         anchors.horizontalCenter: parent.horizontalCenter
                         visible: AppRoot.version.length > 0
-                        text: "Version " + AppRoot.version
+                        text: qsTr("Version %1").arg(AppRoot.version)
                         wrapMode: Text.NoWrap
                         color: AppTheme.onGradientMuted
                         role: "bodySmall"

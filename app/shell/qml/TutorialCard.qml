@@ -91,20 +91,20 @@ Item {
                 spacing: 4
                 TextButtonLabel {
                     objectName: "tutorialSkip"
-                    text: "Skip"
+                    text: qsTr("Skip")
                     color: card.mutedColor
                     onClicked: card.skip()
                 }
                 TextButtonLabel {
                     objectName: "tutorialBack"
                     visible: card.hasBack
-                    text: "Back"
+                    text: qsTr("Back")
                     color: card.accentColor
                     onClicked: card.back()
                 }
                 FilledButton {
                     objectName: "tutorialNext"
-                    text: card.index < card.count - 1 ? "Next" : "Done"
+                    text: card.index < card.count - 1 ? qsTr("Next") : qsTr("Done")
                     fillColor: AppTheme.primary
                     labelColor: AppTheme.onPrimary
                     focusPolicy: Qt.TabFocus
