@@ -47,7 +47,7 @@ Item {
         anchors.centerIn: parent
         width: Math.min(dialogs.width - 48, 440)
         modal: true
-        title: "Update available"
+        title: qsTr("Update available")
         closePolicy: Popup.CloseOnEscape
         onClosed: UpdateCheckWrapper.dismissDialog(UpdateCheckWrapper.UpdateAvailable)
 
@@ -58,19 +58,19 @@ Item {
             ColumnLayout {
                 width: parent.width
                 spacing: 8
-                AppText { Layout.fillWidth: true; role: "bodyMedium"; text: "A new version of the app is available." }
+                AppText { Layout.fillWidth: true; role: "bodyMedium"; text: qsTr("A new version of the app is available.") }
                 AppText {
                     objectName: "newVersionText"
                     Layout.fillWidth: true
                     role: "bodyMedium"
-                    text: "New Version: " + UpdateCheckWrapper.latestVersion
+                    text: qsTr("New Version: %1").arg(UpdateCheckWrapper.latestVersion)
                 }
                 AppText {
                     visible: UpdateCheckWrapper.changelog.length > 0
                     Layout.fillWidth: true
                     Layout.topMargin: 8
                     role: "titleSmall"
-                    text: "Changelog:"
+                    text: qsTr("Changelog:")
                 }
                 AppText {
                     objectName: "changelogText"
@@ -89,14 +89,14 @@ Item {
                 objectName: "laterButton"
                 font.capitalization: Font.MixedCase
                 Material.foreground: AppTheme.primary
-                text: "Later"
+                text: qsTr("Later")
                 flat: true
                 Layout.bottomMargin: 16
                 onClicked: UpdateCheckWrapper.dismissDialog(UpdateCheckWrapper.UpdateAvailable)
             }
             FilledButton {
                 objectName: "updateNowButton"
-                text: "Update Now"
+                text: qsTr("Update Now")
                 Layout.bottomMargin: 16
                 Layout.rightMargin: 24
                 onClicked: UpdateCheckWrapper.updateNow()
@@ -126,7 +126,7 @@ Item {
         anchors.centerIn: parent
         width: Math.min(dialogs.width - 48, 440)
         modal: true
-        title: "Update failed"
+        title: qsTr("Update failed")
         closePolicy: Popup.CloseOnEscape
         onClosed: UpdateCheckWrapper.dismissDialog(UpdateCheckWrapper.UpdateFailed)
 
@@ -136,7 +136,7 @@ Item {
             AppText {
                 Layout.fillWidth: true
                 role: "bodyMedium"
-                text: "Automatic update could not be completed. Please download and install the new version manually."
+                text: qsTr("Automatic update could not be completed. Please download and install the new version manually.")
             }
         }
         footer: RowLayout {
@@ -147,7 +147,7 @@ Item {
                 objectName: "closeButton"
                 font.capitalization: Font.MixedCase
                 Material.foreground: AppTheme.primary
-                text: "Close"
+                text: qsTr("Close")
                 flat: true
                 Layout.bottomMargin: 16
                 Layout.rightMargin: UpdateCheckWrapper.canOpenDownload ? 0 : 24
@@ -156,7 +156,7 @@ Item {
             FilledButton {
                 objectName: "openDownloadButton"
                 visible: UpdateCheckWrapper.canOpenDownload
-                text: "Open download"
+                text: qsTr("Open download")
                 Layout.bottomMargin: 16
                 Layout.rightMargin: 24
                 onClicked: UpdateCheckWrapper.openDownload()
