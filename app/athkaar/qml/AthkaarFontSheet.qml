@@ -54,7 +54,7 @@ BottomSheet {
                 spacing: 0
                 AppText {
                     text: qsTr("Font")
-                    role: "titleSmall"
+                    role: "labelLarge"
                     color: AppTheme.muted
                 }
                 Flow {
@@ -76,7 +76,7 @@ BottomSheet {
                                 id: chipText
                                 anchors.centerIn: parent
                                 text: chip.modelData.label
-                                role: "titleSmall"
+                                role: "labelLarge"
                             }
                             TapHandler { onTapped: sheet.editedId = chip.modelData.id }
                         }
@@ -85,7 +85,7 @@ BottomSheet {
                 AppText {
                     Layout.topMargin: 16
                     text: qsTr("Font size")
-                    role: "titleSmall"
+                    role: "labelLarge"
                     color: AppTheme.muted
                 }
                 RowLayout {

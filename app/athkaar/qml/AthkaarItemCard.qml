@@ -217,7 +217,7 @@ GlassCard {
                         objectName: "countLabel"
                         anchors.verticalCenter: parent.verticalCenter
                         text: countButton.done ? qsTr("Done") : qsTr("Tap to count")
-                        role: "titleSmall"
+                        role: "labelLarge"
                         color: countButton.done ? AppTheme.mutedText : AppTheme.onPrimary
                     }
                 }

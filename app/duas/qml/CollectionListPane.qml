@@ -84,7 +84,7 @@ Item {
                     AppText {
                         anchors.verticalCenter: parent.verticalCenter
                         text: qsTr("New")
-                        role: "titleSmall"
+                        role: "labelLarge"
                         color: AppTheme.selection
                     }
                 }

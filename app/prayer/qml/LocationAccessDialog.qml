@@ -81,7 +81,7 @@ Dialog {
                 implicitHeight: 40
                 contentItem: AppText {
                     text: qsTr("Not now")
-                    role: "titleSmall"
+                    role: "labelLarge"
                     color: AppTheme.mutedText
                     verticalAlignment: Text.AlignVCenter
                     wrapMode: Text.NoWrap

@@ -457,7 +457,7 @@ FocusScope {
                 AppText {
                     anchors.verticalCenter: parent.verticalCenter
                     text: qsTr("Stop autoscroll")
-                    role: "titleSmall"
+                    role: "labelLarge"
                     color: AppTheme.onPrimary
                 }
             }

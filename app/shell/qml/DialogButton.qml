@@ -19,7 +19,7 @@ AbstractButton {
     Keys.onEnterPressed: clicked()
     contentItem: AppText {
         text: button.text
-        role: "titleSmall"
+        role: "labelLarge"
         color: button.enabled ? button.tint : Qt.alpha(button.tint, 0.38)
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter

@@ -129,7 +129,7 @@ Item {
         implicitWidth: implicitContentWidth + 24
         contentItem: AppText {
             text: tb.text
-            role: "titleSmall"
+            role: "labelLarge"
             color: tb.color
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
