@@ -19,7 +19,9 @@ Label {
         family: AppTheme.fontFamily,
         weight: label.fontWeight,
         pixelSize: Math.max(1, Math.round(label.fontSize * AppTheme.textScale)),
-        letterSpacing: label.fontLetterSpacing * AppTheme.textScale
+        letterSpacing: label.fontLetterSpacing * AppTheme.textScale,
+        // As written, also inside a control whose style sets capitals.
+        capitalization: Font.MixedCase
     })
     color: AppTheme.onSurface
     textFormat: Text.PlainText
