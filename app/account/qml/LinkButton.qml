@@ -36,7 +36,7 @@ AbstractButton {
             fontLetterSpacing: link.letterSpacing
             lineHeightFactor: 0
             wrapMode: Text.NoWrap
-            font.underline: link.underline || link.visualFocus
+            fontUnderline: link.underline || link.visualFocus
             color: link.textColor
         }
     }

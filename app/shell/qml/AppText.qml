@@ -12,6 +12,7 @@ Label {
     property int fontWeight: AppTheme.roleWeight(role)
     property real fontSize: AppTheme.roleSize(role)
     property real fontLetterSpacing: AppTheme.roleLetterSpacing(role)
+    property bool fontUnderline: false
     // Line height as a factor of the size; 0 keeps the font's own.
     property real lineHeightFactor: AppTheme.roleLineHeight(role)
 
@@ -20,6 +21,7 @@ Label {
         weight: label.fontWeight,
         pixelSize: Math.max(1, Math.round(label.fontSize * AppTheme.textScale)),
         letterSpacing: label.fontLetterSpacing * AppTheme.textScale,
+        underline: label.fontUnderline,
         // As written, also inside a control whose style sets capitals.
         capitalization: Font.MixedCase
     })
