@@ -61,7 +61,7 @@ ListView {
                 text: row.modelData.meaning
                 color: AppTheme.muted
                 wrapMode: Text.Wrap
-                lineHeight: 1.3
+                lineHeightFactor: 1.3
             }
             PaletteRow {
                 visible: row.enabledColours
