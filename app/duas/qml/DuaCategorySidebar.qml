@@ -87,15 +87,14 @@ ColumnLayout {
                     wrapMode: Text.NoWrap
                 }
                 // The count badge.
-                AppText {
+                Label {
                     leftPadding: 6
                     rightPadding: 6
                     topPadding: 2
                     bottomPadding: 2
                     text: String(entry.count)
-                    role: "labelSmall"
-                    fontLetterSpacing: 0
-                    wrapMode: Text.NoWrap
+                    textFormat: Text.PlainText
+                    font: AppTheme.textStyle(500, 11)
                     color: entry.chosen ? AppTheme.selection : AppTheme.mutedText
                     background: Rectangle {
                         radius: 10

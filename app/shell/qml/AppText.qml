@@ -1,12 +1,13 @@
 import QtQuick
-import QtQuick.Controls
 import Kaltor.Shell
 
 // Text in one role of the type scale, in the theme's text colour. A text whose
 // size or weight the design gives outside the type scale sets fontSize,
 // fontWeight or fontLetterSpacing (unscaled); the font follows the theme's
 // text scale either way.
-Label {
+// A Text and not a Label: a Label sets its own accessible role once an
+// assistive technology is active, over a heading's.
+Text {
     id: label
     property string role: "bodyMedium"
     property int fontWeight: AppTheme.roleWeight(role)
@@ -21,9 +22,7 @@ Label {
         weight: label.fontWeight,
         pixelSize: Math.max(1, Math.round(label.fontSize * AppTheme.textScale)),
         letterSpacing: label.fontLetterSpacing * AppTheme.textScale,
-        underline: label.fontUnderline,
-        // As written, also inside a control whose style sets capitals.
-        capitalization: Font.MixedCase
+        underline: label.fontUnderline
     })
     color: AppTheme.onSurface
     textFormat: Text.PlainText
