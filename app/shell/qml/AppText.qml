@@ -6,7 +6,8 @@ import Kaltor.Shell
 // fontWeight or fontLetterSpacing (unscaled); the font follows the theme's
 // text scale either way.
 // A Text and not a Label: a Label sets its own accessible role once an
-// assistive technology is active, over a heading's.
+// assistive technology is active, over a heading's. Like a Label, it is
+// static text named by its text unless it says otherwise.
 Text {
     id: label
     property string role: "bodyMedium"
@@ -24,6 +25,8 @@ Text {
         letterSpacing: label.fontLetterSpacing * AppTheme.textScale,
         underline: label.fontUnderline
     })
+    Accessible.role: Accessible.StaticText
+    Accessible.name: text
     color: AppTheme.onSurface
     textFormat: Text.PlainText
     wrapMode: Text.Wrap
