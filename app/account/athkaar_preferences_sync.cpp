@@ -313,8 +313,8 @@ void AthkaarPreferencesSync::startUpload(const QString& token) {
   body["preferences"] = *preferences;
   inFlight_ = true;
   ++uploadsStarted_;
-  http_.put(config_.endpoint(QStringLiteral("/profile")), QByteArray::fromStdString(body.dump()),
-            HttpClient::authHeaders(token), this, [this](const HttpReply& reply) {
+  http_.put(config_.endpoint(QStringLiteral("/profile")), HttpClient::authHeaders(token),
+            QByteArray::fromStdString(body.dump()), this, [this](const HttpReply& reply) {
               inFlight_ = false;
               const bool reached = reply.ok && reply.status == 200;
               if (!reply.ok) {

@@ -100,7 +100,7 @@ void HttpClient::get(const QUrl& url, const HttpHeaders& headers, Limit limit, Q
   send(QByteArrayLiteral("GET"), url, headers, std::nullopt, limit, context, std::move(done));
 }
 
-void HttpClient::put(const QUrl& url, const QByteArray& body, const HttpHeaders& headers, QObject* context, Done done) {
+void HttpClient::put(const QUrl& url, const HttpHeaders& headers, const QByteArray& body, QObject* context, Done done) {
   // The only PUT is the profile upload, whose reply may carry the profile back.
   send(QByteArrayLiteral("PUT"), url, headers, body, Limit::Profile, context, std::move(done));
 }

@@ -70,7 +70,7 @@ class HttpClient : public QObject {
   void post(const QUrl& url, const HttpHeaders& headers, const std::optional<QByteArray>& body, QObject* context,
             Done done);
   void get(const QUrl& url, const HttpHeaders& headers, Limit limit, QObject* context, Done done);
-  void put(const QUrl& url, const QByteArray& body, const HttpHeaders& headers, QObject* context, Done done);
+  void put(const QUrl& url, const HttpHeaders& headers, const QByteArray& body, QObject* context, Done done);
 
   // "Content-Type: application/json" and "Accept: application/json".
   static HttpHeaders jsonHeaders();

@@ -166,7 +166,7 @@ TEST_F(HttpClientTest, RequestsCarryTheirVerbHeadersAndBody) {
               [&](const HttpReply&) { ++done; });
   client.post(url(server, "/n"), HttpClient::authHeaders(QStringLiteral("t")), std::nullopt, nullptr,
               [&](const HttpReply&) { ++done; });
-  client.put(url(server, "/u"), QByteArray("{}"), HttpClient::authHeaders(QStringLiteral("t")), nullptr,
+  client.put(url(server, "/u"), HttpClient::authHeaders(QStringLiteral("t")), QByteArray("{}"), nullptr,
              [&](const HttpReply&) { ++done; });
   ASSERT_TRUE(test::waitUntil([&] { return done == 3; }));
   const auto post = server.requestsTo("/p").value(0);
@@ -199,7 +199,7 @@ TEST_F(HttpClientTest, AHeaderWithALineBreakOrNulIsNeverSent) {
     };
     client.get(url(server, "/me"), headers, HttpClient::Limit::Standard, nullptr, done);
     client.post(url(server, "/logout"), headers, std::nullopt, nullptr, done);
-    client.put(url(server, "/profile"), "{}", headers, nullptr, done);
+    client.put(url(server, "/profile"), headers, "{}", nullptr, done);
     synchronous = calls > 0;
     ASSERT_TRUE(test::waitUntil([&] { return calls == 3; }));
     EXPECT_FALSE(synchronous) << "the failure arrives on the event loop, like a reply";
