@@ -5,11 +5,7 @@ namespace kaltor {
 Q_LOGGING_CATEGORY(lcKaltor, "kaltor")
 Q_LOGGING_CATEGORY(lcApp, "kaltor.app")
 Q_LOGGING_CATEGORY(lcPlatform, "kaltor.platform")
-Q_LOGGING_CATEGORY(lcContent, "kaltor.content")
 Q_LOGGING_CATEGORY(lcShell, "kaltor.shell")
-Q_LOGGING_CATEGORY(lcQuran, "kaltor.quran")
-Q_LOGGING_CATEGORY(lcAthkaar, "kaltor.athkaar")
-Q_LOGGING_CATEGORY(lcPrayer, "kaltor.prayer")
 
 void logInfo(const QString& message) { qCInfo(lcKaltor).noquote() << message; }
 

@@ -1,6 +1,6 @@
 // The application's debug log: the general category "kaltor" (used by the
-// helpers below), one category per area ("kaltor.<area>") for direct
-// qCWarning/qCInfo lines, and helpers.
+// helpers below), the categories of the areas that log directly with
+// qCWarning/qCInfo ("kaltor.<area>"), and helpers.
 // Failure lines read "<Class>.<operation> error: <error>". Never pass secrets
 // (tokens, passwords, stored user data) to these functions.
 #pragma once
@@ -13,11 +13,7 @@ namespace kaltor {
 Q_DECLARE_LOGGING_CATEGORY(lcKaltor)
 Q_DECLARE_LOGGING_CATEGORY(lcApp)
 Q_DECLARE_LOGGING_CATEGORY(lcPlatform)
-Q_DECLARE_LOGGING_CATEGORY(lcContent)
 Q_DECLARE_LOGGING_CATEGORY(lcShell)
-Q_DECLARE_LOGGING_CATEGORY(lcQuran)
-Q_DECLARE_LOGGING_CATEGORY(lcAthkaar)
-Q_DECLARE_LOGGING_CATEGORY(lcPrayer)
 
 void logInfo(const QString& message);
 void logWarning(const QString& message);
