@@ -4,6 +4,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -11,6 +12,11 @@ namespace kaltor {
 
 // Sign character -> 32-bit ARGB colour; only the signs the user recoloured.
 using WaqfColorMap = QMap<QString, quint32>;
+
+// The map as QML holds it (sign -> number) and back. Values that are not a
+// 32-bit ARGB number are dropped.
+WaqfColorMap waqfColorMapFromVariant(const QVariantMap& colors);
+QVariantMap waqfColorMapToVariant(const WaqfColorMap& colors);
 
 struct QuranReaderSettings {
   static constexpr double kMinFontSize = 16.0;

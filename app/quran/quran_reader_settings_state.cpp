@@ -20,13 +20,7 @@ void QuranReaderSettingsState::reload() {
   emit changed();
 }
 
-QVariantMap QuranReaderSettingsState::waqfSignColors() const {
-  QVariantMap map;
-  for (auto it = settings_.waqfSignColors.constBegin(); it != settings_.waqfSignColors.constEnd(); ++it) {
-    map.insert(it.key(), static_cast<qint64>(it.value()));
-  }
-  return map;
-}
+QVariantMap QuranReaderSettingsState::waqfSignColors() const { return waqfColorMapToVariant(settings_.waqfSignColors); }
 
 QColor QuranReaderSettingsState::textColor() const {
   return ReaderColorPresets::byId(settings_.colorPresetId).textColor;
@@ -63,13 +57,7 @@ bool QuranReaderSettingsState::applyReaderSettings(const QString& fontId, double
 }
 
 bool QuranReaderSettingsState::applyWaqfSettings(bool enabled, const QVariantMap& colors) {
-  WaqfColorMap map;
-  for (auto it = colors.constBegin(); it != colors.constEnd(); ++it) {
-    bool ok = false;
-    const qint64 v = it.value().toLongLong(&ok);
-    if (ok && v >= 0 && v <= 0xFFFFFFFFLL) map.insert(it.key(), static_cast<quint32>(v));
-  }
-  return save(settings_.copyWith(std::nullopt, enabled, map));
+  return save(settings_.copyWith(std::nullopt, enabled, waqfColorMapFromVariant(colors)));
 }
 
 bool QuranReaderSettingsState::saveAutoscrollSpeed(double speed) {

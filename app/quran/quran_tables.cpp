@@ -66,13 +66,7 @@ QVariantList QuranTables::speedPresets() const {
 QString QuranTables::basmala() const { return basmalaText(); }
 
 QColor QuranTables::waqfColorFor(const QString& sign, const QVariantMap& userColors) const {
-  WaqfColorMap map;
-  for (auto it = userColors.constBegin(); it != userColors.constEnd(); ++it) {
-    bool ok = false;
-    const qint64 v = it.value().toLongLong(&ok);
-    if (ok && v >= 0 && v <= 0xFFFFFFFFLL) map.insert(it.key(), static_cast<quint32>(v));
-  }
-  return WaqfSigns::colorFor(sign, map);
+  return WaqfSigns::colorFor(sign, waqfColorMapFromVariant(userColors));
 }
 
 bool QuranTables::isPresetSpeed(double speed) const {

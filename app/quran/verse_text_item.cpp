@@ -147,12 +147,7 @@ void VerseTextItem::setWaqfColorsEnabled(bool enabled) {
 }
 
 void VerseTextItem::setWaqfSignColors(const QVariantMap& colors) {
-  WaqfColorMap map;
-  for (auto it = colors.constBegin(); it != colors.constEnd(); ++it) {
-    bool ok = false;
-    const qint64 v = it.value().toLongLong(&ok);
-    if (ok && v >= 0 && v <= 0xFFFFFFFFLL) map.insert(it.key(), static_cast<quint32>(v));
-  }
+  const WaqfColorMap map = waqfColorMapFromVariant(colors);
   waqfColorsVariant_ = colors;
   if (map == waqfColors_) return;
   waqfColors_ = map;
