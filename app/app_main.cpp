@@ -13,7 +13,9 @@
 #include "account/account.h"
 #include "account/account_actions.h"
 #include "account/account_auth_notifier.h"
+#ifdef KALTOR_ACCOUNT_TEST_HOOK
 #include "account/account_test_hook.h"
+#endif
 #include "content/surah_catalog.h"
 #include "data_export/data_export_service.h"
 #include "platform/app_services.h"
@@ -169,6 +171,8 @@ extern "C" __attribute__((visibility("default"))) int ui_app_main(const ui::AppC
   const QString version = versionFromProductVersion(buildProductVersion());
   AppRoot* root = AppRoot::install(context->qmlEngine, version, std::move(services));
   AccountActions::install(context->qmlEngine, &app->accountActions_);
+#ifdef KALTOR_ACCOUNT_TEST_HOOK
+  // Builds with the tests only: the end-to-end test's driver on standard input.
   account_test_hook::LocalEdits edits;
   edits.readerFontSize = [prefs = &app->prefs_, upload = app->account_.uploadHook()](double size) {
     QuranReaderSettingsStore store(*prefs, upload);
@@ -181,6 +185,7 @@ extern "C" __attribute__((visibility("default"))) int ui_app_main(const ui::AppC
     return store.addIfAbsent(QuranBookmark{surah, verse, std::nullopt});
   };
   account_test_hook::installIfRequested(app->account_.config(), app->account_.notifier(), std::move(edits), app);
+#endif
 
   // The update check runs once per start, from the first frame on (its
   // request is no part of what the first frame waits for); its dialogs wait

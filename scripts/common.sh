@@ -4,5 +4,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${KALTOR_BUILD_DIR:-$root/build}"
 "$root/scripts/bootstrap"
 jobs="$(nproc 2>/dev/null || echo 2)"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${KALTOR_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+# The end-to-end account test needs the test driver in app.so (on with the
+# tests; named here so that a cached setting cannot turn it off).
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${KALTOR_BUILD_TYPE:-RelWithDebInfo}" \
+  -DKALTOR_ACCOUNT_TEST_HOOK=ON >/dev/null
 cmake --build "$build" --parallel "$jobs"
