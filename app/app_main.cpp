@@ -122,9 +122,10 @@ void afterFirstFrame(QQuickView* view, const QString& assetsPath, QObject* conte
         if (*done) return;
         *done = true;
         QObject::disconnect(*connection);
-        FontLoader& fonts = FontLoader::shared(assetsPath, fontCachePath());
-        if (fonts.load().isEmpty()) qCWarning(lcApp) << "No bundled font could be loaded from" << assetsPath;
-        fonts.saveCache();
+        if (FontLoader* fonts = FontLoader::shared(assetsPath, fontCachePath())) {
+          if (fonts->load().isEmpty()) qCWarning(lcApp) << "No bundled font could be loaded from" << assetsPath;
+          fonts->saveCache();
+        }
         if (QObject* root = view->rootObject()) QMetaObject::invokeMethod(root, "continueStartup");
       },
       Qt::QueuedConnection);

@@ -340,14 +340,23 @@ bool FontLoader::saveCache() {
   return true;
 }
 
-FontLoader& FontLoader::shared(const QString& assetsRoot, const QString& cachePath) {
+FontLoader* FontLoader::shared(const QString& assetsRoot, const QString& cachePath) {
   static QMutex mutex;
   static FontLoader* loader = nullptr;
   QMutexLocker lock(&mutex);
   if (!loader) loader = new FontLoader(assetsRoot, cachePath);
-  return *loader;
+  if (loader->root_ != assetsRoot || loader->cachePath_ != cachePath) {
+    logOperationError(QStringLiteral("FontLoader.shared"),
+                      QStringLiteral("the fonts are loaded from %1 (cache %2), not from %3 (cache %4)")
+                          .arg(loader->root_, loader->cachePath_, assetsRoot, cachePath));
+    return nullptr;
+  }
+  return loader;
 }
 
-QStringList FontLoader::loadOnce(const QString& assetsRoot) { return shared(assetsRoot).load(); }
+QStringList FontLoader::loadOnce(const QString& assetsRoot) {
+  FontLoader* loader = shared(assetsRoot);
+  return loader ? loader->load() : QStringList();
+}
 
 }  // namespace kaltor

@@ -70,10 +70,13 @@ class FontLoader {
   // The files whose SHA-256 was computed (not found in the cache).
   const QStringList& hashedFiles() const { return hashed_files_; }
 
-  // The application's loader: created by the first call (later calls return
-  // it whatever they name), so the fonts are loaded once per process.
-  static FontLoader& shared(const QString& assetsRoot, const QString& cachePath = {});
-  // shared(assetsRoot).load(): every font, once per process.
+  // The application's loader, so the fonts are loaded once per process: the
+  // first call creates it for `assetsRoot` and `cachePath`; a later call
+  // must name the same two. One naming others gets no loader of its own: it
+  // is refused (nullptr) and the refusal logged.
+  static FontLoader* shared(const QString& assetsRoot, const QString& cachePath = {});
+  // shared(assetsRoot)->load(): every font, once per process; empty when
+  // shared() refused the root.
   static QStringList loadOnce(const QString& assetsRoot);
 
   // The file identity compared with the cache; none where it cannot be read.

@@ -249,11 +249,20 @@ TEST_F(FontLoaderTest, LoadsNothingWithoutAReadableManifest) {
   }
 }
 
-TEST_F(FontLoaderTest, LoadsOncePerProcess) {
+TEST_F(FontLoaderTest, LoadsOncePerProcessFromTheFirstRootAndRefusesAnother) {
   const QStringList first = FontLoader::loadOnce(sourceAssetsRoot());
   EXPECT_TRUE(first.contains(QStringLiteral("Material Icons")));
+  EXPECT_EQ(FontLoader::loadOnce(sourceAssetsRoot()), first);
+
   QTemporaryDir empty;
-  EXPECT_EQ(FontLoader::loadOnce(empty.path()), first);
+  LogCapture log;
+  EXPECT_EQ(FontLoader::shared(empty.path()), nullptr);
+  EXPECT_TRUE(FontLoader::loadOnce(empty.path()).isEmpty());
+  EXPECT_EQ(FontLoader::shared(sourceAssetsRoot(), QStringLiteral("/elsewhere/fonts.cache")), nullptr);
+  EXPECT_EQ(LogCapture::lines().filter(QStringLiteral("FontLoader.shared error: ")).size(), 3)
+      << LogCapture::lines().join(u'\n').toStdString();
+  // The first root's loader is kept.
+  EXPECT_EQ(FontLoader::loadOnce(sourceAssetsRoot()), first);
 }
 
 // --- The cache of checked fonts ---
