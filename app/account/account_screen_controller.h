@@ -4,6 +4,8 @@
 // that arrives after the screen (and so its controller) is gone is dropped.
 #pragma once
 
+#include "shell/router.h"
+
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
@@ -35,9 +37,9 @@ class AccountScreenController : public QObject {
  signals:
   void changed();
   // A snack bar, shown for 4 s.
-  void message(const QString& text, int tone);
-  // Replace the location (the router's go).
-  void goTo(const QString& location, const QVariant& extra);
+  void message(const QString& text, kaltor::AccountScreenController::Tone tone);
+  // Replace the page by a route's (the router's go).
+  void goTo(kaltor::Router::Route route, const QVariant& extra);
 
  protected:
   AccountActions* actions();

@@ -9,7 +9,7 @@ namespace kaltor {
 void LinkConfirmationController::start() {
   if (started_) return;
   started_ = true;
-  if (kind_ == AccountDeletion && (first_.isEmpty() || second_.isEmpty())) {
+  if (kind_ == AccountDeletion && (email_.isEmpty() || token_.isEmpty())) {
     // No request for an incomplete deletion link.
     QTimer::singleShot(0, this, [this] {
       finish(false, QStringLiteral("Invalid link. Please use the link from your account deletion email."));
@@ -19,11 +19,11 @@ void LinkConfirmationController::start() {
   setLoading(true);
   const Kind kind = kind_;
   run(
-      [kind, first = first_, second = second_](AccountActions& a, auto done) {
+      [kind, userId = userId_, hash = hash_, email = email_, token = token_](AccountActions& a, auto done) {
         if (kind == EmailVerification)
-          a.verifyEmail(second, first, done);  // hash, userId
+          a.verifyEmail(hash, userId, done);
         else
-          a.confirmAccountDeletion(first, second, done);
+          a.confirmAccountDeletion(email, token, done);
       },
       [this, kind](bool ok) {
         setLoading(false);

@@ -12,9 +12,12 @@ class LinkConfirmationController : public kaltor::AccountScreenController {
   Q_OBJECT
   QML_ELEMENT
   Q_PROPERTY(Kind kind READ kind WRITE setKind NOTIFY changed)
-  // The link's two values: userId and hash, or email and token.
-  Q_PROPERTY(QString first MEMBER first_ NOTIFY changed)
-  Q_PROPERTY(QString second MEMBER second_ NOTIFY changed)
+  // The link's values: userId and hash for the verification, email and
+  // token for the deletion.
+  Q_PROPERTY(QString userId MEMBER userId_ NOTIFY changed)
+  Q_PROPERTY(QString hash MEMBER hash_ NOTIFY changed)
+  Q_PROPERTY(QString email MEMBER email_ NOTIFY changed)
+  Q_PROPERTY(QString token MEMBER token_ NOTIFY changed)
   // Waiting for the outcome (also before start).
   Q_PROPERTY(bool isWaiting READ isWaiting NOTIFY changed)
   Q_PROPERTY(bool succeeded READ succeeded NOTIFY changed)
@@ -41,8 +44,10 @@ class LinkConfirmationController : public kaltor::AccountScreenController {
   void finish(bool ok, const QString& failure);
 
   Kind kind_ = EmailVerification;
-  QString first_;
-  QString second_;
+  QString userId_;
+  QString hash_;
+  QString email_;
+  QString token_;
   bool started_ = false;
   bool waiting_ = true;
   bool succeeded_ = false;

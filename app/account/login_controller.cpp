@@ -16,7 +16,7 @@ bool LoginController::submit(const QString& email, const QString& password) {
       [this](bool ok) {
         setLoading(false);
         if (ok)
-          emit goTo(QStringLiteral("/athkaar"), {});
+          emit goTo(Router::Home, {});
         else
           emit message(failureText(QStringLiteral("Login failed")), Failure);
       });

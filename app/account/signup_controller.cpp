@@ -27,7 +27,7 @@ bool SignupController::submit(const QString& name, const QString& email, const Q
       [this, email, name](bool ok) {
         setLoading(false);
         if (ok)
-          emit goTo(QStringLiteral("/email-verification"),
+          emit goTo(Router::EmailVerification,
                     QVariantMap{{QStringLiteral("email"), email}, {QStringLiteral("name"), name}});
         else
           emit message(failureText(QStringLiteral("Registration failed")), ThemeError);

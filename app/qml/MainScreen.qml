@@ -72,7 +72,7 @@ FocusScope {
     Shortcut {
         sequences: mainState.backKeys
         enabled: screen.StackView.status === StackView.Active
-        onActivated: Router.popOrPush(Router.path(Router.Settings))
+        onActivated: Router.popOrPush(Router.Settings)
     }
 
     SideNavigationRail {

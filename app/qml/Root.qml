@@ -94,7 +94,7 @@ Rectangle {
         return { component: root.homeComponent, props: props, connect: true }
     }
 
-    function openSettings() { Router.push(Router.path(Router.Settings)) }
+    function openSettings() { Router.push(Router.Settings) }
 
     // The other pages and the update check's dialogs are made after the
     // first frame, so their types are not loaded before it; a page asked for
@@ -197,6 +197,6 @@ Rectangle {
 
     Component.onCompleted: {
         if (Router.depth === 0)
-            Router.go(Router.path(Router.Splash))
+            Router.go(Router.Splash)
     }
 }

@@ -116,9 +116,9 @@ void AppRoot::setFontsReady(bool ready) {
   emit fontsReadyChanged();
 }
 
-GuideHooks* AppRoot::guideHooks(const QString& section) const { return guideHooks_.value(section).data(); }
+GuideHooks* AppRoot::guideHooks(GuideHooks::Section section) const { return guideHooks_.value(section).data(); }
 
-void AppRoot::setGuideHooks(const QString& section, GuideHooks* hooks) {
+void AppRoot::setGuideHooks(GuideHooks::Section section, GuideHooks* hooks) {
   if (hooks)
     guideHooks_.insert(section, hooks);
   else
@@ -155,7 +155,7 @@ void AppRoot::finishSplash(QObject* screen) {
   QPointer<QObject> guard(screen);
   QPointer<AppRoot> self(this);
   restoreSignIn([guard, self] {
-    if (self && guard) self->router_->go(QString::fromLatin1(Router::kHome));
+    if (self && guard) self->router_->go(Router::Home);
   });
 }
 

@@ -12,6 +12,7 @@
 
 #include "data_export/data_export.h"
 #include "platform/app_services.h"
+#include "shell/guide_hooks.h"
 #include "shell/main_screen_controller.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -33,7 +34,6 @@ class AppTheme;
 class ArabicFonts;
 class AuthNotifier;
 class DataExportRequests;
-class GuideHooks;
 class GuideTargets;
 class Icons;
 class PlatformAppearance;
@@ -93,9 +93,9 @@ class AppRoot : public QObject {
   ArabicFonts* arabicFonts() const { return arabicFonts_; }
   Icons* icons() const { return icons_; }
   // The guide hooks a section has registered (GuideHooks), or null.
-  GuideHooks* guideHooks(const QString& section) const;
+  GuideHooks* guideHooks(GuideHooks::Section section) const;
   // Registers `hooks` for `section`; null drops the section's.
-  void setGuideHooks(const QString& section, GuideHooks* hooks);
+  void setGuideHooks(GuideHooks::Section section, GuideHooks* hooks);
 
   // The object held for type T, or null.
   template <class T>
@@ -142,7 +142,7 @@ class AppRoot : public QObject {
   GuideTargets* guideTargets_ = nullptr;
   ArabicFonts* arabicFonts_ = nullptr;
   Icons* icons_ = nullptr;
-  QHash<QString, QPointer<GuideHooks>> guideHooks_;
+  QHash<int, QPointer<GuideHooks>> guideHooks_;  // by section
   QHash<const QMetaObject*, QPointer<QObject>> objects_;
   enum class Restore { NotStarted, Running, Done };
   Restore restore_ = Restore::NotStarted;

@@ -38,10 +38,12 @@ AppTheme::AppTheme(QObject* parent) : QObject(parent) {}
 
 AppTheme* AppTheme::create(QQmlEngine* qml, QJSEngine*) { return engineSingleton<AppTheme>(qml); }
 
-bool AppTheme::dark() const { return themeMode_ == 2 || (themeMode_ == 0 && systemDark_); }
+bool AppTheme::dark() const {
+  return themeMode_ == ThemeModeNotifier::Dark || (themeMode_ == ThemeModeNotifier::System && systemDark_);
+}
 
-void AppTheme::setThemeMode(int mode) {
-  if (mode < 0 || mode > 2 || mode == themeMode_) return;
+void AppTheme::setThemeMode(ThemeModeNotifier::Mode mode) {
+  if (mode < ThemeModeNotifier::System || mode > ThemeModeNotifier::Dark || mode == themeMode_) return;
   themeMode_ = mode;
   emit darkChanged();
 }

@@ -2,6 +2,8 @@
 // Inter type scale. `dark` follows the theme mode and the platform scheme.
 #pragma once
 
+#include "shell/theme_mode_notifier.h"
+
 #include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QFont>
@@ -17,7 +19,7 @@ class AppTheme : public QObject {
   QML_ELEMENT
   QML_SINGLETON
   Q_PROPERTY(bool dark READ dark NOTIFY darkChanged)
-  Q_PROPERTY(int themeMode READ themeMode WRITE setThemeMode NOTIFY darkChanged)
+  Q_PROPERTY(kaltor::ThemeModeNotifier::Mode themeMode READ themeMode WRITE setThemeMode NOTIFY darkChanged)
   Q_PROPERTY(bool systemDark READ systemDark WRITE setSystemDark NOTIFY darkChanged)
   Q_PROPERTY(double textScale READ textScale WRITE setTextScale NOTIFY textScaleChanged)
   Q_PROPERTY(QString fontFamily READ fontFamily NOTIFY textScaleChanged)
@@ -178,8 +180,8 @@ class AppTheme : public QObject {
   static constexpr const char* kFontFamily = "Inter";
 
   bool dark() const;
-  int themeMode() const { return themeMode_; }
-  void setThemeMode(int mode);  // 0 system, 1 light, 2 dark
+  ThemeModeNotifier::Mode themeMode() const { return themeMode_; }
+  void setThemeMode(ThemeModeNotifier::Mode mode);
   bool systemDark() const { return systemDark_; }
   void setSystemDark(bool dark);
   double textScale() const { return textScale_; }
@@ -322,7 +324,7 @@ class AppTheme : public QObject {
   QFont scaledFont(int weight, double size, double letterSpacing, double scale) const;
   QColor pick(const char* light, const char* dark) const;
   QColor pick(const QColor& light, const QColor& dark) const;
-  int themeMode_ = 0;
+  ThemeModeNotifier::Mode themeMode_ = ThemeModeNotifier::System;
   bool systemDark_ = false;
   double textScale_ = 1.0;
 };

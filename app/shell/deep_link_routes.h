@@ -3,6 +3,8 @@
 // and links in the application's own "kaltor" scheme.
 #pragma once
 
+#include "shell/router.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -11,7 +13,7 @@
 namespace kaltor {
 
 // Where links that lead nowhere in particular go.
-inline constexpr char kDeepLinkFallbackLocation[] = "/athkaar";
+inline constexpr const char* kDeepLinkFallbackLocation = Router::kHome;
 
 // The router location for `link`, or none when the link is to be ignored.
 // `webHost` is the account service's web host, compared exactly with the

@@ -48,10 +48,10 @@ void DeepLinkService::routeLink(const QString& link) {
   if (!url.isValid()) {
     // The parser's own error text quotes the whole link, query included.
     logWarning(QStringLiteral("Error handling deep link: not a valid link"));
-    router_->go(QString::fromLatin1(kDeepLinkFallbackLocation));
+    router_->goToLocation(QString::fromLatin1(kDeepLinkFallbackLocation));
     return;
   }
-  if (const auto location = deepLinkLocation(url, webHost_)) router_->go(*location);
+  if (const auto location = deepLinkLocation(url, webHost_)) router_->goToLocation(*location);
 }
 
 }  // namespace kaltor

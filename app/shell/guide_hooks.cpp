@@ -8,7 +8,7 @@ namespace kaltor {
 
 GuideHooks::~GuideHooks() { unregister(); }
 
-GuideHooks* GuideHooks::find(QQmlEngine* engine, const QString& section) {
+GuideHooks* GuideHooks::find(QQmlEngine* engine, Section section) {
   const AppRoot* root = AppRoot::forEngine(engine);
   return root ? root->guideHooks(section) : nullptr;
 }
@@ -16,19 +16,19 @@ GuideHooks* GuideHooks::find(QQmlEngine* engine, const QString& section) {
 void GuideHooks::registerIn(QQmlEngine* engine) {
   unregister();
   engine_ = engine;
-  if (!engine_ || section_.isEmpty()) return;
+  if (!engine_ || section_ == NoSection) return;
   root_ = AppRoot::forEngine(engine_);
   root_->setGuideHooks(section_, this);
   registered_ = section_;
 }
 
 void GuideHooks::unregister() {
-  if (registered_.isEmpty()) return;
+  if (registered_ == NoSection) return;
   if (root_ && root_->guideHooks(registered_) == this) root_->setGuideHooks(registered_, nullptr);
-  registered_.clear();
+  registered_ = NoSection;
 }
 
-void GuideHooks::setSection(const QString& section) {
+void GuideHooks::setSection(Section section) {
   if (section == section_) return;
   section_ = section;
   emit sectionChanged();

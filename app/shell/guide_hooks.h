@@ -1,5 +1,5 @@
 // What the guides may do to a section's screen. A section declares one
-// `GuideHooks { section: "quran" }` and answers the signals it supports; the
+// `GuideHooks { section: GuideHooks.Quran }` and answers the signals it supports; the
 // guides emit them and never touch the section's items. `guideData` carries
 // what a guide reads from the section (the athkaar section's morning items).
 // An action that could not be done calls fail(), which ends the running guide.
@@ -22,19 +22,23 @@ class GuideHooks : public QObject, public QQmlParserStatus {
   Q_OBJECT
   QML_ELEMENT
   Q_INTERFACES(QQmlParserStatus)
-  Q_PROPERTY(QString section READ section WRITE setSection NOTIFY sectionChanged)
+  Q_PROPERTY(Section section READ section WRITE setSection NOTIFY sectionChanged)
   Q_PROPERTY(QVariantMap guideData READ guideData WRITE setGuideData NOTIFY guideDataChanged)
  public:
+  // The sections that have guides.
+  enum Section { NoSection, Athkaar, Quran, Duas };
+  Q_ENUM(Section)
+
   explicit GuideHooks(QObject* parent = nullptr) : QObject(parent) {}
   ~GuideHooks() override;
 
   // The live hooks of `section` in `engine`, or null.
-  static GuideHooks* find(QQmlEngine* engine, const QString& section);
+  static GuideHooks* find(QQmlEngine* engine, Section section);
   // Registers hooks made outside QML (tests).
   void registerIn(QQmlEngine* engine);
 
-  QString section() const { return section_; }
-  void setSection(const QString& section);
+  Section section() const { return section_; }
+  void setSection(Section section);
   QVariantMap guideData() const { return guideData_; }
   void setGuideData(const QVariantMap& data);
 
@@ -72,8 +76,8 @@ class GuideHooks : public QObject, public QQmlParserStatus {
   void unregister();
   QPointer<QQmlEngine> engine_;
   QPointer<AppRoot> root_;
-  QString section_;
-  QString registered_;
+  Section section_ = NoSection;
+  Section registered_ = NoSection;
   QVariantMap guideData_;
 };
 

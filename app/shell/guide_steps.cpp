@@ -6,13 +6,9 @@ namespace kaltor {
 
 namespace {
 
-const QString kAthkaar = QStringLiteral("athkaar");
-const QString kQuran = QStringLiteral("quran");
-const QString kDuas = QStringLiteral("duas");
-
 // Runs `f` on the section's hooks when the section is shown.
 template <typename F>
-std::function<void()> onHooks(const GuideEnv& env, const QString& section, F f) {
+std::function<void()> onHooks(const GuideEnv& env, GuideHooks::Section section, F f) {
   return [env, section, f] {
     if (GuideHooks* h = env.hooks ? env.hooks(section) : nullptr) f(h);
   };
@@ -40,7 +36,7 @@ int athkaarCountStepIndex(const QList<qint64>& morningRepeats) {
 
 QList<TutorialStep> buildAthkaarTutorialSteps(bool hasSurahs, const QList<qint64>& morningRepeats,
                                               const GuideEnv& env) {
-  auto pagerTo = [&env](int n) { return onHooks(env, kAthkaar, [n](GuideHooks* h) { emit h->pagerTo(n); }); };
+  auto pagerTo = [&env](int n) { return onHooks(env, GuideHooks::Athkaar, [n](GuideHooks* h) { emit h->pagerTo(n); }); };
   QList<TutorialStep> steps;
   steps << step(QStringLiteral("Welcome to Athkaar"),
                 QStringLiteral("Your daily morning and evening athkaar — easily available for protection, a "
@@ -73,7 +69,7 @@ QList<TutorialStep> buildAthkaarTutorialSteps(bool hasSurahs, const QList<qint64
 }
 
 QList<TutorialStep> buildQuranTutorialSteps(int surahNumber, const GuideEnv& env) {
-  auto quran = [&env](auto f) { return onHooks(env, kQuran, f); };
+  auto quran = [&env](auto f) { return onHooks(env, GuideHooks::Quran, f); };
   QList<TutorialStep> steps;
   steps << step(QStringLiteral("Search for Surahs"),
                 QStringLiteral("Use the search bar to find any surah by name or number.\n\nYou can replay this "
@@ -142,7 +138,7 @@ QList<TutorialStep> buildQuranTutorialSteps(int surahNumber, const GuideEnv& env
       QStringLiteral("You're all set! Explore the Quran with search, bookmarks, and autoscroll."), {},
       [env] {
         closeTopSheet(env);
-        if (GuideHooks* h = env.hooks ? env.hooks(kQuran) : nullptr) {
+        if (GuideHooks* h = env.hooks ? env.hooks(GuideHooks::Quran) : nullptr) {
           emit h->stopAutoscroll();
           emit h->closeSurah();
         }
@@ -152,7 +148,7 @@ QList<TutorialStep> buildQuranTutorialSteps(int surahNumber, const GuideEnv& env
 }
 
 QList<TutorialStep> buildDuasTutorialSteps(const GuideEnv& env) {
-  auto duas = [&env](auto f) { return onHooks(env, kDuas, f); };
+  auto duas = [&env](auto f) { return onHooks(env, GuideHooks::Duas, f); };
   QList<TutorialStep> steps;
   steps << step(QStringLiteral("Search for Duas"),
                 QStringLiteral("Use the search bar to find any dua by title, transliteration, or translation.\n\nYou "
@@ -183,7 +179,7 @@ QList<TutorialStep> buildDuasTutorialSteps(const GuideEnv& env) {
       QStringLiteral("duasCollectionsTab"),
       [env] {
         closeTopSheet(env);
-        if (GuideHooks* h = env.hooks ? env.hooks(kDuas) : nullptr) {
+        if (GuideHooks* h = env.hooks ? env.hooks(GuideHooks::Duas) : nullptr) {
           emit h->setFirstCardExpanded(false);
           emit h->setShowCollections(true);
         }

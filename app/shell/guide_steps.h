@@ -3,6 +3,7 @@
 // stack, both handed in through GuideEnv.
 #pragma once
 
+#include "shell/guide_hooks.h"
 #include "shell/tutorial_controller.h"
 
 #include <QList>
@@ -12,11 +13,9 @@
 
 namespace kaltor {
 
-class GuideHooks;
-
 struct GuideEnv {
-  std::function<GuideHooks*(const QString& section)> hooks;  // null when the section is not shown
-  std::function<int()> openSheets;                           // how many sheets are open
+  std::function<GuideHooks*(GuideHooks::Section section)> hooks;  // null when the section is not shown
+  std::function<int()> openSheets;                                // how many sheets are open
   std::function<void()> closeTopSheet;
 };
 

@@ -11,9 +11,6 @@
 namespace kaltor {
 
 namespace {
-const QString kAthkaar = QStringLiteral("athkaar");
-const QString kQuran = QStringLiteral("quran");
-const QString kDuas = QStringLiteral("duas");
 constexpr int kQuranGuideSurahNumber = 2;
 
 // The sections whose guides start by themselves, in the order of their waits.
@@ -109,7 +106,7 @@ void MainScreenGuides::setTutorialObject(QObject* tutorial) {
   emit tutorialChanged();
 }
 
-GuideHooks* MainScreenGuides::hooks(const QString& section) const {
+GuideHooks* MainScreenGuides::hooks(GuideHooks::Section section) const {
   if (hooksLookup_) return hooksLookup_(section);
   return GuideHooks::find(qmlEngine(this), section);
 }
@@ -117,7 +114,7 @@ GuideHooks* MainScreenGuides::hooks(const QString& section) const {
 GuideEnv MainScreenGuides::env() const {
   QPointer<const MainScreenGuides> self(this);
   GuideEnv e;
-  e.hooks = [self](const QString& section) -> GuideHooks* { return self ? self->hooks(section) : nullptr; };
+  e.hooks = [self](GuideHooks::Section section) -> GuideHooks* { return self ? self->hooks(section) : nullptr; };
   e.openSheets = [self]() { return self && self->sheets_ ? self->sheets_->count() : 0; };
   e.closeTopSheet = [self]() {
     if (self && self->sheets_) self->sheets_->closeTop();
@@ -134,7 +131,7 @@ void MainScreenGuides::showSection(int section) {
 void MainScreenGuides::watchFailures() {
   // A section that cannot do a step's action ends the guide instead of
   // leaving the overlay over a broken screen.
-  for (const QString& name : {kAthkaar, kQuran, kDuas}) {
+  for (const GuideHooks::Section name : {GuideHooks::Athkaar, GuideHooks::Quran, GuideHooks::Duas}) {
     if (GuideHooks* h = hooks(name)) {
       connect(h, &GuideHooks::failed, this, &MainScreenGuides::sectionFailed, Qt::UniqueConnection);
     }
@@ -148,7 +145,7 @@ void MainScreenGuides::sectionFailed() {
 void MainScreenGuides::startAthkaarGuide(bool force) {
   if (!tutorial_) return;
   if (force) showSection(static_cast<int>(AthkaarType::athkaar));
-  GuideHooks* h = hooks(kAthkaar);
+  GuideHooks* h = hooks(GuideHooks::Athkaar);
   if (!h) return;
   const QVariantMap data = h->guideData();
   QList<qint64> repeats;
@@ -162,25 +159,25 @@ void MainScreenGuides::startAthkaarGuide(bool force) {
 void MainScreenGuides::startQuranGuide(bool force) {
   if (!tutorial_) return;
   if (force) showSection(static_cast<int>(AthkaarType::readQuran));
-  if (!hooks(kQuran)) return;
+  if (!hooks(GuideHooks::Quran)) return;
   watchFailures();
   const GuideEnv e = env();
   tutorial_->start(TutorialId::quran, buildQuranTutorialSteps(kQuranGuideSurahNumber, e), force, [e] {
-    if (GuideHooks* h = e.hooks(kQuran)) emit h->stopAutoscroll();
+    if (GuideHooks* h = e.hooks(GuideHooks::Quran)) emit h->stopAutoscroll();
     if (e.openSheets() > 0) e.closeTopSheet();
-    if (GuideHooks* h = e.hooks(kQuran)) emit h->closeSurah();
+    if (GuideHooks* h = e.hooks(GuideHooks::Quran)) emit h->closeSurah();
   });
 }
 
 void MainScreenGuides::startDuasGuide(bool force) {
   if (!tutorial_) return;
   if (force) showSection(static_cast<int>(AthkaarType::duas));
-  if (!hooks(kDuas)) return;
+  if (!hooks(GuideHooks::Duas)) return;
   watchFailures();
   const GuideEnv e = env();
   tutorial_->start(TutorialId::duas, buildDuasTutorialSteps(e), force, [e] {
     if (e.openSheets() > 0) e.closeTopSheet();
-    if (GuideHooks* h = e.hooks(kDuas)) {
+    if (GuideHooks* h = e.hooks(GuideHooks::Duas)) {
       emit h->setFirstCardExpanded(false);
       emit h->setShowCollections(false);
     }

@@ -45,7 +45,7 @@ class MainScreenGuides : public QObject {
   bool pendingDuasGuide() const { return pendingDuasGuide_; }
 
   // Hooks lookup for engines other than this object's (tests).
-  void setHooksLookup(std::function<GuideHooks*(const QString&)> lookup) { hooksLookup_ = std::move(lookup); }
+  void setHooksLookup(std::function<GuideHooks*(GuideHooks::Section)> lookup) { hooksLookup_ = std::move(lookup); }
 
   Q_INVOKABLE void startAthkaarGuide(bool force);
   Q_INVOKABLE void startQuranGuide(bool force);
@@ -83,7 +83,7 @@ class MainScreenGuides : public QObject {
   void sectionFailed();
 
  private:
-  GuideHooks* hooks(const QString& section) const;
+  GuideHooks* hooks(GuideHooks::Section section) const;
   void showSection(int section);
   void afterFrame(std::function<void()> f);
   QTimer* firstVisitWait(int section);
@@ -94,7 +94,7 @@ class MainScreenGuides : public QObject {
   QPointer<MainScreenController> screen_;
   QPointer<SheetStack> sheets_;
   QPointer<TutorialController> tutorial_;
-  std::function<GuideHooks*(const QString&)> hooksLookup_;
+  std::function<GuideHooks*(GuideHooks::Section)> hooksLookup_;
   // The first-visit waits of the athkaar, Quran and duas guides.
   std::array<QTimer, 3> waits_;
   bool pendingQuranGuide_ = false;

@@ -58,7 +58,7 @@ const QList<Router::RouteEntry>& Router::routeTable() {
        EmailVerificationSuccess},
       {QStringLiteral("/forgot-password"), QStringLiteral("forgot-password"), ForgotPassword},
       {QStringLiteral("/reset-password"), QStringLiteral("reset-password"), ResetPassword},
-      {QStringLiteral("/athkaar"), QStringLiteral("athkaar-only"), Home},
+      {QString::fromLatin1(kHome), QStringLiteral("athkaar-only"), Home},
       {QStringLiteral("/privacy-policy"), QStringLiteral("privacy-policy"), PrivacyPolicy},
       {QStringLiteral("/terms-and-conditions"), QStringLiteral("terms-and-conditions"), TermsAndConditions},
       {QStringLiteral("/request-account-deletion"), QStringLiteral("request-account-deletion"), RequestAccountDeletion},
@@ -101,26 +101,33 @@ RoutePage Router::match(const QString& location, const QVariant& extra) {
     page.route = NotFound;
     return page;
   }
-  const QString& n = page.name;
-  if (n == QLatin1String("email-verification")) {
-    const QVariantMap map = extra.toMap();
-    const QVariant email = map.value(QStringLiteral("email"));
-    page.args.insert(QStringLiteral("email"), email.typeId() == QMetaType::QString ? email.toString() : QString());
-  } else if (n == QLatin1String("email-verification-success")) {
-    page.args.insert(QStringLiteral("userId"), queryText(query, QStringLiteral("userId")));
-    page.args.insert(QStringLiteral("hash"), queryText(query, QStringLiteral("hash")));
-  } else if (n == QLatin1String("reset-password") || n == QLatin1String("confirm-account-deletion")) {
-    page.args.insert(QStringLiteral("email"), queryText(query, QStringLiteral("email")));
-    page.args.insert(QStringLiteral("token"), queryText(query, QStringLiteral("token")));
-  } else if (n == QLatin1String("athkaar-only")) {
-    for (const char* key : {"tab", "tutorial"}) {
-      const QString k = QString::fromLatin1(key);
-      if (query.hasQueryItem(k)) page.args.insert(k, query.queryItemValue(k, QUrl::FullyDecoded));
+  switch (static_cast<Route>(page.route)) {
+    case EmailVerification: {
+      const QVariant email = extra.toMap().value(QStringLiteral("email"));
+      page.args.insert(QStringLiteral("email"), email.typeId() == QMetaType::QString ? email.toString() : QString());
+      break;
     }
-    for (const char* key : {"surah", "verse"}) {
-      const QVariant v = queryInt(query, QString::fromLatin1(key));
-      if (v.isValid()) page.args.insert(QString::fromLatin1(key), v);
-    }
+    case EmailVerificationSuccess:
+      page.args.insert(QStringLiteral("userId"), queryText(query, QStringLiteral("userId")));
+      page.args.insert(QStringLiteral("hash"), queryText(query, QStringLiteral("hash")));
+      break;
+    case ResetPassword:
+    case ConfirmAccountDeletion:
+      page.args.insert(QStringLiteral("email"), queryText(query, QStringLiteral("email")));
+      page.args.insert(QStringLiteral("token"), queryText(query, QStringLiteral("token")));
+      break;
+    case Home:
+      for (const char* key : {"tab", "tutorial"}) {
+        const QString k = QString::fromLatin1(key);
+        if (query.hasQueryItem(k)) page.args.insert(k, query.queryItemValue(k, QUrl::FullyDecoded));
+      }
+      for (const char* key : {"surah", "verse"}) {
+        const QVariant v = queryInt(query, QString::fromLatin1(key));
+        if (v.isValid()) page.args.insert(QString::fromLatin1(key), v);
+      }
+      break;
+    default:
+      break;
   }
   return page;
 }
@@ -143,14 +150,18 @@ RoutePage Router::resolve(const QString& location, const QVariant& extra) const 
   return match(current, extra);
 }
 
-void Router::go(const QString& location, const QVariant& extra) {
+void Router::go(Route route, const QVariant& extra) { goToLocation(path(route), extra); }
+
+void Router::push(Route route, const QVariant& extra) { pushLocation(path(route), extra); }
+
+void Router::goToLocation(const QString& location, const QVariant& extra) {
   const RoutePage page = resolve(location, extra);
   stack_ = {page};
   emit stackChanged();
   emit navigated(Replace, page.toVariant());
 }
 
-void Router::push(const QString& location, const QVariant& extra) {
+void Router::pushLocation(const QString& location, const QVariant& extra) {
   const RoutePage page = resolve(location, extra);
   stack_.append(page);
   emit stackChanged();
@@ -165,12 +176,12 @@ bool Router::pop() {
   return true;
 }
 
-void Router::popOrPush(const QString& location) {
-  if (!pop()) push(location);
+void Router::popOrPush(Route route) {
+  if (!pop()) push(route);
 }
 
-void Router::popOrGo(const QString& location) {
-  if (!pop()) go(location);
+void Router::popOrGo(Route route) {
+  if (!pop()) go(route);
 }
 
 QVariantMap Router::currentPage() const { return stack_.isEmpty() ? QVariantMap() : stack_.last().toVariant(); }

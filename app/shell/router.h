@@ -1,5 +1,5 @@
-// The application's router: the one route table (13 routes; QML reads the
-// routes as Router.Route values, never by name), query and extra values,
+// The application's router: the one route table (13 routes; QML and C++ name
+// them as Router.Route values: Router.go(Router.Login)), query and extra values,
 // the redirect of unknown paths for signed-out users (at most 5 redirects in
 // a row), the not-found page, and a page stack driven by go/push/pop.
 #pragma once
@@ -41,6 +41,7 @@ class Router : public QObject {
   Q_PROPERTY(int depth READ depth NOTIFY stackChanged)
  public:
   static constexpr int kRedirectLimit = 5;
+  // The home page's location: where signed-out users land from unknown paths.
   static constexpr const char* kHome = "/athkaar";
   static constexpr const char* kNotFound = "not-found";
 
@@ -91,13 +92,17 @@ class Router : public QObject {
   // Applies the redirect hook (at most kRedirectLimit times) and matches.
   RoutePage resolve(const QString& location, const QVariant& extra = {}) const;
 
-  Q_INVOKABLE void go(const QString& location, const QVariant& extra = {});
-  Q_INVOKABLE void push(const QString& location, const QVariant& extra = {});
+  // Replace the stack with a route's page / put it on top.
+  Q_INVOKABLE void go(kaltor::Router::Route route, const QVariant& extra = {});
+  Q_INVOKABLE void push(kaltor::Router::Route route, const QVariant& extra = {});
+  // The same for a location with a query (links, the home page's tab).
+  Q_INVOKABLE void goToLocation(const QString& location, const QVariant& extra = {});
+  Q_INVOKABLE void pushLocation(const QString& location, const QVariant& extra = {});
   Q_INVOKABLE bool pop();
   Q_INVOKABLE bool canPop() const { return stack_.size() > 1; }
   // Back rules of pages that do not let the router close them.
-  Q_INVOKABLE void popOrPush(const QString& location);
-  Q_INVOKABLE void popOrGo(const QString& location);
+  Q_INVOKABLE void popOrPush(kaltor::Router::Route route);
+  Q_INVOKABLE void popOrGo(kaltor::Router::Route route);
 
   QString location() const { return stack_.isEmpty() ? QString() : stack_.last().location; }
   int depth() const { return static_cast<int>(stack_.size()); }

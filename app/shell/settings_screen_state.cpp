@@ -18,7 +18,6 @@ namespace kaltor {
 
 namespace {
 
-const QString kSuccessGreen = QStringLiteral("#4CAF50");
 constexpr int kSnackMs = 4000;
 const QString kNotSaved = QStringLiteral("Data export not saved. Tap \"Request data download\" again to save it.");
 
@@ -89,7 +88,7 @@ void SettingsScreenState::applyWindowSizePreset(int width, int height) {
     const PresetFit fit = fitPreset(preset, available);
     WindowManager* wm = self->services_.windowManager;
     if (!wm) {
-      emit self->snackBarRequested(presetMessage(fit), QString(), kSnackMs);
+      emit self->snackBarRequested(presetMessage(fit), SnackBar::Neutral, kSnackMs);
       return;
     }
     // The snack bar follows once both operations have completed, whatever their outcome.
@@ -99,7 +98,7 @@ void SettingsScreenState::applyWindowSizePreset(int width, int height) {
           if (!self) return;
           self->services_.windowManager->center(
               [self, fit](bool) {
-                if (self) emit self->snackBarRequested(presetMessage(fit), QString(), kSnackMs);
+                if (self) emit self->snackBarRequested(presetMessage(fit), SnackBar::Neutral, kSnackMs);
               },
               self);
         },
@@ -134,7 +133,7 @@ void SettingsScreenState::requestTutorial(int id) {
 }
 
 void SettingsScreenState::back() {
-  if (services_.router) services_.router->popOrGo(QString::fromLatin1(Router::kHome));
+  if (services_.router) services_.router->popOrGo(Router::Home);
 }
 
 void SettingsScreenState::logout() {
@@ -142,7 +141,7 @@ void SettingsScreenState::logout() {
   held().clear();
   QPointer<SettingsScreenState> self(this);
   services_.auth->logout([self] {
-    if (self && self->services_.router) self->services_.router->go(QString::fromLatin1(Router::kHome));
+    if (self && self->services_.router) self->services_.router->go(Router::Home);
   });
 }
 
@@ -235,13 +234,13 @@ void SettingsScreenState::handOver(const QString& token, const QByteArray& json)
         return;
       case DataExportSink::Outcome::cancelled:
         self->setExportState(false, std::nullopt);
-        emit self->snackBarRequested(kNotSaved, QString(), kSnackMs);
+        emit self->snackBarRequested(kNotSaved, SnackBar::Neutral, kSnackMs);
         return;
       case DataExportSink::Outcome::saved:
         if (self->held().token == token) self->held().clear();
         self->setExportState(false, std::nullopt);
         self->loadDataExportStatus([self] {
-          if (self) emit self->snackBarRequested(QStringLiteral("Data export ready."), kSuccessGreen, kSnackMs);
+          if (self) emit self->snackBarRequested(QStringLiteral("Data export ready."), SnackBar::Success, kSnackMs);
         });
         return;
     }

@@ -4,6 +4,7 @@
 // shows).
 #pragma once
 
+#include "shell/snack_bar.h"
 #include "data_export/data_export.h"
 #include "data_export/save_dialog_sink.h"
 
@@ -96,8 +97,8 @@ class SettingsScreenState : public QObject, public QQmlParserStatus {
 
  signals:
   void exportChanged();
-  // Show a snack bar: text, background ("#RRGGBB"; empty: the theme's), duration.
-  void snackBarRequested(const QString& text, const QString& color, int durationMs);
+  // Show a snack bar: text, tone, duration.
+  void snackBarRequested(const QString& text, kaltor::SnackBar::Tone tone, int durationMs);
   // Ask the user where to save the export (the screen's file dialog).
   // `suggested` is data-export.json in the user's documents folder.
   void saveFileRequested(const QUrl& folder, const QUrl& suggested, const QString& title);

@@ -13,8 +13,8 @@ SnackBar::SnackBar(QObject* parent) : QObject(parent) {
   connect(&timer_, &QTimer::timeout, this, &SnackBar::dismiss);
 }
 
-void SnackBar::show(const QString& text, const QColor& color, int durationMs, bool floating) {
-  queue_.enqueue(Message{text, color, std::max(durationMs, 1), floating});
+void SnackBar::show(const QString& text, Tone tone, int durationMs, bool floating) {
+  queue_.enqueue(Message{text, tone, std::max(durationMs, 1), floating});
   if (!visible_) {
     presentNext();
   } else {

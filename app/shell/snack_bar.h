@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
-#include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QQueue>
@@ -20,18 +19,26 @@ class SnackBar : public QObject {
   QML_SINGLETON
   Q_PROPERTY(bool visible READ isVisible NOTIFY currentChanged)
   Q_PROPERTY(QString text READ text NOTIFY currentChanged)
-  Q_PROPERTY(QColor color READ color NOTIFY currentChanged)
-  Q_PROPERTY(bool hasColor READ hasColor NOTIFY currentChanged)
+  Q_PROPERTY(Tone tone READ tone NOTIFY currentChanged)
   Q_PROPERTY(bool floating READ floating NOTIFY currentChanged)
   Q_PROPERTY(int pending READ pending NOTIFY currentChanged)
   Q_PROPERTY(int serial READ serial NOTIFY currentChanged)
  public:
+  // What a message reports, which sets its colours (the host picks them
+  // from the theme).
+  enum Tone {
+    Neutral,  // the inverse surface
+    Success,  // AppTheme.success
+    Error,    // AppTheme.error: the account screens' failures
+    Failure,  // AppTheme.errorSnackBar: failed list and collection changes
+  };
+  Q_ENUM(Tone)
+
   // No default constructor: each engine's set holds one (see engine_singleton.h).
   explicit SnackBar(QObject* parent);
   static SnackBar* create(QQmlEngine* qml, QJSEngine* js);
 
-  // An invalid or empty colour means the theme's inverse surface (chosen by the host).
-  Q_INVOKABLE void show(const QString& text, const QColor& color = QColor(), int durationMs = 4000,
+  Q_INVOKABLE void show(const QString& text, kaltor::SnackBar::Tone tone = Neutral, int durationMs = 4000,
                         bool floating = true);
   // Hides the shown message; the next queued one follows.
   Q_INVOKABLE void dismiss();
@@ -40,8 +47,7 @@ class SnackBar : public QObject {
 
   bool isVisible() const { return visible_; }
   QString text() const { return current_.text; }
-  QColor color() const { return current_.color; }
-  bool hasColor() const { return current_.color.isValid(); }
+  Tone tone() const { return current_.tone; }
   bool floating() const { return current_.floating; }
   int pending() const { return static_cast<int>(queue_.size()); }
   int serial() const { return serial_; }
@@ -52,7 +58,7 @@ class SnackBar : public QObject {
  private:
   struct Message {
     QString text;
-    QColor color;
+    Tone tone = Neutral;
     int durationMs = 4000;
     bool floating = true;
   };

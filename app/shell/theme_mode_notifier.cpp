@@ -55,9 +55,9 @@ bool ThemeModeNotifier::setMode(Mode mode) {
   return true;
 }
 
-void ThemeModeNotifier::setThemeMode(int mode) {
+void ThemeModeNotifier::setThemeMode(Mode mode) {
   if (mode < System || mode > Dark) return;
-  setMode(static_cast<Mode>(mode));
+  setMode(mode);
 }
 
 }  // namespace kaltor

@@ -19,7 +19,7 @@ class ThemeModeNotifier : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
-  Q_PROPERTY(int themeMode READ themeModeValue NOTIFY themeModeChanged)
+  Q_PROPERTY(Mode themeMode READ themeMode NOTIFY themeModeChanged)
  public:
   enum Mode { System, Light, Dark };
   Q_ENUM(Mode)
@@ -33,14 +33,14 @@ class ThemeModeNotifier : public QObject {
   static ThemeModeNotifier* create(QQmlEngine* qml, QJSEngine* js);
 
   Mode themeMode() const { return mode_; }
-  int themeModeValue() const { return mode_; }
 
   // Reads the stored mode. Nothing stored: stays system, nothing announced.
   void load();
   // Sets and announces the mode; stores it once the store has been obtained.
   // Returns whether it was stored.
   bool setMode(Mode mode);
-  Q_INVOKABLE void setThemeMode(int mode);
+  // Out-of-range values (from QML) are ignored.
+  Q_INVOKABLE void setThemeMode(kaltor::ThemeModeNotifier::Mode mode);
 
   static QString modeText(Mode mode);
   static Mode modeFromText(const QString& text);

@@ -149,7 +149,7 @@ QByteArray sceneQml(int scene, int width, int height) {
          size +
          "  visible: true\n"
          "  color: AppTheme.background\n"
-         "  Component.onCompleted: AppTheme.themeMode = 1\n"
+         "  Component.onCompleted: AppTheme.themeMode = ThemeModeNotifier.Light\n"
          "  function setThemeMode(mode) { AppTheme.themeMode = mode }\n"
          "  SalahScreen { anchors.fill: parent; selectedTab: " +
          QByteArray::number(tab) +

@@ -154,7 +154,7 @@ TEST(LoginControllerTest, SignsInWithTheAddressAsCheckedAndGoesHome) {
   s.actions.answer(true);
   EXPECT_FALSE(s.c->isLoading());
   ASSERT_EQ(s.gone->size(), 1);
-  EXPECT_EQ(s.gone->at(0).at(0).toString(), "/athkaar");
+  EXPECT_EQ(s.gone->at(0).at(0).value<Router::Route>(), Router::Home);
   EXPECT_TRUE(s.messages->isEmpty());
 }
 
@@ -202,7 +202,7 @@ TEST(SignupControllerTest, RegistersTrimmedAndGoesToVerificationWithTheAddress) 
   EXPECT_EQ(s.actions.calls[0].args, (QStringList{"a@b.com", "", "Abcdefg1"}));
   s.actions.answer(true);
   ASSERT_EQ(s.gone->size(), 1);
-  EXPECT_EQ(s.gone->at(0).at(0).toString(), "/email-verification");
+  EXPECT_EQ(s.gone->at(0).at(0).value<Router::Route>(), Router::EmailVerification);
   EXPECT_EQ(s.gone->at(0).at(1).toMap().value("email").toString(), "a@b.com");
   EXPECT_EQ(s.gone->at(0).at(1).toMap().value("name").toString(), "  ");
 
@@ -304,8 +304,13 @@ TEST(LinkConfirmationControllerTest, SendsOnceHoweverOftenItIsStarted) {
   for (const auto& row : rows) {
     Screen<LinkConfirmationController> s;
     s.c->setKind(row.kind);
-    s.c->setProperty("first", row.kind == LinkConfirmationController::EmailVerification ? "42" : "a@b.com");
-    s.c->setProperty("second", row.kind == LinkConfirmationController::EmailVerification ? "h&1" : "t#1");
+    if (row.kind == LinkConfirmationController::EmailVerification) {
+      s.c->setProperty("userId", "42");
+      s.c->setProperty("hash", "h&1");
+    } else {
+      s.c->setProperty("email", "a@b.com");
+      s.c->setProperty("token", "t#1");
+    }
     s.c->start();
     s.c->start();  // a rebuild
     ASSERT_EQ(s.actions.calls.size(), 1) << row.op;
@@ -331,7 +336,7 @@ TEST(LinkConfirmationControllerTest, VerificationSendsEmptyValuesButDeletionRefu
 
   Screen<LinkConfirmationController> d;
   d.c->setKind(LinkConfirmationController::AccountDeletion);
-  d.c->setProperty("first", "a@b.com");
+  d.c->setProperty("email", "a@b.com");
   d.c->start();
   QTRY_VERIFY(!d.c->isWaiting());
   EXPECT_TRUE(d.actions.calls.isEmpty());
@@ -341,8 +346,8 @@ TEST(LinkConfirmationControllerTest, VerificationSendsEmptyValuesButDeletionRefu
 TEST(LinkConfirmationControllerTest, AResultAfterTheScreenClosedChangesNothing) {
   Screen<LinkConfirmationController> s;
   s.c->setKind(LinkConfirmationController::AccountDeletion);
-  s.c->setProperty("first", "a@b.com");
-  s.c->setProperty("second", "t");
+  s.c->setProperty("email", "a@b.com");
+  s.c->setProperty("token", "t");
   s.c->start();
   s.c.reset();
   s.actions.answer(true);

@@ -55,7 +55,7 @@ class QuranGuideTest : public ::testing::Test {
     guides_.setTutorialObject(&tutorial_);
     guides_.setSheets(sheets_);
     QQmlEngine* engine = view_->engine();
-    guides_.setHooksLookup([engine](const QString& s) { return GuideHooks::find(engine, s); });
+    guides_.setHooksLookup([engine](GuideHooks::Section s) { return GuideHooks::find(engine, s); });
   }
   void TearDown() override {
     if (tutorial_.active()) tutorial_.abort();

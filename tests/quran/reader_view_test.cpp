@@ -595,7 +595,7 @@ TEST_F(ReaderViewTest, NextSurahCardReadsAsForwardOnItsPage) {
   QObject* theme = AppRoot::forEngine(view_->engine())->theme();
   ASSERT_TRUE(theme);
   const QVariant before = theme->property("themeMode");
-  theme->setProperty("themeMode", 2);
+  theme->setProperty("themeMode", QVariant::fromValue(ThemeModeNotifier::Dark));
   settle();
   Q_UNUSED(root);
   auto* card = find("nextSection");

@@ -57,7 +57,7 @@ class AppRootStartTest : public ::testing::Test {
 TEST_F(AppRootStartTest, TheSplashRestoresTheSignInStartsTheDownloadAndGoesHome) {
   AppRoot* root = install(true);
   Router* router = root->router();
-  router->go(QStringLiteral("/"));
+  router->go(Router::Splash);
   EXPECT_EQ(auth->initializes, 0) << "nothing before the splash's sequence ends";
   QObject splash;
   root->finishSplash(&splash);
@@ -69,14 +69,14 @@ TEST_F(AppRootStartTest, TheSplashRestoresTheSignInStartsTheDownloadAndGoesHome)
 TEST_F(AppRootStartTest, AStartLinkThatReplacesTheSplashStillRestoresTheSignIn) {
   AppRoot* root = install(true);
   Router* router = root->router();
-  router->go(QStringLiteral("/"));
-  router->go(QStringLiteral("/settings"));  // the start link, before the splash's 600 ms
+  router->go(Router::Splash);
+  router->go(Router::Settings);  // the start link, before the splash's 600 ms
   ASSERT_TRUE(QTest::qWaitFor([&] { return auth->isAuthenticated(); }, 10000));
   EXPECT_EQ(auth->initializes, 1);
   EXPECT_EQ(auth->downloads, QStringList{QStringLiteral("tok")});
   EXPECT_EQ(router->location(), QStringLiteral("/settings"));
   // Later pages restore nothing again.
-  router->go(QStringLiteral("/login"));
+  router->go(Router::Login);
   QTest::qWait(50);
   EXPECT_EQ(auth->initializes, 1);
   EXPECT_EQ(auth->downloads.size(), 1);
@@ -85,7 +85,7 @@ TEST_F(AppRootStartTest, AStartLinkThatReplacesTheSplashStillRestoresTheSignIn) 
 TEST_F(AppRootStartTest, ASplashEndingWhileTheRestoreRunsWaitsForItWithoutASecondOne) {
   AppRoot* root = install(false);
   Router* router = root->router();
-  router->go(QStringLiteral("/"));
+  router->go(Router::Splash);
   root->restoreSignIn();
   QObject splash;
   root->finishSplash(&splash);

@@ -75,7 +75,7 @@ QCoreApplication* ensureApp() {
 class DeepLinkTest : public ::testing::Test {
  protected:
   DeepLinkTest() : app(ensureApp()), plugin(messenger), source(&messenger), router(nullptr) {
-    router.go(QStringLiteral("/athkaar"));
+    router.go(Router::Home);
   }
   void spin() {
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
@@ -173,7 +173,7 @@ TEST_F(DeepLinkTest, ServiceRoutesLaterLinksWithGoWhileTheFrameExists) {
   DeepLinkService service(&source, &router, QStringLiteral("kaltor.invalid"));
   service.start(frame.get());
   spin();
-  router.push(QStringLiteral("/login"));
+  router.push(Router::Login);
   plugin.deliver(QStringLiteral("kaltor:///settings?x=1"));
   spin();
   EXPECT_EQ(router.location(), QStringLiteral("/settings"));

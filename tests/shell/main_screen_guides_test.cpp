@@ -37,10 +37,17 @@ class MainScreenGuidesTest : public ::testing::Test {
     tutorial.setPreferences(prefs.get());
     athkaarHooks.setGuideData(
         {{QStringLiteral("morningRepeats"), QVariantList{1, 3}}, {QStringLiteral("morningHasSurahs"), false}});
-    guides.setHooksLookup([this](const QString& section) -> GuideHooks* {
-      if (section == QLatin1String("athkaar")) return &athkaarHooks;
-      if (section == QLatin1String("quran")) return &quranHooks;
-      if (section == QLatin1String("duas")) return &duasHooks;
+    guides.setHooksLookup([this](GuideHooks::Section section) -> GuideHooks* {
+      switch (section) {
+        case GuideHooks::Athkaar:
+          return &athkaarHooks;
+        case GuideHooks::Quran:
+          return &quranHooks;
+        case GuideHooks::Duas:
+          return &duasHooks;
+        case GuideHooks::NoSection:
+          break;
+      }
       return nullptr;
     });
     guides.setScreen(&screen);

@@ -116,11 +116,11 @@ TEST(RouterRedirectTest, UnknownPathsGoHomeOnlyWhenSignedOut) {
 TEST(RouterRedirectTest, SignedOutUnknownOpensHomeSignedInShowsNotFound) {
   FakeAuth auth;
   Router router(&auth);
-  router.go("/unknown");
+  router.goToLocation(QStringLiteral("/unknown"));
   EXPECT_EQ(router.location(), QLatin1String("/athkaar"));
   EXPECT_EQ(router.stack().last().name, QLatin1String("athkaar-only"));
   auth.signedIn = true;
-  router.go("/unknown");
+  router.goToLocation(QStringLiteral("/unknown"));
   EXPECT_EQ(router.stack().last().name, QLatin1String("not-found"));
   EXPECT_TRUE(router.stack().last().error.isEmpty());
 }
@@ -142,7 +142,7 @@ TEST(RouterRedirectTest, AtMostFiveRedirectsInARow) {
       if (step + 1 >= n) return QStringLiteral("/settings");
       return QStringLiteral("/r/%1").arg(step + 1);
     });
-    router.go(r.chainLength == 0 ? QStringLiteral("/settings") : QStringLiteral("/r/0"));
+    router.goToLocation(r.chainLength == 0 ? QStringLiteral("/settings") : QStringLiteral("/r/0"));
     EXPECT_EQ(router.stack().last().name, QLatin1String(r.page));
     if (QLatin1String(r.page) == QLatin1String("not-found")) {
       EXPECT_FALSE(router.stack().last().error.isEmpty());
@@ -156,12 +156,12 @@ TEST(RouterStackTest, GoPushPopAndCanPop) {
   QSignalSpy spy(&router, &Router::navigated);
   EXPECT_FALSE(router.canPop());
   EXPECT_FALSE(router.pop());
-  router.go("/");
-  router.go("/athkaar");
+  router.go(Router::Splash);
+  router.go(Router::Home);
   EXPECT_EQ(router.depth(), 1);
   EXPECT_FALSE(router.canPop());
-  router.push("/settings");
-  router.push("/privacy-policy");
+  router.push(Router::Settings);
+  router.push(Router::PrivacyPolicy);
   EXPECT_EQ(router.depth(), 3);
   EXPECT_TRUE(router.canPop());
   EXPECT_TRUE(router.pop());
@@ -170,7 +170,7 @@ TEST(RouterStackTest, GoPushPopAndCanPop) {
   ASSERT_EQ(spy.count(), ops.size());
   for (int i = 0; i < ops.size(); ++i) EXPECT_EQ(spy.at(i).at(0).toInt(), ops[i]);
   EXPECT_EQ(spy.last().at(1).toMap().value("name").toString(), QLatin1String("settings"));
-  router.go("/athkaar");
+  router.go(Router::Home);
   EXPECT_EQ(router.depth(), 1);
 }
 
@@ -188,15 +188,15 @@ TEST(RouterStackTest, BackRulesOfPagesThatKeepThemselves) {
   for (const Row& r : rows) {
     Router router(nullptr);
     if (r.somethingBelow) {
-      router.go(r.pushFallback ? "/athkaar" : "/settings");
-      router.push(r.pushFallback ? "/settings" : "/privacy-policy");
+      router.go(r.pushFallback ? Router::Home : Router::Settings);
+      router.push(r.pushFallback ? Router::Settings : Router::PrivacyPolicy);
     } else {
-      router.go(r.pushFallback ? "/athkaar" : "/privacy-policy");
+      router.go(r.pushFallback ? Router::Home : Router::PrivacyPolicy);
     }
     if (r.pushFallback) {
-      router.popOrPush("/settings");
+      router.popOrPush(Router::Settings);
     } else {
-      router.popOrGo("/login");
+      router.popOrGo(Router::Login);
     }
     EXPECT_EQ(router.location(), QLatin1String(r.location));
     EXPECT_EQ(router.depth(), r.depth);

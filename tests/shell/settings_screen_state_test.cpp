@@ -126,7 +126,7 @@ class FakeSink : public DataExportSink {
 
 struct Snack {
   QString text;
-  QString color;
+  SnackBar::Tone tone;
 };
 
 class SettingsStateTest : public ::testing::Test {
@@ -147,9 +147,7 @@ class SettingsStateTest : public ::testing::Test {
     services.tutorial = &tutorial;
     state = std::make_unique<SettingsScreenState>();
     QObject::connect(state.get(), &SettingsScreenState::snackBarRequested,
-                     [this](const QString& text, const QString& color, int) {
-                       snacks.append({text, color});
-                     });
+                     [this](const QString& text, SnackBar::Tone tone, int) { snacks.append({text, tone}); });
   }
   void start() {
     state->setServices(services);
@@ -285,7 +283,7 @@ TEST_F(SettingsStateTest, ASuccessfulExportIsHandedOverIndentedThenTheStatusRelo
   EXPECT_EQ(state->exportSubtitle(), "Available again after 2025-03-14");
   ASSERT_EQ(snacks.size(), 1);
   EXPECT_EQ(snacks[0].text, "Data export ready.");
-  EXPECT_EQ(snacks[0].color, "#4CAF50");
+  EXPECT_EQ(snacks[0].tone, SnackBar::Success);
   EXPECT_EQ(requests.tokens, QStringList({"tok", "tok", "tok"}));
 }
 
@@ -312,7 +310,7 @@ TEST_F(SettingsStateTest, AnUnsavedExportSaysSoAndIsKeptForAnotherTry) {
       EXPECT_FALSE(state->hasExportError());
       ASSERT_EQ(snacks.size(), 1);
       EXPECT_EQ(snacks[0].text, "Data export not saved. Tap \"Request data download\" again to save it.");
-      EXPECT_EQ(snacks[0].color, "");
+      EXPECT_EQ(snacks[0].tone, SnackBar::Neutral);
     } else {
       EXPECT_EQ(state->exportError(), "Request failed: No space left on device");
       EXPECT_TRUE(snacks.isEmpty());
@@ -635,7 +633,7 @@ TEST_F(SettingsStateTest, APresetSizesAndCentresTheWindowOnItsScreenThenTellsThe
   ASSERT_TRUE(QTest::qWaitFor([&] { return !snacks.isEmpty(); }, 2000));
   EXPECT_EQ(calls, QStringList({"getScreens", "getBounds", "setSize 394x700", "center"}));
   EXPECT_EQ(snacks[0].text, "Window set to 394×700 (scaled to fit screen)");
-  EXPECT_EQ(snacks[0].color, QString());
+  EXPECT_EQ(snacks[0].tone, SnackBar::Neutral);
 
   // On the large screen only the fixed cap applies.
   calls.clear();
@@ -674,14 +672,14 @@ TEST(ThemeChoiceTest, AChoiceIsAppliedAndStoredEvenWhenUnchangedAndSurvivesARest
 TEST_F(SettingsStateTest, AGuideTileLeavesARequestAndLeavesTheScreen) {
   start();
   // Nothing below the settings screen: home, where the request waits.
-  router.go("/settings");
+  router.go(Router::Settings);
   state->requestTutorial(TutorialController::Quran);
   EXPECT_EQ(router.location(), "/athkaar");
   EXPECT_EQ(router.depth(), 1);
   EXPECT_EQ(tutorial.pendingRequest(), TutorialController::Quran);
 
   // Pushed over the home screen: back to it.
-  router.push("/settings");
+  router.push(Router::Settings);
   state->requestTutorial(TutorialController::Duas);
   EXPECT_EQ(router.location(), "/athkaar");
   EXPECT_EQ(router.depth(), 1);
@@ -691,8 +689,8 @@ TEST_F(SettingsStateTest, AGuideTileLeavesARequestAndLeavesTheScreen) {
 
 TEST_F(SettingsStateTest, LogoutSignsOutThenGoesHome) {
   start();
-  router.go("/athkaar");
-  router.push("/settings");
+  router.go(Router::Home);
+  router.push(Router::Settings);
   state->logout();
   EXPECT_EQ(auth.logouts, 1);
   EXPECT_FALSE(auth.isAuthenticated());

@@ -220,15 +220,15 @@ TEST_F(ThemeModeTest, BeforeTheLoadOrWithAFailingStoreTheModeHoldsForThisRunOnly
 
 TEST(AppThemeTest, DarkFollowsModeAndPlatformScheme) {
   struct Row {
-    int mode;
+    ThemeModeNotifier::Mode mode;
     bool systemDark;
     bool dark;
     const char* onSurface;
   };
-  const Row rows[] = {{0, false, false, "#212121"},
-                      {0, true, true, "#e1e1e1"},
-                      {1, true, false, "#212121"},
-                      {2, false, true, "#e1e1e1"}};
+  const Row rows[] = {{ThemeModeNotifier::System, false, false, "#212121"},
+                      {ThemeModeNotifier::System, true, true, "#e1e1e1"},
+                      {ThemeModeNotifier::Light, true, false, "#212121"},
+                      {ThemeModeNotifier::Dark, false, true, "#e1e1e1"}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.mode);
     AppTheme theme(nullptr);
@@ -411,18 +411,19 @@ TEST(IconsTest, EveryTableGlyphIsInTheBundledFont) {
 TEST(SnackBarTest, QueuesMessagesOneAtATime) {
   ensureApp();
   SnackBar bar(nullptr);
-  bar.show("first", QColor("#F44336"), 4000, true);
-  bar.show("second", QColor(), 3000, false);
+  bar.show("first", SnackBar::Error, 4000, true);
+  bar.show("second", SnackBar::Success, 3000, false);
   bar.show("third");
   EXPECT_TRUE(bar.isVisible());
   EXPECT_EQ(bar.text(), QLatin1String("first"));
-  EXPECT_TRUE(bar.hasColor());
+  EXPECT_EQ(bar.tone(), SnackBar::Error);
   EXPECT_EQ(bar.pending(), 2);
   const QStringList expected = {"second", "third"};
   for (const QString& next : expected) {
     bar.dismiss();
     EXPECT_TRUE(bar.isVisible());
     EXPECT_EQ(bar.text(), next);
+    EXPECT_EQ(bar.tone(), next == QLatin1String("second") ? SnackBar::Success : SnackBar::Neutral);
   }
   EXPECT_FALSE(bar.floating() && bar.text() == QLatin1String("second"));
   bar.dismiss();

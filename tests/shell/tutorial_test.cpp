@@ -207,8 +207,8 @@ class GuideStepsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::ensureGuiApplication("tutorial_test");
-    hooks_.setSection(QStringLiteral("athkaar"));
-    env_.hooks = [this](const QString& s) { return s == hooks_.section() ? &hooks_ : nullptr; };
+    hooks_.setSection(GuideHooks::Athkaar);
+    env_.hooks = [this](GuideHooks::Section s) { return s == hooks_.section() ? &hooks_ : nullptr; };
     env_.openSheets = [this] { return sheets_; };
     env_.closeTopSheet = [this] {
       --sheets_;
@@ -258,14 +258,15 @@ TEST_F(GuideStepsTest, AthkaarSixOrSevenStepsAndTheCountStepIndex) {
 
 TEST_F(GuideStepsTest, QuranAndDuasSheetStepsNeverStackASecondSheet) {
   struct Row {
-    const char* section;
+    GuideHooks::Section section;
     int step;
-  } rows[] = {{"quran", 6}, {"quran", 13}, {"duas", 3}};
+  } rows[] = {{GuideHooks::Quran, 6}, {GuideHooks::Quran, 13}, {GuideHooks::Duas, 3}};
   for (const Row& row : rows) {
-    SCOPED_TRACE(std::string(row.section) + " step " + std::to_string(row.step + 1));
-    hooks_.setSection(QString::fromLatin1(row.section));
+    SCOPED_TRACE(std::string(row.section == GuideHooks::Quran ? "quran" : "duas") + " step " +
+                 std::to_string(row.step + 1));
+    hooks_.setSection(row.section);
     const auto steps =
-        hooks_.section() == QLatin1String("quran") ? buildQuranTutorialSteps(2, env_) : buildDuasTutorialSteps(env_);
+        hooks_.section() == GuideHooks::Quran ? buildQuranTutorialSteps(2, env_) : buildDuasTutorialSteps(env_);
     int opened = 0;
     auto c1 = QObject::connect(&hooks_, &GuideHooks::openReaderSettings, [&] { ++opened, ++sheets_; });
     auto c2 = QObject::connect(&hooks_, &GuideHooks::pickAutoscrollSpeed, [&] { ++opened, ++sheets_; });
@@ -284,7 +285,7 @@ TEST_F(GuideStepsTest, QuranAndDuasSheetStepsNeverStackASecondSheet) {
 }
 
 TEST_F(GuideStepsTest, ActionsWithoutTheirSectionDoNothing) {
-  hooks_.setSection(QStringLiteral("prayer"));
+  hooks_.setSection(GuideHooks::Athkaar);  // neither the Quran's nor the duas'
   for (const auto& s : buildQuranTutorialSteps(2, env_) + buildDuasTutorialSteps(env_)) {
     if (s.beforeShow) s.beforeShow();
   }

@@ -213,13 +213,13 @@ TEST_F(UpdateCheckTest, OpenDownloadTakesHttpsOnlyAndShowsARefusedAddress) {
 TEST_F(UpdateCheckTest, TheDialogWaitsUntilTheSplashHasGone) {
   AuthNotifier auth(nullptr);
   Router router(&auth);
-  router.go("/");
+  router.go(Router::Splash);
   Check check;
   check.wrapper->setRouter(&router);
   check.reply(200, R"({"success":true,"version":"1.3.4","download_url":"https://d.example/k.exe"})");
   ASSERT_EQ(check.run(), Status::available);
   EXPECT_EQ(check.wrapper->dialog(), UpdateCheckWrapper::NoDialog);
-  router.go("/athkaar");
+  router.go(Router::Home);
   EXPECT_EQ(check.wrapper->dialog(), UpdateCheckWrapper::UpdateAvailable);
 }
 

@@ -9,7 +9,7 @@ import Kaltor.Account
 FocusScope {
     id: page
     default property alias content: body.data
-    property string backFallback: "/login"
+    property int backFallback: Router.Login
     // Top spacer: large from 1440, regular from 1024, else a fraction of the height.
     property real spacerLarge: 80
     property real spacerRegular: 64
@@ -34,10 +34,9 @@ FocusScope {
     readonly property real topSpacer: width >= 1440 ? spacerLarge : (width >= 1024 ? spacerRegular : height * spacerCompact)
 
     function back() { Router.popOrGo(backFallback) }
-    // A 4 s snack bar coloured by its tone.
-    function showMessage(text, tone) {
-        const colour = tone === AccountScreenController.Success ? AppTheme.success : AppTheme.error
-        SnackBar.show(text, colour, 4000)
+    // A 4 s snack bar: green for a success, red for a failure.
+    function showMessage(text: string, tone: int) {
+        SnackBar.show(text, tone === AccountScreenController.Success ? SnackBar.Success : SnackBar.Error, 4000)
     }
 
     focus: true

@@ -23,8 +23,8 @@ AccountPage {
     LinkConfirmationController {
         id: confirmation
         kind: LinkConfirmationController.AccountDeletion
-        first: page.email
-        second: page.token
+        email: page.email
+        token: page.token
     }
 
     Column {
@@ -125,7 +125,7 @@ AccountPage {
                     width: parent.width
                     text: confirmation.succeeded ? qsTr("Back to sign in") : qsTr("Request new link")
                     iconCode: confirmation.succeeded ? 0xE3B2 : 0xE514
-                    onClicked: Router.go(confirmation.succeeded ? "/login" : "/request-account-deletion")
+                    onClicked: Router.go(confirmation.succeeded ? Router.Login : Router.RequestAccountDeletion)
                 }
             }
             Reveal {
@@ -141,7 +141,7 @@ AccountPage {
                     text: qsTr("Back to sign in")
                     size: 14
                     underline: false
-                    onClicked: Router.go("/login")
+                    onClicked: Router.go(Router.Login)
                 }
             }
         }

@@ -19,8 +19,8 @@ AccountPage {
     LinkConfirmationController {
         id: controller
         kind: LinkConfirmationController.EmailVerification
-        first: page.userId
-        second: page.hash
+        userId: page.userId
+        hash: page.hash
     }
 
     Reveal {
@@ -79,12 +79,12 @@ AccountPage {
                 width: parent.width
                 text: controller.succeeded ? qsTr("Continue to Login") : qsTr("Request New Verification")
                 iconCode: controller.succeeded ? 0xE3B2 : 0xE514
-                onClicked: Router.go("/login")
+                onClicked: Router.go(Router.Login)
             }
             OutlinedBackButton {
                 width: parent.width
                 text: qsTr("Back to Login")
-                onClicked: Router.go("/login")
+                onClicked: Router.go(Router.Login)
             }
         }
     }

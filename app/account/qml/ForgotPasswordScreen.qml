@@ -90,7 +90,7 @@ AccountPage {
         OutlinedBackButton {
             width: parent.width
             text: qsTr("Back to Login")
-            onClicked: Router.go("/login")
+            onClicked: Router.go(Router.Login)
         }
     }
 

@@ -9,7 +9,7 @@ import Kaltor.Account
 AccountPage {
     id: page
     objectName: "loginScreen"
-    backFallback: "/athkaar"
+    backFallback: Router.Home
     spacerLarge: 80
     spacerRegular: 64
     spacerCompact: 0.10
@@ -91,7 +91,7 @@ AccountPage {
                         size: 14
                         underline: false
                         textColor: AppTheme.primary
-                        onClicked: Router.push("/forgot-password")
+                        onClicked: Router.push(Router.ForgotPassword)
                     }
                 }
                 Item { width: 1; height: 24 }
@@ -132,20 +132,20 @@ AccountPage {
                     size: 14
                     weight: 600
                     underline: false
-                    onClicked: Router.go("/signup")
+                    onClicked: Router.go(Router.Signup)
                 }
             }
             Item { width: 1; height: 12 }
             Row {
                 anchors.horizontalCenter: parent.horizontalCenter
-                LinkButton { objectName: "privacyLink"; text: qsTr("Privacy Policy"); onClicked: Router.push("/privacy-policy") }
+                LinkButton { objectName: "privacyLink"; text: qsTr("Privacy Policy"); onClicked: Router.push(Router.PrivacyPolicy) }
                 AppText {
                     anchors.verticalCenter: parent.verticalCenter
                     text: " · "
                     lineHeightFactor: 0
                     color: Qt.rgba(AppTheme.onGradient.r, AppTheme.onGradient.g, AppTheme.onGradient.b, 0.7)
                 }
-                LinkButton { text: qsTr("Terms and Conditions"); onClicked: Router.push("/terms-and-conditions") }
+                LinkButton { text: qsTr("Terms and Conditions"); onClicked: Router.push(Router.TermsAndConditions) }
             }
         }
     }
@@ -159,7 +159,7 @@ AccountPage {
         letterSpacing: 0.4
         underline: false
         textColor: Qt.rgba(AppTheme.onGradient.r, AppTheme.onGradient.g, AppTheme.onGradient.b, 0.75)
-        onClicked: Router.push("/request-account-deletion")
+        onClicked: Router.push(Router.RequestAccountDeletion)
     }
 
     Component.onCompleted: email.input.forceActiveFocus()

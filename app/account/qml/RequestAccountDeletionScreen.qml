@@ -93,7 +93,7 @@ AccountPage {
             text: qsTr("Back to sign in")
             size: 14
             underline: false
-            onClicked: Router.go("/login")
+            onClicked: Router.go(Router.Login)
         }
     }
 

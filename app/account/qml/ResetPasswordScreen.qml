@@ -120,7 +120,7 @@ AccountPage {
                 text: qsTr("Go to Login")
                 onClicked: {
                     success.close()
-                    Router.go("/login")
+                    Router.go(Router.Login)
                 }
             }
         }

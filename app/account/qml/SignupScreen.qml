@@ -106,9 +106,9 @@ AccountPage {
                         width: parent.width - terms.width
                         anchors.verticalCenter: parent.verticalCenter
                         TermsText { text: qsTr("I agree to the "); onClicked: page.agreeToTerms = !page.agreeToTerms }
-                        TermsText { link: true; text: qsTr("Terms and Conditions"); onClicked: Router.push("/terms-and-conditions") }
+                        TermsText { link: true; text: qsTr("Terms and Conditions"); onClicked: Router.push(Router.TermsAndConditions) }
                         TermsText { text: qsTr(" and "); onClicked: page.agreeToTerms = !page.agreeToTerms }
-                        TermsText { link: true; text: qsTr("Privacy Policy"); onClicked: Router.push("/privacy-policy") }
+                        TermsText { link: true; text: qsTr("Privacy Policy"); onClicked: Router.push(Router.PrivacyPolicy) }
                     }
                 }
                 Item { width: 1; height: 24 }
@@ -147,7 +147,7 @@ AccountPage {
                 size: 14
                 weight: 600
                 underline: false
-                onClicked: Router.go("/login")
+                onClicked: Router.go(Router.Login)
             }
         }
     }

@@ -23,7 +23,7 @@ FocusScope {
 
     // What the athkaar guide may do here.
     GuideHooks {
-        section: "athkaar"
+        section: GuideHooks.Athkaar
         guideData: section.guideData
         onPagerTo: (index) => section.reader.animateToItem(index)
     }

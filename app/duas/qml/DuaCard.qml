@@ -34,7 +34,7 @@ Item {
     function enter() { glass.enter() }
     function copy() {
         DuaCardActions.copy(arabic, transliteration, translation, source)
-        SnackBar.show(qsTr("Copied to clipboard"), "", 1000, true)
+        SnackBar.show(qsTr("Copied to clipboard"), SnackBar.Neutral, 1000, true)
     }
 
     implicitHeight: glass.height

@@ -40,7 +40,7 @@ FocusScope {
 
     DuaCollectionsViewState {
         id: viewState
-        onSnack: (text, error, durationMs) => SnackBar.show(text, error ? AppTheme.errorSnackBar : "", durationMs, true)
+        onSnack: (text, error, durationMs) => SnackBar.show(text, error ? SnackBar.Failure : SnackBar.Neutral, durationMs, true)
     }
 
     // Loading: the list pane's shape in grey bars.

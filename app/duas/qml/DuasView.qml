@@ -75,7 +75,7 @@ FocusScope {
 
     // What the duas guide may do here.
     GuideHooks {
-        section: "duas"
+        section: GuideHooks.Duas
         onAnimateCategoryChips: {
             if (!chipFlick.visible) return
             chipScroll.stop()

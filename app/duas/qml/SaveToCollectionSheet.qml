@@ -47,7 +47,7 @@ BottomSheet {
     SaveToCollectionSheetState {
         id: sheetState
         duaId: sheet.duaId
-        onSnack: (text, error, ms) => SnackBar.show(text, error ? AppTheme.errorSnackBar : "", ms, true)
+        onSnack: (text, error, ms) => SnackBar.show(text, error ? SnackBar.Failure : SnackBar.Neutral, ms, true)
     }
 
     ColumnLayout {

@@ -156,7 +156,7 @@ FocusScope {
         viewState.refresh()
         const text = reader.controller.bookmarks.toggleCurrentVerse(viewState.currentSurah, viewState.currentVerse)
         SnackBar.dismiss()
-        SnackBar.show(text, "", 1000, true)
+        SnackBar.show(text, SnackBar.Neutral, 1000, true)
     }
 
     Keys.onPressed: (event) => {

@@ -39,7 +39,7 @@ Item {
     // What the reader guide may do here.
     GuideHooks {
         id: guideHooks
-        section: "quran"
+        section: GuideHooks.Quran
         onShowBookmarksTab: {
             const home = contentLoader.item as QuranHome
             if (home) home.currentTab = 1

@@ -11,7 +11,7 @@ Rectangle {
     property var sections: []   // [{title, body}]
     color: AppTheme.background
 
-    function back() { Router.popOrGo("/login") }
+    function back() { Router.popOrGo(Router.Login) }
 
     Shortcut {
         sequences: StandardKeys.pageBack

@@ -40,7 +40,7 @@ Rectangle {
             rightPadding: 16
             cornerRadius: 12
             text: qsTr("Go Home")
-            onClicked: Router.go("/athkaar")
+            onClicked: Router.go(Router.Home)
         }
     }
 }

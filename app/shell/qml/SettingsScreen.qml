@@ -32,7 +32,7 @@ Rectangle {
     // delegate's own Item.state.
     SettingsScreenState {
         id: settingsState
-        onSnackBarRequested: (text, color, durationMs) => SnackBar.show(text, color, durationMs)
+        onSnackBarRequested: (text, tone, durationMs) => SnackBar.show(text, tone, durationMs)
         onSaveFileRequested: (folder, suggested, title) => {
             saveDialog.title = title
             saveDialog.currentFolder = folder
@@ -150,7 +150,7 @@ Rectangle {
                 Layout.fillWidth: true
                 iconCode: 0xE3B2
                 title: qsTr("Sign in")
-                onClicked: Router.push("/login")
+                onClicked: Router.push(Router.Login)
             }
             SettingsTile {
                 objectName: "signUpTile"
@@ -158,7 +158,7 @@ Rectangle {
                 Layout.fillWidth: true
                 iconCode: 0xE492
                 title: qsTr("Sign up")
-                onClicked: Router.push("/signup")
+                onClicked: Router.push(Router.Signup)
             }
             SettingsTile {
                 objectName: "logoutTile"
@@ -195,19 +195,19 @@ Rectangle {
                 Layout.fillWidth: true
                 iconCode: 0xF2D0
                 title: qsTr("Privacy Policy")
-                onClicked: Router.push("/privacy-policy")
+                onClicked: Router.push(Router.PrivacyPolicy)
             }
             SettingsTile {
                 Layout.fillWidth: true
                 iconCode: 0xEFAE
                 title: qsTr("Terms and Conditions")
-                onClicked: Router.push("/terms-and-conditions")
+                onClicked: Router.push(Router.TermsAndConditions)
             }
             SettingsTile {
                 Layout.fillWidth: true
                 iconCode: 0xEFA8
                 title: qsTr("Delete my account")
-                onClicked: Router.push("/request-account-deletion")
+                onClicked: Router.push(Router.RequestAccountDeletion)
             }
             Item { Layout.preferredHeight: screen.pagePadding; Layout.fillWidth: true }
         }

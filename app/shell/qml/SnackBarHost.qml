@@ -35,7 +35,10 @@ Item {
         visible: opacity > 0
         opacity: SnackBar.visible ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 150 } }
-        color: SnackBar.hasColor ? SnackBar.color : AppTheme.inverseSurface
+        color: SnackBar.tone === SnackBar.Success ? AppTheme.success
+             : SnackBar.tone === SnackBar.Error ? AppTheme.error
+             : SnackBar.tone === SnackBar.Failure ? AppTheme.errorSnackBar
+             : AppTheme.inverseSurface
         radius: floating ? 8 : 0
         width: floating ? Math.min(host.width - 32, 600) : host.width
         height: Math.max(48, message.implicitHeight + 28)
@@ -55,7 +58,7 @@ Item {
             text: SnackBar.text
             wrapMode: Text.Wrap
             lineHeightFactor: 0
-            color: SnackBar.hasColor ? AppTheme.onStatus : AppTheme.onInverseSurface
+            color: SnackBar.tone === SnackBar.Neutral ? AppTheme.onInverseSurface : AppTheme.onStatus
         }
     }
 }

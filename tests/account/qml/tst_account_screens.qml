@@ -62,7 +62,7 @@ Item {
             verify(button.enabled)
             tryCompare(SnackBar, "visible", true)
             compare(SnackBar.text, "Invalid credentials <b>x</b>")
-            compare(String(SnackBar.color), "#f44336")
+            compare(SnackBar.tone, SnackBar.Error)
         }
 
         function test_signInRefusesBadFieldsWithoutARequest() {
@@ -85,7 +85,7 @@ Item {
             compare(scriptedAccount.pending(), 0)
             tryCompare(SnackBar, "visible", true)
             compare(SnackBar.text, "Please agree to the Terms and Conditions")
-            compare(String(SnackBar.color), String(AppTheme.error))
+            compare(SnackBar.tone, SnackBar.Error)
         }
 
         function test_resetRequestSuccessIsGreenAndShowsTheSentView() {
@@ -96,7 +96,7 @@ Item {
             verify(button.busy)
             scriptedAccount.answer(true, "")
             tryCompare(SnackBar, "visible", true)
-            compare(String(SnackBar.color), "#4caf50")
+            compare(SnackBar.tone, SnackBar.Success)
             verify(page.controller.emailSent)
             compare(page.title, "Check Your Email")
         }

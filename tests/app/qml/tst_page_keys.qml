@@ -32,12 +32,12 @@ Item {
         // `below` is shown, `pushed` goes on top of it and Esc returns.
         function test_escapeGoesBack_data() {
             return [
-                { tag: "settings", below: "/privacy-policy", pushed: "/settings", name: "settingsScreen" },
-                { tag: "privacy policy", below: "/settings", pushed: "/privacy-policy" },
-                { tag: "terms", below: "/settings", pushed: "/terms-and-conditions" },
-                { tag: "sign in", below: "/settings", pushed: "/login" },
-                { tag: "sign up", below: "/settings", pushed: "/signup" },
-                { tag: "account deletion", below: "/settings", pushed: "/request-account-deletion" },
+                { tag: "settings", below: Router.PrivacyPolicy, pushed: Router.Settings, name: "settingsScreen" },
+                { tag: "privacy policy", below: Router.Settings, pushed: Router.PrivacyPolicy },
+                { tag: "terms", below: Router.Settings, pushed: Router.TermsAndConditions },
+                { tag: "sign in", below: Router.Settings, pushed: Router.Login },
+                { tag: "sign up", below: Router.Settings, pushed: Router.Signup },
+                { tag: "account deletion", below: Router.Settings, pushed: Router.RequestAccountDeletion },
             ]
         }
         function test_escapeGoesBack(data) {
@@ -55,8 +55,8 @@ Item {
         // With the theme dialog open, Esc closes the dialog and leaves the
         // settings screen where it is.
         function test_escapeClosesTheDialogFirst() {
-            Router.go("/privacy-policy")
-            Router.push("/settings")
+            Router.go(Router.PrivacyPolicy)
+            Router.push(Router.Settings)
             tryCompare(stack, "depth", 2)
             tryCompare(stack, "busy", false)
             const settings = stack.currentItem

@@ -57,7 +57,7 @@ Item {
             compare(prepared.objectName, "mainScreen")
             verify(!prepared.visible || !prepared.parent.visible, "the prepared page is not drawn behind the splash")
 
-            Router.go("/athkaar")
+            Router.go(Router.Home)
             compare(stack.depth, 1)
             verify(stack.currentItem === prepared, "the prepared page is shown")
             compare(stack.currentItem.width, root.width)
@@ -69,17 +69,17 @@ Item {
             root.width = window.width
 
             // Another page replaces it: the prepared page goes with it.
-            Router.go("/privacy-policy")
+            Router.go(Router.PrivacyPolicy)
             compare(stack.depth, 1)
             verify(root.preparedHome === null)
 
             // A home page asked for with arguments, and a plain one after the
             // prepared page was used, are made new.
-            Router.go("/athkaar?tab=prayer_times")
+            Router.goToLocation("/athkaar?tab=prayer_times")
             compare(stack.currentItem.objectName, "mainScreen")
             verify(stack.currentItem !== prepared)
             compare(stack.currentItem.tab, "prayer_times")
-            Router.go("/athkaar")
+            Router.go(Router.Home)
             compare(stack.currentItem.objectName, "mainScreen")
             compare(stack.currentItem.tab, undefined)
         }
@@ -108,7 +108,7 @@ Item {
         function test_theHomeIsOnScreenOnlyWhileTheUserSeesIt() {
             const root = makeRoot()
             const stack = stackOf(root)
-            Router.go("/")  // the splash, as at a start
+            Router.go(Router.Splash)  // the splash, as at a start
             tryCompare(stack, "depth", 1)
             root.continueStartup()
             tryVerify(() => root.homeIncubator !== null && root.homeIncubator.status === Component.Ready, 5000)
@@ -116,15 +116,15 @@ Item {
             waitForRendering(stack)
             verify(!home.onScreen)
             verify(!home.guides.shown, "made behind the splash")
-            Router.go("/settings")  // a start link replaces the splash
+            Router.go(Router.Settings)  // a start link replaces the splash
             waitForRendering(stack)
             wait(50)
             verify(!home.guides.shown, "not under the start link's page")
 
-            Router.go("/athkaar")
+            Router.go(Router.Home)
             verify(stack.currentItem === home)
             tryCompare(home.guides, "shown", true)
-            Router.push("/settings")
+            Router.push(Router.Settings)
             tryCompare(home.guides, "shown", false)
             Router.pop()
             tryCompare(home.guides, "shown", true)
@@ -137,7 +137,7 @@ Item {
         function test_signInFormKeepsItsPlaceAndEachVisitStartsAfresh() {
             const root = makeRoot()
             const stack = stackOf(root)
-            Router.go("/login")
+            Router.go(Router.Login)
             let page = stack.currentItem
             compare(page.objectName, "loginScreen")
             wait(1800)  // the entrance: up to 1.6 s

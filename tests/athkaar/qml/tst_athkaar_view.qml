@@ -117,14 +117,14 @@ Item {
             const first = card(view, 0)
             const button = findChild(first, "countButton")
             const before = AppTheme.themeMode
-            for (const mode of [1, 2]) {
+            for (const mode of [ThemeModeNotifier.Light, ThemeModeNotifier.Dark]) {
                 AppTheme.themeMode = mode
                 verify(contrast(findChild(first, "countLabel").color, button.color) >= 3, "mode " + mode)
             }
             for (let i = 0; i < 3; ++i)
                 mouseClick(button)
             const reset = findChild(first, "resetButton")
-            for (const mode of [1, 2]) {
+            for (const mode of [ThemeModeNotifier.Light, ThemeModeNotifier.Dark]) {
                 AppTheme.themeMode = mode
                 verify(contrast(findChild(reset, "resetIcon").color, reset.color) >= 3, "mode " + mode)
             }

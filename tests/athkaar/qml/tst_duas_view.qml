@@ -375,7 +375,7 @@ Item {
         // rounded corners; both are named for screen readers.
         function test_collection_dialogs_in_the_app_look() {
             const before = AppTheme.themeMode
-            AppTheme.themeMode = 2
+            AppTheme.themeMode = ThemeModeNotifier.Dark
             host.Window.window.Material.theme = Material.Dark
             const view = createView()
             view.viewState.showCollections = true
@@ -459,7 +459,7 @@ Item {
             const view = createView()
             const sheet = view.showSaveToCollectionSheet(3)
             tryCompare(sheet, "opened", true)
-            SnackBar.show("Added to \"x\"", "", 2000, true)
+            SnackBar.show("Added to \"x\"", SnackBar.Neutral, 2000, true)
             const bar = findChild(snackHost, "snackBar")
             verify(bar !== null)
             tryCompare(bar, "opacity", 1)

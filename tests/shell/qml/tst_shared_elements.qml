@@ -119,14 +119,20 @@ Item {
 
         function test_snackBarHostShowsTheQueue() {
             const bar = findChild(host, "snackBar")
-            SnackBar.show("Bookmark added", "#4CAF50", 60000, true)
-            SnackBar.show("Second", "", 60000, false)
+            SnackBar.show("Bookmark added", SnackBar.Success, 60000, true)
+            SnackBar.show("Second", SnackBar.Neutral, 60000, false)
+            SnackBar.show("Not saved", SnackBar.Error, 60000, true)
+            SnackBar.show("Not changed", SnackBar.Failure, 60000, true)
             tryCompare(bar, "opacity", 1)
             compare(bar.color, "#4caf50")
             SnackBar.dismiss()
             compare(SnackBar.text, "Second")
             compare(bar.color, AppTheme.inverseSurface)
             compare(bar.width, window.width)
+            SnackBar.dismiss()
+            compare(bar.color, AppTheme.error)
+            SnackBar.dismiss()
+            compare(bar.color, AppTheme.errorSnackBar)
             SnackBar.dismiss()
             tryCompare(bar, "visible", false)
         }
