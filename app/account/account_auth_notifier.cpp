@@ -42,7 +42,7 @@ void AccountAuthNotifier::wrap(const QString& prefix, Call call, Success success
 
 void AccountAuthNotifier::login(const QString& email, const QString& password, Result done) {
   wrap(
-      QStringLiteral("Login failed: "),
+      AccountAuthNotifier::tr("Login failed: "),
       [this, email, password](auto reply) { service_.login(email, password, std::move(reply)); },
       [this](const AuthResult& result) {
         std::optional<QString> token;
@@ -63,46 +63,46 @@ void AccountAuthNotifier::login(const QString& email, const QString& password, R
 void AccountAuthNotifier::registerAccount(const QString& email, const QString& name, const QString& password,
                                           Result done) {
   wrap(
-      QStringLiteral("Registration failed: "),
+      AccountAuthNotifier::tr("Registration failed: "),
       [this, email, name, password](auto reply) { service_.registerAccount(email, name, password, std::move(reply)); },
       {}, std::move(done));
 }
 
 void AccountAuthNotifier::forgotPassword(const QString& email, Result done) {
   wrap(
-      QStringLiteral("Failed to send reset email: "),
+      AccountAuthNotifier::tr("Failed to send reset email: "),
       [this, email](auto reply) { service_.forgotPassword(email, std::move(reply)); }, {}, std::move(done));
 }
 
 void AccountAuthNotifier::resetPassword(const QString& email, const QString& password, const QString& token,
                                         Result done) {
   wrap(
-      QStringLiteral("Password reset failed: "),
+      AccountAuthNotifier::tr("Password reset failed: "),
       [this, email, password, token](auto reply) { service_.resetPassword(email, password, token, std::move(reply)); },
       {}, std::move(done));
 }
 
 void AccountAuthNotifier::verifyEmail(const QString& hash, const QString& userId, Result done) {
   wrap(
-      QStringLiteral("Email verification failed: "),
+      AccountAuthNotifier::tr("Email verification failed: "),
       [this, hash, userId](auto reply) { service_.verifyEmail(hash, userId, std::move(reply)); }, {}, std::move(done));
 }
 
 void AccountAuthNotifier::resendVerification(const QString& email, Result done) {
   wrap(
-      QStringLiteral("Failed to resend verification: "),
+      AccountAuthNotifier::tr("Failed to resend verification: "),
       [this, email](auto reply) { service_.resendVerification(email, std::move(reply)); }, {}, std::move(done));
 }
 
 void AccountAuthNotifier::requestAccountDeletion(const QString& email, Result done) {
   wrap(
-      QStringLiteral("Request failed: "),
+      AccountAuthNotifier::tr("Request failed: "),
       [this, email](auto reply) { service_.requestAccountDeletion(email, std::move(reply)); }, {}, std::move(done));
 }
 
 void AccountAuthNotifier::confirmAccountDeletion(const QString& email, const QString& token, Result done) {
   wrap(
-      QStringLiteral("Deletion failed: "),
+      AccountAuthNotifier::tr("Deletion failed: "),
       [this, email, token](auto reply) { service_.confirmAccountDeletion(email, token, std::move(reply)); },
       [this](const AuthResult&) {
         token_.reset();
@@ -138,7 +138,7 @@ void AccountAuthNotifier::logout(std::function<void()> done) {
 void AccountAuthNotifier::initialize(std::function<void()> done) {
   notify();
   QPointer<AccountAuthNotifier> self(this);
-  const QString prefix = QStringLiteral("Failed to initialize authentication: ");
+  const QString prefix = AccountAuthNotifier::tr("Failed to initialize authentication: ");
   service_.storedSignIn().getToken([self, prefix, done = std::move(done)](const StoredSignIn::TokenResult& stored) {
     if (!self) return;
     auto finish = [&] {

@@ -165,7 +165,7 @@ void AuthService::simple(const QString& path, const Json& body, const QString& d
 void AuthService::forgotPassword(const QString& email, Done done) {
   Json body = Json::object();
   body["email"] = text(email.trimmed());
-  simple(QStringLiteral("/forgot-password"), body, QStringLiteral("Failed to send reset email"), false,
+  simple(QStringLiteral("/forgot-password"), body, AuthService::tr("Failed to send reset email"), false,
          std::move(done));
 }
 
@@ -175,27 +175,27 @@ void AuthService::resetPassword(const QString& email, const QString& password, c
   body["token"] = text(token);
   body["password"] = text(password);
   body["password_confirmation"] = text(password);
-  simple(QStringLiteral("/reset-password"), body, QStringLiteral("Password reset failed"), true, std::move(done));
+  simple(QStringLiteral("/reset-password"), body, AuthService::tr("Password reset failed"), true, std::move(done));
 }
 
 void AuthService::verifyEmail(const QString& hash, const QString& userId, Done done) {
   Json body = Json::object();
   body["userId"] = text(userId);
   body["hash"] = text(hash);
-  simple(QStringLiteral("/verify-email"), body, QStringLiteral("Verification failed"), false, std::move(done));
+  simple(QStringLiteral("/verify-email"), body, AuthService::tr("Verification failed"), false, std::move(done));
 }
 
 void AuthService::resendVerification(const QString& email, Done done) {
   Json body = Json::object();
   body["email"] = text(email);
-  simple(QStringLiteral("/resend-verification"), body, QStringLiteral("Failed to resend verification"), false,
+  simple(QStringLiteral("/resend-verification"), body, AuthService::tr("Failed to resend verification"), false,
          std::move(done));
 }
 
 void AuthService::requestAccountDeletion(const QString& email, Done done) {
   Json body = Json::object();
   body["email"] = text(email.trimmed());
-  simple(QStringLiteral("/request-account-deletion"), body, QStringLiteral("Failed to send account deletion email"),
+  simple(QStringLiteral("/request-account-deletion"), body, AuthService::tr("Failed to send account deletion email"),
          false, std::move(done));
 }
 

@@ -26,11 +26,12 @@ bool EmailRequestController::submit(const QString& email) {
         emit changed();
         if (ok) {
           emit message(kind == PasswordReset
-                           ? QStringLiteral("Password reset email sent! Check your inbox.")
-                           : QStringLiteral("If an account exists with this email, you will receive a deletion link."),
+                           ? EmailRequestController::tr("Password reset email sent! Check your inbox.")
+                           : EmailRequestController::tr(
+                                 "If an account exists with this email, you will receive a deletion link."),
                        Success);
         } else if (kind == PasswordReset) {
-          emit message(failureText(QStringLiteral("Failed to send reset email")), Failure);
+          emit message(failureText(EmailRequestController::tr("Failed to send reset email")), Failure);
         } else if (const QString text = failureText(QString()); !text.isNull()) {
           emit message(text, Failure);
         }

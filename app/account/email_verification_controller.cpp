@@ -29,9 +29,9 @@ bool EmailVerificationController::resend() {
         setLoading(false);
         restartCountdown();
         if (ok)
-          emit message(QStringLiteral("Verification email sent successfully!"), Success);
+          emit message(EmailVerificationController::tr("Verification email sent successfully!"), Success);
         else
-          emit message(failureText(QStringLiteral("Failed to resend verification email")), Failure);
+          emit message(failureText(EmailVerificationController::tr("Failed to resend verification email")), Failure);
       });
   return true;
 }

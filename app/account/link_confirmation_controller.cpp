@@ -12,7 +12,8 @@ void LinkConfirmationController::start() {
   if (kind_ == AccountDeletion && (email_.isEmpty() || token_.isEmpty())) {
     // No request for an incomplete deletion link.
     QTimer::singleShot(0, this, [this] {
-      finish(false, QStringLiteral("Invalid link. Please use the link from your account deletion email."));
+      finish(false,
+             LinkConfirmationController::tr("Invalid link. Please use the link from your account deletion email."));
     });
     return;
   }
@@ -29,7 +30,8 @@ void LinkConfirmationController::start() {
         setLoading(false);
         finish(ok,
                ok ? QString()
-                  : failureText(kind == EmailVerification ? QStringLiteral("Email verification failed") : QString()));
+                  : failureText(kind == EmailVerification ? LinkConfirmationController::tr("Email verification failed")
+                                                          : QString()));
       });
 }
 

@@ -18,7 +18,7 @@ bool LoginController::submit(const QString& email, const QString& password) {
         if (ok)
           emit goTo(Router::Home, {});
         else
-          emit message(failureText(QStringLiteral("Login failed")), Failure);
+          emit message(failureText(LoginController::tr("Login failed")), Failure);
       });
   return true;
 }

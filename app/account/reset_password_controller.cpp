@@ -22,9 +22,9 @@ void ResetPasswordController::start(int delayMs) {
 
 bool ResetPasswordController::submit(const QString& password, const QString& confirmation) {
   if (isLoading() || !isValidLink_) return false;
-  passwordError_ = validateNewPassword(password, QStringLiteral("Please enter your new password"));
-  confirmError_ =
-      validatePasswordConfirmation(confirmation, password, QStringLiteral("Please confirm your new password"));
+  passwordError_ = validateNewPassword(password, ResetPasswordController::tr("Please enter your new password"));
+  confirmError_ = validatePasswordConfirmation(confirmation, password,
+                                               ResetPasswordController::tr("Please confirm your new password"));
   emit changed();
   if (!passwordError_.isEmpty() || !confirmError_.isEmpty()) return false;
   setLoading(true);
@@ -35,7 +35,7 @@ bool ResetPasswordController::submit(const QString& password, const QString& con
         if (ok)
           emit succeeded();
         else
-          emit message(failureText(QStringLiteral("Failed to reset password")), Failure);
+          emit message(failureText(ResetPasswordController::tr("Failed to reset password")), Failure);
       });
   return true;
 }

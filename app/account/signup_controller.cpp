@@ -12,13 +12,14 @@ bool SignupController::submit(const QString& name, const QString& email, const Q
   if (isLoading()) return false;
   nameError_ = validateFullName(name);
   emailError_ = validateEmailField(email);
-  passwordError_ = validateNewPassword(password, QStringLiteral("Please enter your password"));
-  confirmError_ = validatePasswordConfirmation(confirmation, password, QStringLiteral("Please confirm your password"));
+  passwordError_ = validateNewPassword(password, SignupController::tr("Please enter your password"));
+  confirmError_ =
+      validatePasswordConfirmation(confirmation, password, SignupController::tr("Please confirm your password"));
   emit changed();
   if (!nameError_.isEmpty() || !emailError_.isEmpty() || !passwordError_.isEmpty() || !confirmError_.isEmpty())
     return false;
   if (!agreeToTerms) {
-    emit message(QStringLiteral("Please agree to the Terms and Conditions"), ThemeError);
+    emit message(SignupController::tr("Please agree to the Terms and Conditions"), ThemeError);
     return false;
   }
   setLoading(true);
@@ -30,7 +31,7 @@ bool SignupController::submit(const QString& name, const QString& email, const Q
           emit goTo(Router::EmailVerification,
                     QVariantMap{{QStringLiteral("email"), email}, {QStringLiteral("name"), name}});
         else
-          emit message(failureText(QStringLiteral("Registration failed")), ThemeError);
+          emit message(failureText(SignupController::tr("Registration failed")), ThemeError);
       });
   return true;
 }

@@ -12,7 +12,7 @@ AthkaarCounter::AthkaarCounter(qint64 repeat, Haptics* haptics, QObject* parent)
 QString AthkaarCounter::countText() const { return QStringLiteral("%1 / %2").arg(count_).arg(repeat_); }
 
 QString AthkaarCounter::repeatText(qint64 repeat) {
-  return QStringLiteral("Repeat %1 time%2").arg(repeat).arg(repeat == 1 ? QString() : QStringLiteral("s"));
+  return repeat == 1 ? tr("Repeat 1 time") : tr("Repeat %1 times").arg(repeat);
 }
 
 void AthkaarCounter::increment() {

@@ -3,6 +3,7 @@
 // (AthkaarTypeInfo) takes its values from here.
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringView>
 
@@ -41,16 +42,16 @@ struct AthkaarTypeInfo {
   char32_t icon;  // icon code point of the design (see Icons)
 };
 inline constexpr std::array<AthkaarTypeInfo, 10> kAthkaarTypeInfo = {{
-    {"athkaar", "Athkaar", 0xEEA9},
-    {"morning", "Morning", 0xF4BC},
-    {"evening", "Evening", 0xF215},
-    {"read_quran", "Read Quran", 0xF1C2},
-    {"after_zohr", "After Zohr", 0xF339},
-    {"after_asr", "After Asr", 0xF339},
-    {"after_esha", "After Esha", 0xF214},
-    {"duas", "Duas", 0xEEAF},
-    {"kibla", "Kibla", 0xF037},
-    {"prayer_times", "Prayer Times", 0xF0636},
+    {"athkaar", QT_TRANSLATE_NOOP("AthkaarType", "Athkaar"), 0xEEA9},
+    {"morning", QT_TRANSLATE_NOOP("AthkaarType", "Morning"), 0xF4BC},
+    {"evening", QT_TRANSLATE_NOOP("AthkaarType", "Evening"), 0xF215},
+    {"read_quran", QT_TRANSLATE_NOOP("AthkaarType", "Read Quran"), 0xF1C2},
+    {"after_zohr", QT_TRANSLATE_NOOP("AthkaarType", "After Zohr"), 0xF339},
+    {"after_asr", QT_TRANSLATE_NOOP("AthkaarType", "After Asr"), 0xF339},
+    {"after_esha", QT_TRANSLATE_NOOP("AthkaarType", "After Esha"), 0xF214},
+    {"duas", QT_TRANSLATE_NOOP("AthkaarType", "Duas"), 0xEEAF},
+    {"kibla", QT_TRANSLATE_NOOP("AthkaarType", "Kibla"), 0xF037},
+    {"prayer_times", QT_TRANSLATE_NOOP("AthkaarType", "Prayer Times"), 0xF0636},
 }};
 }  // namespace detail
 
@@ -58,7 +59,7 @@ inline QString athkaarTypeKey(AthkaarType t) {
   return QString::fromLatin1(detail::kAthkaarTypeInfo[static_cast<size_t>(t)].key);
 }
 inline QString athkaarTypeLabel(AthkaarType t) {
-  return QString::fromLatin1(detail::kAthkaarTypeInfo[static_cast<size_t>(t)].label);
+  return QCoreApplication::translate("AthkaarType", detail::kAthkaarTypeInfo[static_cast<size_t>(t)].label);
 }
 inline char32_t athkaarTypeIcon(AthkaarType t) { return detail::kAthkaarTypeInfo[static_cast<size_t>(t)].icon; }
 

@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include <QCoreApplication>
+
 namespace kaltor {
 namespace {
 
@@ -186,7 +188,7 @@ QString displayNameOf(int number, const QString& fileName) {
     part = part.left(1).toUpper() + part.mid(1).toLower();
   }
   QString name = parts.join(QLatin1Char(' '));
-  if (name.isEmpty()) name = QStringLiteral("Surah %1").arg(number);
+  if (name.isEmpty()) name = QCoreApplication::translate("SurahCatalog", "Surah %1").arg(number);
   return name;
 }
 

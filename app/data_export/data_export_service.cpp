@@ -3,6 +3,8 @@
 #include "platform/http_client.h"
 #include "platform/json_guard.h"
 
+#include <QCoreApplication>
+
 namespace kaltor {
 namespace {
 
@@ -45,17 +47,19 @@ std::optional<DataExportResult> DataExportService::readExportReply(int status, c
   DataExportResult result;
   const auto object = parseObject(body);
   if (!object) {
-    result.message = QStringLiteral("Server error (%1). Please try again later.").arg(status);
+    result.message =
+        QCoreApplication::translate("DataExportService", "Server error (%1). Please try again later.").arg(status);
     return result;
   }
   if (!optionalText(*object, "message", &result.message, error)) return std::nullopt;
   if (status == 429) {
-    if (!result.message) result.message = QStringLiteral("Too many requests.");
+    if (!result.message) result.message = QCoreApplication::translate("DataExportService", "Too many requests.");
     if (!optionalText(*object, "next_available_at", &result.nextAvailableAt, error)) return std::nullopt;
     return result;
   }
   if (status != 200) {
-    if (!result.message) result.message = QStringLiteral("Export failed (%1).").arg(status);
+    if (!result.message)
+      result.message = QCoreApplication::translate("DataExportService", "Export failed (%1).").arg(status);
     return result;
   }
   const auto success = object->find("success");

@@ -8,6 +8,7 @@
 #include "platform/preference_store.h"
 #include "platform/preference_upload_hook.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -160,7 +161,8 @@ std::optional<QString> DuaCollectionsService::startNewList() {
     return std::nullopt;
   }
   if (!prefs_->remove(key)) {
-    logFailure("startNewList", QStringLiteral("the stored collections could not be removed; kept in %1 as well").arg(copy));
+    logFailure("startNewList",
+               QStringLiteral("the stored collections could not be removed; kept in %1 as well").arg(copy));
     return std::nullopt;
   }
   logInfo(QStringLiteral("DuaCollectionsService.startNewList: the unreadable collections were kept in ") + copy);
@@ -169,8 +171,9 @@ std::optional<QString> DuaCollectionsService::startNewList() {
 
 DuaCollectionsService::NewListOutcome DuaCollectionsService::startNewListAndSay() {
   const std::optional<QString> copy = startNewList();
-  if (!copy) return {false, QStringLiteral("Failed to start a new list")};
-  return {true, QStringLiteral("Started a new list. The old one was kept in ") + QDir::toNativeSeparators(*copy)};
+  if (!copy) return {false, QCoreApplication::translate("DuaCollections", "Failed to start a new list")};
+  return {true, QCoreApplication::translate("DuaCollections", "Started a new list. The old one was kept in ") +
+                    QDir::toNativeSeparators(*copy)};
 }
 
 QString DuaCollectionsService::storedFile() const {

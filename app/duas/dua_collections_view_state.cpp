@@ -110,7 +110,7 @@ void DuaCollectionsViewState::createCollection(const QString& name) {
   const std::optional<DuaCollection> made = service().create(trimmed);
   setBusy(false);
   if (!made) {
-    emit snack(QStringLiteral("Failed to create collection"), true, kErrorMs);
+    emit snack(DuaCollectionsViewState::tr("Failed to create collection"), true, kErrorMs);
     return;
   }
   reload();
@@ -123,7 +123,7 @@ void DuaCollectionsViewState::renameCollection(const QString& collectionId, cons
   const bool ok = service().rename(collectionId, trimmed);
   setBusy(false);
   if (!ok) {
-    emit snack(QStringLiteral("Failed to rename collection"), true, kErrorMs);
+    emit snack(DuaCollectionsViewState::tr("Failed to rename collection"), true, kErrorMs);
     return;
   }
   reload();
@@ -135,7 +135,7 @@ void DuaCollectionsViewState::deleteCollection(const QString& collectionId) {
   const bool ok = service().remove(collectionId);
   setBusy(false);
   if (!ok) {
-    emit snack(QStringLiteral("Failed to delete collection"), true, kErrorMs);
+    emit snack(DuaCollectionsViewState::tr("Failed to delete collection"), true, kErrorMs);
     return;
   }
   if (selected_ && selected_->id == collectionId) setSelected(std::nullopt);
@@ -148,11 +148,11 @@ void DuaCollectionsViewState::removeDuaFromSelected(qint64 duaId) {
   const bool ok = service().removeDua(selected_->id, duaId);
   setBusy(false);
   if (!ok) {
-    emit snack(QStringLiteral("Failed to remove dua"), true, kErrorMs);
+    emit snack(DuaCollectionsViewState::tr("Failed to remove dua"), true, kErrorMs);
     return;
   }
   reload();
-  emit snack(QStringLiteral("Removed from collection"), false, kRemovedMs);
+  emit snack(DuaCollectionsViewState::tr("Removed from collection"), false, kRemovedMs);
 }
 
 QString DuaCollectionsViewState::storedFile() const { return service().storedFile(); }

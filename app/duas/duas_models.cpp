@@ -1,5 +1,6 @@
 #include "duas/duas_models.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 namespace kaltor {
@@ -119,7 +120,8 @@ bool DuaFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
 void DuaCategoryModel::setContent(const DuasContent& content) {
   beginResetModel();
   entries_.clear();
-  entries_.append({QStringLiteral("all"), QStringLiteral("All"), static_cast<int>(content.duas.size())});
+  entries_.append({QStringLiteral("all"), QCoreApplication::translate("DuaCategories", "All"),
+                   static_cast<int>(content.duas.size())});
   for (const DuaCategory& category : content.categories) {
     int count = 0;
     for (const Dua& d : content.duas) {

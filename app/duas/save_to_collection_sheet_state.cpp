@@ -78,7 +78,7 @@ void SaveToCollectionSheetState::toggle(const QString& collectionId) {
   const std::optional<bool> added = service().toggleDua(collectionId, duaId_);
   setBusy(false);
   if (!added) {
-    emit snack(QStringLiteral("Failed to update collection"), true, 3000);
+    emit snack(SaveToCollectionSheetState::tr("Failed to update collection"), true, 3000);
     return;
   }
   markChanged();
@@ -108,7 +108,7 @@ bool SaveToCollectionSheetState::createAndAdd(const QString& name) {
   std::optional<DuaCollection> made = store.create(trimmed);
   if (!made) {
     setBusy(false);
-    emit snack(QStringLiteral("Failed to create collection"), true, 3000);
+    emit snack(SaveToCollectionSheetState::tr("Failed to create collection"), true, 3000);
     return false;
   }
   const bool added = store.addDua(made->id, duaId_);
@@ -119,9 +119,9 @@ bool SaveToCollectionSheetState::createAndAdd(const QString& name) {
   setCreating(false);
   markChanged();
   if (added) {
-    emit snack(QStringLiteral("Added to \"") + trimmed + u'"', false, 2000);
+    emit snack(SaveToCollectionSheetState::tr("Added to \"") + trimmed + u'"', false, 2000);
   } else {
-    emit snack(QStringLiteral("Collection created, but failed to add dua"), true, 3000);
+    emit snack(SaveToCollectionSheetState::tr("Collection created, but failed to add dua"), true, 3000);
   }
   return true;
 }

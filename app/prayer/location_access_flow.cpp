@@ -3,33 +3,41 @@
 #include <memory>
 #include <utility>
 
+#include <QCoreApplication>
+
 namespace kaltor {
 
 LocationFlowTexts LocationFlowTexts::prayerTimes() {
   LocationFlowTexts t;
   t.dialogIcon = 0xF193;
-  t.dialogMessage = QStringLiteral(
+  t.dialogMessage = QCoreApplication::translate(
+      "LocationAccessFlow",
       "Prayer times are calculated for your location. Allow location access to see accurate times for your area. "
       "You can turn this off later in device settings.");
-  t.servicesOff = QStringLiteral("Location services are disabled.");
-  t.dialogDeclined = QStringLiteral("Location permission is required for prayer times.");
-  t.permanentlyDenied = QStringLiteral("Location permission was permanently denied.");
-  t.stillDenied = QStringLiteral("Location permission is required for prayer times.");
-  t.noPosition = QStringLiteral("Could not get your location for prayer times.");
+  t.servicesOff = QCoreApplication::translate("LocationAccessFlow", "Location services are disabled.");
+  t.dialogDeclined =
+      QCoreApplication::translate("LocationAccessFlow", "Location permission is required for prayer times.");
+  t.permanentlyDenied =
+      QCoreApplication::translate("LocationAccessFlow", "Location permission was permanently denied.");
+  t.stillDenied =
+      QCoreApplication::translate("LocationAccessFlow", "Location permission is required for prayer times.");
+  t.noPosition = QCoreApplication::translate("LocationAccessFlow", "Could not get your location for prayer times.");
   return t;
 }
 
 LocationFlowTexts LocationFlowTexts::qibla() {
   LocationFlowTexts t;
   t.dialogIcon = 0xF037;
-  t.dialogMessage = QStringLiteral(
+  t.dialogMessage = QCoreApplication::translate(
+      "LocationAccessFlow",
       "Your location is used to calculate the direction to the Qibla (Mecca). Allow location access to use the "
       "Qibla finder. You can turn this off later in device settings.");
-  t.servicesOff = QStringLiteral("Location services are disabled.");
-  t.dialogDeclined = QStringLiteral("Location permission is required.");
-  t.permanentlyDenied = QStringLiteral("Location permission was permanently denied.");
-  t.stillDenied = QStringLiteral("Location permission is required.");
-  t.noPosition = QStringLiteral("Could not get your location.");
+  t.servicesOff = QCoreApplication::translate("LocationAccessFlow", "Location services are disabled.");
+  t.dialogDeclined = QCoreApplication::translate("LocationAccessFlow", "Location permission is required.");
+  t.permanentlyDenied =
+      QCoreApplication::translate("LocationAccessFlow", "Location permission was permanently denied.");
+  t.stillDenied = QCoreApplication::translate("LocationAccessFlow", "Location permission is required.");
+  t.noPosition = QCoreApplication::translate("LocationAccessFlow", "Could not get your location.");
   return t;
 }
 

@@ -1,5 +1,6 @@
 #include "prayer/prayer_format.h"
 
+#include <QCoreApplication>
 #include <QTime>
 
 #include <algorithm>
@@ -17,7 +18,8 @@ QString formatPrayerTime(const QDateTime& time, bool use24Hour) {
   if (use24Hour) return twoDigits(hour) + QLatin1Char(':') + twoDigits(minute);
   const int h12 = hour == 0 ? 12 : (hour > 12 ? hour - 12 : hour);
   return twoDigits(h12) + QLatin1Char(':') + twoDigits(minute) +
-         (hour < 12 ? QStringLiteral(" AM") : QStringLiteral(" PM"));
+         (hour < 12 ? QCoreApplication::translate("PrayerFormat", " AM")
+                    : QCoreApplication::translate("PrayerFormat", " PM"));
 }
 
 int prayerIcon(const QString& name) {
@@ -57,8 +59,8 @@ QString formatCountdown(qint64 remainingMs) {
 
 QString formatForbiddenRemaining(qint64 remainingMs) {
   const qint64 seconds = std::max<qint64>(remainingMs, 0) / 1000;
-  return QString::number(seconds / 60) + QStringLiteral(" min ") + twoDigits(seconds % 60) +
-         QStringLiteral(" s left until prayer allowed");
+  return QString::number(seconds / 60) + QCoreApplication::translate("PrayerFormat", " min ") +
+         twoDigits(seconds % 60) + QCoreApplication::translate("PrayerFormat", " s left until prayer allowed");
 }
 
 }  // namespace kaltor

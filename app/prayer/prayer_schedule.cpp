@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include <QCoreApplication>
+
 namespace kaltor {
 
 namespace {
@@ -28,7 +30,7 @@ std::optional<QDateTime> PrayerSchedule::nextPrayerTime(const QDateTime& now) co
 
 QString PrayerSchedule::nextPrayerLabel(const QDateTime& now) const {
   const PrayerEvent next = nextEvent(now);
-  if (next == PrayerEvent::none) return QStringLiteral("Fajr (tomorrow)");
+  if (next == PrayerEvent::none) return QCoreApplication::translate("PrayerSchedule", "Fajr (tomorrow)");
   return prayerEventName(next);
 }
 
@@ -72,13 +74,15 @@ bool PrayerSchedule::isInAfterAsrWindow(const QDateTime& now) const {
 
 std::optional<ForbiddenWindow> PrayerSchedule::forbiddenWindow(const QDateTime& now) const {
   if (isInSunriseWindow(now))
-    return ForbiddenWindow{ForbiddenWindow::Kind::afterSunrise, today_.sunrise.addMSecs(15 * kMinuteMs),
-                           QStringLiteral("After sunrise (prayer allowed after Ishraq)")};
+    return ForbiddenWindow{
+        ForbiddenWindow::Kind::afterSunrise, today_.sunrise.addMSecs(15 * kMinuteMs),
+        QCoreApplication::translate("PrayerSchedule", "After sunrise (prayer allowed after Ishraq)")};
   if (isInSolarNoonWindow(now))
     return ForbiddenWindow{ForbiddenWindow::Kind::solarNoon, solarNoon().addMSecs(5 * kMinuteMs),
-                           QStringLiteral("Summit / solar noon")};
+                           QCoreApplication::translate("PrayerSchedule", "Summit / solar noon")};
   if (isInAfterAsrWindow(now))
-    return ForbiddenWindow{ForbiddenWindow::Kind::afterAsr, today_.maghrib, QStringLiteral("After Asr until sunset")};
+    return ForbiddenWindow{ForbiddenWindow::Kind::afterAsr, today_.maghrib,
+                           QCoreApplication::translate("PrayerSchedule", "After Asr until sunset")};
   return std::nullopt;
 }
 

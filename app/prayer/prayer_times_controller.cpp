@@ -20,7 +20,7 @@ namespace kaltor {
 
 namespace {
 
-const QString kNoTimesToday = QStringLiteral("Prayer times can't be calculated for this place today.");
+const char* const kNoTimesToday = QT_TR_NOOP("Prayer times can't be calculated for this place today.");
 
 bool systemUses24Hour() {
   const QString format = QLocale::system().timeFormat(QLocale::ShortFormat);
@@ -37,9 +37,8 @@ const SystemClock& systemClock() {
 PrayerTimesController::PrayerTimesController(QObject* parent)
     : QObject(parent),
       use24Hour_(systemUses24Hour()),
-      locationAccess_(this, LocationFlowTexts::prayerTimes(), [this](int icon, const QString& message) {
-        emit locationDialogRequested(icon, message);
-      }) {
+      locationAccess_(this, LocationFlowTexts::prayerTimes(),
+                      [this](int icon, const QString& message) { emit locationDialogRequested(icon, message); }) {
   ticker_.setInterval(1000);
   connect(&ticker_, &QTimer::timeout, this, &PrayerTimesController::refresh);
 }
@@ -126,7 +125,7 @@ void PrayerTimesController::applyNoTimesToday() {
   ticker_.stop();
   schedule_.reset();
   loading_ = false;
-  errorText_ = kNoTimesToday;
+  errorText_ = tr(kNoTimesToday);
   calculationFailed_ = true;
   emit stateChanged();
   emit pageLoaded();
@@ -237,7 +236,7 @@ QString PrayerTimesController::forbiddenRemainingText() const {
 QString PrayerTimesController::forbiddenEndText() const {
   if (!schedule_) return QString();
   const auto window = schedule_->forbiddenWindow(now());
-  return window ? QStringLiteral("Ends at ") + formatPrayerTime(window->endsAt, use24Hour_) : QString();
+  return window ? tr("Ends at ") + formatPrayerTime(window->endsAt, use24Hour_) : QString();
 }
 
 void PrayerTimesController::refresh() {
@@ -277,12 +276,14 @@ QList<PrayerDayRow> PrayerTimesController::dayRows(const QDateTime& at) const {
 
 QList<ForbiddenTimeRow> PrayerTimesController::forbiddenTimeRows() const {
   const PrayerDayTimes& today = schedule_->today();
-  const auto tile = [this](const QString& title, const QDateTime& time, const QString& note) {
-    return ForbiddenTimeRow{title, formatPrayerTime(time, use24Hour_), note, forbiddenTileIcon(title)};
+  // The icon follows the English title; the row shows its translation.
+  const auto tile = [this](const char* title, const QDateTime& time, const QString& note) {
+    return ForbiddenTimeRow{tr(title), formatPrayerTime(time, use24Hour_), note,
+                            forbiddenTileIcon(QString::fromUtf8(title))};
   };
-  return {tile(QStringLiteral("Sunrise"), today.sunrise, QStringLiteral("Prayer allowed 15 min after")),
-          tile(QStringLiteral("Summit (solar noon)"), schedule_->solarNoon(), QStringLiteral("±5 min")),
-          tile(QStringLiteral("Sunset"), today.maghrib, QStringLiteral("Same as Maghrib"))};
+  return {tile(QT_TR_NOOP("Sunrise"), today.sunrise, tr("Prayer allowed 15 min after")),
+          tile(QT_TR_NOOP("Summit (solar noon)"), schedule_->solarNoon(), tr("±5 min")),
+          tile(QT_TR_NOOP("Sunset"), today.maghrib, tr("Same as Maghrib"))};
 }
 
 }  // namespace kaltor

@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 
+#include <QCoreApplication>
+
 namespace kaltor::qibla {
 
 namespace {
@@ -63,7 +65,7 @@ QString headingText(double heading) {
 
 QString bearingText(std::optional<double> bearing) {
   const double value = bearing && std::isfinite(*bearing) ? *bearing : 0.0;
-  return QStringLiteral("Qibla: ") + QString::number(value, 'f', 1) + QChar(0x00B0);
+  return QCoreApplication::translate("Qibla", "Qibla: ") + QString::number(value, 'f', 1) + QChar(0x00B0);
 }
 
 }  // namespace kaltor::qibla

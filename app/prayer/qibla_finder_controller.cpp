@@ -17,8 +17,7 @@
 namespace kaltor {
 
 QiblaFinderController::QiblaFinderController(QObject* parent)
-    : QObject(parent),
-      locationAccess_(this, LocationFlowTexts::qibla(), [this](int icon, const QString& message) {
+    : QObject(parent), locationAccess_(this, LocationFlowTexts::qibla(), [this](int icon, const QString& message) {
         emit locationDialogRequested(icon, message);
       }) {}
 
@@ -75,13 +74,13 @@ void QiblaFinderController::start() {
   ensureLocationAndBearing([this](bool ok) {
     if (!ok) {
       loading_ = false;
-      if (errorText_.isEmpty()) errorText_ = QStringLiteral("Location is needed to find Qibla direction.");
+      if (errorText_.isEmpty()) errorText_ = QiblaFinderController::tr("Location is needed to find Qibla direction.");
       emit stateChanged();
       return;
     }
     if (!heading_) {
       loading_ = false;
-      errorText_ = QStringLiteral("Kibla finder is only available on Android and iOS.");
+      errorText_ = QiblaFinderController::tr("Kibla finder is only available on Android and iOS.");
       emit stateChanged();
       return;
     }

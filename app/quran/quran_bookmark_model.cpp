@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
+
 namespace kaltor {
 namespace {
 
@@ -95,11 +97,12 @@ QString QuranBookmarkModel::toggleCurrentVerse(int surah, int verse) {
   if (haptics_) haptics_->tapPulse();
   // The text follows what the store did, never the state before the tap.
   if (!added) {
-    return wasBookmarked ? QStringLiteral("Could not remove bookmark (v.%1)").arg(verse)
-                         : QStringLiteral("Could not bookmark verse %1").arg(verse);
+    return wasBookmarked
+               ? QCoreApplication::translate("QuranBookmarkModel", "Could not remove bookmark (v.%1)").arg(verse)
+               : QCoreApplication::translate("QuranBookmarkModel", "Could not bookmark verse %1").arg(verse);
   }
-  return *added ? QStringLiteral("Bookmarked verse %1").arg(verse)
-                : QStringLiteral("Removed bookmark (v.%1)").arg(verse);
+  return *added ? QCoreApplication::translate("QuranBookmarkModel", "Bookmarked verse %1").arg(verse)
+                : QCoreApplication::translate("QuranBookmarkModel", "Removed bookmark (v.%1)").arg(verse);
 }
 
 void QuranBookmarkModel::remove(int surah, int verse) {
@@ -127,7 +130,7 @@ QVariant QuranBookmarkModel::data(const QModelIndex& index, int role) const {
     case TitleRole: {
       if (b.surahDisplayName) return *b.surahDisplayName;
       if (const auto surah = SurahCatalog::byNumber(b.surahNumber)) return surah->displayName;
-      return QStringLiteral("Surah %1").arg(b.surahNumber);
+      return QCoreApplication::translate("QuranBookmarkModel", "Surah %1").arg(b.surahNumber);
     }
     case ArabicNameRole: {
       const auto surah = SurahCatalog::byNumber(b.surahNumber);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
+
 namespace kaltor {
 
 // QuranPageSectionModel
@@ -25,7 +27,8 @@ QVariant QuranPageSectionModel::data(const QModelIndex& index, int role) const {
     case TitleRole:
       return QStringLiteral("سورة ") + (s.surah.arabicName.isEmpty() ? s.surah.displayName : s.surah.arabicName);
     case CountTextRole:
-      return s.surah.verseCount >= 1 ? QStringLiteral("%1 verses").arg(s.surah.verseCount) : QString();
+      return s.surah.verseCount >= 1 ? QCoreApplication::translate("QuranPage", "%1 verses").arg(s.surah.verseCount)
+                                     : QString();
     case ShowBasmalaRole:
       return s.showBasmala;
     case VersesRole:
@@ -88,11 +91,12 @@ void QuranPage::rebuild() {
   targetVerse_ = 0;
   ++generation_;
   if (!assets_) {
-    errorText_ = juzNumber_ ? QStringLiteral("Unable to load Juz.") : QStringLiteral("Unable to load surah.");
+    errorText_ = juzNumber_ ? QCoreApplication::translate("QuranPage", "Unable to load Juz.")
+                            : QCoreApplication::translate("QuranPage", "Unable to load surah.");
   } else if (!juzNumber_) {
     const auto text = SurahCatalog::loadSurahText(*assets_, selected_->assetPath);
     if (!text) {
-      errorText_ = QStringLiteral("Unable to load surah.");
+      errorText_ = QCoreApplication::translate("QuranPage", "Unable to load surah.");
     } else {
       sections.append({*selected_, parseVerses(*text), 1, selected_->number != 9});
       if (initialVerse_) {
@@ -103,7 +107,7 @@ void QuranPage::rebuild() {
   } else {
     const auto loaded = SurahCatalog::loadJuzSections(*assets_, *juzNumber_);
     if (!loaded || loaded->isEmpty()) {
-      errorText_ = QStringLiteral("Unable to load Juz.");
+      errorText_ = QCoreApplication::translate("QuranPage", "Unable to load Juz.");
     } else {
       for (const JuzSection& section : *loaded) {
         const QStringList all = parseVerses(section.text);
@@ -139,10 +143,10 @@ void QuranPage::updateNextCard() {
     const auto start = SurahCatalog::juzStart(*juzNumber_ + 1);
     next = SurahCatalog::byNumber(start->surah);
     verse = start->verse;
-    label = QStringLiteral("Next Juz");
+    label = QCoreApplication::translate("QuranPage", "Next Juz");
   } else {
     next = SurahCatalog::byNumber(selected_->number + 1);
-    label = QStringLiteral("Next surah");
+    label = QCoreApplication::translate("QuranPage", "Next surah");
   }
   if (!next) return;
   nextCard_ = {true, label, next->number, next->displayName, next->arabicName, verse};
@@ -150,8 +154,8 @@ void QuranPage::updateNextCard() {
 
 QString QuranPage::title() const {
   if (!selected_) return {};
-  if (juzNumber_) return QStringLiteral("Juz %1").arg(*juzNumber_);
-  return QStringLiteral("%1 (Surah %2)").arg(selected_->displayName).arg(selected_->number);
+  if (juzNumber_) return QCoreApplication::translate("QuranPage", "Juz %1").arg(*juzNumber_);
+  return QCoreApplication::translate("QuranPage", "%1 (Surah %2)").arg(selected_->displayName).arg(selected_->number);
 }
 
 }  // namespace kaltor

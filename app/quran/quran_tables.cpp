@@ -16,7 +16,8 @@ struct SpeedPreset {
   const char* label;
   double speed;
 };
-constexpr SpeedPreset kSpeeds[] = {{"Extremely slow", 2}, {"Slow", 6}, {"Medium", 15}, {"Fast", 35}};
+constexpr SpeedPreset kSpeeds[] = {
+    {QT_TR_NOOP("Extremely slow"), 2}, {QT_TR_NOOP("Slow"), 6}, {QT_TR_NOOP("Medium"), 15}, {QT_TR_NOOP("Fast"), 35}};
 
 }  // namespace
 
@@ -57,8 +58,7 @@ QVariantList QuranTables::colorPresets() const {
 QVariantList QuranTables::speedPresets() const {
   QVariantList list;
   for (const SpeedPreset& s : kSpeeds) {
-    list.append(
-        QVariantMap{{QStringLiteral("label"), QString::fromLatin1(s.label)}, {QStringLiteral("speed"), s.speed}});
+    list.append(QVariantMap{{QStringLiteral("label"), QuranTables::tr(s.label)}, {QStringLiteral("speed"), s.speed}});
   }
   return list;
 }

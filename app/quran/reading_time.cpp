@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QCoreApplication>
+
 namespace kaltor {
 
 std::optional<qint64> estimateTimeRemaining(const ReadingProgress& p) {
@@ -26,9 +28,9 @@ std::optional<qint64> estimateTimeRemaining(const ReadingProgress& p) {
 QString formatRemaining(qint64 seconds) {
   const qint64 h = seconds / 3600;
   const qint64 m = seconds / 60;
-  if (h > 0) return QStringLiteral("%1h %2m").arg(h).arg(m % 60);
-  if (m < 1) return QStringLiteral("%1s").arg(seconds);
-  return QStringLiteral("%1m %2s").arg(m).arg(seconds % 60);
+  if (h > 0) return QCoreApplication::translate("ReadingTime", "%1h %2m").arg(h).arg(m % 60);
+  if (m < 1) return QCoreApplication::translate("ReadingTime", "%1s").arg(seconds);
+  return QCoreApplication::translate("ReadingTime", "%1m %2s").arg(m).arg(seconds % 60);
 }
 
 double readingProgress(bool hasPosition, double offset, double maxExtent) {

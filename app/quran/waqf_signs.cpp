@@ -1,21 +1,25 @@
 #include "quran/waqf_signs.h"
 
+#include <QCoreApplication>
+
 namespace kaltor {
 
 const QList<WaqfSign>& WaqfSigns::all() {
   static const QList<WaqfSign> signs{
-      {QChar(0x06D6), QStringLiteral("Salla (صلى)"), QStringLiteral("Continue reading — do not stop here"),
-       QColor(0x42A5F5)},
-      {QChar(0x06D7), QStringLiteral("Qala (قلى)"), QStringLiteral("Stop preferred — better to pause here"),
-       QColor(0xEF5350)},
-      {QChar(0x06D8), QStringLiteral("Meem (مـ)"), QStringLiteral("Compulsory stop — you must stop here"),
-       QColor(0xE53935)},
-      {QChar(0x06D9), QStringLiteral("Laa (لا)"), QStringLiteral("Do not stop — keep reading"), QColor(0x66BB6A)},
-      {QChar(0x06DA), QStringLiteral("Jeem (ج)"), QStringLiteral("Permissible stop — you may pause here"),
-       QColor(0xFFA726)},
-      {QChar(0x06DB), QStringLiteral("Three dots (∴)"), QStringLiteral("Embracing stop — stop at one of two places"),
-       QColor(0x26C6DA)},
-      {QChar(0x06DE), QStringLiteral("Rub El Hizb (۞)"), QStringLiteral("Section / Juz marker"), QColor(0xAB47BC)},
+      {QChar(0x06D6), QCoreApplication::translate("WaqfSigns", "Salla (صلى)"),
+       QCoreApplication::translate("WaqfSigns", "Continue reading — do not stop here"), QColor(0x42A5F5)},
+      {QChar(0x06D7), QCoreApplication::translate("WaqfSigns", "Qala (قلى)"),
+       QCoreApplication::translate("WaqfSigns", "Stop preferred — better to pause here"), QColor(0xEF5350)},
+      {QChar(0x06D8), QCoreApplication::translate("WaqfSigns", "Meem (مـ)"),
+       QCoreApplication::translate("WaqfSigns", "Compulsory stop — you must stop here"), QColor(0xE53935)},
+      {QChar(0x06D9), QCoreApplication::translate("WaqfSigns", "Laa (لا)"),
+       QCoreApplication::translate("WaqfSigns", "Do not stop — keep reading"), QColor(0x66BB6A)},
+      {QChar(0x06DA), QCoreApplication::translate("WaqfSigns", "Jeem (ج)"),
+       QCoreApplication::translate("WaqfSigns", "Permissible stop — you may pause here"), QColor(0xFFA726)},
+      {QChar(0x06DB), QCoreApplication::translate("WaqfSigns", "Three dots (∴)"),
+       QCoreApplication::translate("WaqfSigns", "Embracing stop — stop at one of two places"), QColor(0x26C6DA)},
+      {QChar(0x06DE), QCoreApplication::translate("WaqfSigns", "Rub El Hizb (۞)"),
+       QCoreApplication::translate("WaqfSigns", "Section / Juz marker"), QColor(0xAB47BC)},
   };
   return signs;
 }

@@ -142,7 +142,7 @@ RoutePage Router::resolve(const QString& location, const QVariant& extra) const 
       page.location = current;
       page.name = QString::fromLatin1(kNotFound);
       page.route = NotFound;
-      page.error = QStringLiteral("Too many redirects");
+      page.error = Router::tr("Too many redirects");
       return page;
     }
     current = *next;

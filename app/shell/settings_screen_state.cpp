@@ -19,7 +19,7 @@ namespace kaltor {
 namespace {
 
 constexpr int kSnackMs = 4000;
-const QString kNotSaved = QStringLiteral("Data export not saved. Tap \"Request data download\" again to save it.");
+const char* const kNotSaved = QT_TR_NOOP("Data export not saved. Tap \"Request data download\" again to save it.");
 
 // The screen holding the window's centre; else the primary one; else the first.
 std::optional<ScreenInfo> screenOf(const QList<ScreenInfo>& screens, const std::optional<QRect>& window) {
@@ -37,8 +37,8 @@ std::optional<ScreenInfo> screenOf(const QList<ScreenInfo>& screens, const std::
 
 SettingsScreenState::SettingsScreenState(QObject* parent)
     : QObject(parent),
-      dialogSink_(std::make_unique<SaveDialogSink>(
-          [this](const QUrl& folder, const QUrl& suggested, const QString& title) {
+      dialogSink_(
+          std::make_unique<SaveDialogSink>([this](const QUrl& folder, const QUrl& suggested, const QString& title) {
             emit saveFileRequested(folder, suggested, title);
           })) {}
 
@@ -74,10 +74,10 @@ SettingsScreenState::PresetFit SettingsScreenState::fitPreset(QSize preset, std:
 }
 
 QString SettingsScreenState::presetMessage(const PresetFit& fit) {
-  return QStringLiteral("Window set to %1\u00D7%2%3")
+  return SettingsScreenState::tr("Window set to %1\u00D7%2%3")
       .arg(fit.size.width())
       .arg(fit.size.height())
-      .arg(fit.scaled ? QStringLiteral(" (scaled to fit screen)") : QString());
+      .arg(fit.scaled ? SettingsScreenState::tr(" (scaled to fit screen)") : QString());
 }
 
 void SettingsScreenState::applyWindowSizePreset(int width, int height) {
@@ -152,8 +152,8 @@ QString SettingsScreenState::token() const {
 
 QString SettingsScreenState::exportSubtitle() const {
   if (exportStatus_ && !exportStatus_->canExport && exportStatus_->nextAvailableAt)
-    return QStringLiteral("Available again after ") + formatDateYmd(*exportStatus_->nextAvailableAt);
-  return QStringLiteral("Download all your data (once per week)");
+    return SettingsScreenState::tr("Available again after ") + formatDateYmd(*exportStatus_->nextAvailableAt);
+  return SettingsScreenState::tr("Download all your data (once per week)");
 }
 
 bool SettingsScreenState::exportEnabled() const {
@@ -168,7 +168,7 @@ void SettingsScreenState::setExportState(bool exporting, std::optional<QString> 
 }
 
 void SettingsScreenState::failExport(const QString& error) {
-  setExportState(false, QStringLiteral("Request failed: ") + error);
+  setExportState(false, SettingsScreenState::tr("Request failed: ") + error);
 }
 
 void SettingsScreenState::loadDataExportStatus(std::function<void()> done) {
@@ -205,7 +205,7 @@ void SettingsScreenState::startDataExport() {
     }
     if (!result->success || !result->data) {
       if (result->nextAvailableAt) self->exportStatus_ = DataExportStatus{false, std::nullopt, result->nextAvailableAt};
-      self->setExportState(false, result->message.value_or(QStringLiteral("Export failed.")));
+      self->setExportState(false, result->message.value_or(SettingsScreenState::tr("Export failed.")));
       return;
     }
     QByteArray json;
@@ -234,13 +234,14 @@ void SettingsScreenState::handOver(const QString& token, const QByteArray& json)
         return;
       case DataExportSink::Outcome::cancelled:
         self->setExportState(false, std::nullopt);
-        emit self->snackBarRequested(kNotSaved, SnackBar::Neutral, kSnackMs);
+        emit self->snackBarRequested(tr(kNotSaved), SnackBar::Neutral, kSnackMs);
         return;
       case DataExportSink::Outcome::saved:
         if (self->held().token == token) self->held().clear();
         self->setExportState(false, std::nullopt);
         self->loadDataExportStatus([self] {
-          if (self) emit self->snackBarRequested(QStringLiteral("Data export ready."), SnackBar::Success, kSnackMs);
+          if (self)
+            emit self->snackBarRequested(SettingsScreenState::tr("Data export ready."), SnackBar::Success, kSnackMs);
         });
         return;
     }

@@ -27,11 +27,11 @@ QString tutorialSeenKey(TutorialId id) {
 QString tutorialTitle(TutorialId id) {
   switch (id) {
     case TutorialId::athkaar:
-      return QStringLiteral("Athkaar Guide");
+      return TutorialController::tr("Athkaar Guide");
     case TutorialId::quran:
-      return QStringLiteral("Quran Reader Guide");
+      return TutorialController::tr("Quran Reader Guide");
     case TutorialId::duas:
-      return QStringLiteral("Duas Guide");
+      return TutorialController::tr("Duas Guide");
   }
   return {};
 }
