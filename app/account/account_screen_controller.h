@@ -22,7 +22,7 @@ class AccountScreenController : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("the base of the account screens' controllers")
-  Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
+  Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed FINAL)
  public:
   // How a message is coloured.
   enum Tone { Success, Failure, ThemeError };

@@ -11,10 +11,10 @@ namespace kaltor {
 class EmailRequestController : public kaltor::AccountScreenController {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(Kind kind READ kind WRITE setKind NOTIFY changed)
-  Q_PROPERTY(QString emailError READ emailError NOTIFY changed)
-  Q_PROPERTY(bool emailSent READ emailSent NOTIFY changed)
-  Q_PROPERTY(QString sentEmail READ sentEmail NOTIFY changed)
+  Q_PROPERTY(Kind kind READ kind WRITE setKind NOTIFY changed FINAL)
+  Q_PROPERTY(QString emailError READ emailError NOTIFY changed FINAL)
+  Q_PROPERTY(bool emailSent READ emailSent NOTIFY changed FINAL)
+  Q_PROPERTY(QString sentEmail READ sentEmail NOTIFY changed FINAL)
  public:
   enum Kind { PasswordReset, AccountDeletion };
   Q_ENUM(Kind)

@@ -12,10 +12,10 @@ namespace kaltor {
 class EmailVerificationController : public kaltor::AccountScreenController {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(QString email MEMBER email_ NOTIFY changed)
-  Q_PROPERTY(int resendCountdown READ resendCountdown NOTIFY changed)
-  Q_PROPERTY(bool isResending READ isLoading NOTIFY changed)
-  Q_PROPERTY(bool canResend READ canResend NOTIFY changed)
+  Q_PROPERTY(QString email MEMBER email_ NOTIFY changed FINAL)
+  Q_PROPERTY(int resendCountdown READ resendCountdown NOTIFY changed FINAL)
+  Q_PROPERTY(bool isResending READ isLoading NOTIFY changed FINAL)
+  Q_PROPERTY(bool canResend READ canResend NOTIFY changed FINAL)
  public:
   static constexpr int kCountdownSeconds = 60;
 

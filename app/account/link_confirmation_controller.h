@@ -11,17 +11,17 @@ namespace kaltor {
 class LinkConfirmationController : public kaltor::AccountScreenController {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(Kind kind READ kind WRITE setKind NOTIFY changed)
+  Q_PROPERTY(Kind kind READ kind WRITE setKind NOTIFY changed FINAL)
   // The link's values: userId and hash for the verification, email and
   // token for the deletion.
-  Q_PROPERTY(QString userId MEMBER userId_ NOTIFY changed)
-  Q_PROPERTY(QString hash MEMBER hash_ NOTIFY changed)
-  Q_PROPERTY(QString email MEMBER email_ NOTIFY changed)
-  Q_PROPERTY(QString token MEMBER token_ NOTIFY changed)
+  Q_PROPERTY(QString userId MEMBER userId_ NOTIFY changed FINAL)
+  Q_PROPERTY(QString hash MEMBER hash_ NOTIFY changed FINAL)
+  Q_PROPERTY(QString email MEMBER email_ NOTIFY changed FINAL)
+  Q_PROPERTY(QString token MEMBER token_ NOTIFY changed FINAL)
   // Waiting for the outcome (also before start).
-  Q_PROPERTY(bool isWaiting READ isWaiting NOTIFY changed)
-  Q_PROPERTY(bool succeeded READ succeeded NOTIFY changed)
-  Q_PROPERTY(QString failureMessage READ failureMessage NOTIFY changed)
+  Q_PROPERTY(bool isWaiting READ isWaiting NOTIFY changed FINAL)
+  Q_PROPERTY(bool succeeded READ succeeded NOTIFY changed FINAL)
+  Q_PROPERTY(QString failureMessage READ failureMessage NOTIFY changed FINAL)
  public:
   enum Kind { EmailVerification, AccountDeletion };
   Q_ENUM(Kind)

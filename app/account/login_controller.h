@@ -8,8 +8,8 @@ namespace kaltor {
 class LoginController : public kaltor::AccountScreenController {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(QString emailError READ emailError NOTIFY changed)
-  Q_PROPERTY(QString passwordError READ passwordError NOTIFY changed)
+  Q_PROPERTY(QString emailError READ emailError NOTIFY changed FINAL)
+  Q_PROPERTY(QString passwordError READ passwordError NOTIFY changed FINAL)
  public:
   using AccountScreenController::AccountScreenController;
 

@@ -11,12 +11,12 @@ namespace kaltor {
 class ResetPasswordController : public kaltor::AccountScreenController {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(QString email MEMBER email_ NOTIFY changed)
-  Q_PROPERTY(QString token MEMBER token_ NOTIFY changed)
-  Q_PROPERTY(bool isValidating READ isValidating NOTIFY changed)
-  Q_PROPERTY(bool isValidLink READ isValidLink NOTIFY changed)
-  Q_PROPERTY(QString passwordError READ passwordError NOTIFY changed)
-  Q_PROPERTY(QString confirmError READ confirmError NOTIFY changed)
+  Q_PROPERTY(QString email MEMBER email_ NOTIFY changed FINAL)
+  Q_PROPERTY(QString token MEMBER token_ NOTIFY changed FINAL)
+  Q_PROPERTY(bool isValidating READ isValidating NOTIFY changed FINAL)
+  Q_PROPERTY(bool isValidLink READ isValidLink NOTIFY changed FINAL)
+  Q_PROPERTY(QString passwordError READ passwordError NOTIFY changed FINAL)
+  Q_PROPERTY(QString confirmError READ confirmError NOTIFY changed FINAL)
  public:
   explicit ResetPasswordController(QObject* parent = nullptr);
 

@@ -8,10 +8,10 @@ namespace kaltor {
 class SignupController : public kaltor::AccountScreenController {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(QString nameError READ nameError NOTIFY changed)
-  Q_PROPERTY(QString emailError READ emailError NOTIFY changed)
-  Q_PROPERTY(QString passwordError READ passwordError NOTIFY changed)
-  Q_PROPERTY(QString confirmError READ confirmError NOTIFY changed)
+  Q_PROPERTY(QString nameError READ nameError NOTIFY changed FINAL)
+  Q_PROPERTY(QString emailError READ emailError NOTIFY changed FINAL)
+  Q_PROPERTY(QString passwordError READ passwordError NOTIFY changed FINAL)
+  Q_PROPERTY(QString confirmError READ confirmError NOTIFY changed FINAL)
  public:
   using AccountScreenController::AccountScreenController;
 

@@ -16,13 +16,13 @@ class AthkaarCounter : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("Counters belong to the athkaar reader.")
-  Q_PROPERTY(qint64 repeat READ repeat CONSTANT)
-  Q_PROPERTY(qint64 count READ count NOTIFY countChanged)
-  Q_PROPERTY(bool done READ done NOTIFY countChanged)
-  Q_PROPERTY(bool hasCounterBar READ hasCounterBar CONSTANT)
-  Q_PROPERTY(QString countText READ countText NOTIFY countChanged)
-  Q_PROPERTY(QString repeatText READ repeatText CONSTANT)
-  Q_PROPERTY(bool enterResetPending READ enterResetPending NOTIFY enterResetPendingChanged)
+  Q_PROPERTY(qint64 repeat READ repeat CONSTANT FINAL)
+  Q_PROPERTY(qint64 count READ count NOTIFY countChanged FINAL)
+  Q_PROPERTY(bool done READ done NOTIFY countChanged FINAL)
+  Q_PROPERTY(bool hasCounterBar READ hasCounterBar CONSTANT FINAL)
+  Q_PROPERTY(QString countText READ countText NOTIFY countChanged FINAL)
+  Q_PROPERTY(QString repeatText READ repeatText CONSTANT FINAL)
+  Q_PROPERTY(bool enterResetPending READ enterResetPending NOTIFY enterResetPendingChanged FINAL)
  public:
   // The delays of the second and third completion pulses.
   static constexpr int kSecondPulseMs = 150;

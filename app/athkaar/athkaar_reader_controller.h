@@ -22,17 +22,17 @@ class AthkaarReaderController : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("The athkaar section owns its reader.")
-  Q_PROPERTY(int type READ typeValue NOTIFY contentChanged)
-  Q_PROPERTY(QString label READ label NOTIFY contentChanged)
+  Q_PROPERTY(int type READ typeValue NOTIFY contentChanged FINAL)
+  Q_PROPERTY(QString label READ label NOTIFY contentChanged FINAL)
   // One row per page: the item and its card's counter.
-  Q_PROPERTY(kaltor::AthkaarItemModel* items READ items CONSTANT)
-  Q_PROPERTY(int itemCount READ itemCount NOTIFY contentChanged)
-  Q_PROPERTY(int currentPage READ currentPage NOTIFY currentPageChanged)
-  Q_PROPERTY(QString positionText READ positionText NOTIFY positionTextChanged)
-  Q_PROPERTY(bool hasSurahs READ hasSurahs NOTIFY contentChanged)
-  Q_PROPERTY(kaltor::AthkaarSurahEntryModel* surahEntries READ surahEntries CONSTANT)
-  Q_PROPERTY(QString fontId READ fontId NOTIFY fontChanged)
-  Q_PROPERTY(double fontSize READ fontSize NOTIFY fontChanged)
+  Q_PROPERTY(kaltor::AthkaarItemModel* items READ items CONSTANT FINAL)
+  Q_PROPERTY(int itemCount READ itemCount NOTIFY contentChanged FINAL)
+  Q_PROPERTY(int currentPage READ currentPage NOTIFY currentPageChanged FINAL)
+  Q_PROPERTY(QString positionText READ positionText NOTIFY positionTextChanged FINAL)
+  Q_PROPERTY(bool hasSurahs READ hasSurahs NOTIFY contentChanged FINAL)
+  Q_PROPERTY(kaltor::AthkaarSurahEntryModel* surahEntries READ surahEntries CONSTANT FINAL)
+  Q_PROPERTY(QString fontId READ fontId NOTIFY fontChanged FINAL)
+  Q_PROPERTY(double fontSize READ fontSize NOTIFY fontChanged FINAL)
  public:
   static constexpr int kMoveMs = 300;
   static constexpr int kGuideMoveMs = 400;

@@ -26,12 +26,12 @@ class AthkaarSection : public QObject, public QQmlParserStatus {
   QML_ELEMENT
   Q_INTERFACES(QQmlParserStatus)
   // The chips: the available categories.
-  Q_PROPERTY(kaltor::AthkaarCategoryModel* categories READ categories CONSTANT)
-  Q_PROPERTY(bool hasContent READ hasContent NOTIFY contentChanged)
-  Q_PROPERTY(QVariantMap guideData READ guideData NOTIFY contentChanged)
-  Q_PROPERTY(int selected READ selectedValue NOTIFY selectedChanged)
-  Q_PROPERTY(kaltor::AthkaarReaderController* reader READ reader CONSTANT)
-  Q_PROPERTY(QObject* haptics READ hapticsObject CONSTANT)
+  Q_PROPERTY(kaltor::AthkaarCategoryModel* categories READ categories CONSTANT FINAL)
+  Q_PROPERTY(bool hasContent READ hasContent NOTIFY contentChanged FINAL)
+  Q_PROPERTY(QVariantMap guideData READ guideData NOTIFY contentChanged FINAL)
+  Q_PROPERTY(int selected READ selectedValue NOTIFY selectedChanged FINAL)
+  Q_PROPERTY(kaltor::AthkaarReaderController* reader READ reader CONSTANT FINAL)
+  Q_PROPERTY(QObject* haptics READ hapticsObject CONSTANT FINAL)
  public:
   explicit AthkaarSection(QObject* parent = nullptr);
   ~AthkaarSection() override;

@@ -20,22 +20,22 @@ class DuaCollectionsViewState : public QObject, public QQmlParserStatus {
   QML_ELEMENT
   Q_INTERFACES(QQmlParserStatus)
   // All duas of the content, to find a collection's duas by id.
-  Q_PROPERTY(kaltor::DuaListModel* duas READ duas WRITE setDuas NOTIFY duasChanged)
-  Q_PROPERTY(kaltor::DuaCollectionListModel* collections READ collections CONSTANT)
-  Q_PROPERTY(QString countText READ countText NOTIFY collectionsChanged)
+  Q_PROPERTY(kaltor::DuaListModel* duas READ duas WRITE setDuas NOTIFY duasChanged FINAL)
+  Q_PROPERTY(kaltor::DuaCollectionListModel* collections READ collections CONSTANT FINAL)
+  Q_PROPERTY(QString countText READ countText NOTIFY collectionsChanged FINAL)
   // The stored collections exist but cannot be read: they are kept as they
   // are in `storedFile` until the user starts a new list.
-  Q_PROPERTY(bool unreadable READ unreadable NOTIFY collectionsChanged)
-  Q_PROPERTY(QString storedFile READ storedFile NOTIFY collectionsChanged)
-  Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
-  Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
-  Q_PROPERTY(QString selectedId READ selectedId NOTIFY selectedChanged)
-  Q_PROPERTY(QString selectedName READ selectedName NOTIFY selectedChanged)
-  Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY selectedChanged)
+  Q_PROPERTY(bool unreadable READ unreadable NOTIFY collectionsChanged FINAL)
+  Q_PROPERTY(QString storedFile READ storedFile NOTIFY collectionsChanged FINAL)
+  Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged FINAL)
+  Q_PROPERTY(bool busy READ busy NOTIFY busyChanged FINAL)
+  Q_PROPERTY(QString selectedId READ selectedId NOTIFY selectedChanged FINAL)
+  Q_PROPERTY(QString selectedName READ selectedName NOTIFY selectedChanged FINAL)
+  Q_PROPERTY(bool hasSelection READ hasSelection NOTIFY selectedChanged FINAL)
   // The selected collection's duas, in the order of its ids; ids without a
   // dua are skipped and an id stored twice shows its dua twice.
-  Q_PROPERTY(kaltor::DuaListModel* detail READ detail CONSTANT)
-  Q_PROPERTY(QString detailCountText READ detailCountText NOTIFY selectedChanged)
+  Q_PROPERTY(kaltor::DuaListModel* detail READ detail CONSTANT FINAL)
+  Q_PROPERTY(QString detailCountText READ detailCountText NOTIFY selectedChanged FINAL)
  public:
   explicit DuaCollectionsViewState(QObject* parent = nullptr);
 

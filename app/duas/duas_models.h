@@ -61,8 +61,8 @@ class DuaFilterModel : public QSortFilterProxyModel {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("made by the duas screen")
-  Q_PROPERTY(int count READ count NOTIFY countChanged)
-  Q_PROPERTY(QString countText READ countText NOTIFY countChanged)
+  Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
+  Q_PROPERTY(QString countText READ countText NOTIFY countChanged FINAL)
  public:
   explicit DuaFilterModel(QObject* parent = nullptr);
 

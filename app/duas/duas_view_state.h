@@ -19,13 +19,14 @@ class DuasViewState : public QObject, public QQmlParserStatus {
   Q_OBJECT
   QML_ELEMENT
   Q_INTERFACES(QQmlParserStatus)
-  Q_PROPERTY(bool loaded READ loaded NOTIFY contentChanged)
-  Q_PROPERTY(kaltor::DuaListModel* allDuas READ allDuas CONSTANT)
-  Q_PROPERTY(kaltor::DuaFilterModel* duas READ duas CONSTANT)
-  Q_PROPERTY(kaltor::DuaCategoryModel* categories READ categories CONSTANT)
-  Q_PROPERTY(QString selectedCategory READ selectedCategory WRITE setSelectedCategory NOTIFY selectedCategoryChanged)
-  Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
-  Q_PROPERTY(bool showCollections READ showCollections WRITE setShowCollections NOTIFY showCollectionsChanged)
+  Q_PROPERTY(bool loaded READ loaded NOTIFY contentChanged FINAL)
+  Q_PROPERTY(kaltor::DuaListModel* allDuas READ allDuas CONSTANT FINAL)
+  Q_PROPERTY(kaltor::DuaFilterModel* duas READ duas CONSTANT FINAL)
+  Q_PROPERTY(kaltor::DuaCategoryModel* categories READ categories CONSTANT FINAL)
+  Q_PROPERTY(
+      QString selectedCategory READ selectedCategory WRITE setSelectedCategory NOTIFY selectedCategoryChanged FINAL)
+  Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged FINAL)
+  Q_PROPERTY(bool showCollections READ showCollections WRITE setShowCollections NOTIFY showCollectionsChanged FINAL)
  public:
   explicit DuasViewState(QObject* parent = nullptr);
   ~DuasViewState() override;

@@ -17,16 +17,16 @@ class SaveToCollectionSheetState : public QObject {
   QML_ELEMENT
   // A number in QML, which holds ids as doubles (and whose tools know no
   // 64-bit integer property).
-  Q_PROPERTY(double duaId READ duaIdNumber WRITE setDuaIdNumber NOTIFY duaIdChanged)
-  Q_PROPERTY(kaltor::DuaCollectionListModel* collections READ collections CONSTANT)
-  Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
-  Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
-  Q_PROPERTY(bool changed READ changed NOTIFY changedChanged)
-  Q_PROPERTY(bool creating READ creating WRITE setCreating NOTIFY creatingChanged)
+  Q_PROPERTY(double duaId READ duaIdNumber WRITE setDuaIdNumber NOTIFY duaIdChanged FINAL)
+  Q_PROPERTY(kaltor::DuaCollectionListModel* collections READ collections CONSTANT FINAL)
+  Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged FINAL)
+  Q_PROPERTY(bool busy READ busy NOTIFY busyChanged FINAL)
+  Q_PROPERTY(bool changed READ changed NOTIFY changedChanged FINAL)
+  Q_PROPERTY(bool creating READ creating WRITE setCreating NOTIFY creatingChanged FINAL)
   // The stored collections exist but cannot be read: they are kept as they
   // are in `storedFile` until the user starts a new list.
-  Q_PROPERTY(bool unreadable READ unreadable NOTIFY unreadableChanged)
-  Q_PROPERTY(QString storedFile READ storedFile NOTIFY unreadableChanged)
+  Q_PROPERTY(bool unreadable READ unreadable NOTIFY unreadableChanged FINAL)
+  Q_PROPERTY(QString storedFile READ storedFile NOTIFY unreadableChanged FINAL)
  public:
   explicit SaveToCollectionSheetState(QObject* parent = nullptr);
 

@@ -9,8 +9,8 @@ namespace kaltor {
 class AlignmentRipplePainter : public QQuickPaintedItem {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(double phase MEMBER phase_ WRITE setPhase NOTIFY changed)
-  Q_PROPERTY(double baseRadius MEMBER baseRadius_ NOTIFY changed)
+  Q_PROPERTY(double phase MEMBER phase_ WRITE setPhase NOTIFY changed FINAL)
+  Q_PROPERTY(double baseRadius MEMBER baseRadius_ NOTIFY changed FINAL)
  public:
   explicit AlignmentRipplePainter(QQuickItem* parent = nullptr) : QQuickPaintedItem(parent) {
     setAntialiasing(true);

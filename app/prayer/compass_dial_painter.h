@@ -13,14 +13,14 @@ namespace kaltor {
 class CompassDialPainter : public QQuickPaintedItem {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(QColor accentColor MEMBER accent_ WRITE setAccentColor NOTIFY changed)
-  Q_PROPERTY(QColor tickColor MEMBER tick_ NOTIFY changed)
-  Q_PROPERTY(QColor northColor MEMBER north_ NOTIFY changed)
-  Q_PROPERTY(QColor cardinalLabelColor MEMBER cardinal_ NOTIFY changed)
-  Q_PROPERTY(QColor intercardinalLabelColor MEMBER intercardinal_ NOTIFY changed)
-  Q_PROPERTY(double glowPhase MEMBER glowPhase_ WRITE setGlowPhase NOTIFY changed)
-  Q_PROPERTY(bool aligned MEMBER aligned_ WRITE setAligned NOTIFY changed)
-  Q_PROPERTY(Part part MEMBER part_ NOTIFY changed)
+  Q_PROPERTY(QColor accentColor MEMBER accent_ WRITE setAccentColor NOTIFY changed FINAL)
+  Q_PROPERTY(QColor tickColor MEMBER tick_ NOTIFY changed FINAL)
+  Q_PROPERTY(QColor northColor MEMBER north_ NOTIFY changed FINAL)
+  Q_PROPERTY(QColor cardinalLabelColor MEMBER cardinal_ NOTIFY changed FINAL)
+  Q_PROPERTY(QColor intercardinalLabelColor MEMBER intercardinal_ NOTIFY changed FINAL)
+  Q_PROPERTY(double glowPhase MEMBER glowPhase_ WRITE setGlowPhase NOTIFY changed FINAL)
+  Q_PROPERTY(bool aligned MEMBER aligned_ WRITE setAligned NOTIFY changed FINAL)
+  Q_PROPERTY(Part part MEMBER part_ NOTIFY changed FINAL)
  public:
   enum class Part { Whole, Glow, Dial };
   Q_ENUM(Part)

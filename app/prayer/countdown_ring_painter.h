@@ -13,13 +13,13 @@ namespace kaltor {
 class CountdownRingPainter : public QQuickPaintedItem {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(double progress READ progress WRITE setProgress NOTIFY changed)
-  Q_PROPERTY(double glowPhase READ glowPhase WRITE setGlowPhase NOTIFY changed)
-  Q_PROPERTY(QColor accentColor READ accentColor WRITE setAccentColor NOTIFY changed)
+  Q_PROPERTY(double progress READ progress WRITE setProgress NOTIFY changed FINAL)
+  Q_PROPERTY(double glowPhase READ glowPhase WRITE setGlowPhase NOTIFY changed FINAL)
+  Q_PROPERTY(QColor accentColor READ accentColor WRITE setAccentColor NOTIFY changed FINAL)
   // The faint circle (drawn at a tenth of its opacity) and the hour marks.
-  Q_PROPERTY(QColor trackColor READ trackColor WRITE setTrackColor NOTIFY changed)
-  Q_PROPERTY(QColor markColor READ markColor WRITE setMarkColor NOTIFY changed)
-  Q_PROPERTY(Part part READ part WRITE setPart NOTIFY changed)
+  Q_PROPERTY(QColor trackColor READ trackColor WRITE setTrackColor NOTIFY changed FINAL)
+  Q_PROPERTY(QColor markColor READ markColor WRITE setMarkColor NOTIFY changed FINAL)
+  Q_PROPERTY(Part part READ part WRITE setPart NOTIFY changed FINAL)
  public:
   // track: the faint circle and hour marks; glow: the halo of the arc at its
   // strongest; arc: the arc and its end dot.

@@ -10,8 +10,8 @@ namespace kaltor {
 class FigureEightPainter : public QQuickPaintedItem {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(double progress MEMBER progress_ WRITE setProgress NOTIFY changed)
-  Q_PROPERTY(QColor color MEMBER color_ NOTIFY changed)
+  Q_PROPERTY(double progress MEMBER progress_ WRITE setProgress NOTIFY changed FINAL)
+  Q_PROPERTY(QColor color MEMBER color_ NOTIFY changed FINAL)
  public:
   explicit FigureEightPainter(QQuickItem* parent = nullptr) : QQuickPaintedItem(parent) {
     setAntialiasing(true);

@@ -17,15 +17,15 @@ namespace kaltor {
 // One line of the day list.
 struct PrayerDayRow {
   Q_GADGET
-  Q_PROPERTY(QString name MEMBER name)
-  Q_PROPERTY(QString time MEMBER time)
-  Q_PROPERTY(int icon MEMBER icon)
-  Q_PROPERTY(QColor accent MEMBER accent)
-  Q_PROPERTY(bool isCurrent MEMBER isCurrent)
-  Q_PROPERTY(bool isNext MEMBER isNext)
-  Q_PROPERTY(bool isPassed MEMBER isPassed)
-  Q_PROPERTY(bool isFirst MEMBER isFirst)
-  Q_PROPERTY(bool isLast MEMBER isLast)
+  Q_PROPERTY(QString name MEMBER name FINAL)
+  Q_PROPERTY(QString time MEMBER time FINAL)
+  Q_PROPERTY(int icon MEMBER icon FINAL)
+  Q_PROPERTY(QColor accent MEMBER accent FINAL)
+  Q_PROPERTY(bool isCurrent MEMBER isCurrent FINAL)
+  Q_PROPERTY(bool isNext MEMBER isNext FINAL)
+  Q_PROPERTY(bool isPassed MEMBER isPassed FINAL)
+  Q_PROPERTY(bool isFirst MEMBER isFirst FINAL)
+  Q_PROPERTY(bool isLast MEMBER isLast FINAL)
  public:
   QString name;
   QString time;
@@ -42,10 +42,10 @@ struct PrayerDayRow {
 // One line of the "When prayer is not allowed" card.
 struct ForbiddenTimeRow {
   Q_GADGET
-  Q_PROPERTY(QString title MEMBER title)
-  Q_PROPERTY(QString time MEMBER time)
-  Q_PROPERTY(QString note MEMBER note)
-  Q_PROPERTY(int icon MEMBER icon)
+  Q_PROPERTY(QString title MEMBER title FINAL)
+  Q_PROPERTY(QString time MEMBER time FINAL)
+  Q_PROPERTY(QString note MEMBER note FINAL)
+  Q_PROPERTY(int icon MEMBER icon FINAL)
  public:
   QString title;
   QString time;

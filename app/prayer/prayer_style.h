@@ -13,8 +13,8 @@ class PrayerStyle : public QObject {
   QML_ELEMENT
   QML_SINGLETON
   // The same in both themes.
-  Q_PROPERTY(QColor nextPrayerColor READ nextPrayerColor CONSTANT)
-  Q_PROPERTY(QColor alignedColor READ alignedColor CONSTANT)
+  Q_PROPERTY(QColor nextPrayerColor READ nextPrayerColor CONSTANT FINAL)
+  Q_PROPERTY(QColor alignedColor READ alignedColor CONSTANT FINAL)
  public:
   using QObject::QObject;
   Q_INVOKABLE int prayerIcon(const QString& name) const;

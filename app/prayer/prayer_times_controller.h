@@ -27,31 +27,31 @@ class PreferenceStore;
 class PrayerTimesController : public QObject {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
-  Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
-  Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
+  Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged FINAL)
+  Q_PROPERTY(bool loading READ loading NOTIFY stateChanged FINAL)
+  Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged FINAL)
   // The place is known but today has no times there: errorText says so, and
   // the view keeps its header (with the madhab choice) instead of "Retry".
-  Q_PROPERTY(bool calculationFailed READ calculationFailed NOTIFY stateChanged)
-  Q_PROPERTY(bool hasTimes READ hasTimes NOTIFY stateChanged)
-  Q_PROPERTY(QString madhab READ madhabKey NOTIFY madhabChanged)
-  Q_PROPERTY(QString madhabLabel READ madhabLabel NOTIFY madhabChanged)
-  Q_PROPERTY(bool use24Hour READ use24Hour WRITE setUse24Hour NOTIFY use24HourChanged)
+  Q_PROPERTY(bool calculationFailed READ calculationFailed NOTIFY stateChanged FINAL)
+  Q_PROPERTY(bool hasTimes READ hasTimes NOTIFY stateChanged FINAL)
+  Q_PROPERTY(QString madhab READ madhabKey NOTIFY madhabChanged FINAL)
+  Q_PROPERTY(QString madhabLabel READ madhabLabel NOTIFY madhabChanged FINAL)
+  Q_PROPERTY(bool use24Hour READ use24Hour WRITE setUse24Hour NOTIFY use24HourChanged FINAL)
   // Values of the moment, refreshed on every tick.
-  Q_PROPERTY(bool hasNextPrayer READ hasNextPrayer NOTIFY ticked)
-  Q_PROPERTY(bool countdownVisible READ countdownVisible NOTIFY ticked)
-  Q_PROPERTY(QString countdownText READ countdownText NOTIFY ticked)
-  Q_PROPERTY(QString countdownPrayerName READ countdownPrayerName NOTIFY ticked)
-  Q_PROPERTY(double countdownProgress READ countdownProgress NOTIFY ticked)
-  Q_PROPERTY(QString nextPrayerLabel READ nextPrayerLabel NOTIFY ticked)
-  Q_PROPERTY(QString nextPrayerTimeText READ nextPrayerTimeText NOTIFY ticked)
-  Q_PROPERTY(bool forbiddenActive READ forbiddenActive NOTIFY ticked)
-  Q_PROPERTY(QString forbiddenLabel READ forbiddenLabel NOTIFY ticked)
-  Q_PROPERTY(QString forbiddenRemainingText READ forbiddenRemainingText NOTIFY ticked)
-  Q_PROPERTY(QString forbiddenEndText READ forbiddenEndText NOTIFY ticked)
+  Q_PROPERTY(bool hasNextPrayer READ hasNextPrayer NOTIFY ticked FINAL)
+  Q_PROPERTY(bool countdownVisible READ countdownVisible NOTIFY ticked FINAL)
+  Q_PROPERTY(QString countdownText READ countdownText NOTIFY ticked FINAL)
+  Q_PROPERTY(QString countdownPrayerName READ countdownPrayerName NOTIFY ticked FINAL)
+  Q_PROPERTY(double countdownProgress READ countdownProgress NOTIFY ticked FINAL)
+  Q_PROPERTY(QString nextPrayerLabel READ nextPrayerLabel NOTIFY ticked FINAL)
+  Q_PROPERTY(QString nextPrayerTimeText READ nextPrayerTimeText NOTIFY ticked FINAL)
+  Q_PROPERTY(bool forbiddenActive READ forbiddenActive NOTIFY ticked FINAL)
+  Q_PROPERTY(QString forbiddenLabel READ forbiddenLabel NOTIFY ticked FINAL)
+  Q_PROPERTY(QString forbiddenRemainingText READ forbiddenRemainingText NOTIFY ticked FINAL)
+  Q_PROPERTY(QString forbiddenEndText READ forbiddenEndText NOTIFY ticked FINAL)
   // The lists; their rows change in place as the day goes on.
-  Q_PROPERTY(kaltor::PrayerDayModel* rows READ rows CONSTANT)
-  Q_PROPERTY(kaltor::ForbiddenTimesModel* forbiddenTimes READ forbiddenTimes CONSTANT)
+  Q_PROPERTY(kaltor::PrayerDayModel* rows READ rows CONSTANT FINAL)
+  Q_PROPERTY(kaltor::ForbiddenTimesModel* forbiddenTimes READ forbiddenTimes CONSTANT FINAL)
 
  public:
   explicit PrayerTimesController(QObject* parent = nullptr);

@@ -22,18 +22,18 @@ class LocationService;
 class QiblaFinderController : public QObject {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
-  Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
-  Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged)
-  Q_PROPERTY(double heading READ heading NOTIFY compassChanged)
-  Q_PROPERTY(double bearing READ bearing NOTIFY compassChanged)
-  Q_PROPERTY(double relativeAngle READ relativeAngle NOTIFY compassChanged)
-  Q_PROPERTY(bool aligned READ aligned NOTIFY compassChanged)
-  Q_PROPERTY(bool needsCalibration READ needsCalibration NOTIFY compassChanged)
-  Q_PROPERTY(bool calibrationRunning READ calibrationRunning NOTIFY compassChanged)
-  Q_PROPERTY(bool rippleRunning READ rippleRunning NOTIFY compassChanged)
-  Q_PROPERTY(QString headingText READ headingText NOTIFY compassChanged)
-  Q_PROPERTY(QString bearingText READ bearingText NOTIFY compassChanged)
+  Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged FINAL)
+  Q_PROPERTY(bool loading READ loading NOTIFY stateChanged FINAL)
+  Q_PROPERTY(QString errorText READ errorText NOTIFY stateChanged FINAL)
+  Q_PROPERTY(double heading READ heading NOTIFY compassChanged FINAL)
+  Q_PROPERTY(double bearing READ bearing NOTIFY compassChanged FINAL)
+  Q_PROPERTY(double relativeAngle READ relativeAngle NOTIFY compassChanged FINAL)
+  Q_PROPERTY(bool aligned READ aligned NOTIFY compassChanged FINAL)
+  Q_PROPERTY(bool needsCalibration READ needsCalibration NOTIFY compassChanged FINAL)
+  Q_PROPERTY(bool calibrationRunning READ calibrationRunning NOTIFY compassChanged FINAL)
+  Q_PROPERTY(bool rippleRunning READ rippleRunning NOTIFY compassChanged FINAL)
+  Q_PROPERTY(QString headingText READ headingText NOTIFY compassChanged FINAL)
+  Q_PROPERTY(QString bearingText READ bearingText NOTIFY compassChanged FINAL)
 
  public:
   explicit QiblaFinderController(QObject* parent = nullptr);

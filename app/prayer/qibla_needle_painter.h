@@ -12,12 +12,12 @@ namespace kaltor {
 class QiblaNeedlePainter : public QQuickPaintedItem {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(double glowPhase MEMBER glowPhase_ WRITE setGlowPhase NOTIFY changed)
-  Q_PROPERTY(bool aligned MEMBER aligned_ WRITE setAligned NOTIFY changed)
-  Q_PROPERTY(Part part MEMBER part_ NOTIFY changed)
+  Q_PROPERTY(double glowPhase MEMBER glowPhase_ WRITE setGlowPhase NOTIFY changed FINAL)
+  Q_PROPERTY(bool aligned MEMBER aligned_ WRITE setAligned NOTIFY changed FINAL)
+  Q_PROPERTY(Part part MEMBER part_ NOTIFY changed FINAL)
   // The side of the dial the needle is drawn for, centred on the item; 0: the
   // item's own size. A narrow item round the needle keeps its texture small.
-  Q_PROPERTY(double dialSize MEMBER dialSize_ NOTIFY changed)
+  Q_PROPERTY(double dialSize MEMBER dialSize_ NOTIFY changed FINAL)
  public:
   enum class Part { Whole, Needle, Halo, Hub };
   Q_ENUM(Part)

@@ -11,9 +11,9 @@ namespace kaltor {
 class StarryDiscPainter : public QQuickPaintedItem {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(bool aligned READ aligned WRITE setAligned NOTIFY changed)
-  Q_PROPERTY(double glowPhase READ glowPhase WRITE setGlowPhase NOTIFY changed)
-  Q_PROPERTY(Part part MEMBER part_ NOTIFY changed)
+  Q_PROPERTY(bool aligned READ aligned WRITE setAligned NOTIFY changed FINAL)
+  Q_PROPERTY(double glowPhase READ glowPhase WRITE setGlowPhase NOTIFY changed FINAL)
+  Q_PROPERTY(Part part MEMBER part_ NOTIFY changed FINAL)
  public:
   enum class Part { Whole, Glow, Disc };
   Q_ENUM(Part)

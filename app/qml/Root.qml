@@ -72,7 +72,7 @@ Rectangle {
 
     // The page for the home route: the prepared one the first time when it
     // takes no arguments, otherwise a new one.
-    function homePage(props, replacing) {
+    function homePage(props: var, replacing: bool): var {
         const plain = props.tab === undefined && props.tutorial === undefined && props.surahNumber === undefined
         root.homeMade = true
         if (replacing && plain && root.homeIncubator) {
@@ -107,16 +107,16 @@ Rectangle {
         active: AppRoot.fontsReady
         source: "RootPages.qml"
     }
-    function pages() {
+    function pages(): RootPages {
         if (!later.item) {
             later.asynchronous = false
             later.active = true
         }
-        return later.item
+        return later.item as RootPages
     }
 
     // The page of a Router page: its component and what it is given.
-    function pageFor(page, replacing) {
+    function pageFor(page: var, replacing: bool): var {
         const args = page.args || {}
         switch (page.route) {
         case Router.Splash:
@@ -158,7 +158,7 @@ Rectangle {
 
     Connections {
         target: Router
-        function onNavigated(operation, page) {
+        function onNavigated(operation: int, page: var) {
             if (operation === Router.Pop) {
                 if (stack.depth > 1)
                     stack.pop()

@@ -14,20 +14,20 @@ namespace kaltor {
 class AutoscrollController : public QObject {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(Status status READ status NOTIFY statusChanged)
-  Q_PROPERTY(bool running READ isRunning NOTIFY statusChanged)
+  Q_PROPERTY(Status status READ status NOTIFY statusChanged FINAL)
+  Q_PROPERTY(bool running READ isRunning NOTIFY statusChanged FINAL)
   // "off", "running" or "paused".
-  Q_PROPERTY(QString statusName READ statusName NOTIFY statusChanged)
-  Q_PROPERTY(double speed READ speed WRITE setSpeed NOTIFY speedChanged)
+  Q_PROPERTY(QString statusName READ statusName NOTIFY statusChanged FINAL)
+  Q_PROPERTY(double speed READ speed WRITE setSpeed NOTIFY speedChanged FINAL)
   // The reader settings' speed; 0 or below: none saved.
-  Q_PROPERTY(double savedSpeed READ savedSpeed WRITE setSavedSpeed NOTIFY savedSpeedChanged)
-  Q_PROPERTY(double fontSize READ fontSize WRITE setFontSize NOTIFY fontSizeChanged)
-  Q_PROPERTY(double viewportHeight READ viewportHeight WRITE setViewportHeight NOTIFY viewportHeightChanged)
-  Q_PROPERTY(double offset READ offset WRITE setOffset NOTIFY offsetChanged)
-  Q_PROPERTY(double maxOffset READ maxOffset WRITE setMaxOffset NOTIFY maxOffsetChanged)
-  Q_PROPERTY(bool hasPosition READ hasPosition WRITE setHasPosition NOTIFY hasPositionChanged)
-  Q_PROPERTY(bool heldPaused READ heldPaused NOTIFY heldPausedChanged)
-  Q_PROPERTY(bool holdPending READ holdPending NOTIFY holdPendingChanged)
+  Q_PROPERTY(double savedSpeed READ savedSpeed WRITE setSavedSpeed NOTIFY savedSpeedChanged FINAL)
+  Q_PROPERTY(double fontSize READ fontSize WRITE setFontSize NOTIFY fontSizeChanged FINAL)
+  Q_PROPERTY(double viewportHeight READ viewportHeight WRITE setViewportHeight NOTIFY viewportHeightChanged FINAL)
+  Q_PROPERTY(double offset READ offset WRITE setOffset NOTIFY offsetChanged FINAL)
+  Q_PROPERTY(double maxOffset READ maxOffset WRITE setMaxOffset NOTIFY maxOffsetChanged FINAL)
+  Q_PROPERTY(bool hasPosition READ hasPosition WRITE setHasPosition NOTIFY hasPositionChanged FINAL)
+  Q_PROPERTY(bool heldPaused READ heldPaused NOTIFY heldPausedChanged FINAL)
+  Q_PROPERTY(bool holdPending READ holdPending NOTIFY holdPendingChanged FINAL)
 
  public:
   enum class Status { off, running, paused };

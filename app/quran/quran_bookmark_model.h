@@ -83,11 +83,11 @@ class QuranBookmarkModel : public kaltor::CountedListModel {
 class QuranBookmarkMarks : public QObject {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(kaltor::QuranBookmarkModel* model READ model WRITE setModel NOTIFY modelChanged)
-  Q_PROPERTY(int surahNumber READ surahNumber WRITE setSurahNumber NOTIFY surahNumberChanged)
-  Q_PROPERTY(int verse READ verse WRITE setVerse NOTIFY verseChanged)
-  Q_PROPERTY(QList<int> verses READ verses NOTIFY versesChanged)
-  Q_PROPERTY(bool marked READ marked NOTIFY markedChanged)
+  Q_PROPERTY(kaltor::QuranBookmarkModel* model READ model WRITE setModel NOTIFY modelChanged FINAL)
+  Q_PROPERTY(int surahNumber READ surahNumber WRITE setSurahNumber NOTIFY surahNumberChanged FINAL)
+  Q_PROPERTY(int verse READ verse WRITE setVerse NOTIFY verseChanged FINAL)
+  Q_PROPERTY(QList<int> verses READ verses NOTIFY versesChanged FINAL)
+  Q_PROPERTY(bool marked READ marked NOTIFY markedChanged FINAL)
 
  public:
   explicit QuranBookmarkMarks(QObject* parent = nullptr) : QObject(parent) {}

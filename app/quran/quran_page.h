@@ -20,12 +20,12 @@ class AssetStore;
 struct QuranNextCard {
   Q_GADGET
   QML_VALUE_TYPE(quranNextCard)
-  Q_PROPERTY(bool valid MEMBER valid)
-  Q_PROPERTY(QString label MEMBER label)
-  Q_PROPERTY(int surahNumber MEMBER surahNumber)
-  Q_PROPERTY(QString displayName MEMBER displayName)
-  Q_PROPERTY(QString arabicName MEMBER arabicName)
-  Q_PROPERTY(int initialVerse MEMBER initialVerse)
+  Q_PROPERTY(bool valid MEMBER valid FINAL)
+  Q_PROPERTY(QString label MEMBER label FINAL)
+  Q_PROPERTY(int surahNumber MEMBER surahNumber FINAL)
+  Q_PROPERTY(QString displayName MEMBER displayName FINAL)
+  Q_PROPERTY(QString arabicName MEMBER arabicName FINAL)
+  Q_PROPERTY(int initialVerse MEMBER initialVerse FINAL)
 
  public:
   bool valid = false;
@@ -82,17 +82,17 @@ class QuranPage : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("made by QuranScreenController")
-  Q_PROPERTY(int selectedSurah READ selectedSurah NOTIFY changed)
-  Q_PROPERTY(int juzNumber READ juzNumber NOTIFY changed)
-  Q_PROPERTY(QString title READ title NOTIFY changed)
-  Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
-  Q_PROPERTY(kaltor::QuranPageSectionModel* sections READ sectionModel CONSTANT)
-  Q_PROPERTY(int verseCount READ verseCount NOTIFY changed)
-  Q_PROPERTY(bool hasTarget READ hasTarget NOTIFY changed)
-  Q_PROPERTY(int targetSection READ targetSection NOTIFY changed)
-  Q_PROPERTY(int targetVerse READ targetVerse NOTIFY changed)
-  Q_PROPERTY(kaltor::QuranNextCard nextCard READ nextCard NOTIFY changed)
-  Q_PROPERTY(int generation READ generation NOTIFY changed)
+  Q_PROPERTY(int selectedSurah READ selectedSurah NOTIFY changed FINAL)
+  Q_PROPERTY(int juzNumber READ juzNumber NOTIFY changed FINAL)
+  Q_PROPERTY(QString title READ title NOTIFY changed FINAL)
+  Q_PROPERTY(QString errorText READ errorText NOTIFY changed FINAL)
+  Q_PROPERTY(kaltor::QuranPageSectionModel* sections READ sectionModel CONSTANT FINAL)
+  Q_PROPERTY(int verseCount READ verseCount NOTIFY changed FINAL)
+  Q_PROPERTY(bool hasTarget READ hasTarget NOTIFY changed FINAL)
+  Q_PROPERTY(int targetSection READ targetSection NOTIFY changed FINAL)
+  Q_PROPERTY(int targetVerse READ targetVerse NOTIFY changed FINAL)
+  Q_PROPERTY(kaltor::QuranNextCard nextCard READ nextCard NOTIFY changed FINAL)
+  Q_PROPERTY(int generation READ generation NOTIFY changed FINAL)
 
  public:
   explicit QuranPage(QObject* parent = nullptr);

@@ -23,20 +23,20 @@ class QuranReaderSettingsState : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("made by QuranScreenController")
-  Q_PROPERTY(QString fontId READ fontId NOTIFY changed)
-  Q_PROPERTY(double fontSize READ fontSize NOTIFY changed)
-  Q_PROPERTY(QString colorPresetId READ colorPresetId NOTIFY changed)
+  Q_PROPERTY(QString fontId READ fontId NOTIFY changed FINAL)
+  Q_PROPERTY(double fontSize READ fontSize NOTIFY changed FINAL)
+  Q_PROPERTY(QString colorPresetId READ colorPresetId NOTIFY changed FINAL)
   // 0 while no speed is stored.
-  Q_PROPERTY(double autoscrollSpeed READ autoscrollSpeed NOTIFY changed)
-  Q_PROPERTY(bool waqfColorsEnabled READ waqfColorsEnabled NOTIFY changed)
+  Q_PROPERTY(double autoscrollSpeed READ autoscrollSpeed NOTIFY changed FINAL)
+  Q_PROPERTY(bool waqfColorsEnabled READ waqfColorsEnabled NOTIFY changed FINAL)
   // Sign -> ARGB number, the signs the user recoloured.
-  Q_PROPERTY(QVariantMap waqfSignColors READ waqfSignColors NOTIFY changed)
-  Q_PROPERTY(bool juzMode READ juzMode NOTIFY changed)
-  Q_PROPERTY(QColor textColor READ textColor NOTIFY changed)
-  Q_PROPERTY(QColor backgroundColor READ backgroundColor NOTIFY changed)
-  Q_PROPERTY(QColor accentColor READ accentColor NOTIFY changed)
-  Q_PROPERTY(QColor markerColor READ markerColor NOTIFY changed)
-  Q_PROPERTY(QColor bookmarkColor READ bookmarkColor NOTIFY changed)
+  Q_PROPERTY(QVariantMap waqfSignColors READ waqfSignColors NOTIFY changed FINAL)
+  Q_PROPERTY(bool juzMode READ juzMode NOTIFY changed FINAL)
+  Q_PROPERTY(QColor textColor READ textColor NOTIFY changed FINAL)
+  Q_PROPERTY(QColor backgroundColor READ backgroundColor NOTIFY changed FINAL)
+  Q_PROPERTY(QColor accentColor READ accentColor NOTIFY changed FINAL)
+  Q_PROPERTY(QColor markerColor READ markerColor NOTIFY changed FINAL)
+  Q_PROPERTY(QColor bookmarkColor READ bookmarkColor NOTIFY changed FINAL)
 
  public:
   explicit QuranReaderSettingsState(QObject* parent = nullptr);

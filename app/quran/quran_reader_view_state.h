@@ -28,20 +28,20 @@ class QuranReaderViewState : public QObject {
   Q_OBJECT
   QML_ELEMENT
   // Inputs bound by the page.
-  Q_PROPERTY(QQuickItem* flickable READ flickable WRITE setFlickable NOTIFY flickableChanged)
-  Q_PROPERTY(int surahNumber READ surahNumber WRITE setSurahNumber NOTIFY surahNumberChanged)
-  Q_PROPERTY(bool juzPage READ juzPage WRITE setJuzPage NOTIFY inputsChanged)
-  Q_PROPERTY(int verseCount READ verseCount WRITE setVerseCount NOTIFY inputsChanged)
-  Q_PROPERTY(bool narrow READ narrow WRITE setNarrow NOTIFY inputsChanged)
+  Q_PROPERTY(QQuickItem* flickable READ flickable WRITE setFlickable NOTIFY flickableChanged FINAL)
+  Q_PROPERTY(int surahNumber READ surahNumber WRITE setSurahNumber NOTIFY surahNumberChanged FINAL)
+  Q_PROPERTY(bool juzPage READ juzPage WRITE setJuzPage NOTIFY inputsChanged FINAL)
+  Q_PROPERTY(int verseCount READ verseCount WRITE setVerseCount NOTIFY inputsChanged FINAL)
+  Q_PROPERTY(bool narrow READ narrow WRITE setNarrow NOTIFY inputsChanged FINAL)
   // Outputs.
-  Q_PROPERTY(bool chromeHidden READ chromeHidden NOTIFY chromeHiddenChanged)
-  Q_PROPERTY(double progress READ progress NOTIFY refreshed)
-  Q_PROPERTY(QString remainingText READ remainingText NOTIFY refreshed)
-  Q_PROPERTY(int currentSurah READ currentSurah NOTIFY refreshed)
-  Q_PROPERTY(int currentVerse READ currentVerse NOTIFY refreshed)
-  Q_PROPERTY(int currentJuz READ currentJuz NOTIFY refreshed)
-  Q_PROPERTY(bool readingTracked READ readingTracked NOTIFY refreshed)
-  Q_PROPERTY(int refreshCount READ refreshCount NOTIFY refreshed)
+  Q_PROPERTY(bool chromeHidden READ chromeHidden NOTIFY chromeHiddenChanged FINAL)
+  Q_PROPERTY(double progress READ progress NOTIFY refreshed FINAL)
+  Q_PROPERTY(QString remainingText READ remainingText NOTIFY refreshed FINAL)
+  Q_PROPERTY(int currentSurah READ currentSurah NOTIFY refreshed FINAL)
+  Q_PROPERTY(int currentVerse READ currentVerse NOTIFY refreshed FINAL)
+  Q_PROPERTY(int currentJuz READ currentJuz NOTIFY refreshed FINAL)
+  Q_PROPERTY(bool readingTracked READ readingTracked NOTIFY refreshed FINAL)
+  Q_PROPERTY(int refreshCount READ refreshCount NOTIFY refreshed FINAL)
 
  public:
   static constexpr int kThrottleMs = 84;
@@ -163,8 +163,8 @@ class QuranReaderViewState : public QObject {
   bool refreshAgain_ = false;
   struct ReadingPlace {
     QPointer<VerseTextItem> paragraph;
-    int position = 0;    // text position of the line's start
-    double offset = 0;   // the line's top below the view's top
+    int position = 0;   // text position of the line's start
+    double offset = 0;  // the line's top below the view's top
     // The page as the place was taken: its paragraphs' layouts and height.
     QList<int> layouts;
     double contentHeight = 0;

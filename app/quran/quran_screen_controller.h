@@ -24,10 +24,10 @@ class QuranScreenController : public QObject, public QQmlParserStatus {
   Q_OBJECT
   QML_ELEMENT
   Q_INTERFACES(QQmlParserStatus)
-  Q_PROPERTY(kaltor::QuranReaderSettingsState* settings READ settings CONSTANT)
-  Q_PROPERTY(kaltor::QuranBookmarkModel* bookmarks READ bookmarks CONSTANT)
-  Q_PROPERTY(kaltor::SurahIndexFilter* index READ index CONSTANT)
-  Q_PROPERTY(kaltor::QuranPage* page READ page CONSTANT)
+  Q_PROPERTY(kaltor::QuranReaderSettingsState* settings READ settings CONSTANT FINAL)
+  Q_PROPERTY(kaltor::QuranBookmarkModel* bookmarks READ bookmarks CONSTANT FINAL)
+  Q_PROPERTY(kaltor::SurahIndexFilter* index READ index CONSTANT FINAL)
+  Q_PROPERTY(kaltor::QuranPage* page READ page CONSTANT FINAL)
 
  public:
   struct Services {

@@ -14,11 +14,11 @@ class QuranTables : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
-  Q_PROPERTY(QVariantList waqfSigns READ waqfSigns CONSTANT)
-  Q_PROPERTY(QVariantList palette READ palette CONSTANT)
-  Q_PROPERTY(QVariantList colorPresets READ colorPresets CONSTANT)
-  Q_PROPERTY(QVariantList speedPresets READ speedPresets CONSTANT)
-  Q_PROPERTY(QString basmala READ basmala CONSTANT)
+  Q_PROPERTY(QVariantList waqfSigns READ waqfSigns CONSTANT FINAL)
+  Q_PROPERTY(QVariantList palette READ palette CONSTANT FINAL)
+  Q_PROPERTY(QVariantList colorPresets READ colorPresets CONSTANT FINAL)
+  Q_PROPERTY(QVariantList speedPresets READ speedPresets CONSTANT FINAL)
+  Q_PROPERTY(QString basmala READ basmala CONSTANT FINAL)
 
  public:
   explicit QuranTables(QObject* parent = nullptr);

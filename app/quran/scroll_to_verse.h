@@ -20,14 +20,14 @@ class ScrollToVerse : public QObject {
   Q_OBJECT
   QML_ELEMENT
   // 1-based position within the paragraph's verses; 0 or below: none.
-  Q_PROPERTY(int targetVerse READ targetVerse WRITE setTargetVerse NOTIFY targetVerseChanged)
+  Q_PROPERTY(int targetVerse READ targetVerse WRITE setTargetVerse NOTIFY targetVerseChanged FINAL)
   // A target is only tried once the page has verses (or is known empty).
-  Q_PROPERTY(int verseCount READ verseCount WRITE setVerseCount NOTIFY verseCountChanged)
-  Q_PROPERTY(bool hasTarget READ hasTarget WRITE setHasTarget NOTIFY targetVerseChanged)
-  Q_PROPERTY(bool ready READ ready WRITE setReady NOTIFY readyChanged)
-  Q_PROPERTY(QQuickItem* flickable READ flickable WRITE setFlickable NOTIFY flickableChanged)
-  Q_PROPERTY(kaltor::VerseTextItem* paragraph READ paragraph WRITE setParagraph NOTIFY paragraphChanged)
-  Q_PROPERTY(int attempts READ attempts NOTIFY attemptsChanged)
+  Q_PROPERTY(int verseCount READ verseCount WRITE setVerseCount NOTIFY verseCountChanged FINAL)
+  Q_PROPERTY(bool hasTarget READ hasTarget WRITE setHasTarget NOTIFY targetVerseChanged FINAL)
+  Q_PROPERTY(bool ready READ ready WRITE setReady NOTIFY readyChanged FINAL)
+  Q_PROPERTY(QQuickItem* flickable READ flickable WRITE setFlickable NOTIFY flickableChanged FINAL)
+  Q_PROPERTY(kaltor::VerseTextItem* paragraph READ paragraph WRITE setParagraph NOTIFY paragraphChanged FINAL)
+  Q_PROPERTY(int attempts READ attempts NOTIFY attemptsChanged FINAL)
 
  public:
   static constexpr int kMaxRetries = 5;

@@ -50,10 +50,10 @@ class SurahIndexFilter : public QSortFilterProxyModel {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("made by QuranScreenController")
-  Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
-  Q_PROPERTY(bool searching READ searching NOTIFY searchTextChanged)
-  Q_PROPERTY(int count READ count NOTIFY countChanged)
-  Q_PROPERTY(bool noMatch READ noMatch NOTIFY countChanged)
+  Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged FINAL)
+  Q_PROPERTY(bool searching READ searching NOTIFY searchTextChanged FINAL)
+  Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
+  Q_PROPERTY(bool noMatch READ noMatch NOTIFY countChanged FINAL)
  public:
   explicit SurahIndexFilter(QObject* parent = nullptr);
 

@@ -25,24 +25,26 @@ namespace kaltor {
 class VerseTextItem : public QQuickItem {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(int surahNumber READ surahNumber WRITE setSurahNumber NOTIFY surahNumberChanged)
-  Q_PROPERTY(QStringList verses READ verses WRITE setVerses NOTIFY versesChanged)
-  Q_PROPERTY(int verseNumberOffset READ verseNumberOffset WRITE setVerseNumberOffset NOTIFY verseNumberOffsetChanged)
-  Q_PROPERTY(QFont font READ font WRITE setFont NOTIFY fontChanged)
-  Q_PROPERTY(QStringList fallbackFamilies READ fallbackFamilies WRITE setFallbackFamilies NOTIFY fontChanged)
-  Q_PROPERTY(QFont markerFont READ markerFont WRITE setMarkerFont NOTIFY markerFontChanged)
-  Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor NOTIFY colorsChanged)
-  Q_PROPERTY(QColor markerColor READ markerColor WRITE setMarkerColor NOTIFY colorsChanged)
-  Q_PROPERTY(QColor bookmarkColor READ bookmarkColor WRITE setBookmarkColor NOTIFY colorsChanged)
-  Q_PROPERTY(QList<int> bookmarkedVerses READ bookmarkedVerses WRITE setBookmarkedVerses NOTIFY bookmarkedVersesChanged)
-  Q_PROPERTY(bool waqfColorsEnabled READ waqfColorsEnabled WRITE setWaqfColorsEnabled NOTIFY waqfChanged)
-  Q_PROPERTY(QVariantMap waqfSignColors READ waqfSignColors WRITE setWaqfSignColors NOTIFY waqfChanged)
-  Q_PROPERTY(qreal lineHeightFactor READ lineHeightFactor WRITE setLineHeightFactor NOTIFY fontChanged)
-  Q_PROPERTY(qreal viewportY READ viewportY WRITE setViewportY NOTIFY viewportChanged)
-  Q_PROPERTY(qreal viewportHeight READ viewportHeight WRITE setViewportHeight NOTIFY viewportChanged)
-  Q_PROPERTY(int verseCount READ verseCount NOTIFY versesChanged)
-  Q_PROPERTY(int layoutCount READ layoutCount NOTIFY laidOut)
-  Q_PROPERTY(int tilePaintCount READ tilePaintCount NOTIFY tilesPainted)
+  Q_PROPERTY(int surahNumber READ surahNumber WRITE setSurahNumber NOTIFY surahNumberChanged FINAL)
+  Q_PROPERTY(QStringList verses READ verses WRITE setVerses NOTIFY versesChanged FINAL)
+  Q_PROPERTY(
+      int verseNumberOffset READ verseNumberOffset WRITE setVerseNumberOffset NOTIFY verseNumberOffsetChanged FINAL)
+  Q_PROPERTY(QFont font READ font WRITE setFont NOTIFY fontChanged FINAL)
+  Q_PROPERTY(QStringList fallbackFamilies READ fallbackFamilies WRITE setFallbackFamilies NOTIFY fontChanged FINAL)
+  Q_PROPERTY(QFont markerFont READ markerFont WRITE setMarkerFont NOTIFY markerFontChanged FINAL)
+  Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor NOTIFY colorsChanged FINAL)
+  Q_PROPERTY(QColor markerColor READ markerColor WRITE setMarkerColor NOTIFY colorsChanged FINAL)
+  Q_PROPERTY(QColor bookmarkColor READ bookmarkColor WRITE setBookmarkColor NOTIFY colorsChanged FINAL)
+  Q_PROPERTY(
+      QList<int> bookmarkedVerses READ bookmarkedVerses WRITE setBookmarkedVerses NOTIFY bookmarkedVersesChanged FINAL)
+  Q_PROPERTY(bool waqfColorsEnabled READ waqfColorsEnabled WRITE setWaqfColorsEnabled NOTIFY waqfChanged FINAL)
+  Q_PROPERTY(QVariantMap waqfSignColors READ waqfSignColors WRITE setWaqfSignColors NOTIFY waqfChanged FINAL)
+  Q_PROPERTY(qreal lineHeightFactor READ lineHeightFactor WRITE setLineHeightFactor NOTIFY fontChanged FINAL)
+  Q_PROPERTY(qreal viewportY READ viewportY WRITE setViewportY NOTIFY viewportChanged FINAL)
+  Q_PROPERTY(qreal viewportHeight READ viewportHeight WRITE setViewportHeight NOTIFY viewportChanged FINAL)
+  Q_PROPERTY(int verseCount READ verseCount NOTIFY versesChanged FINAL)
+  Q_PROPERTY(int layoutCount READ layoutCount NOTIFY laidOut FINAL)
+  Q_PROPERTY(int tilePaintCount READ tilePaintCount NOTIFY tilesPainted FINAL)
 
  public:
   static constexpr int kTileHeight = 512;

@@ -47,10 +47,10 @@ class AppRoot : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
-  Q_PROPERTY(QString version READ version CONSTANT)
+  Q_PROPERTY(QString version READ version CONSTANT FINAL)
   // The bundled fonts are registered (after the first frame); the splash
   // draws no text before.
-  Q_PROPERTY(bool fontsReady READ fontsReady WRITE setFontsReady NOTIFY fontsReadyChanged)
+  Q_PROPERTY(bool fontsReady READ fontsReady WRITE setFontsReady NOTIFY fontsReadyChanged FINAL)
  public:
   struct Services {
     AppServices platform;                            // what the screens use; none: defaults

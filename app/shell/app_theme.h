@@ -18,161 +18,161 @@ class AppTheme : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
-  Q_PROPERTY(bool dark READ dark NOTIFY darkChanged)
-  Q_PROPERTY(kaltor::ThemeModeNotifier::Mode themeMode READ themeMode WRITE setThemeMode NOTIFY darkChanged)
-  Q_PROPERTY(bool systemDark READ systemDark WRITE setSystemDark NOTIFY darkChanged)
-  Q_PROPERTY(double textScale READ textScale WRITE setTextScale NOTIFY textScaleChanged)
-  Q_PROPERTY(QString fontFamily READ fontFamily NOTIFY textScaleChanged)
-  Q_PROPERTY(double bodyLargeLineHeight READ bodyLargeLineHeight CONSTANT)
-  Q_PROPERTY(double bodyMediumLineHeight READ bodyMediumLineHeight CONSTANT)
-  Q_PROPERTY(double bodySmallLineHeight READ bodySmallLineHeight CONSTANT)
-  Q_PROPERTY(QColor primary READ primary NOTIFY darkChanged)
-  Q_PROPERTY(QColor onPrimary READ onPrimary NOTIFY darkChanged)
-  Q_PROPERTY(QColor secondary READ secondary NOTIFY darkChanged)
-  Q_PROPERTY(QColor onSecondary READ onSecondary NOTIFY darkChanged)
-  Q_PROPERTY(QColor tertiary READ tertiary NOTIFY darkChanged)
-  Q_PROPERTY(QColor onTertiary READ onTertiary NOTIFY darkChanged)
-  Q_PROPERTY(QColor error READ error NOTIFY darkChanged)
+  Q_PROPERTY(bool dark READ dark NOTIFY darkChanged FINAL)
+  Q_PROPERTY(kaltor::ThemeModeNotifier::Mode themeMode READ themeMode WRITE setThemeMode NOTIFY darkChanged FINAL)
+  Q_PROPERTY(bool systemDark READ systemDark WRITE setSystemDark NOTIFY darkChanged FINAL)
+  Q_PROPERTY(double textScale READ textScale WRITE setTextScale NOTIFY textScaleChanged FINAL)
+  Q_PROPERTY(QString fontFamily READ fontFamily NOTIFY textScaleChanged FINAL)
+  Q_PROPERTY(double bodyLargeLineHeight READ bodyLargeLineHeight CONSTANT FINAL)
+  Q_PROPERTY(double bodyMediumLineHeight READ bodyMediumLineHeight CONSTANT FINAL)
+  Q_PROPERTY(double bodySmallLineHeight READ bodySmallLineHeight CONSTANT FINAL)
+  Q_PROPERTY(QColor primary READ primary NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor onPrimary READ onPrimary NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor secondary READ secondary NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor onSecondary READ onSecondary NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor tertiary READ tertiary NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor onTertiary READ onTertiary NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor error READ error NOTIFY darkChanged FINAL)
   // Messages that report success (the account screens' green snack bars).
-  Q_PROPERTY(QColor success READ success NOTIFY darkChanged)
-  Q_PROPERTY(QColor onError READ onError NOTIFY darkChanged)
-  Q_PROPERTY(QColor surface READ surface NOTIFY darkChanged)
-  Q_PROPERTY(QColor onSurface READ onSurface NOTIFY darkChanged)
-  Q_PROPERTY(QColor surfaceContainerHighest READ surfaceContainerHighest NOTIFY darkChanged)
-  Q_PROPERTY(QColor onSurfaceVariant READ onSurfaceVariant NOTIFY darkChanged)
-  Q_PROPERTY(QColor outline READ outline NOTIFY darkChanged)
-  Q_PROPERTY(QColor shadow READ shadow NOTIFY darkChanged)
-  Q_PROPERTY(QColor scrim READ scrim NOTIFY darkChanged)
-  Q_PROPERTY(QColor inverseSurface READ inverseSurface NOTIFY darkChanged)
-  Q_PROPERTY(QColor onInverseSurface READ onInverseSurface NOTIFY darkChanged)
-  Q_PROPERTY(QColor inversePrimary READ inversePrimary NOTIFY darkChanged)
-  Q_PROPERTY(QColor background READ background NOTIFY darkChanged)
-  Q_PROPERTY(QColor onBackground READ onBackground NOTIFY darkChanged)
-  Q_PROPERTY(QColor accent READ accent NOTIFY darkChanged)
-  Q_PROPERTY(QColor muted READ muted NOTIFY darkChanged)
-  Q_PROPERTY(QColor textColor READ textColor NOTIFY darkChanged)
-  Q_PROPERTY(QColor appBarBackground READ appBarBackground NOTIFY darkChanged)
-  Q_PROPERTY(QColor appBarForeground READ appBarForeground NOTIFY darkChanged)
-  Q_PROPERTY(QColor cardColor READ cardColor NOTIFY darkChanged)
-  Q_PROPERTY(QColor inputFill READ inputFill NOTIFY darkChanged)
-  Q_PROPERTY(QColor inputBorder READ inputBorder NOTIFY darkChanged)
-  Q_PROPERTY(QColor inputLabel READ inputLabel NOTIFY darkChanged)
-  Q_PROPERTY(QColor inputHint READ inputHint NOTIFY darkChanged)
-  Q_PROPERTY(QColor divider READ divider NOTIFY darkChanged)
-  Q_PROPERTY(QColor iconColor READ iconColor NOTIFY darkChanged)
-  Q_PROPERTY(QColor gradientStart READ gradientStart NOTIFY darkChanged)
-  Q_PROPERTY(QColor gradientMiddle READ gradientMiddle NOTIFY darkChanged)
-  Q_PROPERTY(QColor gradientEnd READ gradientEnd NOTIFY darkChanged)
+  Q_PROPERTY(QColor success READ success NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor onError READ onError NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor surface READ surface NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor onSurface READ onSurface NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor surfaceContainerHighest READ surfaceContainerHighest NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor onSurfaceVariant READ onSurfaceVariant NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor outline READ outline NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor shadow READ shadow NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor scrim READ scrim NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor inverseSurface READ inverseSurface NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor onInverseSurface READ onInverseSurface NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor inversePrimary READ inversePrimary NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor background READ background NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor onBackground READ onBackground NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor accent READ accent NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor muted READ muted NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor textColor READ textColor NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor appBarBackground READ appBarBackground NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor appBarForeground READ appBarForeground NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor cardColor READ cardColor NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor inputFill READ inputFill NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor inputBorder READ inputBorder NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor inputLabel READ inputLabel NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor inputHint READ inputHint NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor divider READ divider NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor iconColor READ iconColor NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor gradientStart READ gradientStart NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor gradientMiddle READ gradientMiddle NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor gradientEnd READ gradientEnd NOTIFY darkChanged FINAL)
   // Athkaar and duas screens.
   // Secondary texts and icons of the reading screens (their muted colour).
-  Q_PROPERTY(QColor mutedText READ mutedText NOTIFY darkChanged)
+  Q_PROPERTY(QColor mutedText READ mutedText NOTIFY darkChanged FINAL)
   // The chosen tab, chip or entry, and the accent of dua cards and sheets.
-  Q_PROPERTY(QColor selection READ selection NOTIFY darkChanged)
-  Q_PROPERTY(QColor onSelection READ onSelection NOTIFY darkChanged)
+  Q_PROPERTY(QColor selection READ selection NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor onSelection READ onSelection NOTIFY darkChanged FINAL)
   // Texts and icons on the blue gradient badges.
-  Q_PROPERTY(QColor onGradient READ onGradient NOTIFY darkChanged)
+  Q_PROPERTY(QColor onGradient READ onGradient NOTIFY darkChanged FINAL)
   // Filled search fields, tab switches and unchosen chips.
-  Q_PROPERTY(QColor subtleFill READ subtleFill NOTIFY darkChanged)
+  Q_PROPERTY(QColor subtleFill READ subtleFill NOTIFY darkChanged FINAL)
   // Count badges of unchosen entries and the loading placeholders' bars.
-  Q_PROPERTY(QColor badgeFill READ badgeFill NOTIFY darkChanged)
-  Q_PROPERTY(QColor placeholderFill READ placeholderFill NOTIFY darkChanged)
+  Q_PROPERTY(QColor badgeFill READ badgeFill NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor placeholderFill READ placeholderFill NOTIFY darkChanged FINAL)
   // Dividers between panes.
-  Q_PROPERTY(QColor paneDivider READ paneDivider NOTIFY darkChanged)
+  Q_PROPERTY(QColor paneDivider READ paneDivider NOTIFY darkChanged FINAL)
   // The large glyph of an empty list.
-  Q_PROPERTY(QColor emptyIcon READ emptyIcon NOTIFY darkChanged)
+  Q_PROPERTY(QColor emptyIcon READ emptyIcon NOTIFY darkChanged FINAL)
   // Snack bars that report a failure.
-  Q_PROPERTY(QColor errorSnackBar READ errorSnackBar NOTIFY darkChanged)
+  Q_PROPERTY(QColor errorSnackBar READ errorSnackBar NOTIFY darkChanged FINAL)
   // The veil over a view while an operation runs.
-  Q_PROPERTY(QColor busyVeil READ busyVeil NOTIFY darkChanged)
+  Q_PROPERTY(QColor busyVeil READ busyVeil NOTIFY darkChanged FINAL)
   // The counter bar of an athkaar card and its top border.
-  Q_PROPERTY(QColor counterBar READ counterBar NOTIFY darkChanged)
-  Q_PROPERTY(QColor counterBarBorder READ counterBarBorder NOTIFY darkChanged)
+  Q_PROPERTY(QColor counterBar READ counterBar NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor counterBarBorder READ counterBarBorder NOTIFY darkChanged FINAL)
   // ---- shellui: the shell's screens and shared elements ----------------
   // (Text and marks on the brand gradient: onGradient above.)
   // The two ends of the gradient button when it is disabled.
-  Q_PROPERTY(QColor disabledGradientStart READ disabledGradientStart NOTIFY darkChanged)
-  Q_PROPERTY(QColor disabledGradientEnd READ disabledGradientEnd NOTIFY darkChanged)
+  Q_PROPERTY(QColor disabledGradientStart READ disabledGradientStart NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor disabledGradientEnd READ disabledGradientEnd NOTIFY darkChanged FINAL)
   // The glyph on the splash's white disc, the disc's three rings and its shadow.
-  Q_PROPERTY(QColor brandMark READ brandMark NOTIFY darkChanged)
-  Q_PROPERTY(QColor brandDiscCentre READ brandDiscCentre NOTIFY darkChanged)
-  Q_PROPERTY(QColor brandDiscMiddle READ brandDiscMiddle NOTIFY darkChanged)
-  Q_PROPERTY(QColor brandDiscEdge READ brandDiscEdge NOTIFY darkChanged)
-  Q_PROPERTY(QColor brandDiscShadow READ brandDiscShadow NOTIFY darkChanged)
+  Q_PROPERTY(QColor brandMark READ brandMark NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor brandDiscCentre READ brandDiscCentre NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor brandDiscMiddle READ brandDiscMiddle NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor brandDiscEdge READ brandDiscEdge NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor brandDiscShadow READ brandDiscShadow NOTIFY darkChanged FINAL)
   // The splash's tagline and version line over the gradient.
-  Q_PROPERTY(QColor onGradientVariant READ onGradientVariant NOTIFY darkChanged)
-  Q_PROPERTY(QColor onGradientMuted READ onGradientMuted NOTIFY darkChanged)
+  Q_PROPERTY(QColor onGradientVariant READ onGradientVariant NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor onGradientMuted READ onGradientMuted NOTIFY darkChanged FINAL)
   // The state layers of the gradient button: hovered or focused, pressed,
   // and the shimmer that sweeps it once; its coloured shadow.
-  Q_PROPERTY(QColor gradientHover READ gradientHover NOTIFY darkChanged)
-  Q_PROPERTY(QColor gradientPressed READ gradientPressed NOTIFY darkChanged)
-  Q_PROPERTY(QColor gradientSheen READ gradientSheen NOTIFY darkChanged)
-  Q_PROPERTY(QColor gradientShadow READ gradientShadow NOTIFY darkChanged)
+  Q_PROPERTY(QColor gradientHover READ gradientHover NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor gradientPressed READ gradientPressed NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor gradientSheen READ gradientSheen NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor gradientShadow READ gradientShadow NOTIFY darkChanged FINAL)
   // The frosted card: its shadow, the two ends of its fill, the tint over the
   // fill and its border.
-  Q_PROPERTY(QColor glassShadow READ glassShadow NOTIFY darkChanged)
-  Q_PROPERTY(QColor glassFillStart READ glassFillStart NOTIFY darkChanged)
-  Q_PROPERTY(QColor glassFillEnd READ glassFillEnd NOTIFY darkChanged)
-  Q_PROPERTY(QColor glassTint READ glassTint NOTIFY darkChanged)
-  Q_PROPERTY(QColor glassBorder READ glassBorder NOTIFY darkChanged)
+  Q_PROPERTY(QColor glassShadow READ glassShadow NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor glassFillStart READ glassFillStart NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor glassFillEnd READ glassFillEnd NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor glassTint READ glassTint NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor glassBorder READ glassBorder NOTIFY darkChanged FINAL)
   // Navigation (bottom bar and side rail): the bar's shadow, the rail's
   // translucent fill, the selected entry's pill in the bar and in the rail,
   // and a hovered entry.
-  Q_PROPERTY(QColor navBarShadow READ navBarShadow NOTIFY darkChanged)
-  Q_PROPERTY(QColor navRailBackground READ navRailBackground NOTIFY darkChanged)
-  Q_PROPERTY(QColor navIndicator READ navIndicator NOTIFY darkChanged)
-  Q_PROPERTY(QColor navRailSelection READ navRailSelection NOTIFY darkChanged)
-  Q_PROPERTY(QColor navHover READ navHover NOTIFY darkChanged)
+  Q_PROPERTY(QColor navBarShadow READ navBarShadow NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor navRailBackground READ navRailBackground NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor navIndicator READ navIndicator NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor navRailSelection READ navRailSelection NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor navHover READ navHover NOTIFY darkChanged FINAL)
   // The dimmed page behind a dialog.
-  Q_PROPERTY(QColor dialogScrim READ dialogScrim NOTIFY darkChanged)
+  Q_PROPERTY(QColor dialogScrim READ dialogScrim NOTIFY darkChanged FINAL)
   // A dialog's fill: raised off the page in the dark theme, where the page is
   // the surface.
-  Q_PROPERTY(QColor dialogBackground READ dialogBackground NOTIFY darkChanged)
+  Q_PROPERTY(QColor dialogBackground READ dialogBackground NOTIFY darkChanged FINAL)
   // A card-like tile (settings) while hovered and while pressed.
-  Q_PROPERTY(QColor cardHover READ cardHover NOTIFY darkChanged)
-  Q_PROPERTY(QColor cardPressed READ cardPressed NOTIFY darkChanged)
+  Q_PROPERTY(QColor cardHover READ cardHover NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor cardPressed READ cardPressed NOTIFY darkChanged FINAL)
   // Text on a snack bar that has a colour of its own (error, success).
-  Q_PROPERTY(QColor onStatus READ onStatus NOTIFY darkChanged)
+  Q_PROPERTY(QColor onStatus READ onStatus NOTIFY darkChanged FINAL)
   // The body text of the legal pages.
-  Q_PROPERTY(QColor legalText READ legalText NOTIFY darkChanged)
+  Q_PROPERTY(QColor legalText READ legalText NOTIFY darkChanged FINAL)
   // The icon of an empty section (its message is mutedText).
-  Q_PROPERTY(QColor emptyStateIcon READ emptyStateIcon NOTIFY darkChanged)
+  Q_PROPERTY(QColor emptyStateIcon READ emptyStateIcon NOTIFY darkChanged FINAL)
   // Quran reader.
   // The accent on the app bar: the primary blue where the bar is not itself
   // blue, else the bar's foreground (the reader's "Juz N" line, waqf "on").
-  Q_PROPERTY(QColor appBarAccent READ appBarAccent NOTIFY darkChanged)
+  Q_PROPERTY(QColor appBarAccent READ appBarAccent NOTIFY darkChanged FINAL)
   // The box of small labels floating over a page: white in the light theme,
   // black in the dark theme, at 80% opacity.
-  Q_PROPERTY(QColor floatingLabelBackground READ floatingLabelBackground NOTIFY darkChanged)
+  Q_PROPERTY(QColor floatingLabelBackground READ floatingLabelBackground NOTIFY darkChanged FINAL)
   // A mark drawn on a colour swatch (the check on a waqf palette colour).
-  Q_PROPERTY(QColor onSwatch READ onSwatch NOTIFY darkChanged)
+  Q_PROPERTY(QColor onSwatch READ onSwatch NOTIFY darkChanged FINAL)
   // Prayer and account screens.
   // Content that is over or out of play (a passed prayer, an open status dot).
-  Q_PROPERTY(QColor dimmedContent READ dimmedContent NOTIFY darkChanged)
+  Q_PROPERTY(QColor dimmedContent READ dimmedContent NOTIFY darkChanged FINAL)
   // A filled mark or line that is not active (a passed dot, the ring's hour marks).
-  Q_PROPERTY(QColor inactiveIndicator READ inactiveIndicator NOTIFY darkChanged)
+  Q_PROPERTY(QColor inactiveIndicator READ inactiveIndicator NOTIFY darkChanged FINAL)
   // The large glyph above an error message.
-  Q_PROPERTY(QColor errorStateIcon READ errorStateIcon NOTIFY darkChanged)
+  Q_PROPERTY(QColor errorStateIcon READ errorStateIcon NOTIFY darkChanged FINAL)
   // The app's blue in both themes, and what is drawn on it.
-  Q_PROPERTY(QColor brand READ brand NOTIFY darkChanged)
-  Q_PROPERTY(QColor onBrand READ onBrand NOTIFY darkChanged)
+  Q_PROPERTY(QColor brand READ brand NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor onBrand READ onBrand NOTIFY darkChanged FINAL)
   // Warnings (prayer not allowed now, the e-mail note).
-  Q_PROPERTY(QColor warning READ warning NOTIFY darkChanged)
+  Q_PROPERTY(QColor warning READ warning NOTIFY darkChanged FINAL)
   // Hints that need the user's attention (compass calibration) and their card.
-  Q_PROPERTY(QColor caution READ caution NOTIFY darkChanged)
-  Q_PROPERTY(QColor cautionContainer READ cautionContainer NOTIFY darkChanged)
+  Q_PROPERTY(QColor caution READ caution NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor cautionContainer READ cautionContainer NOTIFY darkChanged FINAL)
   // The thin border of a card in the light theme.
-  Q_PROPERTY(QColor cardBorder READ cardBorder NOTIFY darkChanged)
+  Q_PROPERTY(QColor cardBorder READ cardBorder NOTIFY darkChanged FINAL)
   // A soft accent: the countdown ring's track, the compass's resting glow.
-  Q_PROPERTY(QColor accentSoft READ accentSoft NOTIFY darkChanged)
+  Q_PROPERTY(QColor accentSoft READ accentSoft NOTIFY darkChanged FINAL)
   // The compass dial over its night-sky disc.
-  Q_PROPERTY(QColor compassTick READ compassTick NOTIFY darkChanged)
-  Q_PROPERTY(QColor compassNorth READ compassNorth NOTIFY darkChanged)
-  Q_PROPERTY(QColor compassCardinal READ compassCardinal NOTIFY darkChanged)
-  Q_PROPERTY(QColor compassIntercardinal READ compassIntercardinal NOTIFY darkChanged)
+  Q_PROPERTY(QColor compassTick READ compassTick NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor compassNorth READ compassNorth NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor compassCardinal READ compassCardinal NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor compassIntercardinal READ compassIntercardinal NOTIFY darkChanged FINAL)
   // Guides: the dimmed window around the spotlight, the step card and its shadow.
-  Q_PROPERTY(QColor guideScrim READ guideScrim NOTIFY darkChanged)
-  Q_PROPERTY(QColor guideCard READ guideCard NOTIFY darkChanged)
-  Q_PROPERTY(QColor guideCardShadow READ guideCardShadow NOTIFY darkChanged)
+  Q_PROPERTY(QColor guideScrim READ guideScrim NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor guideCard READ guideCard NOTIFY darkChanged FINAL)
+  Q_PROPERTY(QColor guideCardShadow READ guideCardShadow NOTIFY darkChanged FINAL)
  public:
   explicit AppTheme(QObject* parent);
   static AppTheme* create(QQmlEngine* qml, QJSEngine* js);

@@ -18,11 +18,11 @@ class ArabicFonts : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
-  Q_PROPERTY(QVariantList options READ options CONSTANT)
-  Q_PROPERTY(QStringList ids READ ids CONSTANT)
-  Q_PROPERTY(int defaultWeight READ defaultWeight CONSTANT)
-  Q_PROPERTY(double defaultLineHeight READ defaultLineHeight CONSTANT)
-  Q_PROPERTY(QString defaultId READ defaultId CONSTANT)
+  Q_PROPERTY(QVariantList options READ options CONSTANT FINAL)
+  Q_PROPERTY(QStringList ids READ ids CONSTANT FINAL)
+  Q_PROPERTY(int defaultWeight READ defaultWeight CONSTANT FINAL)
+  Q_PROPERTY(double defaultLineHeight READ defaultLineHeight CONSTANT FINAL)
+  Q_PROPERTY(QString defaultId READ defaultId CONSTANT FINAL)
  public:
   explicit ArabicFonts(QObject* parent);
   static ArabicFonts* create(QQmlEngine* qml, QJSEngine* js);

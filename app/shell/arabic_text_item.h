@@ -20,14 +20,14 @@ namespace kaltor {
 class ArabicTextItem : public QQuickPaintedItem {
   Q_OBJECT
   QML_NAMED_ELEMENT(ArabicText)
-  Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
-  Q_PROPERTY(QFont font READ font WRITE setFont NOTIFY fontChanged)
-  Q_PROPERTY(QStringList fallbackFamilies READ fallbackFamilies WRITE setFallbackFamilies NOTIFY fontChanged)
-  Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
-  Q_PROPERTY(qreal lineHeightFactor READ lineHeightFactor WRITE setLineHeightFactor NOTIFY fontChanged)
-  Q_PROPERTY(int lineCount READ lineCount NOTIFY laidOut)
+  Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged FINAL)
+  Q_PROPERTY(QFont font READ font WRITE setFont NOTIFY fontChanged FINAL)
+  Q_PROPERTY(QStringList fallbackFamilies READ fallbackFamilies WRITE setFallbackFamilies NOTIFY fontChanged FINAL)
+  Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged FINAL)
+  Q_PROPERTY(qreal lineHeightFactor READ lineHeightFactor WRITE setLineHeightFactor NOTIFY fontChanged FINAL)
+  Q_PROPERTY(int lineCount READ lineCount NOTIFY laidOut FINAL)
   // Where the first line's band starts inside the item (room for high marks).
-  Q_PROPERTY(qreal firstLineTop READ firstLineTop NOTIFY laidOut)
+  Q_PROPERTY(qreal firstLineTop READ firstLineTop NOTIFY laidOut FINAL)
 
  public:
   explicit ArabicTextItem(QQuickItem* parent = nullptr);

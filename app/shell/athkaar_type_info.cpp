@@ -29,12 +29,12 @@ bool AthkaarTypeInfo::isDestination(int value) const {
   return t && isHomeDestination(*t);
 }
 
-QVariantList AthkaarTypeInfo::destinations() const {
-  QVariantList out;
+QList<int> AthkaarTypeInfo::destinations() const {
+  QList<int> out;
   for (AthkaarType t : kHomeDestinations) out << static_cast<int>(t);
   return out;
 }
 
-QVariantList AthkaarTypeInfo::categories() const { return {Morning, Evening, AfterZohr, AfterAsr, AfterEsha}; }
+QList<int> AthkaarTypeInfo::categories() const { return {Morning, Evening, AfterZohr, AfterAsr, AfterEsha}; }
 
 }  // namespace kaltor

@@ -5,7 +5,7 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
-#include <QVariantList>
+#include <QList>
 
 namespace kaltor {
 
@@ -13,8 +13,8 @@ class AthkaarTypeInfo : public QObject {
   Q_OBJECT
   QML_NAMED_ELEMENT(AthkaarType)
   QML_SINGLETON
-  Q_PROPERTY(QVariantList destinations READ destinations CONSTANT)
-  Q_PROPERTY(QVariantList categories READ categories CONSTANT)
+  Q_PROPERTY(QList<int> destinations READ destinations CONSTANT FINAL)
+  Q_PROPERTY(QList<int> categories READ categories CONSTANT FINAL)
  public:
   // kaltor::AthkaarType under the names QML reads (enumerators start upper-case there).
   enum Value {
@@ -42,8 +42,8 @@ class AthkaarTypeInfo : public QObject {
   Q_INVOKABLE int fromKey(const QString& key) const;
   Q_INVOKABLE bool isDestination(int value) const;
 
-  QVariantList destinations() const;
-  QVariantList categories() const;
+  QList<int> destinations() const;
+  QList<int> categories() const;
 };
 
 }  // namespace kaltor

@@ -17,9 +17,9 @@ class AuthNotifier : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
-  Q_PROPERTY(bool isAuthenticated READ isAuthenticated NOTIFY changed)
-  Q_PROPERTY(QString token READ token NOTIFY changed)
-  Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
+  Q_PROPERTY(bool isAuthenticated READ isAuthenticated NOTIFY changed FINAL)
+  Q_PROPERTY(QString token READ token NOTIFY changed FINAL)
+  Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed FINAL)
  public:
   explicit AuthNotifier(QObject* parent) : QObject(parent) {}
   static AuthNotifier* create(QQmlEngine* qml, QJSEngine* js);

@@ -12,9 +12,9 @@ class Breakpoints : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
-  Q_PROPERTY(double wide READ wideLimit CONSTANT)
-  Q_PROPERTY(double desktop READ desktopLimit CONSTANT)
-  Q_PROPERTY(double largeDesktop READ largeDesktopLimit CONSTANT)
+  Q_PROPERTY(double wide READ wideLimit CONSTANT FINAL)
+  Q_PROPERTY(double desktop READ desktopLimit CONSTANT FINAL)
+  Q_PROPERTY(double largeDesktop READ largeDesktopLimit CONSTANT FINAL)
  public:
   static constexpr double kWide = 1100;
   static constexpr double kDesktop = 1024;

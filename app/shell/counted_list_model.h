@@ -12,7 +12,7 @@ namespace kaltor {
 class CountedListModel : public QAbstractListModel {
   Q_OBJECT
   QML_ANONYMOUS
-  Q_PROPERTY(int count READ count NOTIFY countChanged)
+  Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
  public:
   using QAbstractListModel::QAbstractListModel;
 

@@ -22,8 +22,8 @@ class GuideHooks : public QObject, public QQmlParserStatus {
   Q_OBJECT
   QML_ELEMENT
   Q_INTERFACES(QQmlParserStatus)
-  Q_PROPERTY(Section section READ section WRITE setSection NOTIFY sectionChanged)
-  Q_PROPERTY(QVariantMap guideData READ guideData WRITE setGuideData NOTIFY guideDataChanged)
+  Q_PROPERTY(Section section READ section WRITE setSection NOTIFY sectionChanged FINAL)
+  Q_PROPERTY(QVariantMap guideData READ guideData WRITE setGuideData NOTIFY guideDataChanged FINAL)
  public:
   // The sections that have guides.
   enum Section { NoSection, Athkaar, Quran, Duas };

@@ -46,7 +46,7 @@ class GuideTargetAttached : public QObject {
   // Listed in the module's type information, so that tools resolve the
   // attached property's members.
   QML_ANONYMOUS
-  Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
+  Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged FINAL)
  public:
   explicit GuideTargetAttached(QObject* attachee);
   ~GuideTargetAttached() override;

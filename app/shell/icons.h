@@ -21,7 +21,7 @@ class Icons : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
-  Q_PROPERTY(QString family READ family CONSTANT)
+  Q_PROPERTY(QString family READ family CONSTANT FINAL)
  public:
   // One icon: its code point in the design's icon font, the name of the
   // bundled glyph chosen for its meaning, and whether it points in a

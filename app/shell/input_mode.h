@@ -14,7 +14,7 @@ class InputMode : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
-  Q_PROPERTY(bool keyboard READ keyboard NOTIFY keyboardChanged)
+  Q_PROPERTY(bool keyboard READ keyboard NOTIFY keyboardChanged FINAL)
  public:
   explicit InputMode(QObject* parent = nullptr);
 

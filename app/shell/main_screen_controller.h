@@ -23,15 +23,15 @@ class MainScreenController : public QObject, public QQmlParserStatus {
   Q_OBJECT
   QML_ELEMENT
   Q_INTERFACES(QQmlParserStatus)
-  Q_PROPERTY(int section READ sectionValue NOTIFY sectionChanged)
-  Q_PROPERTY(bool railCollapsed READ railCollapsed WRITE setRailCollapsed NOTIFY railCollapsedChanged)
-  Q_PROPERTY(QString pendingSurahFile READ pendingSurahFile NOTIFY pendingSurahFileChanged)
-  Q_PROPERTY(bool hasSurahExit READ hasSurahExit NOTIFY pendingSurahFileChanged)
-  Q_PROPERTY(QVariant tab READ tab WRITE setTab NOTIFY routeArgsChanged)
-  Q_PROPERTY(QVariant tutorial READ tutorial WRITE setTutorial NOTIFY routeArgsChanged)
-  Q_PROPERTY(QVariant surahNumber READ surahNumber WRITE setSurahNumber NOTIFY routeArgsChanged)
+  Q_PROPERTY(int section READ sectionValue NOTIFY sectionChanged FINAL)
+  Q_PROPERTY(bool railCollapsed READ railCollapsed WRITE setRailCollapsed NOTIFY railCollapsedChanged FINAL)
+  Q_PROPERTY(QString pendingSurahFile READ pendingSurahFile NOTIFY pendingSurahFileChanged FINAL)
+  Q_PROPERTY(bool hasSurahExit READ hasSurahExit NOTIFY pendingSurahFileChanged FINAL)
+  Q_PROPERTY(QVariant tab READ tab WRITE setTab NOTIFY routeArgsChanged FINAL)
+  Q_PROPERTY(QVariant tutorial READ tutorial WRITE setTutorial NOTIFY routeArgsChanged FINAL)
+  Q_PROPERTY(QVariant surahNumber READ surahNumber WRITE setSurahNumber NOTIFY routeArgsChanged FINAL)
   // The platform's keys of the system back action (QKeySequence::Back).
-  Q_PROPERTY(QVariantList backKeys READ backKeys CONSTANT)
+  Q_PROPERTY(QVariantList backKeys READ backKeys CONSTANT FINAL)
  public:
   static constexpr const char* kSelectedKey = "athkaar_selected_type";
   // The asset file name (without "assets/txt/") of a surah number; none when no surah has it.

@@ -23,12 +23,12 @@ class TutorialController;
 class MainScreenGuides : public QObject {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(kaltor::MainScreenController* screen READ screen WRITE setScreen NOTIFY screenChanged)
-  Q_PROPERTY(QObject* sheets READ sheets WRITE setSheets NOTIFY sheetsChanged)
-  Q_PROPERTY(QObject* tutorial READ tutorialObject WRITE setTutorialObject NOTIFY tutorialChanged)
-  Q_PROPERTY(bool pendingQuranGuide READ pendingQuranGuide NOTIFY pendingChanged)
-  Q_PROPERTY(bool pendingDuasGuide READ pendingDuasGuide NOTIFY pendingChanged)
-  Q_PROPERTY(bool shown READ isScreenShown NOTIFY shownChanged)
+  Q_PROPERTY(kaltor::MainScreenController* screen READ screen WRITE setScreen NOTIFY screenChanged FINAL)
+  Q_PROPERTY(QObject* sheets READ sheets WRITE setSheets NOTIFY sheetsChanged FINAL)
+  Q_PROPERTY(QObject* tutorial READ tutorialObject WRITE setTutorialObject NOTIFY tutorialChanged FINAL)
+  Q_PROPERTY(bool pendingQuranGuide READ pendingQuranGuide NOTIFY pendingChanged FINAL)
+  Q_PROPERTY(bool pendingDuasGuide READ pendingDuasGuide NOTIFY pendingChanged FINAL)
+  Q_PROPERTY(bool shown READ isScreenShown NOTIFY shownChanged FINAL)
  public:
   static constexpr int kFirstVisitDelayMs = 3000;
   static constexpr const char* kQuranGuideSurah = "002_al_baqara.txt";

@@ -37,8 +37,8 @@ class Router : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
-  Q_PROPERTY(QString location READ location NOTIFY stackChanged)
-  Q_PROPERTY(int depth READ depth NOTIFY stackChanged)
+  Q_PROPERTY(QString location READ location NOTIFY stackChanged FINAL)
+  Q_PROPERTY(int depth READ depth NOTIFY stackChanged FINAL)
  public:
   static constexpr int kRedirectLimit = 5;
   // The home page's location: where signed-out users land from unknown paths.

@@ -4,9 +4,9 @@
 // shows).
 #pragma once
 
-#include "shell/snack_bar.h"
 #include "data_export/data_export.h"
 #include "data_export/save_dialog_sink.h"
+#include "shell/snack_bar.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
@@ -33,11 +33,11 @@ class SettingsScreenState : public QObject, public QQmlParserStatus {
   Q_OBJECT
   QML_ELEMENT
   Q_INTERFACES(QQmlParserStatus)
-  Q_PROPERTY(bool exporting READ exporting NOTIFY exportChanged)
-  Q_PROPERTY(QString exportError READ exportError NOTIFY exportChanged)
-  Q_PROPERTY(bool hasExportError READ hasExportError NOTIFY exportChanged)
-  Q_PROPERTY(QString exportSubtitle READ exportSubtitle NOTIFY exportChanged)
-  Q_PROPERTY(bool exportEnabled READ exportEnabled NOTIFY exportChanged)
+  Q_PROPERTY(bool exporting READ exporting NOTIFY exportChanged FINAL)
+  Q_PROPERTY(QString exportError READ exportError NOTIFY exportChanged FINAL)
+  Q_PROPERTY(bool hasExportError READ hasExportError NOTIFY exportChanged FINAL)
+  Q_PROPERTY(QString exportSubtitle READ exportSubtitle NOTIFY exportChanged FINAL)
+  Q_PROPERTY(bool exportEnabled READ exportEnabled NOTIFY exportChanged FINAL)
  public:
   struct Services {
     AuthNotifier* auth = nullptr;

@@ -15,8 +15,8 @@ class SheetStack : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
-  Q_PROPERTY(int count READ count NOTIFY countChanged)
-  Q_PROPERTY(QObject* top READ top NOTIFY countChanged)
+  Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
+  Q_PROPERTY(QObject* top READ top NOTIFY countChanged FINAL)
  public:
   // No default constructor: each engine's set holds one (see engine_singleton.h).
   explicit SheetStack(QObject* parent) : QObject(parent) {}

@@ -17,12 +17,12 @@ class SnackBar : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
-  Q_PROPERTY(bool visible READ isVisible NOTIFY currentChanged)
-  Q_PROPERTY(QString text READ text NOTIFY currentChanged)
-  Q_PROPERTY(Tone tone READ tone NOTIFY currentChanged)
-  Q_PROPERTY(bool floating READ floating NOTIFY currentChanged)
-  Q_PROPERTY(int pending READ pending NOTIFY currentChanged)
-  Q_PROPERTY(int serial READ serial NOTIFY currentChanged)
+  Q_PROPERTY(bool visible READ isVisible NOTIFY currentChanged FINAL)
+  Q_PROPERTY(QString text READ text NOTIFY currentChanged FINAL)
+  Q_PROPERTY(Tone tone READ tone NOTIFY currentChanged FINAL)
+  Q_PROPERTY(bool floating READ floating NOTIFY currentChanged FINAL)
+  Q_PROPERTY(int pending READ pending NOTIFY currentChanged FINAL)
+  Q_PROPERTY(int serial READ serial NOTIFY currentChanged FINAL)
  public:
   // What a message reports, which sets its colours (the host picks them
   // from the theme).

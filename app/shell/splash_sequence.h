@@ -16,8 +16,8 @@ namespace kaltor {
 class SplashSequence : public QObject {
   Q_OBJECT
   QML_ELEMENT
-  Q_PROPERTY(int stepMs READ stepMs WRITE setStepMs NOTIFY stepMsChanged)
-  Q_PROPERTY(bool running READ running NOTIFY runningChanged)
+  Q_PROPERTY(int stepMs READ stepMs WRITE setStepMs NOTIFY stepMsChanged FINAL)
+  Q_PROPERTY(bool running READ running NOTIFY runningChanged FINAL)
  public:
   explicit SplashSequence(QObject* parent = nullptr);
 

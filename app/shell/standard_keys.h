@@ -14,9 +14,9 @@ class StandardKeys : public QObject {
   QML_ELEMENT
   QML_SINGLETON
   // QKeySequence::Back on this platform (Alt+Left, the Back key, ...).
-  Q_PROPERTY(QVariantList back READ back CONSTANT)
+  Q_PROPERTY(QVariantList back READ back CONSTANT FINAL)
   // The keys that leave a pushed screen: the platform's Back keys and Esc.
-  Q_PROPERTY(QVariantList pageBack READ pageBack CONSTANT)
+  Q_PROPERTY(QVariantList pageBack READ pageBack CONSTANT FINAL)
  public:
   explicit StandardKeys(QObject* parent = nullptr) : QObject(parent) {}
   static QVariantList back();

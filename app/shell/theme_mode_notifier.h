@@ -19,7 +19,7 @@ class ThemeModeNotifier : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
-  Q_PROPERTY(Mode themeMode READ themeMode NOTIFY themeModeChanged)
+  Q_PROPERTY(Mode themeMode READ themeMode NOTIFY themeModeChanged FINAL)
  public:
   enum Mode { System, Light, Dark };
   Q_ENUM(Mode)

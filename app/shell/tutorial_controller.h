@@ -55,16 +55,16 @@ class TutorialController : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
-  Q_PROPERTY(bool active READ active NOTIFY activeChanged)
-  Q_PROPERTY(int currentTutorial READ currentTutorialValue NOTIFY changed)
-  Q_PROPERTY(int index READ index NOTIFY changed)
-  Q_PROPERTY(int count READ count NOTIFY changed)
-  Q_PROPERTY(QString title READ title NOTIFY changed)
-  Q_PROPERTY(QString description READ description NOTIFY changed)
-  Q_PROPERTY(QString targetKey READ targetKey NOTIFY changed)
-  Q_PROPERTY(bool hasBack READ hasBack NOTIFY changed)
-  Q_PROPERTY(bool last READ last NOTIFY changed)
-  Q_PROPERTY(int pendingRequest READ pendingRequestValue NOTIFY changed)
+  Q_PROPERTY(bool active READ active NOTIFY activeChanged FINAL)
+  Q_PROPERTY(int currentTutorial READ currentTutorialValue NOTIFY changed FINAL)
+  Q_PROPERTY(int index READ index NOTIFY changed FINAL)
+  Q_PROPERTY(int count READ count NOTIFY changed FINAL)
+  Q_PROPERTY(QString title READ title NOTIFY changed FINAL)
+  Q_PROPERTY(QString description READ description NOTIFY changed FINAL)
+  Q_PROPERTY(QString targetKey READ targetKey NOTIFY changed FINAL)
+  Q_PROPERTY(bool hasBack READ hasBack NOTIFY changed FINAL)
+  Q_PROPERTY(bool last READ last NOTIFY changed FINAL)
+  Q_PROPERTY(int pendingRequest READ pendingRequestValue NOTIFY changed FINAL)
  public:
   static constexpr int kNone = -1;
   // The guides as QML and the settings screen name them (the values of TutorialId).

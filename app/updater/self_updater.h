@@ -29,10 +29,10 @@ namespace kaltor {
 
 class SelfUpdater : public QObject {
   Q_OBJECT
-  Q_PROPERTY(Status status READ status NOTIFY statusChanged)
-  Q_PROPERTY(QString latestVersion READ latestVersion NOTIFY statusChanged)
-  Q_PROPERTY(QString changelog READ changelog NOTIFY statusChanged)
-  Q_PROPERTY(QString errorText READ errorText NOTIFY statusChanged)
+  Q_PROPERTY(Status status READ status NOTIFY statusChanged FINAL)
+  Q_PROPERTY(QString latestVersion READ latestVersion NOTIFY statusChanged FINAL)
+  Q_PROPERTY(QString changelog READ changelog NOTIFY statusChanged FINAL)
+  Q_PROPERTY(QString errorText READ errorText NOTIFY statusChanged FINAL)
 
  public:
   enum class Status {

@@ -49,11 +49,11 @@ class UpdateCheckWrapper : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
-  Q_PROPERTY(int dialog READ dialogValue NOTIFY dialogChanged)
-  Q_PROPERTY(QString latestVersion READ latestVersion NOTIFY dialogChanged)
-  Q_PROPERTY(QString changelog READ changelog NOTIFY dialogChanged)
-  Q_PROPERTY(QString downloadUrl READ failedDownloadUrl NOTIFY dialogChanged)
-  Q_PROPERTY(bool canOpenDownload READ canOpenDownload NOTIFY dialogChanged)
+  Q_PROPERTY(int dialog READ dialogValue NOTIFY dialogChanged FINAL)
+  Q_PROPERTY(QString latestVersion READ latestVersion NOTIFY dialogChanged FINAL)
+  Q_PROPERTY(QString changelog READ changelog NOTIFY dialogChanged FINAL)
+  Q_PROPERTY(QString downloadUrl READ failedDownloadUrl NOTIFY dialogChanged FINAL)
+  Q_PROPERTY(bool canOpenDownload READ canOpenDownload NOTIFY dialogChanged FINAL)
  public:
   static constexpr const char* kAppName = "Kaltor";
 

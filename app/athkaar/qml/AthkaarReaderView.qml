@@ -37,13 +37,13 @@ FocusScope {
 
     Connections {
         target: view.reader
-        function onMoveRequested(page, durationMs) { view.moveTo(page, durationMs) }
+        function onMoveRequested(page: int, durationMs: int) { view.moveTo(page, durationMs) }
         function onContentChanged() { view.moveTo(0, 0) }
     }
 
     // Animated over `durationMs`, or a jump when it is 0. The pager reports
     // the new index to the controller through currentIndex.
-    function moveTo(page, durationMs) {
+    function moveTo(page: int, durationMs: int) {
         if (durationMs > 0) {
             pager.highlightMoveDuration = durationMs
             pager.currentIndex = page

@@ -51,7 +51,7 @@ FocusScope {
             boundsBehavior: Flickable.StopAtBounds
             clip: true
             // Keeps the chip that has the keyboard focus in view.
-            function reveal(chip) {
+            function reveal(chip: Item) {
                 const left = chip.x + chipRow.x
                 if (left < contentX)
                     contentX = Math.max(0, left - 16)

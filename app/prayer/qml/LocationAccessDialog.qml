@@ -24,14 +24,14 @@ Dialog {
     background: Rectangle { radius: 12; color: dialog.dark ? AppTheme.surfaceContainerHighest : AppTheme.surface }
     Overlay.modal: Rectangle { color: AppTheme.dialogScrim }
 
-    function ask(icon, text) {
+    function ask(icon: int, text: string) {
         iconCode = icon
         message = text
         dark = AppTheme.dark
         _answered = false
         open()
     }
-    function finish(allow) {
+    function finish(allow: bool) {
         if (_answered) return
         _answered = true
         close()

@@ -127,7 +127,7 @@ FocusScope {
     }
     // For the reader guide: an animated scroll by `dy` (kept inside the
     // page) and a jump to the top.
-    function scrollPageBy(dy) {
+    function scrollPageBy(dy: real) {
         const max = Math.max(0, flick.contentHeight - flick.height)
         guideScroll.stop()
         guideScroll.to = Math.max(0, Math.min(max, flick.contentY + dy))

@@ -38,7 +38,7 @@ Popup {
     function dismiss() {
         if (opened || visible) close()
     }
-    function clampFraction(f) {
+    function clampFraction(f: real): real {
         return Math.max(minFraction, Math.min(maxFraction, f))
     }
 
@@ -69,7 +69,7 @@ Popup {
 
     // Moves the scrollable by the key's distance; false when the key is not
     // a scrolling key or there is nothing to scroll.
-    function scrollByKey(key) {
+    function scrollByKey(key: int): bool {
         const f = scrollable
         if (!f || f.contentHeight <= f.height) return false
         const line = 48

@@ -13,18 +13,33 @@ Rectangle {
     objectName: "settingsScreen"
     color: AppTheme.background
 
-    // The three guide tiles: [guide id, icon].
-    property var tutorials: [
-        { id: TutorialController.Athkaar, icon: 0xE4CE },
-        { id: TutorialController.Quran, icon: 0xF1C2 },
-        { id: TutorialController.Duas, icon: 0xEEAF }
-    ]
-    readonly property var presets: [
-        { label: qsTr("Phone (portrait)"), width: 1080, height: 1920 },
-        { label: qsTr("7\" tablet (landscape)"), width: 1920, height: 1200 },
-        { label: qsTr("10\" tablet (landscape)"), width: 2560, height: 1600 }
-    ]
-    readonly property var themeLabels: [qsTr("System"), qsTr("Light"), qsTr("Dark")]
+    // The three guide tiles: guide and icon.
+    ListModel {
+        id: tutorialModel
+        ListElement { guideId: TutorialController.Athkaar; iconGlyph: 0xE4CE }
+        ListElement { guideId: TutorialController.Quran; iconGlyph: 0xF1C2 }
+        ListElement { guideId: TutorialController.Duas; iconGlyph: 0xEEAF }
+    }
+    ListModel {
+        id: presetModel
+        ListElement { label: qsTr("Phone (portrait)"); presetWidth: 1080; presetHeight: 1920 }
+        ListElement { label: qsTr("7\" tablet (landscape)"); presetWidth: 1920; presetHeight: 1200 }
+        ListElement { label: qsTr("10\" tablet (landscape)"); presetWidth: 2560; presetHeight: 1600 }
+    }
+    // The theme dialog's choices.
+    ListModel {
+        id: themeChoiceModel
+        ListElement { label: qsTr("Light"); mode: ThemeModeNotifier.Light }
+        ListElement { label: qsTr("Dark"); mode: ThemeModeNotifier.Dark }
+        ListElement { label: qsTr("System default"); mode: ThemeModeNotifier.System }
+    }
+    function themeLabel(mode: int): string {
+        switch (mode) {
+        case ThemeModeNotifier.Light: return qsTr("Light")
+        case ThemeModeNotifier.Dark: return qsTr("Dark")
+        default: return qsTr("System")
+        }
+    }
     readonly property real pagePadding: width >= 1440 ? 48 : (width >= 1024 ? 32 : 16)
     readonly property bool wide: width >= 1100
 
@@ -50,7 +65,7 @@ Rectangle {
     readonly property alias exportSaveDialog: saveDialog
 
     // Keeps the tile that has the keyboard focus in view.
-    function reveal(item) {
+    function reveal(item: Item) {
         const flick = scroll.contentItem
         let inside = false
         for (let p = item; p && !inside; p = p.parent)
@@ -108,14 +123,16 @@ Rectangle {
 
             SectionHeader { text: qsTr("Window size (screenshots)") }
             Repeater {
-                model: screen.presets
+                model: presetModel
                 SettingsTile {
-                    required property var modelData
+                    required property string label
+                    required property int presetWidth
+                    required property int presetHeight
                     objectName: "presetTile"
                     Layout.fillWidth: true
                     iconCode: 0xE0A3
-                    title: qsTr("%1 (%2\u00D7%3)").arg(modelData.label).arg(modelData.width).arg(modelData.height)
-                    onClicked: settingsState.applyWindowSizePreset(modelData.width, modelData.height)
+                    title: qsTr("%1 (%2\u00D7%3)").arg(label).arg(presetWidth).arg(presetHeight)
+                    onClicked: settingsState.applyWindowSizePreset(presetWidth, presetHeight)
                 }
             }
 
@@ -126,20 +143,21 @@ Rectangle {
                 Layout.fillWidth: true
                 iconCode: 0xF24F
                 title: qsTr("Theme")
-                subtitle: screen.themeLabels[ThemeModeNotifier.themeMode] || qsTr("System")
+                subtitle: screen.themeLabel(ThemeModeNotifier.themeMode)
                 onClicked: screen.showThemeDialog()
             }
 
-            SectionHeader { text: qsTr("Tutorials"); visible: screen.tutorials.length > 0 }
+            SectionHeader { text: qsTr("Tutorials"); visible: tutorialModel.count > 0 }
             Repeater {
-                model: screen.tutorials
+                model: tutorialModel
                 SettingsTile {
-                    required property var modelData
+                    required property int guideId
+                    required property int iconGlyph
                     objectName: "guideTile"
                     Layout.fillWidth: true
-                    iconCode: modelData.icon
-                    title: TutorialController.guideTitle(modelData.id)
-                    onClicked: settingsState.requestTutorial(modelData.id)
+                    iconCode: iconGlyph
+                    title: TutorialController.guideTitle(guideId)
+                    onClicked: settingsState.requestTutorial(guideId)
                 }
             }
 
@@ -231,13 +249,12 @@ Rectangle {
         width: Math.min(parent ? parent.width - 48 : 320, 360)
         standardButtons: Dialog.NoButton
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-        property var choices: [
-            { label: qsTr("Light"), mode: ThemeModeNotifier.Light },
-            { label: qsTr("Dark"), mode: ThemeModeNotifier.Dark },
-            { label: qsTr("System default"), mode: ThemeModeNotifier.System }
-        ]
         onOpened: {
-            const current = themeChoices.itemAt(Math.max(0, themeDialog.choices.findIndex(c => c.mode === ThemeModeNotifier.themeMode)))
+            let current = themeChoices.itemAt(0)
+            for (let i = 0; i < themeChoices.count; ++i) {
+                if (themeChoiceModel.get(i).mode === ThemeModeNotifier.themeMode)
+                    current = themeChoices.itemAt(i)
+            }
             if (current)
                 current.forceActiveFocus()
         }
@@ -248,15 +265,16 @@ Rectangle {
             spacing: 0
             Repeater {
                 id: themeChoices
-                model: themeDialog.choices
+                model: themeChoiceModel
                 RadioButton {
-                    required property var modelData
-                    objectName: "themeChoice_" + modelData.label
+                    required property string label
+                    required property int mode
+                    objectName: "themeChoice_" + label
                     Layout.fillWidth: true
-                    text: modelData.label
+                    text: label
                     // Not checkable by itself: the mark always follows the notifier.
                     checkable: false
-                    checked: ThemeModeNotifier.themeMode === modelData.mode
+                    checked: ThemeModeNotifier.themeMode === mode
                     Keys.onReturnPressed: clicked()
                     Keys.onEnterPressed: clicked()
                     Keys.onDownPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
@@ -264,7 +282,7 @@ Rectangle {
                     // A choice closes the dialog with that mode, also the current one.
                     onClicked: {
                         themeDialog.close()
-                        ThemeModeNotifier.setThemeMode(modelData.mode)
+                        ThemeModeNotifier.setThemeMode(mode)
                     }
                 }
             }

@@ -22,7 +22,7 @@ Item {
     Connections {
         target: UpdateCheckWrapper
         function onDialogChanged() { dialogs.follow() }
-        function onSnackBarRequested(text, durationMs) { SnackBar.show(text, SnackBar.Neutral, durationMs) }
+        function onSnackBarRequested(text: string, durationMs: int) { SnackBar.show(text, SnackBar.Neutral, durationMs) }
     }
 
     Dialog {
