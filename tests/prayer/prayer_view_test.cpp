@@ -125,7 +125,7 @@ TEST_F(PrayerViewTest, NotNowShowsTheErrorWithRetry) {
     dialog = find("locationAccessDialog");
     return dialog && dialog->property("visible").toBool();
   }));
-  QMetaObject::invokeMethod(dialog, "finish", Q_ARG(QVariant, false));
+  QMetaObject::invokeMethod(dialog, "finish", Q_ARG(bool, false));
   ASSERT_TRUE(test::waitUntil([&] { return visibleItem("prayerError"); }));
   EXPECT_EQ(textOf("prayerErrorText"), QStringLiteral("Location permission is required for prayer times."));
   EXPECT_TRUE(visibleItem("prayerRetry"));
