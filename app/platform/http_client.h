@@ -64,6 +64,8 @@ class HttpClient : public QObject {
   ~HttpClient() override;
 
   const Limits& limits() const { return limits_; }
+  // Applies to the requests sent from now on.
+  void setLimits(const Limits& limits) { limits_ = limits; }
 
   // The request functions. `done` runs once, on the UI event loop, unless
   // `context` was destroyed before the request ended.

@@ -183,8 +183,11 @@ void TutorialController::activateStep() {
     emit changed();
     return;
   }
+  settling_ = true;
+  settlingFor_ = generation;
   QTimer::singleShot(delay, this, [this, generation] {
     if (generation != generation_) return;
+    settling_ = false;
     emit remeasure();
     emit changed();
   });

@@ -65,6 +65,9 @@ class TutorialController : public QObject {
   Q_PROPERTY(bool hasBack READ hasBack NOTIFY changed FINAL)
   Q_PROPERTY(bool last READ last NOTIFY changed FINAL)
   Q_PROPERTY(int pendingRequest READ pendingRequestValue NOTIFY changed FINAL)
+  // True while the shown step's action has its time, before the target is
+  // measured again.
+  Q_PROPERTY(bool stepSettling READ stepSettling NOTIFY changed FINAL)
  public:
   static constexpr int kNone = -1;
   // The guides as QML and the settings screen name them (the values of TutorialId).
@@ -134,6 +137,7 @@ class TutorialController : public QObject {
   bool hasBack() const { return active_ && index_ > 0; }
   bool last() const { return active_ && index_ == count() - 1; }
   int pendingRequestValue() const { return pending_ ? static_cast<int>(*pending_) : kNone; }
+  bool stepSettling() const { return settling_ && settlingFor_ == generation_; }
 
  signals:
   // Every change of the guide's state ("notify listeners").
@@ -158,6 +162,8 @@ class TutorialController : public QObject {
   std::optional<TutorialId> pending_;
   std::function<void()> onComplete_;
   quint64 generation_ = 0;  // a new step or guide drops a waiting re-measurement
+  bool settling_ = false;   // a re-measurement waits for the step of `settlingFor_`
+  quint64 settlingFor_ = 0;
 };
 
 }  // namespace kaltor

@@ -62,7 +62,6 @@ struct Service {
 
 class AccountEndToEndTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { test::ensureApp(); }
   void SetUp() override {
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
       GTEST_SKIP() << "no session bus: run under scripts/test (dbus-run-session with gnome-keyring)";
@@ -77,7 +76,7 @@ class AccountEndToEndTest : public ::testing::Test {
   }
 
   // Sends one command line and waits for a reply line starting with `expect`.
-  bool command(const QByteArray& line, const QByteArray& expect, int ms = 20000) {
+  bool command(const QByteArray& line, const QByteArray& expect, int ms = test::kHangGuardMs) {
     const qsizetype from = out.size();
     process.write(line + "\n");
     return test::waitUntil([&] { return out.indexOf(expect, from) >= 0; }, ms);
@@ -116,10 +115,10 @@ class AccountEndToEndTest : public ::testing::Test {
   void bookmarkWhileTheServiceIsDown() {
     start();
     ASSERT_TRUE(command("login reader@example.test s3cret", "login true")) << out.constData();
-    ASSERT_TRUE(test::waitUntil([&] { return storedBookmarks().size() == 4; }, 10000));
+    ASSERT_TRUE(test::waitUntil([&] { return storedBookmarks().size() == 4; }));
     server.close();
     ASSERT_TRUE(command("bookmark 3 3", "saved true"));
-    ASSERT_TRUE(test::waitUntil([&] { return storedPrefs().value("account_upload_pending", false); }, 10000));
+    ASSERT_TRUE(test::waitUntil([&] { return storedPrefs().value("account_upload_pending", false); }));
   }
 
   void start(const QStringList& arguments = {}) {
@@ -162,16 +161,16 @@ TEST_F(AccountEndToEndTest, SignInThenAReaderSizeChangeIsUploadedAndARestartRest
   ASSERT_TRUE(command("login reader@example.test wrong", "login false Invalid credentials"));
   ASSERT_TRUE(command("login reader@example.test s3cret", "login true"));
   // The sign-in starts the download, whose values land in the preferences.
-  ASSERT_TRUE(test::waitUntil([&] { return !server.requestsTo(kApi + "/me").isEmpty(); }, 10000));
+  ASSERT_TRUE(test::waitUntil([&] { return !server.requestsTo(kApi + "/me").isEmpty(); }));
   ASSERT_TRUE(test::waitUntil(
       [&] {
         QFile f(prefsFile());
         return f.open(QIODevice::ReadOnly) && f.readAll().contains("\"quran_reader_font_size\": 27.0");
       },
-      10000));
+      test::kHangGuardMs));
 
   ASSERT_TRUE(command("reader-font-size 34", "saved true"));
-  ASSERT_TRUE(test::waitUntil([&] { return !server.requestsTo(kApi + "/profile").isEmpty(); }, 10000));
+  ASSERT_TRUE(test::waitUntil([&] { return !server.requestsTo(kApi + "/profile").isEmpty(); }));
   const ServerRequest put = server.requestsTo(kApi + "/profile").last();
   EXPECT_EQ(put.method, "PUT");
   EXPECT_EQ(put.header("Authorization"), "Bearer e2e-token");
@@ -190,7 +189,7 @@ TEST_F(AccountEndToEndTest, SignInThenAReaderSizeChangeIsUploadedAndARestartRest
   stop();
   const qsizetype downloads = server.requestsTo(kApi + "/me").size();
   start();
-  ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kApi + "/me").size() > downloads; }, 20000));
+  ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kApi + "/me").size() > downloads; }));
   EXPECT_EQ(server.requestsTo(kApi + "/me").last().header("Authorization"), "Bearer e2e-token");
   ASSERT_TRUE(command("state", "state 1"));
 
@@ -216,9 +215,8 @@ TEST_F(AccountEndToEndTest, AnOfflineBookmarkReachesTheServiceAtSignOutAndSurviv
 
   const qsizetype downloads = server.requestsTo(kApi + "/me").size();
   ASSERT_TRUE(command("login reader@example.test s3cret", "login true"));
-  ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kApi + "/me").size() > downloads; }, 10000));
-  QTest::qWait(300);
-  EXPECT_EQ(storedBookmarks().size(), 5) << storedBookmarks().join(' ').toStdString();
+  ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kApi + "/me").size() > downloads; }));
+  EXPECT_TRUE(test::waitUntil([&] { return storedBookmarks().size() == 5; })) << storedBookmarks().join(' ').toStdString();
   EXPECT_TRUE(storedBookmarks().contains(QStringLiteral("3:3")));
 }
 
@@ -236,7 +234,7 @@ TEST_F(AccountEndToEndTest, ABookmarkTheServiceCannotTakeAtSignOutStaysAndIsUplo
   ASSERT_TRUE(server.reopen());
   const qsizetype downloads = server.requestsTo(kApi + "/me").size();
   ASSERT_TRUE(command("login reader@example.test s3cret", "login true"));
-  ASSERT_TRUE(test::waitUntil([&] { return serviceHasBookmark(3, 3); }, 10000));
+  ASSERT_TRUE(test::waitUntil([&] { return serviceHasBookmark(3, 3); }));
   EXPECT_EQ(server.requestsTo(kApi + "/me").size(), downloads) << "an upload, not a download";
   EXPECT_EQ(storedBookmarks().size(), 5);
 }
@@ -246,11 +244,11 @@ TEST_F(AccountEndToEndTest, ABookmarkTheServiceCannotTakeAtSignOutStaysAndIsUplo
 TEST_F(AccountEndToEndTest, AStartLinkRestoresTheSignInAndItsDownloadFollows) {
   start();
   ASSERT_TRUE(command("login reader@example.test s3cret", "login true")) << out.constData();
-  ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kApi + "/me").size() == 1; }, 10000));
+  ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kApi + "/me").size() == 1; }));
   stop();
   const qsizetype downloads = server.requestsTo(kApi + "/me").size();
   start({QStringLiteral("kaltor:///settings")});
-  ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kApi + "/me").size() > downloads; }, 20000))
+  ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kApi + "/me").size() > downloads; }))
       << process.readAllStandardError().constData();
   EXPECT_EQ(server.requestsTo(kApi + "/me").last().header("Authorization"), "Bearer e2e-token");
   ASSERT_TRUE(command("state", "state 1")) << out.constData() << process.readAllStandardError().constData();

@@ -3,6 +3,7 @@
 // results that arrive after the screen closed, the resend countdown and the
 // link screens that send their request once.
 #include "account/account_actions.h"
+#include "common_test_support.h"
 #include "account/account_validators.h"
 #include "account/email_request_controller.h"
 #include "account/email_verification_controller.h"
@@ -21,14 +22,6 @@
 
 namespace kaltor {
 namespace {
-
-QCoreApplication* ensureApp() {
-  static int argc = 1;
-  static char name[] = "account_screens_test";
-  static char* argv[] = {name, nullptr};
-  if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-  return QCoreApplication::instance();
-}
 
 // Records each call; the test answers it when it wants.
 class FakeActions : public AccountActions {
@@ -59,13 +52,17 @@ class FakeActions : public AccountActions {
   void confirmAccountDeletion(const QString& e, const QString& t, Result d) override {
     calls.append({"confirmDeletion", {e, t}, d});
   }
-  std::optional<QString> errorMessage() const override { return error; }
+  // A screen that takes a failure reads its text here.
+  std::optional<QString> errorMessage() const override {
+    ++errorReads;
+    return error;
+  }
+  mutable int errorReads = 0;
 };
 
 template <typename Controller>
 struct Screen {
   Screen() {
-    ensureApp();
     c = std::make_unique<Controller>();
     c->setActions(&actions);
     messages = std::make_unique<QSignalSpy>(c.get(), &AccountScreenController::message);
@@ -176,12 +173,22 @@ TEST(LoginControllerTest, FailureShowsTheServiceTextOrTheDefaultInRed) {
   }
 }
 
+// An open screen reads a failure's text; a closed one takes nothing from
+// the answer, and reaches no one.
 TEST(LoginControllerTest, AResultAfterTheScreenClosedIsDropped) {
+  Screen<LoginController> open;
+  ASSERT_TRUE(open.c->submit("a@b.com", "secret1"));
+  open.actions.answer(false, QStringLiteral("Invalid credentials"));
+  EXPECT_EQ(open.actions.errorReads, 1);
+
   Screen<LoginController> s;
   ASSERT_TRUE(s.c->submit("a@b.com", "secret1"));
+  QSignalSpy destroyed(s.c.get(), &QObject::destroyed);
   s.c.reset();
-  s.actions.answer(true);  // must not touch the gone controller
-  SUCCEED();
+  ASSERT_EQ(destroyed.size(), 1);
+  s.actions.answer(false, QStringLiteral("Invalid credentials"));
+  EXPECT_EQ(s.actions.errorReads, 0);
+  EXPECT_TRUE(s.actions.calls.isEmpty());
 }
 
 TEST(SignupControllerTest, FieldsFirstThenTheTermsBox) {
@@ -254,7 +261,7 @@ TEST(ResetPasswordControllerTest, FormAfterTheLinkCheckThenResetWithTheLinkValue
   EXPECT_TRUE(s.c->isValidating());
   EXPECT_FALSE(s.c->submit("Abcdefg1", "Abcdefg1"));  // no form yet
   s.c->start(0);
-  QTRY_VERIFY(!s.c->isValidating());
+  QTRY_VERIFY_WITH_TIMEOUT(!s.c->isValidating(), test::kHangGuardMs);
   EXPECT_TRUE(s.c->isValidLink());
   EXPECT_FALSE(s.c->submit("Abcdefg1", "abcdefg1"));
   EXPECT_EQ(s.c->confirmError(), "Passwords do not match");
@@ -270,14 +277,13 @@ TEST(ResetPasswordControllerTest, FormAfterTheLinkCheckThenResetWithTheLinkValue
 }
 
 TEST(EmailVerificationControllerTest, ResendOnlyAfterTheCountdownAndAgainAfterEachResend) {
-  ensureApp();
   FakeActions actions;
   EmailVerificationController c(nullptr, 2);
   c.setActions(&actions);
   c.setProperty("email", "a@b.com");
   EXPECT_EQ(c.resendCountdown(), 60);
   EXPECT_FALSE(c.resend());
-  QTRY_VERIFY_WITH_TIMEOUT(c.canResend(), 5000);
+  QTRY_VERIFY_WITH_TIMEOUT(c.canResend(), test::kHangGuardMs);
   EXPECT_EQ(c.resendCountdown(), 0);
   ASSERT_TRUE(c.resend());
   EXPECT_FALSE(c.canResend());
@@ -289,7 +295,7 @@ TEST(EmailVerificationControllerTest, ResendOnlyAfterTheCountdownAndAgainAfterEa
   EXPECT_EQ(c.resendCountdown(), 60);
   EXPECT_FALSE(c.canResend());
   EXPECT_EQ(messages.last().at(0).toString(), "Failed to resend verification email");
-  QTRY_VERIFY_WITH_TIMEOUT(c.canResend(), 5000);
+  QTRY_VERIFY_WITH_TIMEOUT(c.canResend(), test::kHangGuardMs);
 }
 
 TEST(LinkConfirmationControllerTest, SendsOnceHoweverOftenItIsStarted) {
@@ -338,7 +344,7 @@ TEST(LinkConfirmationControllerTest, VerificationSendsEmptyValuesButDeletionRefu
   d.c->setKind(LinkConfirmationController::AccountDeletion);
   d.c->setProperty("email", "a@b.com");
   d.c->start();
-  QTRY_VERIFY(!d.c->isWaiting());
+  QTRY_VERIFY_WITH_TIMEOUT(!d.c->isWaiting(), test::kHangGuardMs);
   EXPECT_TRUE(d.actions.calls.isEmpty());
   EXPECT_EQ(d.c->failureMessage(), "Invalid link. Please use the link from your account deletion email.");
 }
@@ -349,9 +355,11 @@ TEST(LinkConfirmationControllerTest, AResultAfterTheScreenClosedChangesNothing) 
   s.c->setProperty("email", "a@b.com");
   s.c->setProperty("token", "t");
   s.c->start();
+  ASSERT_EQ(s.actions.calls.size(), 1);
   s.c.reset();
-  s.actions.answer(true);
-  SUCCEED();
+  s.actions.answer(false, QStringLiteral("Link expired"));
+  EXPECT_EQ(s.actions.errorReads, 0) << "a closed screen reads no failure text";
+  EXPECT_TRUE(s.actions.calls.isEmpty());
 }
 
 }  // namespace

@@ -95,7 +95,6 @@ class Service {
 
 class AccountSessionTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { test::ensureApp(); }
 
   AccountSessionTest()
       : prefs(temp.open()),
@@ -117,7 +116,7 @@ class AccountSessionTest : public ::testing::Test {
   void signOut() {
     bool done = false;
     notifier().logout([&] { done = true; });
-    ASSERT_TRUE(test::waitUntil([&] { return done; }, 10000));
+    ASSERT_TRUE(test::waitUntil([&] { return done; }));
     EXPECT_FALSE(notifier().isAuthenticated());
   }
   // Bookmarks a verse as the reader does and waits for its upload to end.
@@ -125,7 +124,7 @@ class AccountSessionTest : public ::testing::Test {
     QSignalSpy uploaded(&sync(), &AthkaarPreferencesSync::uploadFinished);
     QuranBookmarkStore store(prefs, account.uploadHook());
     ASSERT_TRUE(store.addIfAbsent(QuranBookmark{surah, verse, std::nullopt}));
-    ASSERT_TRUE(test::waitUntil([&] { return !uploaded.isEmpty() && !sync().uploadInFlight(); }, 10000));
+    ASSERT_TRUE(test::waitUntil([&] { return !uploaded.isEmpty() && !sync().uploadInFlight(); }));
   }
   QStringList localBookmarks() {
     QStringList out;
@@ -244,7 +243,8 @@ TEST_F(AccountSessionTest, ATokenWithALineBreakFailsTheSignInAndNeverReachesAHea
   EXPECT_FALSE(notifier().isAuthenticated());
   signOut();
   ASSERT_TRUE(QuranBookmarkStore(prefs, account.uploadHook()).addIfAbsent(QuranBookmark{5, 5, std::nullopt}));
-  QTest::qWait(200);
+  test::drainEvents();  // the token lookup answers on the event loop
+  EXPECT_FALSE(sync().uploadInFlight());
   for (const ServerRequest& r : service.server.requests()) {
     EXPECT_FALSE(r.hasHeader("X-Injected")) << r.path.constData();
     EXPECT_FALSE(r.hasHeader("Authorization")) << r.path.constData();

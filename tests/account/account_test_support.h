@@ -2,6 +2,7 @@
 // preference file, log capture and waiting on the event loop.
 #pragma once
 
+#include "common_test_support.h"
 #include "platform/credential_store.h"
 #include "platform/preference_store.h"
 #include "temp_prefs.h"
@@ -20,17 +21,6 @@
 #include <memory>
 
 namespace kaltor::test {
-
-inline void ensureApp() {
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "account_tests";
-  static char* argv[] = {name, nullptr};
-  new QCoreApplication(argc, argv);
-}
-
-// Waits on the event loop until `done` holds; false after `ms`.
-inline bool waitUntil(const std::function<bool()>& done, int ms = 5000) { return QTest::qWaitFor(done, ms); }
 
 // The protected storage in memory, answering on the event loop like the
 // keyring does. Each operation can be made to fail; `operations` records

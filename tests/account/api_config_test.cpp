@@ -31,7 +31,6 @@ struct OverrideCase {
 class ApiConfigOverrideTest : public ::testing::TestWithParam<OverrideCase> {};
 
 TEST_P(ApiConfigOverrideTest, OnlyLoopbackHttpOriginsAreTaken) {
-  test::ensureApp();
   test::LogCapture log;
   const QString build = QStringLiteral("https://account.example.invalid");
   const QString value = QString::fromUtf8(GetParam().value);
@@ -53,7 +52,6 @@ INSTANTIATE_TEST_SUITE_P(
                       OverrideCase{"127.0.0.1:8080", false}));
 
 TEST(ApiConfigTest, AnEmptyOverrideKeepsTheBuildOriginSilently) {
-  test::ensureApp();
   test::LogCapture log;
   const ApiConfig config = ApiConfig::resolve(QStringLiteral("https://a.invalid"), QString());
   EXPECT_EQ(config.origin, QStringLiteral("https://a.invalid"));
@@ -62,7 +60,6 @@ TEST(ApiConfigTest, AnEmptyOverrideKeepsTheBuildOriginSilently) {
 }
 
 TEST(AccountTestHookTest, StartsOnlyWhenAskedForAndPointedAtALoopbackService) {
-  test::ensureApp();
   struct Row {
     const char* variable;  // nullptr: unset
     ApiConfig config;

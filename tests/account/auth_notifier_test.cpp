@@ -24,7 +24,6 @@ using test::ServerResponse;
 
 class AuthNotifierTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { test::ensureApp(); }
 
   AuthNotifierTest()
       : prefs(temp.open()),

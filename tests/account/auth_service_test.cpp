@@ -25,11 +25,10 @@ const char kNetworkError[] = "Network error: ";
 
 class AuthServiceTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { test::ensureApp(); }
 
   AuthServiceTest()
       : prefs(temp.open()),
-        http(HttpClient::Limits{300, 600}, nullptr),
+        http(nullptr),
         signIn(keyring, prefs),
         service(http, ApiConfig{server.origin(), true}, signIn) {}
 
@@ -188,10 +187,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AuthServiceTest, AReplyAfterTheTimeLimitIsANetworkErrorAndChangesNothing) {
-  answer(200, kSignedIn, 900);
+  // The reply is held until the limit has passed: it can only come late.
+  server.setHandler([](const ServerRequest&) { return ServerResponse::heldJson(200, kSignedIn); });
+  http.setLimits(HttpClient::Limits{200, 400});
   const AuthResult r = run([](AuthService& s, AuthService::Done d) { s.login("a@b.c", "pw", std::move(d)); });
   EXPECT_TRUE(isNetworkError(r)) << messageOf(r);
-  QTest::qWait(1000);
+  server.release();
+  ASSERT_TRUE(test::waitUntil([&] { return server.openCount() == 0; }));
+  QCoreApplication::processEvents();
   EXPECT_TRUE(keyring.entries.isEmpty());
   EXPECT_FALSE(prefs.contains(QStringLiteral("user_data")));
 }

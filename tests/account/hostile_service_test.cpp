@@ -73,7 +73,7 @@ struct Service {
   Outcome login() {
     std::optional<AuthResult> result;
     auth.login(QStringLiteral("a@b.c"), QStringLiteral("pw"), [&](const AuthResult& r) { result = r; });
-    EXPECT_TRUE(test::waitUntil([&] { return result.has_value(); }, 10000));
+    EXPECT_TRUE(test::waitUntil([&] { return result.has_value(); }));
     if (!result) return {};
     if (result->success) return {true, {}};
     return {false, result->message && result->message->is_string()
@@ -84,7 +84,7 @@ struct Service {
     std::optional<AuthResult> result;
     auth.registerAccount(QStringLiteral("a@b.c"), QStringLiteral("A"), QStringLiteral("pw"),
                          [&](const AuthResult& r) { result = r; });
-    EXPECT_TRUE(test::waitUntil([&] { return result.has_value(); }, 10000));
+    EXPECT_TRUE(test::waitUntil([&] { return result.has_value(); }));
     if (!result) return {};
     const QString message = result->message && result->message->is_string()
                                 ? QString::fromStdString(result->message->get<std::string>())
@@ -96,7 +96,7 @@ struct Service {
     bool done = false;
     auto c = QObject::connect(&sync, &AthkaarPreferencesSync::downloadFinished, [&] { done = true; });
     sync.syncFromApi(QStringLiteral("tok"));
-    EXPECT_TRUE(test::waitUntil([&] { return done; }, 10000));
+    EXPECT_TRUE(test::waitUntil([&] { return done; }));
     QObject::disconnect(c);
     return {prefs.contains(QStringLiteral("quran_reader_font_id")), log.lines().join(u'\n')};
   }
@@ -106,7 +106,7 @@ struct Service {
     std::optional<bool> reached;
     auto c = QObject::connect(&sync, &AthkaarPreferencesSync::uploadFinished, [&](bool ok) { reached = ok; });
     sync.saveToApi(QStringLiteral("tok"));
-    EXPECT_TRUE(test::waitUntil([&] { return reached.has_value(); }, 10000));
+    EXPECT_TRUE(test::waitUntil([&] { return reached.has_value(); }));
     QObject::disconnect(c);
     return {reached.value_or(false), log.lines().join(u'\n')};
   }
@@ -117,7 +117,7 @@ struct Service {
                             out = Outcome{r && r->success && r->data.has_value(),
                                           r ? r->message.value_or(QString()) : error};
                           });
-    EXPECT_TRUE(test::waitUntil([&] { return out.has_value(); }, 10000));
+    EXPECT_TRUE(test::waitUntil([&] { return out.has_value(); }));
     return out.value_or(Outcome{});
   }
   Outcome exportStatus() {
@@ -125,7 +125,7 @@ struct Service {
     exports.getStatus(QStringLiteral("tok"), &context, [&](std::optional<DataExportStatus> s, const QString& error) {
       out = Outcome{s && !s->canExport, error};
     });
-    EXPECT_TRUE(test::waitUntil([&] { return out.has_value(); }, 10000));
+    EXPECT_TRUE(test::waitUntil([&] { return out.has_value(); }));
     return out.value_or(Outcome{});
   }
   Outcome version() {
@@ -136,14 +136,13 @@ struct Service {
     test::LogCapture log;
     std::optional<std::optional<AppVersionInfo>> out;
     wrapper.fetchAppVersionInfo([&](const std::optional<AppVersionInfo>& info) { out = info; });
-    EXPECT_TRUE(test::waitUntil([&] { return out.has_value(); }, 10000));
+    EXPECT_TRUE(test::waitUntil([&] { return out.has_value(); }));
     return {out && *out && (*out)->hasDownloadUrl(), log.lines().join(u'\n')};
   }
 };
 
 class HostileServiceTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { test::ensureApp(); }
 };
 
 // --- Replies nested far too deep.

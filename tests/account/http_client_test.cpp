@@ -18,7 +18,6 @@ using test::ServerResponse;
 
 class HttpClientTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { test::ensureApp(); }
 
   // Sends one request and waits for its reply.
   HttpReply fetch(HttpClient& client, const QUrl& url, const HttpHeaders& headers = HttpClient::jsonHeaders()) {
@@ -103,8 +102,10 @@ TEST_F(HttpClientTest, ARefusedConnectionIsAFailureWithoutStatus) {
 }
 
 TEST_F(HttpClientTest, TheTimeLimitCoversTheWholeReplyAndALateReplyChangesNothing) {
-  ScriptedServer server([](const ServerRequest&) { return ServerResponse::json(200, "{\"success\":true}", 700); });
-  HttpClient client(HttpClient::Limits{200, 400}, nullptr);
+  // Held replies: whatever the machine's speed, they come after the limit.
+  ScriptedServer server([](const ServerRequest&) { return ServerResponse::heldJson(200, "{\"success\":true}"); });
+  HttpClient client;
+  client.setLimits(HttpClient::Limits{200, 400});
   int calls = 0;
   HttpReply reply;
   client.get(url(server), HttpClient::jsonHeaders(), HttpClient::Limit::Standard, nullptr, [&](const HttpReply& r) {
@@ -114,18 +115,29 @@ TEST_F(HttpClientTest, TheTimeLimitCoversTheWholeReplyAndALateReplyChangesNothin
   ASSERT_TRUE(test::waitUntil([&] { return calls > 0; }));
   EXPECT_FALSE(reply.ok);
   EXPECT_FALSE(reply.error.isEmpty());
-  QTest::qWait(900);  // the server's reply would have come by now
+  server.release();
+  ASSERT_TRUE(test::waitUntil([&] { return server.openCount() == 0; }));
+  QCoreApplication::processEvents();
   EXPECT_EQ(calls, 1);
 }
 
 TEST_F(HttpClientTest, TheExportLimitIsTheLongerOne) {
-  ScriptedServer server([](const ServerRequest&) { return ServerResponse::json(200, "{}", 300); });
-  HttpClient client(HttpClient::Limits{100, 2000}, nullptr);
-  std::optional<HttpReply> reply;
-  client.get(url(server), HttpClient::jsonHeaders(), HttpClient::Limit::Export, nullptr,
-             [&](const HttpReply& r) { reply = r; });
-  ASSERT_TRUE(test::waitUntil([&] { return reply.has_value(); }));
-  EXPECT_TRUE(reply->ok) << reply->error.toStdString();
+  // Both replies are held; the standard request's limit passes first, and
+  // the export request, started with it, is still waiting then.
+  ScriptedServer server([](const ServerRequest&) { return ServerResponse::heldJson(200, "{}"); });
+  HttpClient client;
+  client.setLimits(HttpClient::Limits{200, test::kHangGuardMs});
+  std::optional<HttpReply> standard, exported;
+  client.get(url(server, "/s"), HttpClient::jsonHeaders(), HttpClient::Limit::Standard, nullptr,
+             [&](const HttpReply& r) { standard = r; });
+  client.get(url(server, "/e"), HttpClient::jsonHeaders(), HttpClient::Limit::Export, nullptr,
+             [&](const HttpReply& r) { exported = r; });
+  ASSERT_TRUE(test::waitUntil([&] { return standard.has_value() && !server.requestsTo("/e").isEmpty(); }));
+  EXPECT_FALSE(standard->ok);
+  EXPECT_FALSE(exported.has_value());
+  server.release();
+  ASSERT_TRUE(test::waitUntil([&] { return exported.has_value(); }));
+  EXPECT_TRUE(exported->ok) << exported->error.toStdString();
 }
 
 TEST_F(HttpClientTest, ARedirectIsAReplyAndTheTokenNeverReachesTheOtherOrigin) {
@@ -139,7 +151,7 @@ TEST_F(HttpClientTest, ARedirectIsAReplyAndTheTokenNeverReachesTheOtherOrigin) {
   const HttpReply reply = fetch(client, url(server, "/me"), HttpClient::authHeaders(QStringLiteral("secret-token")));
   EXPECT_TRUE(reply.ok);
   EXPECT_EQ(reply.status, 302);
-  QTest::qWait(200);
+  // The 302 itself was the reply: nothing was followed before it came.
   EXPECT_TRUE(elsewhere.requests().isEmpty());
   ASSERT_EQ(server.requests().size(), 1);
   EXPECT_EQ(server.requests()[0].header("Authorization"), QByteArray("Bearer secret-token"));
@@ -209,22 +221,27 @@ TEST_F(HttpClientTest, AHeaderWithALineBreakOrNulIsNeverSent) {
       EXPECT_TRUE(r.error.contains(QStringLiteral("Authorization"))) << r.error.toStdString();
     }
   }
-  QTest::qWait(200);
   EXPECT_TRUE(server.requests().isEmpty());
-  // A clean header still goes out.
+  // A clean header still goes out, and it is the only request the server saw.
   EXPECT_TRUE(fetch(client, url(server, "/me"), HttpClient::authHeaders(QStringLiteral("kt"))).ok);
   EXPECT_EQ(server.requests().size(), 1);
 }
 
 TEST_F(HttpClientTest, AReplyForAContextThatIsGoneIsDropped) {
-  ScriptedServer server([](const ServerRequest&) { return ServerResponse::json(200, "{}", 100); });
+  ScriptedServer server([](const ServerRequest&) { return ServerResponse::heldJson(200, "{}"); });
   HttpClient client;
   auto* context = new QObject;
   bool called = false;
   client.get(url(server), HttpClient::jsonHeaders(), HttpClient::Limit::Standard, context,
              [&](const HttpReply&) { called = true; });
+  ASSERT_TRUE(test::waitUntil([&] { return server.heldCount() == 1; }));
   delete context;
-  QTest::qWait(400);
+  server.release();
+  // A reply sent after it, on the same client, has arrived: so has the first.
+  server.setHandler([](const ServerRequest&) { return ServerResponse::json(200, "{}"); });
+  EXPECT_TRUE(fetch(client, url(server, "/after")).ok);
+  ASSERT_TRUE(test::waitUntil([&] { return server.openCount() == 0; }));
+  test::drainEvents();
   EXPECT_FALSE(called);
 }
 

@@ -17,7 +17,6 @@ namespace {
 
 class KeyringTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { test::ensureApp(); }
   void SetUp() override {
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) {
       GTEST_SKIP() << "no session bus: run under scripts/test (dbus-run-session with gnome-keyring)";
@@ -27,7 +26,7 @@ class KeyringTest : public ::testing::Test {
   CredentialStore::Result wait(const std::function<void(CredentialStore::Done)>& op) {
     std::optional<CredentialStore::Result> r;
     op([&](const CredentialStore::Result& result) { r = result; });
-    EXPECT_TRUE(test::waitUntil([&] { return r.has_value(); }, 15000));
+    EXPECT_TRUE(test::waitUntil([&] { return r.has_value(); }));
     return r.value_or(CredentialStore::Result{false, std::nullopt, QStringLiteral("no answer")});
   }
 
@@ -69,21 +68,21 @@ TEST_F(KeyringTest, AStoredSignInSurvivesARestartAndIsCleared) {
     std::optional<StoredSignIn::Outcome> saved;
     signIn.saveAuthData(QStringLiteral("tok-restart"), nlohmann::ordered_json{{"id", 1}}, QStringLiteral("a@b.c"),
                         [&](const StoredSignIn::Outcome& o) { saved = o; });
-    ASSERT_TRUE(test::waitUntil([&] { return saved.has_value(); }, 15000));
+    ASSERT_TRUE(test::waitUntil([&] { return saved.has_value(); }));
     ASSERT_TRUE(saved->ok) << saved->error.toStdString();
   }
   EXPECT_FALSE(temp.fileText().contains("tok-restart"));
   StoredSignIn restarted(store, prefs);
   std::optional<StoredSignIn::TokenResult> token;
   restarted.getToken([&](const StoredSignIn::TokenResult& t) { token = t; });
-  ASSERT_TRUE(test::waitUntil([&] { return token.has_value(); }, 15000));
+  ASSERT_TRUE(test::waitUntil([&] { return token.has_value(); }));
   ASSERT_TRUE(token->ok) << token->error.toStdString();
   EXPECT_EQ(token->token, QStringLiteral("tok-restart"));
   EXPECT_TRUE(restarted.getUser().user.has_value());
 
   std::optional<StoredSignIn::Outcome> cleared;
   restarted.clearAuthData([&](const StoredSignIn::Outcome& o) { cleared = o; });
-  ASSERT_TRUE(test::waitUntil([&] { return cleared.has_value(); }, 15000));
+  ASSERT_TRUE(test::waitUntil([&] { return cleared.has_value(); }));
   EXPECT_TRUE(cleared->ok) << cleared->error.toStdString();
   const auto r = wait([&](auto d) { store.read(QStringLiteral("auth_token"), nullptr, d); });
   EXPECT_FALSE(r.value.has_value());

@@ -28,7 +28,6 @@ const QByteArray kMe = "/kaltor/api/api/v1/me";
 
 class SyncTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { test::ensureApp(); }
 
   SyncTest() : sync(http, ApiConfig{server.origin(), true}, prefs) {}
 
@@ -76,16 +75,24 @@ TEST_F(SyncTest, OnlyAReaderSizeSendsOnlyThatSize) {
 TEST_F(SyncTest, NothingStoredSendsNoRequest) {
   EXPECT_FALSE(upload().has_value());
   sync.saveToApi(QStringLiteral("tok"));
-  QTest::qWait(200);
-  EXPECT_TRUE(server.requests().isEmpty());
+  EXPECT_FALSE(sync.uploadInFlight());
+  // An upload started after it is the only request the server sees.
+  set("athkaar_font_size", 20.0);
+  sync.saveToApi(QStringLiteral("tok"));
+  waitUploads(1);
+  EXPECT_EQ(server.requests().size(), 1);
 }
 
 TEST_F(SyncTest, AnEmptyTokenSendsNothing) {
   set("athkaar_font_size", 20.0);
   sync.saveToApi(QString());
   sync.syncFromApi(QString());
-  QTest::qWait(200);
-  EXPECT_TRUE(server.requests().isEmpty());
+  EXPECT_FALSE(sync.uploadInFlight());
+  // An upload with a token, started after them, is the only request the server sees.
+  sync.saveToApi(QStringLiteral("tok"));
+  waitUploads(1);
+  ASSERT_EQ(server.requests().size(), 1);
+  EXPECT_EQ(server.requests()[0].path, kProfile);
 }
 
 TEST_F(SyncTest, TheWholeStateInTheAccountsForm) {
@@ -147,17 +154,22 @@ TEST_F(SyncTest, AnUploadCarriesTheTokenToTheProfile) {
 }
 
 TEST_F(SyncTest, OneUploadAtATimeAndTheLatestStateIsSentAfterIt) {
-  server.setHandler([](const ServerRequest&) { return ServerResponse::json(200, "{}", 300); });
+  // Each reply is held until the test releases it.
+  server.setHandler([](const ServerRequest&) { return ServerResponse::heldJson(200, "{}"); });
   set("quran_reader_font_size", 20.0);
   sync.saveToApi(QStringLiteral("tok"));
   set("quran_reader_font_size", 21.0);
   sync.saveToApi(QStringLiteral("tok"));
   set("quran_reader_font_size", 22.0);
   sync.saveToApi(QStringLiteral("tok"));
-  QTest::qWait(100);
+  ASSERT_TRUE(test::waitUntil([&] { return server.heldCount() == 1; }));
   EXPECT_EQ(server.requestsTo(kProfile).size(), 1);
-  waitUploads(2);
-  QTest::qWait(400);
+  server.release();
+  ASSERT_TRUE(test::waitUntil([&] { return server.heldCount() == 1 && server.requestsTo(kProfile).size() == 2; }));
+  server.release();
+  ASSERT_TRUE(test::waitUntil([&] { return !sync.uploadInFlight() && server.openCount() == 0; }));
+  test::drainEvents();
+  EXPECT_FALSE(sync.uploadInFlight());
   ASSERT_EQ(server.requestsTo(kProfile).size(), 2);
   EXPECT_EQ(sentPreferences(0)["quran_reader"]["font_size"], 20.0);
   EXPECT_EQ(sentPreferences(1)["quran_reader"]["font_size"], 22.0);
@@ -321,18 +333,18 @@ TEST_F(SyncTest, ALocalSaveDuringADownloadIsNotOverwritten) {
   set("quran_reader_font_size", 25.0);
   server.setHandler([](const ServerRequest& r) {
     if (r.path == kMe) {
-      return ServerResponse::json(
-          200, R"({"success":true,"data":{"user":{"profile":{"preferences":{"quran_reader":{"font_size":20}}}}}})",
-          300);
+      return ServerResponse::heldJson(
+          200, R"({"success":true,"data":{"user":{"profile":{"preferences":{"quran_reader":{"font_size":20}}}}}})");
     }
     return ServerResponse::json(200, "{}");
   });
   bool done = false;
   QObject::connect(&sync, &AthkaarPreferencesSync::downloadFinished, [&] { done = true; });
   sync.syncFromApi(QStringLiteral("tok"));
-  QTest::qWait(50);
+  ASSERT_TRUE(test::waitUntil([&] { return server.heldCount() == 1; }));  // the download is on its way
   set("quran_reader_font_size", 31.0);
   sync.saveToApi(QStringLiteral("tok"));
+  server.release();
   ASSERT_TRUE(test::waitUntil([&] { return done; }));
   EXPECT_EQ(prefs.getDouble(QStringLiteral("quran_reader_font_size")), 31.0);
 }
@@ -464,8 +476,8 @@ TEST_F(SyncTest, TheHookUploadsOnlyWithAStoredToken) {
   QuranReaderSettings s = reader.load();
   s.fontSize = 30;
   ASSERT_TRUE(reader.save(s));
-  QTest::qWait(200);
-  EXPECT_TRUE(server.requests().isEmpty());
+  test::drainEvents();  // the token lookup answers on the event loop
+  EXPECT_FALSE(sync.uploadInFlight());
 
   keyring.entries.insert(QStringLiteral("auth_token"), QStringLiteral("tok"));
   StoredSignIn signedIn(keyring, prefs);
@@ -474,6 +486,7 @@ TEST_F(SyncTest, TheHookUploadsOnlyWithAStoredToken) {
   s.fontSize = 31;
   ASSERT_TRUE(reader2.save(s));
   waitUploads(1);
+  EXPECT_EQ(server.requests().size(), 1) << "only the signed-in save uploads";
   EXPECT_EQ(sentPreferences()["quran_reader"]["font_size"], 31.0);
 }
 

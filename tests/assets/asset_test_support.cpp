@@ -10,6 +10,4 @@ QString sourceAssetsRoot() { return QStringLiteral(KALTOR_SOURCE_DIR); }
 
 QString sourceAsset(const QString& assetPath) { return QDir(sourceAssetsRoot()).filePath(assetPath); }
 
-void ensureGuiApplication() { ensureGuiApplication("assets_tests"); }
-
 }  // namespace kaltor::test

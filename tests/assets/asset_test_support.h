@@ -18,7 +18,5 @@ namespace kaltor::test {
 QString sourceAssetsRoot();
 // A file of the repository under assets/, e.g. "assets/txt/001_al_faatiha.txt".
 QString sourceAsset(const QString& assetPath);
-// Fonts and QRawFont need a QGuiApplication (offscreen under CTest).
-void ensureGuiApplication();
 
 }  // namespace kaltor::test

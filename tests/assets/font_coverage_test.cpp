@@ -104,7 +104,6 @@ void PrintTo(const Face& face, std::ostream* out) { *out << face.fontId << " " <
 
 class FaceCoverageTest : public ::testing::TestWithParam<Face> {
  protected:
-  static void SetUpTestSuite() { test::ensureGuiApplication(); }
 };
 
 TEST_P(FaceCoverageTest, DrawsEveryCharacterOfTheQuranText) {
@@ -137,7 +136,6 @@ INSTANTIATE_TEST_SUITE_P(ReaderFaces, FaceCoverageTest, ::testing::ValuesIn(kFac
 // The Cairo files are the arabic, latin and latin-ext subsets merged into one
 // font per weight, so digits and Latin text come from Cairo as well.
 TEST(BundledFonts, CairoDrawsDigitsAndLatinToo) {
-  test::ensureGuiApplication();
   for (const char* file : {"Cairo-400.woff2", "Cairo-500.woff2", "Cairo-600.woff2", "Cairo-700.woff2"}) {
     const QRawFont font(fontPath(file), 20);
     ASSERT_TRUE(font.isValid()) << file;
@@ -153,7 +151,6 @@ TEST(BundledFonts, CairoDrawsDigitsAndLatinToo) {
 
 // icons.json names the glyphs of the bundled Material Icons font.
 TEST(BundledFonts, IconTableNamesGlyphsOfTheIconFont) {
-  test::ensureGuiApplication();
   const QRawFont font(fontPath("MaterialIcons-Regular.woff2"), 24);
   ASSERT_TRUE(font.isValid());
   const QByteArray bytes = readBytes(sourceAsset(QStringLiteral("assets/fonts/icons.json")));

@@ -67,7 +67,6 @@ class LogCapture {
 
 class FontLoaderTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { test::ensureGuiApplication(); }
 };
 
 TEST_F(FontLoaderTest, LoadsEveryFontOfTheManifest) {
@@ -199,7 +198,6 @@ void PrintTo(const TamperCase& c, std::ostream* out) { *out << c.name; }
 
 class FontLoaderTamperTest : public ::testing::TestWithParam<TamperCase> {
  protected:
-  static void SetUpTestSuite() { test::ensureGuiApplication(); }
 };
 
 TEST_P(FontLoaderTamperTest, RefusesTheSpoiledFontAndLoadsTheOther) {
@@ -424,7 +422,6 @@ void PrintTo(const CachedTamperCase& c, std::ostream* out) { *out << c.name; }
 
 class FontLoaderCacheTamperTest : public ::testing::TestWithParam<CachedTamperCase> {
  protected:
-  static void SetUpTestSuite() { test::ensureGuiApplication(); }
 };
 
 TEST_P(FontLoaderCacheTamperTest, HashesAndRefusesTheChangedFont) {

@@ -1,6 +1,7 @@
 // The repetition counter: the Enter sequence, taps, reset, labels and the
 // triple completion pulse.
 #include "athkaar/athkaar_counter.h"
+#include "common_test_support.h"
 #include "platform/haptics.h"
 
 #include <QCoreApplication>
@@ -120,7 +121,7 @@ TEST(AthkaarCounter, CompletionGivesThreePulsesThatOutliveTheCard) {
   counter->increment();
   EXPECT_EQ(haptics.pulses().size(), 1);  // the first one at once
   counter.reset();                        // the card goes away
-  EXPECT_TRUE(QTest::qWaitFor([&] { return haptics.pulses().size() == 3; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return haptics.pulses().size() == 3; }, test::kHangGuardMs));
   for (Haptics::Pulse pulse : haptics.pulses()) EXPECT_EQ(pulse, Haptics::Pulse::signal);
 }
 

@@ -3,6 +3,7 @@
 #include "data_export/data_export_service.h"
 #include "platform/http_client.h"
 
+#include "common_test_support.h"
 #include "loopback_http_server.h"
 
 #include <QCoreApplication>
@@ -15,13 +16,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 using Server = test::LoopbackHttpServer;
-
-void ensureApp() {
-  static int argc = 1;
-  static char name[] = "data_export_service_test";
-  static char* argv[] = {name, nullptr};
-  if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-}
 
 constexpr const char* kApi = "/kaltor/api/api/v1";
 
@@ -45,7 +39,7 @@ struct Fixture {
     service.getStatus("tok-1", &context, [&](std::optional<DataExportStatus> s, const QString& e) {
       out = StatusOutcome{std::move(s), e};
     });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return out.has_value(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return out.has_value(); }, test::kHangGuardMs));
     return out.value_or(StatusOutcome{});
   }
   struct ExportOutcome {
@@ -57,13 +51,12 @@ struct Fixture {
     service.requestExport("tok-2", &context, [&](std::optional<DataExportResult> r, const QString& e) {
       out = ExportOutcome{std::move(r), e};
     });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return out.has_value(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return out.has_value(); }, test::kHangGuardMs));
     return out.value_or(ExportOutcome{});
   }
 };
 
 TEST(DataExportServiceTest, StatusReplies) {
-  ensureApp();
   struct Row {
     const char* name;
     Server::Response response;
@@ -103,7 +96,6 @@ TEST(DataExportServiceTest, StatusReplies) {
 }
 
 TEST(DataExportServiceTest, ExportReplies) {
-  ensureApp();
   struct Row {
     const char* name;
     Server::Response response;
@@ -166,7 +158,6 @@ TEST(DataExportServiceTest, ExportReplies) {
 }
 
 TEST(DataExportServiceTest, NoConnectionPassesTheFailureOn) {
-  ensureApp();
   HttpClient http;
   // A port that was just free: nothing listens there.
   QUrl origin;
@@ -181,7 +172,7 @@ TEST(DataExportServiceTest, NoConnectionPassesTheFailureOn) {
                     [&](std::optional<DataExportStatus> s, const QString& e) { statusError = s ? QString() : e; });
   service.requestExport("t", &context,
                         [&](std::optional<DataExportResult> r, const QString& e) { exportError = r ? QString() : e; });
-  ASSERT_TRUE(QTest::qWaitFor([&] { return statusError && exportError; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return statusError && exportError; }, test::kHangGuardMs));
   EXPECT_FALSE(statusError->isEmpty());
   EXPECT_FALSE(exportError->isEmpty());
 }

@@ -7,6 +7,7 @@
 // lays out.
 #include <gtest/gtest.h>
 
+#include "common_test_support.h"
 #include "real_program.h"
 
 #include <QCoreApplication>
@@ -32,18 +33,9 @@ namespace {
 using kaltor::test::kProgram;
 using kaltor::test::RealProgram;
 
-QCoreApplication* ensureApp() {
-  if (auto* app = QCoreApplication::instance()) return app;
-  static int argc = 1;
-  static char name[] = "deep_links_end_to_end_test";
-  static char* argv[] = {name, nullptr};
-  return new QCoreApplication(argc, argv);
-}
-
 class DeepLinksEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
-    ensureApp();
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(RealProgram::prepare(dir.path()));
   }
@@ -169,7 +161,6 @@ TEST_F(DeepLinksEndToEnd, WithoutAPrivateRuntimeFolderNothingStarts) {
 
 // The registration script against a private XDG tree, read back with xdg-mime.
 TEST(SchemeRegistration, RegisterSchemeMakesKaltorTheHandlerOfKaltorLinks) {
-  ensureApp();
   if (QStandardPaths::findExecutable(QStringLiteral("xdg-mime")).isEmpty()) GTEST_SKIP() << "xdg-mime missing";
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -210,7 +201,6 @@ TEST(SchemeRegistration, RegisterSchemeMakesKaltorTheHandlerOfKaltorLinks) {
 }
 
 TEST(SchemeRegistration, RefusesAProgramPathTheExecLineCannotCarry) {
-  ensureApp();
   for (const char* folder : {"a$b", "with space", "a\"b", "tilde~"}) {
     SCOPED_TRACE(folder);
     QTemporaryDir dir;
@@ -236,7 +226,6 @@ TEST(SchemeRegistration, RefusesAProgramPathTheExecLineCannotCarry) {
 // generic mode, which reads the Exec line itself) starts the program with
 // the link.
 TEST(SchemeRegistration, PlainXdgOpenWithoutADesktopStartsTheProgramWithTheLink) {
-  ensureApp();
   if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty()) GTEST_SKIP() << "xdg-open missing";
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -275,7 +264,7 @@ TEST(SchemeRegistration, PlainXdgOpenWithoutADesktopStartsTheProgramWithTheLink)
   ASSERT_TRUE(open.waitForFinished(30000));
   EXPECT_EQ(open.exitCode(), 0) << open.readAllStandardError().toStdString();
   QFile given(record);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return given.exists() && given.size() > 0; }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return given.exists() && given.size() > 0; }, kaltor::test::kHangGuardMs));
   ASSERT_TRUE(given.open(QIODevice::ReadOnly));
   EXPECT_EQ(given.readAll(), "kaltor:///settings?tab=1\n");
 }
@@ -283,7 +272,6 @@ TEST(SchemeRegistration, PlainXdgOpenWithoutADesktopStartsTheProgramWithTheLink)
 // `cmake --install` into a temporary prefix lays out the program and the
 // desktop entry pointing at the installed program.
 TEST(Install, LaysOutTheDesktopEntryForTheInstalledProgram) {
-  ensureApp();
   QTemporaryDir prefix;
   ASSERT_TRUE(prefix.isValid());
   QProcess install;
@@ -302,7 +290,6 @@ TEST(Install, LaysOutTheDesktopEntryForTheInstalledProgram) {
 
 // A prefix the Exec line cannot carry unquoted is refused, not quoted.
 TEST(Install, RefusesAPrefixTheExecLineCannotCarry) {
-  ensureApp();
   QTemporaryDir base;
   ASSERT_TRUE(base.isValid());
   const QString prefix = base.filePath(QStringLiteral("with space"));

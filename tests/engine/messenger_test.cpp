@@ -20,8 +20,6 @@ namespace {
 
 using Kind = ui::MethodResponse::Kind;
 
-void ensureApp() { kaltor::test::ensureGuiApplication("messenger_test"); }
-
 void drain() {
   for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
 }
@@ -39,7 +37,6 @@ struct Recorder {
 
 class MessengerTest : public ::testing::Test {
  protected:
-  void SetUp() override { ensureApp(); }
   ui::Messenger messenger;
   Recorder recorder;
 };
@@ -198,7 +195,6 @@ TEST_F(MessengerTest, LiveContextGetsTheReply) {
 }
 
 TEST(MessengerLifetimeTest, ReplyQueuedOnDestroyedMessengerIsDropped) {
-  ensureApp();
   Recorder r;
   {
     ui::Messenger messenger;

@@ -23,8 +23,6 @@
 
 namespace {
 
-void ensureApp() { kaltor::test::ensureGuiApplication("view_controller_test"); }
-
 template <class Predicate>
 bool waitFor(Predicate done) {
   return kaltor::test::waitUntil(done);
@@ -72,7 +70,6 @@ QWindow* windowOf(const Controller& c) {
 
 class ViewControllerTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { ensureApp(); }
 };
 
 struct FailureCase {

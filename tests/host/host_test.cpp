@@ -24,7 +24,6 @@ struct ProcessRun {
 
 class HostTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { kaltor::test::ensureGuiApplication("host_test"); }
 
   // kaltor and every shared library beside it; data/app.so as asked.
   enum class App { None, Fixture, NotALibrary };

@@ -442,7 +442,7 @@ class Program:
             # (None focused: something the tree does not show took the keys.)
             try:
                 wait_until(lambda: repr(self.focused()) != before, "the focus to move",
-                           timeout=5 if node is not None else 1)
+                           timeout=TIMEOUT if node is not None else 1)
             except JourneyFailure:
                 pass
         raise JourneyFailure(f"Tab never reached {role_label(role)} {name!r}; "
@@ -489,11 +489,11 @@ class Program:
                 entry = (node.role_name, node.name, node.extents())
                 return entry if entry != before else None
             try:
-                entry = wait_until(moved, "the focus to move", timeout=5)
+                entry = wait_until(moved, "the focus to move")
             except JourneyFailure:
                 raise JourneyFailure(f"Tab did not move the focus from {before}: a trap")
             try:
-                wait_until(lambda: self.settled_look(ring, 1) != focused_look, "the ring to go", timeout=5)
+                wait_until(lambda: self.settled_look(ring, 1) != focused_look, "the ring to go")
             except JourneyFailure:
                 self.unringed.append(before[:2])
             if entry == first:

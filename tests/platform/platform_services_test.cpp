@@ -20,7 +20,6 @@ TEST(Log, FailureLinesNameTheOperationAndGoToTheKaltorCategory) {
 }
 
 TEST(Clipboard, CopiesTheTextToTheSystemClipboard) {
-  test::ensureGuiApplication();
   Clipboard clipboard;
   for (const QString& text : {QStringLiteral(u"اللَّهُمَّ\nO Allah"), QString()}) {
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));

@@ -39,8 +39,6 @@ unsigned modeOf(const QString& path) {
   return info.st_mode & 07777;
 }
 
-void ensureGuiApplication() { ensureGuiApplication("platform_tests"); }
-
 LogCapture::LogCapture() {
   capturedLines = new QStringList;
   previousHandler = qInstallMessageHandler(captureMessage);

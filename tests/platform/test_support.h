@@ -12,8 +12,6 @@ namespace kaltor::test {
 void writeBytes(const QString& path, const QByteArray& bytes);
 // The permission bits of a file or folder, as in `ls -l` (e.g. 0600).
 unsigned modeOf(const QString& path);
-// Makes sure the QGuiApplication of the platform tests exists for the rest of the process.
-void ensureGuiApplication();
 
 // Collects what is logged in the "kaltor" categories while it lives.
 class LogCapture {

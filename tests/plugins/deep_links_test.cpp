@@ -68,7 +68,6 @@ bool closedByPeer(int fd) {
 class SingleInstance : public ::testing::Test {
  protected:
   void SetUp() override {
-    kaltor::test::ensureGuiApplication("deep_links_test");
     ASSERT_TRUE(folder.isValid());
   }
   // A hand-over from another thread while this one runs the server's events.
@@ -200,7 +199,7 @@ TEST_F(SingleInstance, IdleAndDrippingConnectionsAreClosed) {
           if (!closedByPeer(fd)) return false;
         return closedByPeer(dripping);
       },
-      10000));
+      kaltor::test::kHangGuardMs));
   for (const int fd : idle) ::close(fd);
   ::close(dripping);
   QSignalSpy received(&running, &InstanceServer::linkReceived);

@@ -24,11 +24,8 @@ bool await(const std::optional<T>& value) {
   return kaltor::test::waitUntil([&] { return value.has_value(); });
 }
 
-inline void ensureApp() { kaltor::test::ensureGuiApplication("plugins_test"); }
-
 class EngineFixture : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { ensureApp(); }
 
   void SetUp() override {
     UiEngineProperties p{};

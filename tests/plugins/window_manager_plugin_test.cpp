@@ -173,7 +173,6 @@ TEST_F(WindowManagerPluginTest, UnknownMethodAnswersNotImplemented) {
 }
 
 TEST(WindowManagerClientTest, WithoutThePluginEveryAnswerIsAFailure) {
-  plugin_test::ensureApp();
   ui::Messenger bare;
   kaltor::WindowManager client(&bare);
   std::optional<bool> done;
@@ -192,7 +191,6 @@ TEST(WindowManagerClientTest, WithoutThePluginEveryAnswerIsAFailure) {
 }
 
 TEST(WindowManagerClientTest, UnreadableAnswersAreFailures) {
-  plugin_test::ensureApp();
   ui::Messenger messenger;
   // A plug-in that answers with the wrong shapes.
   messenger.setHandler("kaltor/window_manager", [](const QString& method, const QVariant&, const ui::MethodResult& r) {

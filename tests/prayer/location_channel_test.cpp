@@ -23,7 +23,6 @@ QGeoPositionInfoSource* nmeaSource(const char* file, QObject* parent) {
 
 class LocationChannelTest : public ::testing::Test {
  protected:
-  void SetUp() override { test::ensureApp(); }
 
   struct Answers {
     std::optional<std::optional<bool>> enabled;

@@ -9,12 +9,6 @@
 
 namespace kaltor::test {
 
-void ensureApp() { ensureGuiApplication("prayer_tests"); }
-
-void drainEvents() {
-  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
-
 QDateTime localTime(const char* text, const QTimeZone& zone) {
   const QDateTime plain = QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-ddTHH:mm"));
   return QDateTime(plain.date(), plain.time(), zone);
@@ -63,11 +57,12 @@ void FakeLocationService::getCurrentPosition(PositionReply reply, QObject* conte
   });
 }
 
-void FakeLocationService::release(int index, std::optional<GeoPosition> value) {
+bool FakeLocationService::release(int index, std::optional<GeoPosition> value) {
   Held& h = held_.at(static_cast<size_t>(index));
-  if (h.answered || h.context.isNull()) return;
+  if (h.answered || h.context.isNull()) return false;
   h.answered = true;
   h.reply(value, value ? QString() : QStringLiteral("POSITION_UNAVAILABLE"));
+  return true;
 }
 
 }  // namespace kaltor::test

@@ -1,6 +1,6 @@
-// Helpers shared by the prayer tests: an application object for the event
-// loop, draining events, and a scripted location service (waiting for an
-// answer: waitUntil in common_test_support.h).
+// Helpers shared by the prayer tests: local times and the order of the
+// day's events, and a scripted location service (waiting for an answer and
+// draining events: common_test_support.h).
 #pragma once
 
 #include <QDateTime>
@@ -18,11 +18,6 @@
 #include "prayer/prayer_calculator.h"
 
 namespace kaltor::test {
-
-// Makes sure a QGuiApplication exists for the rest of the process.
-void ensureApp();
-// Lets every queued event run.
-void drainEvents();
 
 // A local date-time in a zone from "yyyy-MM-ddTHH:mm".
 QDateTime localTime(const char* text, const QTimeZone& zone);
@@ -50,8 +45,11 @@ class FakeLocationService final : public LocationService {
   void getCurrentPosition(PositionReply reply, QObject* context) override;
 
   int heldCount() const { return static_cast<int>(held_.size()); }
-  // Answers the held request at `index` (in the order they were made) with `value`.
-  void release(int index, std::optional<GeoPosition> value);
+  // Answers the held request at `index` (in the order they were made) with
+  // `value`; false (and no answer) when it was answered or its context is gone.
+  bool release(int index, std::optional<GeoPosition> value);
+  // Whether the context the request at `index` was made with still lives.
+  bool heldContextAlive(int index) const { return !held_.at(static_cast<size_t>(index)).context.isNull(); }
 
  private:
   struct Held {

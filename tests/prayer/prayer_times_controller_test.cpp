@@ -29,7 +29,6 @@ const QTimeZone kLondon("Europe/London");
 class PrayerTimesControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    test::ensureApp();
     ASSERT_TRUE(dir.isValid());
     prefs = std::make_unique<PreferenceStore>(dir.filePath(QStringLiteral("shared_preferences.json")));
     clock.set(QDateTime(QDate(2024, 6, 21), QTime(10, 0), kLondon));
@@ -121,7 +120,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LocationAccessFlowTexts, QiblaFlowUsesItsOwnTexts) {
-  test::ensureApp();
   struct Case {
     LocationPermission check;
     bool allow;
@@ -158,7 +156,6 @@ TEST(LocationAccessFlowTexts, QiblaFlowUsesItsOwnTexts) {
 }
 
 TEST(LocationAccessFlowLifetime, NothingHappensAfterTheOwnerIsGone) {
-  test::ensureApp();
   FakeLocationService service;
   bool called = false;
   auto owner = std::make_unique<QObject>();
@@ -173,7 +170,6 @@ TEST(LocationAccessFlowLifetime, NothingHappensAfterTheOwnerIsGone) {
 // Both prayer-screen views run their flow through one session: a run started
 // while another waits for its position supersedes it, whichever answers first.
 TEST(LocationAccessSession, OnlyTheLatestRunReportsItsOutcome) {
-  test::ensureApp();
   FakeLocationService service;
   service.holdPositions = true;
   QObject owner;
@@ -196,7 +192,6 @@ TEST(LocationAccessSession, OnlyTheLatestRunReportsItsOutcome) {
 
 // A second dialog closes the first as "Not now"; the answer goes to the open one.
 TEST(LocationAccessSession, ANewerDialogDeclinesTheUnansweredOne) {
-  test::ensureApp();
   FakeLocationService service;
   service.checkResult = LocationPermission::denied;
   QObject owner;
@@ -651,10 +646,13 @@ TEST_F(PrayerTimesControllerTest, ResultAfterTheViewIsGoneIsDropped) {
   location.holdPositions = true;
   controller->start();
   ASSERT_TRUE(test::waitUntil([&] { return location.heldCount() == 1; }));
+  // The request is tied to the view: once it is gone, the position has
+  // nobody to reach, and the service drops it.
+  EXPECT_TRUE(location.heldContextAlive(0));
   controller.reset();
-  location.release(0, GeoPosition{51.5074, -0.1278});  // must not touch the destroyed view
+  EXPECT_FALSE(location.heldContextAlive(0));
+  EXPECT_FALSE(location.release(0, GeoPosition{51.5074, -0.1278}));
   test::drainEvents();
-  SUCCEED();
 }
 
 }  // namespace

@@ -37,7 +37,6 @@ using test::FakeLocationService;
 class PrayerViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    test::ensureApp();
     clock.set(QDateTime(QDate(2024, 6, 21), QTime(10, 0), QTimeZone::systemTimeZone()));
   }
   void TearDown() override {

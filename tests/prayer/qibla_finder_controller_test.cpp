@@ -18,7 +18,6 @@ constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
 class QiblaFinderControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    test::ensureApp();
     location.position = GeoPosition{21.4225 - 10.0, 39.8262};  // due south of the Kaaba: bearing 0
   }
   void startAndWait(HeadingSource* source) {
@@ -41,7 +40,7 @@ TEST_F(QiblaFinderControllerTest, AlignmentPulsesTwiceAndOnlyOnEntry) {
   EXPECT_TRUE(controller.aligned());
   EXPECT_TRUE(controller.rippleRunning());
   EXPECT_EQ(haptics.pulses(), QList<Haptics::Pulse>{Haptics::Pulse::signal});
-  ASSERT_TRUE(test::waitUntil([&] { return haptics.pulses().size() == 2; }, 2'000));
+  ASSERT_TRUE(test::waitUntil([&] { return haptics.pulses().size() == 2; }));
   EXPECT_EQ(haptics.pulses()[1], Haptics::Pulse::tap);
   heading.emitEvent(2.0, std::nullopt);  // still aligned: no more pulses
   test::drainEvents();

@@ -15,7 +15,6 @@ namespace kaltor::test {
 
 // Every bundled face registered, and the choices' families from the manifest.
 inline ArabicFonts& arabicFonts() {
-  app();
   static ArabicFonts* instance = [] {
     const QDir dir(sourceDir() + QStringLiteral("/assets/fonts"));
     for (const QString& file :

@@ -41,7 +41,6 @@ struct Page {
   AutoscrollController c;
   QList<double> jumps;
   Page(double max = 1000, double viewport = 600) {
-    test::app();
     c.setHasPosition(true);
     c.setMaxOffset(max);
     c.setViewportHeight(viewport);
@@ -173,22 +172,23 @@ TEST(AutoscrollTest, EndOfPagePausesAndResumingThereMovesNothingAndPausesAgain) 
 }
 
 TEST(AutoscrollTest, NoPositionDefersTheStart) {
-  Page p;
-  p.c.setHasPosition(false);
-  p.c.start();
-  EXPECT_EQ(p.c.status(), Status::off);
-  p.c.setHasPosition(true);
-  QSignalSpy spy(&p.c, &AutoscrollController::statusChanged);
-  ASSERT_TRUE(spy.wait(1000));
-  EXPECT_EQ(p.c.status(), Status::running);
-  // A stop in between cancels the deferred start.
+  // A stop in between cancels the deferred start: `q`'s retry is due before
+  // `p`'s, so it has come and gone once `p` runs.
   Page q;
   q.c.setHasPosition(false);
   q.c.start();
   q.c.stop();
+  Page p;
+  p.c.setHasPosition(false);
+  p.c.start();
+  EXPECT_EQ(p.c.status(), Status::off);
+  QSignalSpy stopped(&q.c, &AutoscrollController::statusChanged);
+  QSignalSpy spy(&p.c, &AutoscrollController::statusChanged);
   q.c.setHasPosition(true);
-  QSignalSpy spy2(&q.c, &AutoscrollController::statusChanged);
-  EXPECT_FALSE(spy2.wait(100));
+  p.c.setHasPosition(true);
+  ASSERT_TRUE(spy.wait(test::kHangGuardMs));
+  EXPECT_EQ(p.c.status(), Status::running);
+  EXPECT_TRUE(stopped.isEmpty());
   EXPECT_EQ(q.c.status(), Status::off);
 }
 

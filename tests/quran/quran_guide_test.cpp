@@ -19,6 +19,7 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickView>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace kaltor {
@@ -28,7 +29,6 @@ class QuranGuideTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!test::realAssetsPresent()) GTEST_SKIP() << "assets/txt not generated yet";
-    test::app();
     QQuickStyle::setStyle(QStringLiteral("Material"));
     store_ = &prefs_.open();
     assets_ = std::make_unique<AssetStore>(test::sourceDir());
@@ -62,22 +62,25 @@ class QuranGuideTest : public ::testing::Test {
     probeObject_.reset();
     view_.reset();
   }
-  void settle(int ms = 50) {
-    for (int i = 0; i < ms / 5; ++i) {
-      QCoreApplication::processEvents();
-      QTest::qWait(5);
+  // Lets three frames be drawn and the events they posted run.
+  void settle() {
+    for (int frame = 0; frame < 3; ++frame) {
+      QSignalSpy swapped(view_.get(), &QQuickWindow::frameSwapped);
+      view_->update();
+      EXPECT_TRUE(swapped.wait(test::kHangGuardMs)) << "no frame was drawn";
     }
+    test::drainEvents();
   }
-  // Moves to the step with `index` and gives its action its time.
+  // Moves one step and waits until its action has had its time.
+  void move(bool forward) {
+    forward ? tutorial_.next() : tutorial_.previous();
+    EXPECT_TRUE(test::waitUntil([&] { return !tutorial_.stepSettling(); }));
+    settle();
+  }
+  // Moves to the step with `index`, each step's action having run whole.
   void goTo(int index) {
-    while (tutorial_.index() < index) {
-      tutorial_.next();
-      settle(700);
-    }
-    while (tutorial_.index() > index) {
-      tutorial_.previous();
-      settle(700);
-    }
+    while (tutorial_.index() < index) move(true);
+    while (tutorial_.index() > index) move(false);
   }
   QuranScreenController* controller() {
     return view_->rootObject()->property("controller").value<QuranScreenController*>();
@@ -123,7 +126,8 @@ TEST_F(QuranGuideTest, SkippingAfterStep7ClosesTheSheetStopsAutoscrollAndReturns
   EXPECT_NE(auto_->property("statusName").toString(), QStringLiteral("off"));
 
   tutorial_.finish();  // "Skip"
-  settle(400);
+  ASSERT_TRUE(test::waitUntil([&] { return sheets_->count() == 0; }));
+  settle();
   EXPECT_FALSE(tutorial_.active());
   EXPECT_EQ(sheets_->count(), 0);
   EXPECT_TRUE(auto_.isNull() || auto_->property("statusName").toString() == QStringLiteral("off"));

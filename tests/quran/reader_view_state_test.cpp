@@ -11,7 +11,6 @@ namespace {
 class FakeViewState : public QuranReaderViewState {
  public:
   FakeViewState() {
-    test::app();
     setClock([this] { return nowMs; });
   }
   Scroll page;

@@ -21,6 +21,7 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickView>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextLine>
 #include <QWheelEvent>
@@ -35,7 +36,6 @@ class ReaderViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!test::realAssetsPresent()) GTEST_SKIP() << "assets/txt not generated yet";
-    test::app();
     static const bool styled = [] {
       QQuickStyle::setStyle(QStringLiteral("Material"));
       return true;
@@ -70,11 +70,15 @@ class ReaderViewTest : public ::testing::Test {
     settle();
     return view_->rootObject();
   }
+  // Lets three frames be drawn (what waits "for the next frames" has run by
+  // then), and the events they posted.
   void settle() {
-    for (int i = 0; i < 20; ++i) {
-      QCoreApplication::processEvents();
-      QTest::qWait(5);
+    for (int frame = 0; frame < 3; ++frame) {
+      QSignalSpy swapped(view_.get(), &QQuickWindow::frameSwapped);
+      view_->update();
+      EXPECT_TRUE(swapped.wait(test::kHangGuardMs)) << "no frame was drawn";
     }
+    test::drainEvents();
   }
   static QQuickItem* findItem(QQuickItem* item, const QString& name) {
     if (item->objectName() == name) return item;
@@ -180,7 +184,7 @@ TEST_F(ReaderViewTest, AutoscrollMovesThePageAndStopShowsTheTopBar) {
   EXPECT_TRUE(state->property("chromeHidden").toBool());
   QMetaObject::invokeMethod(reader, "startAutoscroll");
   const qreal start = flick->property("contentY").toReal();
-  QTRY_VERIFY_WITH_TIMEOUT(flick->property("contentY").toReal() > start + 2, 10000);
+  QTRY_VERIFY_WITH_TIMEOUT(flick->property("contentY").toReal() > start + 2, test::kHangGuardMs);
   auto* stop = find("stopAutoscrollButton");
   ASSERT_TRUE(stop);
   EXPECT_TRUE(stop->isVisible());
@@ -288,7 +292,6 @@ TEST_F(ReaderViewTest, EveryLastVerseOfJuz30LandsSixteenPixelsBelowTheTop) {
       } else {
         EXPECT_NEAR(offset, std::max<qreal>(0, maxExtent), 3.0) << "surah " << surah;
       }
-      QTest::qWait(50);
       settle();
       EXPECT_NEAR(lineInView(), landed, 0.5) << "surah " << surah << " moved after landing";
     }
@@ -394,7 +397,7 @@ TEST_F(ReaderViewTest, ReaderSettingsSheetChangesNothingUntilApply) {
               c.fontAfter)
         << c.name;
     EXPECT_EQ(store_->getDouble(QStringLiteral("quran_reader_autoscroll_speed")).value_or(0), c.speedAfter) << c.name;
-    QTRY_VERIFY_WITH_TIMEOUT(!findObject(view_->contentItem(), QStringLiteral("readerSettingsSheet")), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!findObject(view_->contentItem(), QStringLiteral("readerSettingsSheet")), test::kHangGuardMs);
   }
 }
 
@@ -434,9 +437,9 @@ TEST_F(ReaderViewTest, SheetsScrollByWheelAndKeysAndGiveTheFocusBack) {
       } else {
         QMetaObject::invokeMethod(target, c.open);
       }
-      QTRY_VERIFY_WITH_TIMEOUT(findObject(view_->contentItem(), QString::fromLatin1(c.sheet)), 2000);
+      QTRY_VERIFY_WITH_TIMEOUT(findObject(view_->contentItem(), QString::fromLatin1(c.sheet)), test::kHangGuardMs);
       QObject* sheet = findObject(view_->contentItem(), QString::fromLatin1(c.sheet));
-      QTRY_VERIFY_WITH_TIMEOUT(sheet->property("opened").toBool(), 2000);
+      QTRY_VERIFY_WITH_TIMEOUT(sheet->property("opened").toBool(), test::kHangGuardMs);
       auto* flick = qobject_cast<QQuickItem*>(findObject(view_->contentItem(), QString::fromLatin1(c.scroll)));
       ASSERT_TRUE(flick) << c.scroll;
       ASSERT_GT(flick->property("contentHeight").toReal(), flick->height()) << c.sheet;
@@ -453,7 +456,7 @@ TEST_F(ReaderViewTest, SheetsScrollByWheelAndKeysAndGiveTheFocusBack) {
                         Qt::NoScrollPhase, false, Qt::MouseEventNotSynthesized, &mouse);
       QSpontaneKeyEvent::setSpontaneous(&wheel);
       QCoreApplication::instance()->notify(view_.get(), &wheel);
-      QTRY_VERIFY_WITH_TIMEOUT(flick->property("contentY").toReal() > 10, 2000);
+      QTRY_VERIFY_WITH_TIMEOUT(flick->property("contentY").toReal() > 10, test::kHangGuardMs);
 
       // The keys: End to the bottom, Home back to the top.
       QTest::keyClick(view_.get(), Qt::Key_End);
@@ -469,7 +472,7 @@ TEST_F(ReaderViewTest, SheetsScrollByWheelAndKeysAndGiveTheFocusBack) {
       } else {
         QMetaObject::invokeMethod(sheet, "dismiss");
       }
-      QTRY_VERIFY_WITH_TIMEOUT(!findObject(view_->contentItem(), QString::fromLatin1(c.sheet)), 5000);
+      QTRY_VERIFY_WITH_TIMEOUT(!findObject(view_->contentItem(), QString::fromLatin1(c.sheet)), test::kHangGuardMs);
       EXPECT_TRUE(reader->hasActiveFocus()) << c.sheet;
       QTest::keyClick(view_.get(), Qt::Key_Space);
       EXPECT_EQ(autoscroll->property("statusName").toString(), QStringLiteral("running")) << c.sheet;
@@ -522,8 +525,8 @@ TEST_F(ReaderViewTest, WaqfSheetSquaresShowTheirSigns) {
   QObject* sheet = findObject(view_->contentItem(), QStringLiteral("waqfSignsSheet"));
   ASSERT_TRUE(sheet);
   sheet->setProperty("heightFraction", 0.95);
+  ASSERT_TRUE(test::waitUntil([&] { return sheet->property("opened").toBool(); }));  // the sheet's opening
   settle();
-  QTest::qWait(400);  // the sheet's opening
   const QImage image = view_->grabWindow();
   QList<QQuickItem*> squares;
   std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
@@ -578,7 +581,7 @@ TEST_F(ReaderViewTest, SpeedPickerSheetFitsItsContent) {
   settle();
   QObject* sheet = findObject(view_->contentItem(), QStringLiteral("speedPickerSheet"));
   ASSERT_TRUE(sheet);
-  QTRY_VERIFY(sheet->property("opened").toBool());
+  QTRY_VERIFY_WITH_TIMEOUT(sheet->property("opened").toBool(), test::kHangGuardMs);
   settle();
   auto* start = qobject_cast<QQuickItem*>(findObject(view_->contentItem(), QStringLiteral("startAutoscrollButton")));
   ASSERT_TRUE(start);
@@ -600,7 +603,7 @@ TEST_F(ReaderViewTest, NextSurahCardReadsAsForwardOnItsPage) {
   Q_UNUSED(root);
   auto* card = find("nextSection");
   ASSERT_TRUE(card);
-  QTRY_VERIFY(card->isVisible());
+  QTRY_VERIFY_WITH_TIMEOUT(card->isVisible(), test::kHangGuardMs);
   EXPECT_EQ(card->property("blue").value<QColor>(), QColor(QStringLiteral("#2196F3")));
   EXPECT_EQ(card->property("grey").value<QColor>(), QColor(QStringLiteral("#757575")));
   auto* arrow = qobject_cast<QQuickItem*>(findObject(card, QStringLiteral("nextArrow")));

@@ -48,7 +48,6 @@ struct Case {
 };
 
 TEST(ScrollToVerseTest, AttemptsAndClamps) {
-  test::app();
   const Case cases[] = {
       {"verse 200", true, 200, 286, 100000, 0, {19984}},
       {"verse 1", true, 1, 286, 100000, 0, {84}},
@@ -98,7 +97,6 @@ struct AimedPage {
 };
 
 TEST(ScrollToVerseTest, ResetTriesTheNewPage) {
-  test::app();
   AimedPage page;
   FakeScroll& s = page.scroll;
   s.setReady(true);
@@ -111,7 +109,6 @@ TEST(ScrollToVerseTest, ResetTriesTheNewPage) {
 }
 
 TEST(ScrollToVerseTest, NothingBeforeThePageIsReady) {
-  test::app();
   AimedPage page;
   FakeScroll& s = page.scroll;
   settle();

@@ -15,9 +15,6 @@
 
 namespace kaltor::test {
 
-// The application object of the tests that need fonts or Qt Quick.
-inline QGuiApplication& app() { return guiApplication(); }
-
 // Counts the uploads that the stores start.
 class CountingUpload final : public PreferenceUploadHook {
  public:

@@ -21,7 +21,6 @@ namespace kaltor {
 namespace {
 
 QFont face(const QString& family, int px) {
-  test::app();
   static const bool loaded = [] {
     for (const char* file :
          {"Amiri-Regular.ttf", "AmiriQuran.ttf", "ScheherazadeNew-Regular.woff2", "Inter-Bold.otf"}) {
@@ -233,7 +232,6 @@ TEST_P(SignColourTest, SignsAreColouredWhereTheTextPutsThem) {
 INSTANTIATE_TEST_SUITE_P(Faces, SignColourTest, ::testing::Values("Scheherazade New", "Amiri Quran", "Amiri"));
 
 TEST(VerseTextItemTest, LaysOutOnlyWhenItsInputsChange) {
-  test::app();
   VerseTextItem item;
   item.setWidth(688);
   item.setFont(arabicFont(26));
@@ -319,7 +317,6 @@ TEST(VerseTextItemTest, LaysOutOnlyWhenItsInputsChange) {
 // A size change on an open paragraph shapes no word: the shapes are kept in
 // font units and serve every size.
 TEST(VerseTextItemTest, SizeChangeShapesNothingAgain) {
-  test::app();
   VerseTextItem item;
   item.setWidth(688);
   item.setFont(arabicFont(26));
@@ -338,7 +335,6 @@ TEST(VerseTextItemTest, SizeChangeShapesNothingAgain) {
 }
 
 TEST(VerseTextItemTest, TapOnMarkerReportsSurahAndPrintedNumber) {
-  test::app();
   VerseTextItem item;
   item.setWidth(600);
   item.setFont(arabicFont(26));

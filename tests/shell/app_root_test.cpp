@@ -3,6 +3,8 @@
 // first, and a restored sign-in starts the preference download; what the
 // sign-in state tells the user reaches the snack bar.
 #include "shell/app_root.h"
+
+#include "common_test_support.h"
 #include "shell/auth_notifier.h"
 #include "shell/router.h"
 #include "shell/snack_bar.h"
@@ -61,7 +63,7 @@ TEST_F(AppRootStartTest, TheSplashRestoresTheSignInStartsTheDownloadAndGoesHome)
   EXPECT_EQ(auth->initializes, 0) << "nothing before the splash's sequence ends";
   QObject splash;
   root->finishSplash(&splash);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return router->location() == QLatin1String("/athkaar"); }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return router->location() == QLatin1String("/athkaar"); }, test::kHangGuardMs));
   EXPECT_EQ(auth->initializes, 1);
   EXPECT_EQ(auth->downloads, QStringList{QStringLiteral("tok")});
 }
@@ -71,13 +73,13 @@ TEST_F(AppRootStartTest, AStartLinkThatReplacesTheSplashStillRestoresTheSignIn) 
   Router* router = root->router();
   router->go(Router::Splash);
   router->go(Router::Settings);  // the start link, before the splash's 600 ms
-  ASSERT_TRUE(QTest::qWaitFor([&] { return auth->isAuthenticated(); }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return auth->isAuthenticated(); }, test::kHangGuardMs));
   EXPECT_EQ(auth->initializes, 1);
   EXPECT_EQ(auth->downloads, QStringList{QStringLiteral("tok")});
   EXPECT_EQ(router->location(), QStringLiteral("/settings"));
   // Later pages restore nothing again.
   router->go(Router::Login);
-  QTest::qWait(50);
+  test::drainEvents();
   EXPECT_EQ(auth->initializes, 1);
   EXPECT_EQ(auth->downloads.size(), 1);
 }
@@ -90,7 +92,7 @@ TEST_F(AppRootStartTest, ASplashEndingWhileTheRestoreRunsWaitsForItWithoutASecon
   QObject splash;
   root->finishSplash(&splash);
   EXPECT_EQ(router->location(), QStringLiteral("/")) << "home only once the sign-in is restored";
-  ASSERT_TRUE(QTest::qWaitFor([&] { return router->location() == QLatin1String("/athkaar"); }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return router->location() == QLatin1String("/athkaar"); }, test::kHangGuardMs));
   EXPECT_EQ(auth->initializes, 1);
   EXPECT_TRUE(auth->downloads.isEmpty()) << "signed out: no download";
 }

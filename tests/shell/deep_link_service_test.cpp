@@ -64,24 +64,15 @@ struct FakePlugin {
   void deliver(const QVariant& link) { waiting.takeFirst().success(link); }
 };
 
-QCoreApplication* ensureApp() {
-  static int argc = 1;
-  static char name[] = "deep_link_service_test";
-  static char* argv[] = {name, nullptr};
-  if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-  return QCoreApplication::instance();
-}
-
 class DeepLinkTest : public ::testing::Test {
  protected:
-  DeepLinkTest() : app(ensureApp()), plugin(messenger), source(&messenger), router(nullptr) {
+  DeepLinkTest() : plugin(messenger), source(&messenger), router(nullptr) {
     router.go(Router::Home);
   }
   void spin() {
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
   }
 
-  QCoreApplication* app;
   ui::Messenger messenger;
   FakePlugin plugin;
   ChannelDeepLinkSource source;

@@ -3,6 +3,7 @@
 // screen (not made ahead behind the splash, not under another page). The
 // test ends the waits itself, as their timers would.
 #include "shell/main_screen_guides.h"
+#include "common_test_support.h"
 #include "shell/guide_hooks.h"
 #include "shell/main_screen_controller.h"
 #include "shell/tutorial_controller.h"
@@ -140,7 +141,7 @@ TEST_F(MainScreenGuidesTest, AQuranGuideAskedForOverTheQuranSectionClearsTheSura
   guides.screenShown(QVariant());
   ASSERT_EQ(screen.pendingSurahFile(), QStringLiteral("002_al_baqara.txt;5"));
   tutorial.request(static_cast<int>(TutorialId::quran));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return running() == static_cast<int>(TutorialId::quran); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return running() == static_cast<int>(TutorialId::quran); }, test::kHangGuardMs));
   EXPECT_EQ(screen.pendingSurahFile(), QString());
   EXPECT_FALSE(screen.hasSurahExit());
   EXPECT_EQ(screen.sectionValue(), kQuran);

@@ -3,6 +3,7 @@
 // data export with fake requests and a fake sink (the status the tile shows,
 // every export outcome, the hand-over) and the real save-file writer.
 #include "shell/settings_screen_state.h"
+#include "common_test_support.h"
 #include "data_export/data_export.h"
 #include "shell/auth_notifier.h"
 #include "shell/router.h"
@@ -36,13 +37,6 @@ namespace kaltor {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-void ensureApp() {
-  static int argc = 1;
-  static char name[] = "settings_screen_state_test";
-  static char* argv[] = {name, nullptr};
-  if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-}
 
 QByteArray readAll(const QString& path) {
   QFile f(path);
@@ -132,7 +126,6 @@ struct Snack {
 class SettingsStateTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ensureApp();
     // Also called again for each row of a table: everything starts afresh.
     state.reset();
     requests = FakeRequests{};
@@ -630,7 +623,7 @@ TEST_F(SettingsStateTest, APresetSizesAndCentresTheWindowOnItsScreenThenTellsThe
   start();
 
   state->applyWindowSizePreset(1080, 1920);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !snacks.isEmpty(); }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !snacks.isEmpty(); }, test::kHangGuardMs));
   EXPECT_EQ(calls, QStringList({"getScreens", "getBounds", "setSize 394x700", "center"}));
   EXPECT_EQ(snacks[0].text, "Window set to 394×700 (scaled to fit screen)");
   EXPECT_EQ(snacks[0].tone, SnackBar::Neutral);
@@ -640,12 +633,11 @@ TEST_F(SettingsStateTest, APresetSizesAndCentresTheWindowOnItsScreenThenTellsThe
   snacks.clear();
   bounds = QRect(100, 100, 800, 500);
   state->applyWindowSizePreset(1080, 1920);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !snacks.isEmpty(); }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !snacks.isEmpty(); }, test::kHangGuardMs));
   EXPECT_EQ(calls, QStringList({"getScreens", "getBounds", "setSize 563x1000", "center"}));
 }
 
 TEST(ThemeChoiceTest, AChoiceIsAppliedAndStoredEvenWhenUnchangedAndSurvivesARestart) {
-  ensureApp();
   QTemporaryDir folder;
   PreferenceStore prefs(folder.filePath("shared_preferences.json"));
   ThemeModeNotifier themeMode([&prefs] { return &prefs; });

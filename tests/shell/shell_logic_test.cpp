@@ -35,11 +35,6 @@ int& argcHolder() {
   return argc;
 }
 char* argvHolder[] = {const_cast<char*>("shell_logic_test"), nullptr};
-QCoreApplication* ensureApp() {
-  if (!QCoreApplication::instance()) new QCoreApplication(argcHolder(), argvHolder);
-  return QCoreApplication::instance();
-}
-
 // ---- AthkaarType ---------------------------------------------------------
 
 TEST(AthkaarTypeTest, KeysLabelsAndOrder) {
@@ -121,7 +116,6 @@ TEST(BreakpointsTest, WidthTestsAtTheLimits) {
 class ThemeModeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ensureApp();
     ASSERT_TRUE(dir_.isValid());
     path_ = dir_.filePath(QStringLiteral("shared_preferences.json"));
   }
@@ -409,7 +403,6 @@ TEST(IconsTest, EveryTableGlyphIsInTheBundledFont) {
 // ---- Snack bar and sheets ---------------------------------------------------
 
 TEST(SnackBarTest, QueuesMessagesOneAtATime) {
-  ensureApp();
   SnackBar bar(nullptr);
   bar.show("first", SnackBar::Error, 4000, true);
   bar.show("second", SnackBar::Success, 3000, false);
@@ -441,7 +434,6 @@ class FakeSheet : public QObject {
 };
 
 TEST(SheetStackTest, ClosesTheTopSheetFirst) {
-  ensureApp();
   SheetStack stack(nullptr);
   FakeSheet a, b;
   auto c = std::make_unique<FakeSheet>();

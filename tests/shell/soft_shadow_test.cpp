@@ -34,7 +34,6 @@ const ShadowCase kCases[] = {
 
 class SoftShadowTest : public ::testing::TestWithParam<ShadowCase> {
  protected:
-  static void SetUpTestSuite() { test::ensureGuiApplication("soft_shadow_test"); }
 };
 
 TEST_P(SoftShadowTest, DrawsASymmetricGlowFadingToNothingAtItsEdge) {

@@ -23,7 +23,6 @@ TutorialStep plain(const QString& title) { return TutorialStep{title, QString(),
 class TutorialControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    test::ensureGuiApplication("tutorial_test");
     ASSERT_TRUE(dir_.isValid());
     prefs_ = std::make_unique<PreferenceStore>(dir_.filePath("shared_preferences.json"));
     tutorial_.setPreferences(prefs_.get());
@@ -132,17 +131,21 @@ TEST_F(TutorialControllerTest, DelayedRemeasureOnlyForTheStepStillShown) {
   QList<TutorialStep> s = steps(3);
   s[1].beforeShow = [] {};
   s[1].delayMs = 50;
+  s[2].beforeShow = [] {};
+  s[2].delayMs = 50;
   ASSERT_TRUE(tutorial_.start(TutorialId::athkaar, s, true));
   QSignalSpy remeasure(&tutorial_, &TutorialController::remeasure);
   tutorial_.next();
   EXPECT_EQ(remeasure.count(), 0);
-  EXPECT_TRUE(remeasure.wait(1000));
-  // Moving on during the delay drops the earlier step's re-measurement.
+  EXPECT_TRUE(remeasure.wait(test::kHangGuardMs));
+  // Moving on during the delay drops the earlier step's re-measurement: it
+  // was due before the last step's, which is the only one that comes.
   tutorial_.previous();
   tutorial_.next();
   tutorial_.next();
-  QTest::qWait(120);
-  EXPECT_EQ(remeasure.count(), 1);
+  ASSERT_TRUE(test::waitUntil([&] { return remeasure.count() >= 2; }));
+  test::drainEvents();
+  EXPECT_EQ(remeasure.count(), 2);
 }
 
 TEST_F(TutorialControllerTest, PendingRequestIsTakenOnce) {
@@ -206,7 +209,6 @@ TEST(TutorialStepDots, ScrollTargetIsClamped) {
 class GuideStepsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    test::ensureGuiApplication("tutorial_test");
     hooks_.setSection(GuideHooks::Athkaar);
     env_.hooks = [this](GuideHooks::Section s) { return s == hooks_.section() ? &hooks_ : nullptr; };
     env_.openSheets = [this] { return sheets_; };

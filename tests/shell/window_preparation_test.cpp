@@ -2,6 +2,7 @@
 // messenger and a scripted plug-in handler.
 #include "shell/window_preparation.h"
 
+#include "common_test_support.h"
 #include "platform/window_manager.h"
 #include "ui_channels.h"
 
@@ -13,14 +14,6 @@
 
 namespace kaltor {
 namespace {
-
-QCoreApplication* app() {
-  static int argc = 1;
-  static char name[] = "window_preparation_test";
-  static char* argv[] = {name, nullptr};
-  if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-  return QCoreApplication::instance();
-}
 
 TEST(WindowPreparationTest, LeavesSpecialStatesSizesCentresThenShows) {
   struct Row {
@@ -42,7 +35,6 @@ TEST(WindowPreparationTest, LeavesSpecialStatesSizesCentresThenShows) {
        head + QStringList{"isMaximized", "isMinimized", "restore", "setSize 1280x800", "center", "isMinimized", "show",
                           "focus"}},
   };
-  app();
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     ui::Messenger messenger;
@@ -72,7 +64,7 @@ TEST(WindowPreparationTest, LeavesSpecialStatesSizesCentresThenShows) {
     bool prepared = false, shown = false;
     preparation.run([&] { prepared = true; }, [&] { shown = true; });
     EXPECT_FALSE(prepared);  // replies always come later
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown; }, test::kHangGuardMs));
     EXPECT_TRUE(prepared);
     EXPECT_EQ(calls, r.calls);
     EXPECT_FALSE(full || maximized || minimized);
@@ -80,20 +72,20 @@ TEST(WindowPreparationTest, LeavesSpecialStatesSizesCentresThenShows) {
 }
 
 TEST(WindowPreparationTest, ADestroyedPreparationIsDroppedAndAMissingPluginStillEnds) {
-  app();
   ui::Messenger messenger;  // no handler: every call answers "not implemented"
   WindowManager manager(&messenger);
-  bool shown = false;
+  bool droppedShown = false, shown = false;
   {
     auto* preparation = new WindowPreparation(&manager);
-    preparation->run({}, [&] { shown = true; });
+    preparation->run({}, [&] { droppedShown = true; });
     delete preparation;
   }
-  QTest::qWait(50);
-  EXPECT_FALSE(shown);
+  // The replies to a later preparation come after those to the dropped one.
   WindowPreparation preparation(&manager);
   preparation.run({}, [&] { shown = true; });
-  EXPECT_TRUE(QTest::qWaitFor([&] { return shown; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shown; }, test::kHangGuardMs));
+  test::drainEvents();
+  EXPECT_FALSE(droppedShown);
 }
 
 }  // namespace

@@ -13,6 +13,12 @@
 
 namespace kaltor::test {
 
+// The one limit of a wait that only guards against a hang: generous enough
+// that a loaded machine (or a sanitizer build) never reaches it while the
+// awaited thing is on its way. A time that is the behaviour under test is
+// never this: it is set on the object under test and driven by the test.
+inline constexpr int kHangGuardMs = 30000;
+
 // The program's QGuiApplication, made by the shared test main (test_main.cpp).
 inline QGuiApplication& guiApplication() {
   auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
@@ -20,13 +26,20 @@ inline QGuiApplication& guiApplication() {
   return *app;
 }
 
-// Kept for the suites' set-up: the application exists from the start.
-inline void ensureGuiApplication(const char* /*name*/) { guiApplication(); }
-
-// Runs events until `done()` holds or `timeoutMs` passed; returns `done()`.
+// Runs events until `done()` holds or the hang guard passed; returns `done()`.
 template <class Predicate>
-bool waitUntil(Predicate done, int timeoutMs = 20000) {
+bool waitUntil(Predicate done, int timeoutMs = kHangGuardMs) {
   return QTest::qWaitFor(done, timeoutMs);
+}
+
+// Runs the events already posted, and those they post in turn, a few hops
+// deep, without waiting for any timer: what a synchronous action set going
+// on the event loop has then happened.
+inline void drainEvents() {
+  for (int i = 0; i < 10; ++i) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+  }
 }
 
 // The whole content of a file; a test failure (and nothing) when it cannot be read.

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace kaltor::test {
 
@@ -44,12 +45,21 @@ struct ServerResponse {
   // 0 or more: after this many body bytes nothing more is sent, and the
   // connection stays open.
   qint64 stallAfter = -1;
+  // True: the reply waits until the test calls ScriptedServer::release(). A
+  // held reply cannot beat a client's time limit however slow the machine,
+  // so a test of that limit needs no race against a delay.
+  bool held = false;
 
   static ServerResponse json(int status, const QByteArray& body, int delayMs = 0) {
     ServerResponse r;
     r.status = status;
     r.body = body;
     r.delayMs = delayMs;
+    return r;
+  }
+  static ServerResponse heldJson(int status, const QByteArray& body) {
+    ServerResponse r = json(status, body);
+    r.held = true;
     return r;
   }
   static ServerResponse typed(int status, const QByteArray& contentType, const QByteArray& body) {
@@ -85,6 +95,14 @@ class ScriptedServer : public QObject {
     }
     return out;
   }
+  // Replies waiting for release(), and connections not yet closed by either side.
+  int heldCount() const { return static_cast<int>(held_.size()); }
+  int openCount() const { return accepted_ - closed_; }
+  // Sends every held reply whose connection is still open.
+  void release() {
+    const auto held = std::exchange(held_, {});
+    for (const auto& [socket, response] : held) reply(socket, response);
+  }
   // Stops listening (connections are refused) and listens again on the same port.
   void close() { server_.close(); }
   bool reopen() { return server_.isListening() || server_.listen(QHostAddress::LocalHost, port_); }
@@ -92,8 +110,12 @@ class ScriptedServer : public QObject {
  private:
   void accept(QTcpSocket* socket) {
     socket->setParent(this);
+    ++accepted_;
     auto buffer = std::make_shared<QByteArray>();
-    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    QObject::connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+      ++closed_;
+      socket->deleteLater();
+    });
     QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer] {
       buffer->append(socket->readAll());
       const qsizetype end = buffer->indexOf("\r\n\r\n");
@@ -115,16 +137,22 @@ class ScriptedServer : public QObject {
       requests_.append(request);
       const ServerResponse response = handler_ ? handler_(request) : ServerResponse{};
       QPointer<QTcpSocket> guard(socket);
-      QTimer::singleShot(response.delayMs, this, [this, guard, response] {
-        if (!guard) return;
-        QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " Status\r\n";
-        for (const auto& [name, value] : response.headers) head += name + ": " + value + "\r\n";
-        if (response.withLength) head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
-        head += "Connection: close\r\n\r\n";
-        guard->write(head);
-        send(guard, response, 0);
-      });
+      if (response.held) {
+        held_.append({guard, response});
+        return;
+      }
+      QTimer::singleShot(response.delayMs, this, [this, guard, response] { reply(guard, response); });
     });
+  }
+
+  void reply(QPointer<QTcpSocket> guard, const ServerResponse& response) {
+    if (!guard || guard->state() != QAbstractSocket::ConnectedState) return;
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " Status\r\n";
+    for (const auto& [name, value] : response.headers) head += name + ": " + value + "\r\n";
+    if (response.withLength) head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    head += "Connection: close\r\n\r\n";
+    guard->write(head);
+    send(guard, response, 0);
   }
 
   // Writes the body from `offset` on, at once or piece by piece.
@@ -147,6 +175,9 @@ class ScriptedServer : public QObject {
   quint16 port_ = 0;
   Handler handler_;
   QList<ServerRequest> requests_;
+  QList<QPair<QPointer<QTcpSocket>, ServerResponse>> held_;
+  int accepted_ = 0;
+  int closed_ = 0;
 };
 
 }  // namespace kaltor::test

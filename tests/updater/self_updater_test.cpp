@@ -122,7 +122,6 @@ struct Trial {
 class SelfUpdaterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    test::ensureGuiApplication("updater_tests");
     ASSERT_GE(sodium_init(), 0);
   }
 };
@@ -265,7 +264,7 @@ TEST_F(SelfUpdaterTest, TheInstallerStreamsToItsPrivateFileAndIsNeverHeldWhole) 
     }
     return size;
   };
-  EXPECT_TRUE(QTest::qWaitFor([&] { return onDisk() >= 3 * 1024 * 1024; }, 20000)) << onDisk();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return onDisk() >= 3 * 1024 * 1024; }, test::kHangGuardMs)) << onDisk();
   EXPECT_EQ(u->status(), SelfUpdater::Status::downloading);
   u.reset();
 }

@@ -62,14 +62,13 @@ struct Check {
   // Starts the check and waits until the updater has settled.
   Status run() {
     wrapper->start();
-    (void)QTest::qWaitFor([&] { return wrapper->updater()->status() != Status::checking; }, 5000);
+    (void)QTest::qWaitFor([&] { return wrapper->updater()->status() != Status::checking; }, test::kHangGuardMs);
     return wrapper->updater()->status();
   }
 };
 
 class UpdateCheckTest : public ::testing::Test {
  protected:
-  void SetUp() override { test::ensureGuiApplication("update_check_tests"); }
 };
 
 TEST_F(UpdateCheckTest, TheVersionReplyDecidesTheOffer) {
@@ -143,13 +142,13 @@ TEST_F(UpdateCheckTest, OnlyA200ReplyReplacesTheCache) {
   check.reply(200, R"({"success":true,"version":"1.3.4","download_url":"https://d.example/k.exe","changelog":"c"})");
   bool done = false;
   check.wrapper->fetchAppVersionInfo([&](const auto&) { done = true; });
-  ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, test::kHangGuardMs));
   ASSERT_TRUE(check.wrapper->cachedInfo());
 
   check.reply(500, R"({"success":true,"version":"9.9.9","download_url":"https://elsewhere.example/x"})");
   done = false;
   check.wrapper->fetchAppVersionInfo([&](const auto& info) { done = !info.has_value(); });
-  ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, test::kHangGuardMs));
   ASSERT_TRUE(check.wrapper->cachedInfo());
   EXPECT_EQ(check.wrapper->cachedInfo()->downloadUrl, "https://d.example/k.exe");
   EXPECT_EQ(check.wrapper->cachedChangelog(), "c");
@@ -157,7 +156,7 @@ TEST_F(UpdateCheckTest, OnlyA200ReplyReplacesTheCache) {
   check.reply(200, R"({"success":false})");
   done = false;
   check.wrapper->fetchAppVersionInfo([&](const auto&) { done = true; });
-  ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, test::kHangGuardMs));
   EXPECT_FALSE(check.wrapper->cachedInfo());
   EXPECT_EQ(check.wrapper->cachedChangelog(), std::nullopt);
 }
@@ -227,7 +226,7 @@ TEST_F(UpdateCheckTest, ARunningVersionThatIsNotSemanticSkipsTheCheck) {
   Check check(QStringLiteral("dev"));
   check.reply(200, R"({"success":true,"version":"1.3.4","download_url":"https://d.example/k.exe"})");
   check.wrapper->start();
-  QTest::qWait(100);
+  test::drainEvents();
   EXPECT_EQ(check.wrapper->updater()->status(), Status::idle);
   EXPECT_TRUE(check.server.requests().isEmpty());
   EXPECT_EQ(check.wrapper->dialog(), UpdateCheckWrapper::NoDialog);
@@ -272,15 +271,16 @@ TEST_F(UpdateCheckTest, UpdateNowRunsOnlyAnInstallerWhoseSignedStatementHolds) {
           const Status s = check.wrapper->updater()->status();
           return s == Status::launched || s == Status::error;
         },
-        10000));
+        test::kHangGuardMs));
     if (tampered) {
       EXPECT_EQ(check.wrapper->updater()->status(), Status::error);
       EXPECT_EQ(check.wrapper->dialog(), UpdateCheckWrapper::UpdateFailed);
       EXPECT_TRUE(check.wrapper->canOpenDownload());
-      EXPECT_FALSE(QTest::qWaitFor([&] { return QFile::exists(marker); }, 300));
+      EXPECT_TRUE(check.wrapper->updater()->launchedPath().isEmpty());
+      EXPECT_FALSE(QFile::exists(marker));
     } else {
       EXPECT_EQ(check.wrapper->updater()->status(), Status::launched);
-      EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker); }, 5000));
+      EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker); }, test::kHangGuardMs));
       QDir(QFileInfo(check.wrapper->updater()->launchedPath()).path()).removeRecursively();
     }
   }

@@ -15,6 +15,8 @@ Item {
     property bool grow: false
     property bool fade: true
     property int easingType: Easing.OutCubic
+    // True until the content is at rest.
+    readonly property bool entering: sequence.running
 
     // The slide's start, from the size of this moment.
     function placeAtStart() { shift.y = fromY * height + fromPixelsY }
@@ -33,6 +35,7 @@ Item {
     }
 
     SequentialAnimation {
+        id: sequence
         running: true
         PauseAnimation { duration: reveal.delay }
         ScriptAction { script: reveal.placeAtStart() }

@@ -9,6 +9,8 @@ Item {
     property real padding: 16
     property real radius: 16
     property bool animateEntrance: true
+    // True while the card fades and rises into place.
+    readonly property bool entering: entrance.running
 
     implicitWidth: inner.childrenRect.width + 2 * padding
     implicitHeight: inner.childrenRect.height + 2 * padding

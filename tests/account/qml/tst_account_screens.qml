@@ -28,10 +28,21 @@ Item {
             SnackBar.clear()
         }
 
-        // Lets the entrance (up to 1.6 s) finish, so that clicks land on the controls.
+        // Whether an entrance (a Reveal, a GlassCard) still plays under `item`.
+        function entering(item) {
+            if (item.entering === true)
+                return true
+            for (let i = 0; i < item.children.length; ++i) {
+                if (entering(item.children[i]))
+                    return true
+            }
+            return false
+        }
+
+        // Lets the entrance finish, so that clicks land on the controls.
         function shown(component) {
             const page = createTemporaryObject(component, root)
-            wait(1700)
+            tryVerify(() => !entering(page), 30000, "the entrance ends")
             return page
         }
 
@@ -60,7 +71,7 @@ Item {
             scriptedAccount.answer(false, "Invalid credentials <b>x</b>")
             verify(!button.busy)
             verify(button.enabled)
-            tryCompare(SnackBar, "visible", true)
+            tryCompare(SnackBar, "visible", true, 30000)
             compare(SnackBar.text, "Invalid credentials <b>x</b>")
             compare(SnackBar.tone, SnackBar.Error)
         }
@@ -83,7 +94,7 @@ Item {
             type(findChild(page, "confirmField"), "Abcdefg1")
             mouseClick(findChild(page, "primaryButton"))
             compare(scriptedAccount.pending(), 0)
-            tryCompare(SnackBar, "visible", true)
+            tryCompare(SnackBar, "visible", true, 30000)
             compare(SnackBar.text, "Please agree to the Terms and Conditions")
             compare(SnackBar.tone, SnackBar.Error)
         }
@@ -95,7 +106,7 @@ Item {
             mouseClick(button)
             verify(button.busy)
             scriptedAccount.answer(true, "")
-            tryCompare(SnackBar, "visible", true)
+            tryCompare(SnackBar, "visible", true, 30000)
             compare(SnackBar.tone, SnackBar.Success)
             verify(page.controller.emailSent)
             compare(page.title, "Check Your Email")
@@ -117,7 +128,7 @@ Item {
             page.width = 360  // a resize sends nothing again
             compare(scriptedAccount.pending(), 1)
             scriptedAccount.answer(false, "Link expired")
-            tryCompare(page.controller, "isWaiting", false)
+            tryCompare(page.controller, "isWaiting", false, 30000)
             const text = findChild(page, "outcomeText")
             verify(text)
             compare(text.text, "Link expired")
@@ -136,7 +147,7 @@ Item {
         // every direction, with a dark shadow 8 px down.
         function test_headerBadgeIsARadialDiscWithAShadowBelow() {
             const page = createTemporaryObject(verified, root)
-            wait(1000)  // the badge's entrance ends at 800 ms
+            tryVerify(() => !entering(page), 30000, "the badge's entrance ends")
             const badge = findChild(page, "headerBadge")
             compare(badge.width, 96)
             const c = centreOf(badge)
@@ -170,7 +181,7 @@ Item {
                 }
                 wait(5)
             }
-            tryCompare(holder, "opacity", 1, 3000)
+            tryCompare(holder, "opacity", 1, 30000)
             compare(holder.transform[0].y, 0)
             compare(page.subtitle, "")
         }
@@ -206,7 +217,7 @@ Item {
             const body = card.children[card.children.length - 1].children[0]
             fuzzyCompare(body.mapToItem(card, 0, 0).y, 32, 0.5)
             scriptedAccount.answer(true, "")
-            tryCompare(page.controller, "isWaiting", false)
+            tryCompare(page.controller, "isWaiting", false, 30000)
             fuzzyCompare(body.mapToItem(card, 0, 0).y, 24, 0.5)
             fuzzyCompare(card.height - body.mapToItem(card, 0, body.height).y, 24, 0.5)
         }

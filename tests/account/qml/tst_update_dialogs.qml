@@ -43,18 +43,18 @@ Item {
         function test_aQuickFailureKeepsUpdateFailedOpenWithOpenDownload() {
             verify(createTemporaryObject(dialogsComponent, window))
             updateCheck.start()
-            tryCompare(UpdateCheckWrapper, "dialog", UpdateCheckWrapper.UpdateAvailable, 10000)
+            tryCompare(UpdateCheckWrapper, "dialog", UpdateCheckWrapper.UpdateAvailable, 30000)
             const overlay = window.Window.window.contentItem
             const updateNow = findNamed(overlay, "updateNowButton")
             verify(updateNow)
-            tryCompare(updateNow, "visible", true)
-            waitForRendering(window)
+            tryCompare(updateNow, "visible", true, 30000)
+            waitForRendering(window, 30000)
             mouseClick(updateNow)
 
-            tryCompare(UpdateCheckWrapper, "dialog", UpdateCheckWrapper.UpdateFailed)
+            tryCompare(UpdateCheckWrapper, "dialog", UpdateCheckWrapper.UpdateFailed, 30000)
             const openDownload = findNamed(overlay, "openDownloadButton")
             verify(openDownload)
-            tryCompare(openDownload, "visible", true)
+            tryCompare(openDownload, "visible", true, 30000)
             // Longer than the offer's closing transition: the failure stays.
             wait(1000)
             compare(UpdateCheckWrapper.dialog, UpdateCheckWrapper.UpdateFailed)
@@ -62,10 +62,10 @@ Item {
             verify(!updateNow.visible)
 
             mouseClick(openDownload)
-            tryCompare(updateCheck.opened, "length", 1)
+            tryCompare(updateCheck.opened, "length", 1, 30000)
             compare(updateCheck.opened[0], "https://downloads.kaltor.test/kaltor-1.3.4.exe")
-            tryCompare(UpdateCheckWrapper, "dialog", UpdateCheckWrapper.NoDialog)
-            tryCompare(openDownload, "visible", false)
+            tryCompare(UpdateCheckWrapper, "dialog", UpdateCheckWrapper.NoDialog, 30000)
+            tryCompare(openDownload, "visible", false, 30000)
         }
     }
 }

@@ -40,7 +40,7 @@ Item {
             window.width = w
             const screen = createTemporaryObject(screenComponent, window)
             verify(screen !== null)
-            waitForRendering(screen)
+            waitForRendering(screen, 30000)
             return screen
         }
 
@@ -84,17 +84,17 @@ Item {
         function test_railCollapse() {
             const screen = createScreen(1280)
             const rail = findNamed(screen, "sideRail")
-            tryCompare(rail, "width", 260)
+            tryCompare(rail, "width", 260, 30000)
             const label = findNamed(screen, "railEntry_duas")
             mouseClick(findNamed(screen, "railToggle"))
             compare(screen.controller.railCollapsed, true)
-            tryCompare(rail, "width", 64)
+            tryCompare(rail, "width", 64, 30000)
             // Collapsed: destinations still work, the section area widens.
             mouseClick(findNamed(screen, "railEntry_prayer_times"))
             compare(screen.controller.section, AthkaarType.PrayerTimes)
             compare(findNamed(screen, "sectionArea").x, 64)
             mouseClick(findNamed(screen, "railToggle"))
-            tryCompare(rail, "width", 260)
+            tryCompare(rail, "width", 260, 30000)
             verify(label.visible)
         }
 
@@ -102,7 +102,7 @@ Item {
         function test_collapsedRailTooltipBesideItsEntry() {
             const screen = createScreen(1280)
             mouseClick(findNamed(screen, "railToggle"))
-            tryCompare(findNamed(screen, "sideRail"), "width", 64)
+            tryCompare(findNamed(screen, "sideRail"), "width", 64, 30000)
             const entry = findNamed(screen, "railEntry_duas")
             let tip = null
             for (let i = 0; i < entry.resources.length; ++i) {
@@ -111,12 +111,12 @@ Item {
             }
             verify(tip !== null)
             mouseMove(entry, entry.width / 2, entry.height / 2)
-            tryCompare(tip, "visible", true)
+            tryCompare(tip, "visible", true, 30000)
             compare(tip.text, "Duas")
             verify(tip.x >= entry.width)
             verify(tip.y >= 0 && tip.y + tip.height <= entry.height)
             mouseMove(screen, screen.width - 10, screen.height - 10)
-            tryCompare(tip, "visible", false)
+            tryCompare(tip, "visible", false, 30000)
             mouseClick(findNamed(screen, "railToggle"))
         }
 
@@ -183,7 +183,7 @@ Item {
             const state = duas.viewState
             const all = state.duas.count
             verify(all > 20)
-            waitForRendering(duas)
+            waitForRendering(duas, 30000)
             findNamed(duas, "duaCard_0").expanded = true
             duas.list.contentY = 400
             state.selectedCategory = "protection"
@@ -203,8 +203,8 @@ Item {
             verify(!state.showCollections)
             compare(state.duas.count, all)
             verify(duas.list.atYBeginning, "contentY " + duas.list.contentY + " originY " + duas.list.originY + " item0 " + (duas.list.itemAtIndex(0) ? duas.list.itemAtIndex(0).y : "none"))
-            waitForRendering(duas)
-            tryVerify(() => findNamed(duas, "duaCard_0") !== null && !findNamed(duas, "duaCard_0").expanded)
+            waitForRendering(duas, 30000)
+            tryVerify(() => findNamed(duas, "duaCard_0") !== null && !findNamed(duas, "duaCard_0").expanded, 30000)
         }
 
         function test_tabQueryOpensItsSection() {

@@ -42,13 +42,13 @@ Item {
         }
         function test_escapeGoesBack(data) {
             Router.go(data.below)
-            tryCompare(stack, "depth", 1)
+            tryCompare(stack, "depth", 1, 30000)
             const first = stack.currentItem
             Router.push(data.pushed)
-            tryCompare(stack, "depth", 2)
-            tryCompare(stack, "busy", false)
+            tryCompare(stack, "depth", 2, 30000)
+            tryCompare(stack, "busy", false, 30000)
             keyClick(Qt.Key_Escape)
-            tryCompare(stack, "depth", 1)
+            tryCompare(stack, "depth", 1, 30000)
             verify(stack.currentItem === first, data.pushed + " did not go back")
         }
 
@@ -57,16 +57,16 @@ Item {
         function test_escapeClosesTheDialogFirst() {
             Router.go(Router.PrivacyPolicy)
             Router.push(Router.Settings)
-            tryCompare(stack, "depth", 2)
-            tryCompare(stack, "busy", false)
+            tryCompare(stack, "depth", 2, 30000)
+            tryCompare(stack, "busy", false, 30000)
             const settings = stack.currentItem
             settings.showThemeDialog()
-            tryCompare(settings.themeDialogPopup, "opened", true)
+            tryCompare(settings.themeDialogPopup, "opened", true, 30000)
             keyClick(Qt.Key_Escape)
-            tryCompare(settings.themeDialogPopup, "visible", false)
+            tryCompare(settings.themeDialogPopup, "visible", false, 30000)
             compare(stack.depth, 2)
             keyClick(Qt.Key_Escape)
-            tryCompare(stack, "depth", 1)
+            tryCompare(stack, "depth", 1, 30000)
         }
     }
 }

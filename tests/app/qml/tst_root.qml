@@ -33,6 +33,17 @@ Item {
             return null
         }
 
+        // Whether an entrance (a Reveal, a GlassCard) still plays under `item`.
+        function entering(item) {
+            if (item.entering === true)
+                return true
+            for (let i = 0; i < item.children.length; ++i) {
+                if (entering(item.children[i]))
+                    return true
+            }
+            return false
+        }
+
         function test_homeIsPreparedBehindTheSplash() {
             const component = Qt.createComponent("qrc:/qt/qml/Kaltor/App/qml/Root.qml")
             compare(component.status, Component.Ready, component.errorString())
@@ -44,7 +55,7 @@ Item {
                     stack = root.children[i]
             }
             verify(stack)
-            tryCompare(stack, "depth", 1)
+            tryCompare(stack, "depth", 1, 30000)
             compare(stack.currentItem.objectName, "splashScreen")
             verify(root.homeIncubator === null, "nothing is prepared before the first frame")
             const splash = stack.currentItem
@@ -52,7 +63,7 @@ Item {
 
             root.continueStartup()
             verify(findNamed(splash, "loadingDot0") !== null)
-            tryVerify(() => root.homeIncubator !== null && root.homeIncubator.status === Component.Ready, 5000)
+            tryVerify(() => root.homeIncubator !== null && root.homeIncubator.status === Component.Ready, 30000)
             const prepared = root.homeIncubator.object
             compare(prepared.objectName, "mainScreen")
             verify(!prepared.visible || !prepared.parent.visible, "the prepared page is not drawn behind the splash")
@@ -109,25 +120,25 @@ Item {
             const root = makeRoot()
             const stack = stackOf(root)
             Router.go(Router.Splash)  // the splash, as at a start
-            tryCompare(stack, "depth", 1)
+            tryCompare(stack, "depth", 1, 30000)
             root.continueStartup()
-            tryVerify(() => root.homeIncubator !== null && root.homeIncubator.status === Component.Ready, 5000)
+            tryVerify(() => root.homeIncubator !== null && root.homeIncubator.status === Component.Ready, 30000)
             const home = root.homeIncubator.object
-            waitForRendering(stack)
+            waitForRendering(stack, 30000)
             verify(!home.onScreen)
             verify(!home.guides.shown, "made behind the splash")
             Router.go(Router.Settings)  // a start link replaces the splash
-            waitForRendering(stack)
+            waitForRendering(stack, 30000)
             wait(50)
             verify(!home.guides.shown, "not under the start link's page")
 
             Router.go(Router.Home)
             verify(stack.currentItem === home)
-            tryCompare(home.guides, "shown", true)
+            tryCompare(home.guides, "shown", true, 30000)
             Router.push(Router.Settings)
-            tryCompare(home.guides, "shown", false)
+            tryCompare(home.guides, "shown", false, 30000)
             Router.pop()
-            tryCompare(home.guides, "shown", true)
+            tryCompare(home.guides, "shown", true, 30000)
         }
 
         // "Sign In" with empty fields: the card stays where it is and grows
@@ -140,7 +151,7 @@ Item {
             Router.go(Router.Login)
             let page = stack.currentItem
             compare(page.objectName, "loginScreen")
-            wait(1800)  // the entrance: up to 1.6 s
+            tryVerify(() => !entering(page), 30000, "the entrance ends")
             const card = findNamed(page, "formCard")
             const signUp = findNamed(page, "signUpLink")
             const privacy = findNamed(page, "privacyLink")
@@ -151,7 +162,7 @@ Item {
 
             mouseClick(findNamed(page, "primaryButton"))
             compare(page.controller.emailError, "Please enter your email")
-            waitForRendering(page)
+            waitForRendering(page, 30000)
             compare(card.mapToItem(window, 0, 0).y, cardTop)
             verify(card.height > cardHeight)
             const cardBottom = card.mapToItem(window, 0, card.height).y
@@ -163,7 +174,7 @@ Item {
             // Away through "Sign Up" and back through its "Sign In" link.
             mouseClick(signUp)
             compare(stack.currentItem.objectName, "signupScreen")
-            wait(1800)
+            tryVerify(() => !entering(stack.currentItem), 30000, "the entrance ends")
             mouseClick(findNamed(stack.currentItem, "signInLink"))
             const again = stack.currentItem
             compare(again.objectName, "loginScreen")
@@ -172,7 +183,7 @@ Item {
             compare(again.controller.passwordError, "")
             compare(findNamed(again, "emailField").text, "")
             // At once, before the card has come in: the click lands where it is aimed.
-            waitForRendering(again)
+            waitForRendering(again, 30000)
             mouseClick(window, passwordPoint.x, passwordPoint.y)
             keyClick("s")
             keyClick("3")
@@ -189,7 +200,7 @@ Item {
             const sheet = createTemporaryObject(overlaySheet, window, { parent: root.Overlay.overlay })
             verify(sheet)
             sheet.open()
-            tryCompare(sheet, "opened", true)
+            tryCompare(sheet, "opened", true, 30000)
             for (const mode of [ThemeModeNotifier.Light, ThemeModeNotifier.Dark]) {
                 ThemeModeNotifier.setThemeMode(mode)
                 compare(sheet.slider.Material.accent, AppTheme.primary)

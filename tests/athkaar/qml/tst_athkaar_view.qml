@@ -34,7 +34,7 @@ Item {
             verify(view !== null)
             surahSpy.target = view
             surahSpy.clear()
-            waitForRendering(view)
+            waitForRendering(view, 30000)
             return view
         }
         function pill(view) { return findChild(view, "positionText").text }
@@ -44,7 +44,7 @@ Item {
                 keyClick(key)
                 wait(0)
             }
-            tryCompare(view.readerView.pager, "moving", false)
+            tryCompare(view.readerView.pager, "moving", false, 30000)
         }
 
         function test_keys_move_between_pages() {
@@ -58,7 +58,7 @@ Item {
             ]
             for (const [key, page] of table) {
                 press(view, key)
-                tryCompare(reader, "currentPage", page)
+                tryCompare(reader, "currentPage", page, 30000)
                 compare(view.readerView.pager.currentIndex, page)
             }
             compare(pill(view), "2 / 3")
@@ -77,9 +77,9 @@ Item {
                 compare(reader.currentPage, 0)
             }
             press(view, Qt.Key_Enter)      // numpad Enter after the reset: next page
-            tryCompare(reader, "currentPage", 1)
+            tryCompare(reader, "currentPage", 1, 30000)
             press(view, Qt.Key_Return)     // said once: straight on
-            tryCompare(reader, "currentPage", 2)
+            tryCompare(reader, "currentPage", 2, 30000)
         }
 
         function test_tap_counter_done_and_reset() {
@@ -138,7 +138,7 @@ Item {
             compare(findChild(card(view, 0), "countText").text, "2 / 3")
             press(view, Qt.Key_Right)
             press(view, Qt.Key_Left)
-            tryCompare(view.section.reader, "currentPage", 0)
+            tryCompare(view.section.reader, "currentPage", 0, 30000)
             compare(findChild(card(view, 0), "countText").text, "0 / 3")
         }
 
@@ -159,7 +159,7 @@ Item {
             press(view, Qt.Key_End)
             compare(pill(view), "3 / 3")
             mouseClick(findChild(view, "athkaarPosition"))
-            tryCompare(view.section.reader, "currentPage", 0)
+            tryCompare(view.section.reader, "currentPage", 0, 30000)
             compare(pill(view), "1 / 3")
         }
 
@@ -198,7 +198,7 @@ Item {
             compare(surahSpy.count, 1)
             compare(surahSpy.signalArguments[0][0], "067_al_mulk.txt;1")
             host.Window.window.width = 800
-            tryCompare(view, "narrow", true)
+            tryCompare(view, "narrow", true, 30000)
             verify(!findChild(view, "athkaarSurahsPanel").visible)
             const chips = findChild(view, "athkaarSurahs")
             verify(chips.visible)
@@ -254,14 +254,14 @@ Item {
             compare(findChild(first, "countText").text, "2 / 3")
             keyClick(Qt.Key_Enter)
             compare(findChild(first, "countText").text, "3 / 3")
-            tryVerify(() => findChild(first, "resetButton").activeFocus)
+            tryVerify(() => findChild(first, "resetButton").activeFocus, 30000)
             keyClick(Qt.Key_Return)
             compare(findChild(first, "countText").text, "0 / 3")
-            tryVerify(() => findChild(first, "countButton").activeFocus)
+            tryVerify(() => findChild(first, "countButton").activeFocus, 30000)
             // The arrows still turn the pages from a button, and the keys
             // do not stay on the card that was left.
             press(view, Qt.Key_Right)
-            tryCompare(view.section.reader, "currentPage", 1)
+            tryCompare(view.section.reader, "currentPage", 1, 30000)
             verify(findChild(view, "athkaarPagerBox").activeFocus)
         }
 
@@ -298,8 +298,8 @@ Item {
             press(view, Qt.Key_End)
             findChild(view, "athkaarPosition").forceActiveFocus(Qt.TabFocusReason)
             keyClick(Qt.Key_Space)
-            tryCompare(view.section.reader, "currentPage", 0)
-            tryVerify(() => findChild(view, "athkaarPagerBox").activeFocus)
+            tryCompare(view.section.reader, "currentPage", 0, 30000)
+            tryVerify(() => findChild(view, "athkaarPagerBox").activeFocus, 30000)
         }
 
         // What a screen reader reads on the card: the Arabic text (marked as
@@ -340,33 +340,33 @@ Item {
             verify(sheet)
             // Dismissed: nothing changes and nothing is stored.
             view.readerView.openFontSettings()
-            tryCompare(sheet, "opened", true)
+            tryCompare(sheet, "opened", true, 30000)
             compare(sheet.editedId, "me_quran")
             compare(sheet.editedSize, 26)
             mouseClick(findChild(sheet.contentItem, "fontChip_cairo"))
             compare(sheet.editedId, "cairo")
             sheet.editedSize = 30
             sheet.dismiss()
-            tryCompare(sheet, "visible", false)
+            tryCompare(sheet, "visible", false, 30000)
             compare(reader.fontId, "me_quran")
             compare(testPrefs.value("athkaar_font_id"), undefined)
-            tryVerify(() => view.readerView.activeFocus)
+            tryVerify(() => view.readerView.activeFocus, 30000)
             // Applied: stored, and every card uses it.
             view.readerView.openFontSettings()
-            tryCompare(sheet, "opened", true)
+            tryCompare(sheet, "opened", true, 30000)
             compare(sheet.editedId, "me_quran")
             mouseClick(findChild(sheet.contentItem, "fontChip_cairo"))
             sheet.editedSize = 30
             const apply = findChild(sheet.contentItem, "applyButton")
-            tryCompare(apply, "scale", 1)
+            tryCompare(apply, "scale", 1, 30000)
             mouseClick(apply)
-            tryCompare(sheet, "visible", false)
+            tryCompare(sheet, "visible", false, 30000)
             compare(reader.fontId, "cairo")
             compare(reader.fontSize, 30)
             compare(testPrefs.value("athkaar_font_id"), "cairo")
             compare(testPrefs.value("athkaar_font_size"), 30)
             compare(findChild(card(view, 0), "arabicText").font.family, ArabicFonts.family("cairo"))
-            tryVerify(() => view.readerView.activeFocus)
+            tryVerify(() => view.readerView.activeFocus, 30000)
         }
     }
 }

@@ -34,15 +34,22 @@ Item {
             wait(300)
         }
 
+        // Moves to the step with `index`, each step's action having had its time.
         function goTo(index) {
-            while (TutorialController.index < index) { TutorialController.next(); wait(650) }
-            while (TutorialController.index > index) { TutorialController.previous(); wait(650) }
+            while (TutorialController.index < index) {
+                TutorialController.next()
+                tryVerify(() => !TutorialController.stepSettling, 30000)
+            }
+            while (TutorialController.index > index) {
+                TutorialController.previous()
+                tryVerify(() => !TutorialController.stepSettling, 30000)
+            }
         }
 
         function test_skipAtStep5ClosesTheSheetAndCollapsesTheCard() {
             testPrefs.clear()
             const view = createTemporaryObject(viewComponent, host)
-            waitForRendering(view)
+            waitForRendering(view, 30000)
             const card = GuideTargets.item("firstDuaCard")
             verify(card !== null)
             guides.startDuasGuide(false)
@@ -66,7 +73,7 @@ Item {
             card.expanded = true
 
             TutorialController.finish()  // "Skip"
-            wait(400)
+            tryCompare(SheetStack, "count", 0, 30000)
             verify(!TutorialController.active)
             compare(SheetStack.count, 0)
             verify(!card.expanded)

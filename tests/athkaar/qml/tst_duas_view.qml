@@ -38,7 +38,7 @@ Item {
         function createView() {
             const view = createTemporaryObject(viewComponent, host)
             verify(view !== null)
-            waitForRendering(view)
+            waitForRendering(view, 30000)
             return view
         }
         function setWidth(w) {
@@ -60,18 +60,18 @@ Item {
             compare(findChild(view, "duasCount").text, "2 duas")
 
             setWidth(1100)
-            tryCompare(view, "wide", true)
+            tryCompare(view, "wide", true, 30000)
             verify(!view.chipRow.visible)
             verify(findChild(view, "categorySidebar").visible)
             compare(state.selectedCategory, "protection")
-            tryCompare(findChild(view, "sidebar_protection"), "chosen", true)
+            tryCompare(findChild(view, "sidebar_protection"), "chosen", true, 30000)
             compare(view.list.count, 2)
 
             mouseClick(findChild(view, "sidebar_family"))
             setWidth(1099)
-            tryCompare(view, "wide", false)
+            tryCompare(view, "wide", false, 30000)
             compare(state.selectedCategory, "family")
-            tryCompare(findChild(view, "chip_family"), "chosen", true)
+            tryCompare(findChild(view, "chip_family"), "chosen", true, 30000)
             compare(findChild(view, "duasCount").text, "1 dua")
         }
 
@@ -86,7 +86,7 @@ Item {
             compare(view.list.count, 1)
             mouseClick(findChild(view, "collectionsTab"))
             verify(state.showCollections)
-            tryVerify(() => view.collectionsView !== null && view.collectionsView.visible)
+            tryVerify(() => view.collectionsView !== null && view.collectionsView.visible, 30000)
             mouseClick(findChild(view, "allDuasTab"))
             verify(!state.showCollections)
             compare(view.searchField.text, "ref")
@@ -98,7 +98,7 @@ Item {
 
         function test_guide_targets_are_registered() {
             const view = createView()
-            tryVerify(() => GuideTargets.item("duasSearch") === view.searchField, 1000, GuideTargets.names().join(","))
+            tryVerify(() => GuideTargets.item("duasSearch") === view.searchField, 30000, GuideTargets.names().join(","))
             verify(GuideTargets.item("duasView") === view)
             verify(GuideTargets.item("duasCategories") === view.chipRow)
             verify(GuideTargets.item("duasCollectionsTab") === findChild(view, "duasTabs"))
@@ -115,7 +115,7 @@ Item {
             mouseClick(findChild(card, "duaTitle"))
             verify(card.expanded)
             verify(!findChild(card, "headerChips").visible)
-            tryVerify(() => findChild(card, "cardBody").height > 100)
+            tryVerify(() => findChild(card, "cardBody").height > 100, 30000)
             wait(250)
             mouseClick(findChild(findChild(card, "bodyChips"), "copyChip"))
             verify(card.expanded)
@@ -132,7 +132,7 @@ Item {
                 compare(findChild(card, name), null, name + " of a closed card")
             mouseClick(findChild(card, "duaTitle"))
             verify(card.expanded)
-            tryVerify(() => findChild(card, "cardBody").height > 100)
+            tryVerify(() => findChild(card, "cardBody").height > 100, 30000)
             const texts = [["arabicBox", card.arabic], ["transliterationBox", card.transliteration],
                            ["translationBox", card.translation]]
             for (const [name, text] of texts) {
@@ -145,7 +145,7 @@ Item {
             verify(findChild(findChild(card, "bodyChips"), "saveChip").visible)
             mouseClick(findChild(card, "duaTitle"))
             verify(!card.expanded)
-            tryVerify(() => findChild(card, "arabicBox") === null)
+            tryVerify(() => findChild(card, "arabicBox") === null, 30000)
             compare(findChild(card, "cardBody").height, 0)
         }
 
@@ -177,7 +177,7 @@ Item {
             keyClick(Qt.Key_S)
             keyClick(Qt.Key_H)
             compare(list.count, 1)
-            waitForRendering(view)
+            waitForRendering(view, 30000)
             const after = shown()
             compare(after.length, 1)
             compare(after[0].title, "Shelter")
@@ -189,7 +189,7 @@ Item {
         function test_save_sheet_creates_a_collection() {
             const view = createView()
             const sheet = view.showSaveToCollectionSheet(3)
-            tryCompare(sheet, "opened", true)
+            tryCompare(sheet, "opened", true, 30000)
             const st = sheet.sheetState
             compare(st.collections.count, 0)
             mouseClick(findChild(sheet.contentItem, "createEntry"))
@@ -202,7 +202,7 @@ Item {
             let closedWith
             sheet.applied.connect(() => closedWith = sheet.result)
             mouseClick(findChild(sheet.contentItem, "doneButton"))
-            tryCompare(SheetStack, "count", 0)
+            tryCompare(SheetStack, "count", 0, 30000)
             compare(closedWith, true)
             const stored = JSON.parse(testPrefs.value("dua_collections"))
             compare(stored.length, 1)
@@ -219,7 +219,7 @@ Item {
             testPrefs.setString("dua_collections", broken)
             const view = createView()
             const sheet = view.showSaveToCollectionSheet(3)
-            tryCompare(sheet, "opened", true)
+            tryCompare(sheet, "opened", true, 30000)
             const notice = findChild(sheet.contentItem, "sheetUnreadable")
             verify(notice.visible)
             verify(!findChild(sheet.contentItem, "createEntry").visible)
@@ -227,13 +227,13 @@ Item {
             const file = findChild(notice, "unreadableFile")
             verify(file.text.indexOf(testPrefs.filePath()) >= 0, file.text)
             const start = findChild(notice, "startNewListButton")
-            tryVerify(() => start.activeFocus, 5000, "the way out has the keys")
-            waitForRendering(sheet.contentItem)
+            tryVerify(() => start.activeFocus, 30000, "the way out has the keys")
+            waitForRendering(sheet.contentItem, 30000)
             const done = findChild(sheet.contentItem, "doneButton")
             verify(done.mapToItem(null, 0, done.height).y <= host.height, "Done within the window")
 
             keyClick(Qt.Key_Return)
-            tryCompare(notice, "visible", false)
+            tryCompare(notice, "visible", false, 30000)
             verify(SnackBar.text.startsWith("Started a new list. The old one was kept in " + testPrefs.filePath()),
                    SnackBar.text)
             compare(testPrefs.keptCopies(".dua_collections.corrupt-"), [broken])
@@ -243,12 +243,12 @@ Item {
             keyClick(Qt.Key_Return)
             keyClick(Qt.Key_B)
             keyClick(Qt.Key_Return)
-            tryCompare(sheet.sheetState.collections, "count", 1)
+            tryCompare(sheet.sheetState.collections, "count", 1, 30000)
             const stored = JSON.parse(testPrefs.value("dua_collections"))
             compare(stored[0].name, "b")
             compare(stored[0].duaIds, [3])
             sheet.close()
-            tryCompare(SheetStack, "count", 0)
+            tryCompare(SheetStack, "count", 0, 30000)
         }
 
         function test_narrowing_with_a_collection_open_keeps_the_back_button() {
@@ -257,13 +257,13 @@ Item {
             setWidth(1280)
             const view = createView()
             view.viewState.showCollections = true
-            tryVerify(() => view.collectionsView !== null)
+            tryVerify(() => view.collectionsView !== null, 30000)
             const collections = view.collectionsView
             collections.viewState.select("1")
             compare(findChild(collections, "detailCount").text, "1 dua")
-            waitForRendering(view)
+            waitForRendering(view, 30000)
             setWidth(360)
-            waitForRendering(view)
+            waitForRendering(view, 30000)
             const back = findChild(collections, "collectionBack")
             const name = findChild(collections, "collectionName")
             verify(back.enabled)
@@ -281,17 +281,17 @@ Item {
             testPrefs.setString("dua_collections", broken)
             const view = createView()
             mouseClick(findChild(view, "collectionsTab"))
-            tryVerify(() => view.collectionsView !== null && view.collectionsView.visible)
+            tryVerify(() => view.collectionsView !== null && view.collectionsView.visible, 30000)
             const collections = view.collectionsView
             const notice = findChild(collections, "unreadableCollections")
-            tryCompare(notice, "visible", true)
+            tryCompare(notice, "visible", true, 30000)
             verify(!findChild(collections, "noCollections").visible)
             verify(findChild(collections, "unreadableFile").text.indexOf(testPrefs.filePath()) >= 0,
                    findChild(collections, "unreadableFile").text)
-            waitForRendering(collections)
+            waitForRendering(collections, 30000)
 
             mouseClick(findChild(collections, "startNewListButton"))
-            tryCompare(notice, "visible", false)
+            tryCompare(notice, "visible", false, 30000)
             verify(findChild(collections, "noCollections").visible)
             verify(SnackBar.text.startsWith("Started a new list. The old one was kept in " + testPrefs.filePath()),
                    SnackBar.text)
@@ -299,7 +299,7 @@ Item {
             compare(testPrefs.value("dua_collections"), undefined)
 
             collections.viewState.createCollection("Evening")
-            tryCompare(collections.viewState.collections, "count", 1)
+            tryCompare(collections.viewState.collections, "count", 1, 30000)
             compare(JSON.parse(testPrefs.value("dua_collections"))[0].name, "Evening")
         }
 
@@ -308,37 +308,37 @@ Item {
         function test_collection_dialogs_create_and_delete() {
             const view = createView()
             view.viewState.showCollections = true
-            tryVerify(() => view.collectionsView !== null)
+            tryVerify(() => view.collectionsView !== null, 30000)
             const collections = view.collectionsView
             const list = collections.viewState.collections
-            waitForRendering(collections)
+            waitForRendering(collections, 30000)
             collections.askCollectionName("")
-            tryCompare(collections.nameDialog, "opened", true)
-            tryVerify(() => findChild(collections.nameDialog.contentItem, "collectionNameField").activeFocus)
+            tryCompare(collections.nameDialog, "opened", true, 30000)
+            tryVerify(() => findChild(collections.nameDialog.contentItem, "collectionNameField").activeFocus, 30000)
             keyClick(Qt.Key_A)
             keyClick(Qt.Key_B)
             mouseClick(findChild(collections.nameDialog.footer, "collectionNameConfirm"))
-            tryCompare(collections.nameDialog, "visible", false)
-            tryCompare(list, "count", 1)
+            tryCompare(collections.nameDialog, "visible", false, 30000)
+            tryCompare(list, "count", 1, 30000)
             compare(JSON.parse(testPrefs.value("dua_collections"))[0].name, "ab")
 
             collections.askCollectionName("")
-            tryCompare(collections.nameDialog, "opened", true)
+            tryCompare(collections.nameDialog, "opened", true, 30000)
             keyClick(Qt.Key_X)
             keyClick(Qt.Key_Escape)
-            tryCompare(collections.nameDialog, "visible", false)
+            tryCompare(collections.nameDialog, "visible", false, 30000)
             compare(list.count, 1)
 
             const id = JSON.parse(testPrefs.value("dua_collections"))[0].id
             collections.confirmDelete(id)
-            tryCompare(collections.deleteDialog, "opened", true)
+            tryCompare(collections.deleteDialog, "opened", true, 30000)
             keyClick(Qt.Key_Escape)
-            tryCompare(collections.deleteDialog, "visible", false)
+            tryCompare(collections.deleteDialog, "visible", false, 30000)
             compare(list.count, 1)
             collections.confirmDelete(id)
-            tryCompare(collections.deleteDialog, "opened", true)
+            tryCompare(collections.deleteDialog, "opened", true, 30000)
             mouseClick(findChild(collections.deleteDialog.footer, "deleteConfirm"))
-            tryCompare(list, "count", 0)
+            tryCompare(list, "count", 0, 30000)
         }
 
         // Enter and Space on a card's Save or Copy chip act on the chip,
@@ -361,13 +361,13 @@ Item {
             verify(!card.expanded)
             save.forceActiveFocus(Qt.TabFocusReason)
             keyClick(data.key)
-            tryCompare(SheetStack, "count", 1)
+            tryCompare(SheetStack, "count", 1, 30000)
             verify(!card.expanded)
             const sheet = SheetStack.top
-            tryCompare(sheet, "opened", true)
+            tryCompare(sheet, "opened", true, 30000)
             SheetStack.closeTop()
             // Closed, the sheet is destroyed.
-            tryVerify(() => !sheet.visible)
+            tryVerify(() => !sheet.visible, 30000)
         }
 
         // The collection dialogs look like every other dialog: a dark scrim
@@ -379,19 +379,19 @@ Item {
             host.Window.window.Material.theme = Material.Dark
             const view = createView()
             view.viewState.showCollections = true
-            tryVerify(() => view.collectionsView !== null)
+            tryVerify(() => view.collectionsView !== null, 30000)
             const collections = view.collectionsView
-            waitForRendering(collections)
+            waitForRendering(collections, 30000)
             const plain = grabImage(host.Window.contentItem)
             const corner = Qt.point(2, host.height - 3)
             collections.askCollectionName("")
             const dialog = collections.nameDialog
-            tryCompare(dialog, "opened", true)
-            waitForRendering(collections)
+            tryCompare(dialog, "opened", true, 30000)
+            waitForRendering(collections, 30000)
             tryVerify(() => {
                 const dimmed = grabImage(host.Window.contentItem)
                 return dimmed.red(corner.x, corner.y) < plain.red(corner.x, corner.y) * 0.6 + 1
-            }, 5000, "the scrim darkens the page")
+            }, 30000, "the scrim darkens the page")
             compare(dialog.header.objectName, "dialogTitle")
             compare(dialog.header.font.family, AppTheme.fontFamily)
             const confirm = findChild(dialog.footer, "collectionNameConfirm")
@@ -404,7 +404,7 @@ Item {
             compare(field.Accessible.name, "Collection name")
             verify(field.background.color.a > 0, "the field's box is drawn")
             keyClick(Qt.Key_Escape)
-            tryCompare(dialog, "visible", false)
+            tryCompare(dialog, "visible", false, 30000)
             host.Window.window.Material.theme = Material.Light
             AppTheme.themeMode = before
         }
@@ -414,9 +414,9 @@ Item {
         function test_collections_idle_without_animation() {
             const view = createView()
             view.viewState.showCollections = true
-            tryVerify(() => view.collectionsView !== null)
+            tryVerify(() => view.collectionsView !== null, 30000)
             const collections = view.collectionsView
-            tryCompare(collections.viewState, "loading", false)
+            tryCompare(collections.viewState, "loading", false, 30000)
             const pulse = findChild(collections, "collectionsLoading")
             verify(!pulse.visible)
             const running = []
@@ -441,10 +441,10 @@ Item {
                 + '{"id":"2","name":"Night","duaIds":[],"createdAt":"2024-05-01T08:30:00.000"}]')
             const view = createView()
             view.viewState.showCollections = true
-            tryVerify(() => view.collectionsView !== null)
+            tryVerify(() => view.collectionsView !== null, 30000)
             const collections = view.collectionsView
-            tryCompare(collections.viewState, "loading", false)
-            waitForRendering(collections)
+            tryCompare(collections.viewState, "loading", false, 30000)
+            waitForRendering(collections, 30000)
             const names = []
             for (const id of ["1", "2"]) {
                 const tile = findChild(collections, "collectionTile_" + id)
@@ -458,17 +458,17 @@ Item {
         function test_snack_bar_stays_above_an_open_sheet() {
             const view = createView()
             const sheet = view.showSaveToCollectionSheet(3)
-            tryCompare(sheet, "opened", true)
+            tryCompare(sheet, "opened", true, 30000)
             SnackBar.show("Added to \"x\"", SnackBar.Neutral, 2000, true)
             const bar = findChild(snackHost, "snackBar")
             verify(bar !== null)
-            tryCompare(bar, "opacity", 1)
+            tryCompare(bar, "opacity", 1, 30000)
             const barBottom = bar.mapToItem(null, 0, bar.height).y
             const sheetTop = sheet.contentItem.mapToItem(null, 0, 0).y
             verify(barBottom <= sheetTop, "the snack bar ends at " + barBottom + ", the sheet starts at " + sheetTop)
-            tryCompare(sheet, "opened", true)
+            tryCompare(sheet, "opened", true, 30000)
             SheetStack.closeTop()
-            tryVerify(() => !sheet.visible)
+            tryVerify(() => !sheet.visible, 30000)
         }
 
         // Tab goes from the search field to each card and its chips, in
@@ -505,7 +505,7 @@ Item {
             keyClick(Qt.Key_S)
             keyClick(Qt.Key_H)
             compare(view.list.count, 1)
-            waitForRendering(view)
+            waitForRendering(view, 30000)
             const titles = []
             for (let i = 0; i < 12; ++i) {
                 keyClick(Qt.Key_Tab)

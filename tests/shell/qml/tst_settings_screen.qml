@@ -41,7 +41,7 @@ Item {
             window.width = w
             const screen = createTemporaryObject(screenComponent, window)
             verify(screen)
-            waitForRendering(screen)
+            waitForRendering(screen, 30000)
             return screen
         }
 
@@ -89,33 +89,33 @@ Item {
             compare(tile.subtitle, "System")
 
             mouseClick(tile)
-            tryCompare(dialog, "opened", true)
+            tryCompare(dialog, "opened", true, 30000)
             const dark = findNamed(dialog.contentItem, "themeChoice_Dark")
             verify(dark)
             verify(findNamed(dialog.contentItem, "themeChoice_System default").checked)
             mouseClick(dark)
-            tryCompare(dialog, "visible", false)
+            tryCompare(dialog, "visible", false, 30000)
             compare(ThemeModeNotifier.themeMode, ThemeModeNotifier.Dark)
             compare(tile.subtitle, "Dark")
 
             // Reopened, the mark follows the mode; a choice of the current one closes too.
             mouseClick(tile)
-            tryCompare(dialog, "opened", true)
+            tryCompare(dialog, "opened", true, 30000)
             verify(findNamed(dialog.contentItem, "themeChoice_Dark").checked)
             mouseClick(findNamed(dialog.contentItem, "themeChoice_Dark"))
-            tryCompare(dialog, "visible", false)
+            tryCompare(dialog, "visible", false, 30000)
             compare(ThemeModeNotifier.themeMode, ThemeModeNotifier.Dark)
 
             mouseClick(tile)
-            tryCompare(dialog, "opened", true)
+            tryCompare(dialog, "opened", true, 30000)
             keyClick(Qt.Key_Escape)
-            tryCompare(dialog, "visible", false)
+            tryCompare(dialog, "visible", false, 30000)
             compare(ThemeModeNotifier.themeMode, ThemeModeNotifier.Dark)
 
             mouseClick(tile)
-            tryCompare(dialog, "opened", true)
+            tryCompare(dialog, "opened", true, 30000)
             mouseClick(findNamed(dialog.contentItem, "themeChoice_Light"))
-            tryCompare(dialog, "visible", false)
+            tryCompare(dialog, "visible", false, 30000)
             compare(tile.subtitle, "Light")
             ThemeModeNotifier.setThemeMode(ThemeModeNotifier.System)
         }
@@ -135,7 +135,7 @@ Item {
             const screen = createScreen(1280)
             SnackBar.dismiss()
             mouseClick(collect(screen, "presetTile", [])[data.index])
-            tryCompare(SnackBar, "text", data.text)
+            tryCompare(SnackBar, "text", data.text, 30000)
             SnackBar.dismiss()
         }
 

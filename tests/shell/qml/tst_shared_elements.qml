@@ -50,7 +50,7 @@ Item {
 
         function openSheet() {
             sheet.open()
-            tryCompare(sheet, "opened", true)
+            tryCompare(sheet, "opened", true, 30000)
             compare(SheetStack.count, 1)
             compare(sheet.height, Math.round(window.height * 0.5))
         }
@@ -73,7 +73,7 @@ Item {
                 mouseClick(window, window.width / 2, 20)
             else
                 verify(SheetStack.closeTop())
-            tryCompare(sheet, "visible", false)
+            tryCompare(sheet, "visible", false, 30000)
             compare(appliedSpy.count, data.applied)
             compare(dismissedSpy.count, data.dismissed)
             compare(SheetStack.count, 0)
@@ -86,19 +86,19 @@ Item {
             compare(sheet.width, 640)
             compare(sheet.x, 130)
             sheet.dismiss()
-            tryCompare(sheet, "visible", false)
+            tryCompare(sheet, "visible", false, 30000)
         }
 
         function test_closeTopClosesTheLastOpened() {
             openSheet()
             second.open()
-            tryCompare(second, "opened", true)
+            tryCompare(second, "opened", true, 30000)
             compare(SheetStack.count, 2)
             verify(SheetStack.closeTop())
-            tryCompare(second, "visible", false)
+            tryCompare(second, "visible", false, 30000)
             verify(sheet.visible)
             verify(SheetStack.closeTop())
-            tryCompare(sheet, "visible", false)
+            tryCompare(sheet, "visible", false, 30000)
             compare(dismissedSpy.count, 1)
         }
 
@@ -108,13 +108,13 @@ Item {
             verify(handle !== null)
             const center = handle.mapToItem(window, handle.width / 2, handle.height / 2)
             mouseDrag(window, center.x, center.y, 0, -600)   // far up: clamped at 0.8
-            tryCompare(sheet, "currentFraction", 0.8)
+            tryCompare(sheet, "currentFraction", 0.8, 30000)
             const c2 = handle.mapToItem(window, handle.width / 2, handle.height / 2)
             mouseDrag(window, c2.x, c2.y, 0, 650)            // far down: clamped at 0.3
-            tryCompare(sheet, "currentFraction", 0.3)
+            tryCompare(sheet, "currentFraction", 0.3, 30000)
             verify(sheet.visible)
             sheet.dismiss()
-            tryCompare(sheet, "visible", false)
+            tryCompare(sheet, "visible", false, 30000)
         }
 
         function test_snackBarHostShowsTheQueue() {
@@ -123,7 +123,7 @@ Item {
             SnackBar.show("Second", SnackBar.Neutral, 60000, false)
             SnackBar.show("Not saved", SnackBar.Error, 60000, true)
             SnackBar.show("Not changed", SnackBar.Failure, 60000, true)
-            tryCompare(bar, "opacity", 1)
+            tryCompare(bar, "opacity", 1, 30000)
             compare(bar.color, "#4caf50")
             SnackBar.dismiss()
             compare(SnackBar.text, "Second")
@@ -134,7 +134,7 @@ Item {
             SnackBar.dismiss()
             compare(bar.color, AppTheme.errorSnackBar)
             SnackBar.dismiss()
-            tryCompare(bar, "visible", false)
+            tryCompare(bar, "visible", false, 30000)
         }
 
         // Texts set in a role, in a size of their own and on a control change

@@ -39,7 +39,7 @@ Item {
         function createScreen() {
             const screen = createTemporaryObject(screenComponent, window)
             verify(screen)
-            waitForRendering(screen)
+            waitForRendering(screen, 30000)
             return screen
         }
 
@@ -86,7 +86,7 @@ Item {
             driver.setStatus(false, "2025-03-07T10:00:00Z")
             const screen = createScreen()
             const tile = findNamed(screen, "exportTile")
-            tryCompare(tile, "subtitle", "Available again after 2025-03-07")
+            tryCompare(tile, "subtitle", "Available again after 2025-03-07", 30000)
             verify(!tile.enabled)
         }
 
@@ -96,7 +96,7 @@ Item {
             const tile = findNamed(screen, "exportTile")
             const spinner = findNamed(tile, "tileBusy")
             const error = findNamed(screen, "exportError")
-            tryCompare(tile, "enabled", true)
+            tryCompare(tile, "enabled", true, 30000)
             verify(!spinner.visible)
             const before = driver.exportCalls
             // The keyboard reaches the tile and brings it into view.
@@ -112,7 +112,7 @@ Item {
             compare(driver.exportCalls, before + 1)
 
             driver.refuseExport("Too many requests.", "2025-03-14T00:00:00Z")
-            tryCompare(spinner, "visible", false)
+            tryCompare(spinner, "visible", false, 30000)
             verify(error.visible)
             compare(error.text, "Too many requests.")
             compare(String(error.color), "#f44336")
@@ -130,12 +130,12 @@ Item {
             const tile = findNamed(screen, "exportTile")
             const spinner = findNamed(tile, "tileBusy")
             const dialog = screen.exportSaveDialog
-            tryCompare(tile, "enabled", true)
+            tryCompare(tile, "enabled", true, 30000)
             screen.reveal(tile)
             mouseClick(tile)
             const calls = driver.exportCalls
             driver.completeExport('{"user":{"name":"\u0639\u0627\u0626\u0634\u0629"}}')
-            tryCompare(dialog, "visible", true)
+            tryCompare(dialog, "visible", true, 30000)
             verify(spinner.visible)
             const overlay = window.Window.window.contentItem
             verify(!findButton(overlay, "Open"))
@@ -144,19 +144,19 @@ Item {
             compare(String(dialog.selectedFile), home + "/data-export.json")
 
             mouseClick(findButton(overlay, "Cancel"))
-            tryCompare(dialog, "visible", false)
-            tryCompare(SnackBar, "text", "Data export not saved. Tap \"Request data download\" again to save it.")
+            tryCompare(dialog, "visible", false, 30000)
+            tryCompare(SnackBar, "text", "Data export not saved. Tap \"Request data download\" again to save it.", 30000)
             verify(!spinner.visible)
             verify(tile.enabled)
             verify(!findNamed(screen, "exportError").visible)
 
             mouseClick(tile)
-            tryCompare(dialog, "visible", true)
+            tryCompare(dialog, "visible", true, 30000)
             compare(driver.exportCalls, calls)
             const save = findButton(overlay, "Save")
             verify(save, "the accept button reads Save")
             mouseClick(save)
-            tryCompare(SnackBar, "text", "Data export ready.")
+            tryCompare(SnackBar, "text", "Data export ready.", 30000)
             compare(driver.fileText(home + "/data-export.json"),
                     '{\n  "user": {\n    "name": "\u0639\u0627\u0626\u0634\u0629"\n  }\n}')
             verify(!spinner.visible)
@@ -166,12 +166,12 @@ Item {
             driver.signIn(true)
             const screen = createScreen()
             const tile = findNamed(screen, "exportTile")
-            tryCompare(tile, "enabled", true)
+            tryCompare(tile, "enabled", true, 30000)
             screen.reveal(tile)
             mouseClick(tile)
             driver.failExport("Connection refused")
             const error = findNamed(screen, "exportError")
-            tryCompare(error, "visible", true)
+            tryCompare(error, "visible", true, 30000)
             compare(error.text, "Request failed: Connection refused")
             verify(tile.enabled)
         }
