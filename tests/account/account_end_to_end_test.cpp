@@ -4,6 +4,7 @@
 // made while the service is down survives a sign-out and a sign-in; a start
 // link restores the sign-in as the splash does.
 #include "account_test_support.h"
+#include "qml_faults.h"
 #include "scripted_server.h"
 
 #include <QDirIterator>
@@ -73,6 +74,8 @@ class AccountEndToEndTest : public ::testing::Test {
       process.kill();
       process.waitForFinished(5000);
     }
+    for (const QString& fault : test::qmlFaultsIn(QString::fromUtf8(process.readAllStandardError())))
+      ADD_FAILURE() << "a QML fault of ours in kaltor: " << fault.toStdString();
   }
 
   // Sends one command line and waits for a reply line starting with `expect`.

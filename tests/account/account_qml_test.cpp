@@ -11,6 +11,8 @@
 
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
+
+#include "qml_faults.h"
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QtPlugin>
@@ -107,6 +109,6 @@ class Setup : public QObject {
 
 }  // namespace kaltor
 
-QUICK_TEST_MAIN_WITH_SETUP(account_view_test, kaltor::Setup)
+KALTOR_QUICK_TEST_MAIN(account_view_test, kaltor::Setup)
 
 #include "account_qml_test.moc"

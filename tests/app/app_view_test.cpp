@@ -6,6 +6,8 @@
 
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
+
+#include "qml_faults.h"
 #include <QQmlEngine>
 
 Q_IMPORT_QML_PLUGIN(Kaltor_AppPlugin)
@@ -31,6 +33,6 @@ class Setup : public QObject {
   kaltor::AssetStore assets_{QStringLiteral(KALTOR_SOURCE_DIR)};
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(app_view, Setup)
+KALTOR_QUICK_TEST_MAIN(app_view, Setup)
 
 #include "app_view_test.moc"

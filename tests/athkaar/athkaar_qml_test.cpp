@@ -8,6 +8,8 @@
 
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
+
+#include "qml_faults.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -81,6 +83,6 @@ class Setup : public QObject {
 
 }  // namespace kaltor
 
-QUICK_TEST_MAIN_WITH_SETUP(athkaar_views, kaltor::Setup)
+KALTOR_QUICK_TEST_MAIN(athkaar_views, kaltor::Setup)
 
 #include "athkaar_qml_test.moc"

@@ -10,6 +10,8 @@
 
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
+
+#include "qml_faults.h"
 #include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -132,6 +134,6 @@ class Setup : public QObject {
 
 }  // namespace
 
-QUICK_TEST_MAIN_WITH_SETUP(settings_view, Setup)
+KALTOR_QUICK_TEST_MAIN(settings_view, Setup)
 
 #include "settings_view_test.moc"

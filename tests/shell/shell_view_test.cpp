@@ -1,6 +1,8 @@
 // Qt Quick Tests of the shell's views, with the Kaltor.Shell module linked in.
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
+
+#include "qml_faults.h"
 #include <QQmlEngine>
 
 Q_IMPORT_QML_PLUGIN(Kaltor_ShellPlugin)
@@ -11,6 +13,6 @@ class Setup : public QObject {
   void qmlEngineAvailable(QQmlEngine* engine) { engine->addImportPath(QStringLiteral("qrc:/qt/qml")); }
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(shell_view, Setup)
+KALTOR_QUICK_TEST_MAIN(shell_view, Setup)
 
 #include "shell_view_test.moc"

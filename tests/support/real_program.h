@@ -1,6 +1,11 @@
 // The real `kaltor` program of the build, run by tests that need the whole
-// application: offscreen, with a home and runtime folder of its own.
+// application: offscreen, with a home and runtime folder of its own. A QML
+// fault of ours in its standard error fails the test (qml_faults.h).
 #pragma once
+
+#include <gtest/gtest.h>
+
+#include "qml_faults.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,6 +66,7 @@ class RealProgram {
       process_.kill();
       process_.waitForFinished(5000);
     }
+    for (const QString& fault : qmlFaultsIn(err())) ADD_FAILURE() << "a QML fault of ours in kaltor: " << fault.toStdString();
   }
 
   // Waits until standard error holds `text`; false after `ms`.

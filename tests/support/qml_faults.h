@@ -1,0 +1,106 @@
+// A QML warning from one of our modules is a fault: a TypeError or
+// ReferenceError thrown in a handler, a binding loop, or a value that could
+// not be assigned. Qt only prints them and goes on, so the tests watch for
+// them: the test mains install a message handler that fails the running test
+// (GoogleTest) or the whole program (Qt Quick Test), and the tests that run
+// the real program look for them in its standard error.
+#pragma once
+
+#include <QByteArray>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <cstdio>
+
+namespace kaltor::test {
+
+// True when `line` is a fault reported from a QML file of ours.
+inline bool isQmlFault(const QString& line) {
+  if (!line.contains(QLatin1String("qrc:/qt/qml/Kaltor/"))) return false;
+  static const char* const kFaults[] = {"TypeError", "ReferenceError", "Binding loop detected", "Unable to assign"};
+  for (const char* fault : kFaults) {
+    if (line.contains(QLatin1String(fault))) return true;
+  }
+  return false;
+}
+
+// The fault lines in a program's output, one per line.
+inline QStringList qmlFaultsIn(const QString& output) {
+  QStringList faults;
+  for (const QString& line : output.split(QLatin1Char('\n'))) {
+    if (isQmlFault(line)) faults << line;
+  }
+  return faults;
+}
+
+namespace qml_faults_detail {
+inline QtMessageHandler& previous() {
+  static QtMessageHandler handler = nullptr;
+  return handler;
+}
+inline QMutex& mutex() {
+  static QMutex m;
+  return m;
+}
+inline QStringList& seen() {
+  static QStringList faults;
+  return faults;
+}
+inline void (*&onFault())(const QString&) {
+  static void (*report)(const QString&) = nullptr;
+  return report;
+}
+inline void handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  // Qt passes the file in the context for some warnings and in the text for others.
+  const QString line = QString::fromUtf8(context.file ? context.file : "") + QLatin1Char(' ') + message;
+  if (type != QtDebugMsg && type != QtInfoMsg && isQmlFault(line)) {
+    {
+      QMutexLocker lock(&mutex());
+      seen() << message;
+    }
+    if (onFault()) onFault()(message);
+  }
+  if (previous()) previous()(type, context, message);
+}
+}  // namespace qml_faults_detail
+
+// Installs the handler; `report` (if any) runs for each fault as it happens.
+inline void installQmlFaultHandler(void (*report)(const QString&) = nullptr) {
+  qml_faults_detail::onFault() = report;
+  qml_faults_detail::previous() = qInstallMessageHandler(&qml_faults_detail::handle);
+}
+
+// The faults seen since the handler was installed.
+inline QStringList qmlFaultsSeen() {
+  QMutexLocker lock(&qml_faults_detail::mutex());
+  return qml_faults_detail::seen();
+}
+
+// The end of a Qt Quick Test program: its result, or a failure when any
+// fault was seen (each one printed), whatever the test functions said.
+inline int withQmlFaults(int result) {
+  const QStringList faults = qmlFaultsSeen();
+  for (const QString& fault : faults) std::fprintf(stderr, "FAIL: a QML fault of ours: %s\n", qPrintable(fault));
+  return faults.isEmpty() ? result : (result != 0 ? result : 1);
+}
+
+}  // namespace kaltor::test
+
+#ifdef QUICK_TEST_SOURCE_DIR
+#define KALTOR_QUICK_TEST_SOURCE_DIR QUICK_TEST_SOURCE_DIR
+#else
+#define KALTOR_QUICK_TEST_SOURCE_DIR nullptr
+#endif
+
+// QUICK_TEST_MAIN_WITH_SETUP with the fault handler installed.
+#define KALTOR_QUICK_TEST_MAIN(name, QuickTestSetupClass)                                             \
+  int main(int argc, char** argv) {                                                                   \
+    kaltor::test::installQmlFaultHandler();                                                           \
+    QTEST_SET_MAIN_SOURCE_PATH                                                                        \
+    QuickTestSetupClass setup;                                                                        \
+    return kaltor::test::withQmlFaults(                                                               \
+        quick_test_main_with_setup(argc, argv, #name, KALTOR_QUICK_TEST_SOURCE_DIR, &setup));         \
+  }
