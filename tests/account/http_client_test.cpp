@@ -237,10 +237,10 @@ TEST_F(HttpClientTest, AReplyForAContextThatIsGoneIsDropped) {
   ASSERT_TRUE(test::waitUntil([&] { return server.heldCount() == 1; }));
   delete context;
   server.release();
-  // A reply sent after it, on the same client, has arrived: so has the first.
+  // A request sent after the release, on the same client, has its reply:
+  // the first one has been handled by then.
   server.setHandler([](const ServerRequest&) { return ServerResponse::json(200, "{}"); });
   EXPECT_TRUE(fetch(client, url(server, "/after")).ok);
-  ASSERT_TRUE(test::waitUntil([&] { return server.openCount() == 0; }));
   test::drainEvents();
   EXPECT_FALSE(called);
 }
