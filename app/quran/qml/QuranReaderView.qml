@@ -122,7 +122,7 @@ FocusScope {
             auto.startAtPickedSpeed(speed)
             reader.settings.saveAutoscrollSpeed(speed)
         })
-        sheet.closed.connect(function() { sheet.destroy() })
+        sheet.closed.connect(sheet.destroy)
         sheet.open()
     }
     // For the reader guide: an animated scroll by `dy` (kept inside the
@@ -148,7 +148,7 @@ FocusScope {
     }
     function openWaqfSheet() {
         const sheet = waqfSheet.createObject(Overlay.overlay, { settings: reader.settings })
-        sheet.closed.connect(function() { sheet.destroy() })
+        sheet.closed.connect(sheet.destroy)
         sheet.open()
     }
     function toggleCurrentVerseBookmark() {

@@ -30,7 +30,9 @@ Item {
 
     function openReaderSettings() {
         const sheet = settingsSheet.createObject(Overlay.overlay, { settings: ctl.settings })
-        sheet.closed.connect(function() { sheet.destroy() })
+        // The sheet's own method, not a closure over this screen: the sheet
+        // closes when the screen goes away, after this scope has gone.
+        sheet.closed.connect(sheet.destroy)
         sheet.open()
     }
 
