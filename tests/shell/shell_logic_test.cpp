@@ -30,11 +30,6 @@
 namespace kaltor {
 namespace {
 
-int& argcHolder() {
-  static int argc = 1;
-  return argc;
-}
-char* argvHolder[] = {const_cast<char*>("shell_logic_test"), nullptr};
 // ---- AthkaarType ---------------------------------------------------------
 
 TEST(AthkaarTypeTest, KeysLabelsAndOrder) {
