@@ -117,12 +117,11 @@ FocusScope {
     function pickAutoscrollSpeed() {
         const sheet = speedPicker.createObject(Overlay.overlay, {
             initialSpeed: reader.settings.autoscrollSpeed > 0 ? reader.settings.autoscrollSpeed : 6
-        })
+        }) as SpeedPickerSheet
         sheet.picked.connect(function(speed) {
             auto.startAtPickedSpeed(speed)
             reader.settings.saveAutoscrollSpeed(speed)
         })
-        sheet.closed.connect(sheet.destroy)
         sheet.open()
     }
     // For the reader guide: an animated scroll by `dy` (kept inside the
@@ -147,8 +146,7 @@ FocusScope {
         easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1]
     }
     function openWaqfSheet() {
-        const sheet = waqfSheet.createObject(Overlay.overlay, { settings: reader.settings })
-        sheet.closed.connect(sheet.destroy)
+        const sheet = waqfSheet.createObject(Overlay.overlay, { settings: reader.settings }) as WaqfSignsSheet
         sheet.open()
     }
     function toggleCurrentVerseBookmark() {
@@ -166,8 +164,10 @@ FocusScope {
         event.accepted = true
     }
 
-    Component { id: speedPicker; SpeedPickerSheet {} }
-    Component { id: waqfSheet; WaqfSignsSheet {} }
+    // A sheet goes once closed, by itself: it closes when the screen goes
+    // away too, after this scope has gone.
+    Component { id: speedPicker; SpeedPickerSheet { onClosed: destroy() } }
+    Component { id: waqfSheet; WaqfSignsSheet { onClosed: destroy() } }
 
     // --- layout --------------------------------------------------------------
 

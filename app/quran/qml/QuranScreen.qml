@@ -29,14 +29,13 @@ Item {
     Component.onCompleted: openRequest()
 
     function openReaderSettings() {
-        const sheet = settingsSheet.createObject(Overlay.overlay, { settings: ctl.settings })
-        // The sheet's own method, not a closure over this screen: the sheet
-        // closes when the screen goes away, after this scope has gone.
-        sheet.closed.connect(sheet.destroy)
+        const sheet = settingsSheet.createObject(Overlay.overlay, { settings: ctl.settings }) as ReaderSettingsSheet
         sheet.open()
     }
 
-    Component { id: settingsSheet; ReaderSettingsSheet {} }
+    // Goes once closed, by itself: it closes when the screen goes away too,
+    // after this scope has gone.
+    Component { id: settingsSheet; ReaderSettingsSheet { onClosed: destroy() } }
 
     // What the reader guide may do here.
     GuideHooks {
