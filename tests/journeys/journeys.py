@@ -405,6 +405,9 @@ def keys_settings(ctx):
     p.key("Return")
     p.wait_gone(R.ROLE_DIALOG, "Theme")
     wait_until(lambda: p.prefs().get("theme_mode") == "dark", "theme_mode dark")
+    # The dialog has closed once the keys are back on its tile; until then
+    # Esc still belongs to the closing dialog.
+    wait_until(lambda: p.focused() is not None and p.focused().name == "Theme", "the keys back on the Theme tile")
     # Esc leaves Settings.
     p.key("Escape")
     home(p)

@@ -15,7 +15,8 @@ Rectangle {
 
     Shortcut {
         sequences: StandardKeys.pageBack
-        enabled: screen.StackView.status === StackView.Active
+        // Also while it comes in: a quick Esc after Back or a dialog is not lost.
+        enabled: screen.StackView.status === StackView.Active || screen.StackView.status === StackView.Activating
         onActivated: screen.back()
     }
 

@@ -89,7 +89,9 @@ Rectangle {
     // takes Esc first.
     Shortcut {
         sequences: StandardKeys.pageBack
-        enabled: screen.StackView.status === StackView.Active && !themeDialog.visible
+        // Also while it comes in: a quick Esc after Back is not lost.
+        enabled: (screen.StackView.status === StackView.Active || screen.StackView.status === StackView.Activating)
+                 && !themeDialog.visible
         onActivated: settingsState.back()
     }
 
