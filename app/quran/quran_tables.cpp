@@ -21,46 +21,15 @@ constexpr SpeedPreset kSpeeds[] = {
 
 }  // namespace
 
-QuranTables::QuranTables(QObject* parent) : QObject(parent) {}
-
-QVariantList QuranTables::waqfSigns() const {
-  QVariantList list;
-  for (const WaqfSign& s : WaqfSigns::all()) {
-    list.append(QVariantMap{{QStringLiteral("sign"), QString(s.sign)},
-                            {QStringLiteral("label"), s.label},
-                            {QStringLiteral("meaning"), s.meaning},
-                            {QStringLiteral("color"), s.color}});
-  }
-  return list;
-}
-
-QVariantList QuranTables::palette() const {
-  QVariantList list;
-  for (QRgb argb : kPalette) {
-    list.append(QVariantMap{{QStringLiteral("color"), QColor::fromRgba(argb)},
-                            {QStringLiteral("argb"), static_cast<qint64>(argb)}});
-  }
-  return list;
-}
-
-QVariantList QuranTables::colorPresets() const {
-  QVariantList list;
+QuranTables::QuranTables(QObject* parent) : QObject(parent) {
+  for (const WaqfSign& s : WaqfSigns::all())
+    waqfSigns_.append(new WaqfSignRow(QString(s.sign), s.label, s.meaning, s.color, this));
+  for (QRgb argb : kPalette) palette_.append(new PaletteSwatch(argb, this));
   for (const ReaderColorPreset& p : ReaderColorPresets::all()) {
-    list.append(QVariantMap{{QStringLiteral("id"), p.id},
-                            {QStringLiteral("label"), p.label},
-                            {QStringLiteral("textColor"), p.textColor},
-                            {QStringLiteral("backgroundColor"), p.backgroundColor},
-                            {QStringLiteral("accentColor"), p.accentColor}});
+    colorPresets_.append(
+        new ColorPresetRow(p.id, p.label, p.textColor, p.backgroundColor, p.accentColor, this));
   }
-  return list;
-}
-
-QVariantList QuranTables::speedPresets() const {
-  QVariantList list;
-  for (const SpeedPreset& s : kSpeeds) {
-    list.append(QVariantMap{{QStringLiteral("label"), QuranTables::tr(s.label)}, {QStringLiteral("speed"), s.speed}});
-  }
-  return list;
+  for (const SpeedPreset& s : kSpeeds) speedPresets_.append(new ChoiceOption(QuranTables::tr(s.label), s.speed, this));
 }
 
 QString QuranTables::basmala() const { return basmalaText(); }

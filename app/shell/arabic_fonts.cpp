@@ -34,7 +34,10 @@ constexpr Option kOptions[] = {
 }  // namespace
 
 ArabicFonts::ArabicFonts(QObject* parent) : QObject(parent) {
-  for (const Option& o : kOptions) families_.insert(QString::fromLatin1(o.id), QString::fromLatin1(o.family));
+  for (const Option& o : kOptions) {
+    families_.insert(QString::fromLatin1(o.id), QString::fromLatin1(o.family));
+    options_.append(new ArabicFontOption(QString::fromLatin1(o.id), QString::fromLatin1(o.label), this));
+  }
 }
 
 ArabicFonts* ArabicFonts::create(QQmlEngine* qml, QJSEngine*) { return engineSingleton<ArabicFonts>(qml); }
@@ -76,15 +79,6 @@ bool ArabicFonts::loadManifest(const QString& manifestPath) {
 
 void ArabicFonts::setFamily(const QString& id, const QString& family) {
   if (optionIds().contains(id) && !family.isEmpty()) families_[id] = family;
-}
-
-QVariantList ArabicFonts::options() const {
-  QVariantList out;
-  for (const Option& o : kOptions) {
-    out << QVariantMap{{QStringLiteral("id"), QString::fromLatin1(o.id)},
-                       {QStringLiteral("label"), QString::fromLatin1(o.label)}};
-  }
-  return out;
 }
 
 QString ArabicFonts::family(const QString& id) const {

@@ -1,13 +1,15 @@
 // The four Arabic font choices and the Arabic text style by font id.
 #pragma once
 
+#include "shell/choice_option.h"
+
 #include <QtQml/qqmlregistration.h>
 #include <QFont>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QRectF>
 #include <QStringList>
-#include <QVariantList>
 
 class QQmlEngine;
 class QJSEngine;
@@ -18,7 +20,7 @@ class ArabicFonts : public QObject {
   Q_OBJECT
   QML_ELEMENT
   QML_SINGLETON
-  Q_PROPERTY(QVariantList options READ options CONSTANT FINAL)
+  Q_PROPERTY(QQmlListProperty<kaltor::ArabicFontOption> options READ optionList CONSTANT FINAL)
   Q_PROPERTY(QStringList ids READ ids CONSTANT FINAL)
   Q_PROPERTY(int defaultWeight READ defaultWeight CONSTANT FINAL)
   Q_PROPERTY(double defaultLineHeight READ defaultLineHeight CONSTANT FINAL)
@@ -38,7 +40,9 @@ class ArabicFonts : public QObject {
   // Sets the family used for one id (tests, or a loader that knows better).
   void setFamily(const QString& id, const QString& family);
 
-  QVariantList options() const;
+  // The four choices, in the order offered; owned by this object.
+  QList<ArabicFontOption*> options() const { return options_; }
+  QQmlListProperty<ArabicFontOption> optionList() const { return constantListProperty(this, options_); }
   QStringList ids() const { return optionIds(); }
   int defaultWeight() const { return kDefaultWeight; }
   double defaultLineHeight() const { return kDefaultLineHeight; }
@@ -64,6 +68,7 @@ class ArabicFonts : public QObject {
 
  private:
   QHash<QString, QString> families_;
+  QList<ArabicFontOption*> options_;
 };
 
 }  // namespace kaltor

@@ -291,9 +291,9 @@ TEST(VersionTest, ProductVersionUpToThePlus) {
 TEST(ArabicFontsTest, OptionsAndFamilies) {
   ArabicFonts fonts(nullptr);
   EXPECT_EQ(ArabicFonts::optionIds(), (QStringList{"me_quran", "amiri_quran", "cairo", "amiri"}));
-  const QVariantList options = fonts.options();
+  const QList<ArabicFontOption*> options = fonts.options();
   ASSERT_EQ(options.size(), 4);
-  EXPECT_EQ(options[1].toMap().value("label").toString(), QLatin1String("Amiri Quran"));
+  EXPECT_EQ(options[1]->label(), QLatin1String("Amiri Quran"));
 
   QTemporaryDir dir;
   const QString manifest = dir.filePath("manifest.json");

@@ -65,7 +65,7 @@ BottomSheet {
                         model: ArabicFonts.options
                         delegate: Rectangle {
                             id: chip
-                            required property var modelData
+                            required property ArabicFontOption modelData
                             readonly property bool selected: modelData.id === sheet.editedId
                             objectName: "fontChip_" + modelData.id
                             width: chipText.implicitWidth + 24

@@ -1,13 +1,13 @@
 import QtQuick
+import Kaltor.Shell
 import Kaltor.Quran
 
 // A wrapping row of choice chips, one per option; the chip whose key equals
 // `selectedKey` is selected. Chips placed inside follow the options' chips.
 Flow {
     id: row
-    // Objects with a label and a key under `keyName`.
+    // A list of ChoiceOption.
     property var options: []
-    property string keyName: "id"
     property var selectedKey
     signal chosen(var key)
 
@@ -16,9 +16,9 @@ Flow {
     Repeater {
         model: row.options
         ChoiceChip {
-            required property var modelData
+            required property ChoiceOption modelData
             readonly property ChoiceChipRow chipRow: parent as ChoiceChipRow
-            readonly property var key: chipRow ? modelData[chipRow.keyName] : undefined
+            readonly property var key: modelData.key
             text: modelData.label
             selected: chipRow !== null && chipRow.selectedKey === key
             onClicked: chipRow.chosen(key)

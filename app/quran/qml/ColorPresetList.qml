@@ -14,7 +14,7 @@ Column {
         model: QuranTables.colorPresets
         Rectangle {
             id: presetRow
-            required property var modelData
+            required property ColorPresetRow modelData
             readonly property ColorPresetList presetList: parent as ColorPresetList
             readonly property bool chosen: presetList !== null && presetList.selectedId === modelData.id
             width: presetList ? presetList.width : 0

@@ -7,7 +7,7 @@ import Kaltor.Quran
 Flow {
     id: palette
     property color current
-    signal picked(var argb)
+    signal picked(double argb)
 
     spacing: 6
 
@@ -15,7 +15,7 @@ Flow {
         model: QuranTables.palette
         Rectangle {
             id: swatch
-            required property var modelData
+            required property PaletteSwatch modelData
             readonly property PaletteRow paletteRow: parent as PaletteRow
             readonly property bool chosen: paletteRow !== null
                                            && QuranTables.argbOf(paletteRow.current) === modelData.argb

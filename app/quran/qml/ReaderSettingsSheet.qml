@@ -93,7 +93,6 @@ BottomSheet {
                 ChoiceChipRow {
                     width: parent.width
                     options: QuranTables.speedPresets
-                    keyName: "speed"
                     selectedKey: sheet.customSpeed ? undefined : sheet.autoscrollSpeed
                     onChosen: (key) => {
                         sheet.autoscrollSpeed = key

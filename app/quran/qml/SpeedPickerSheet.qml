@@ -32,7 +32,6 @@ BottomSheet {
         ChoiceChipRow {
             width: parent.width
             options: QuranTables.speedPresets
-            keyName: "speed"
             selectedKey: sheet.customSpeed ? undefined : sheet.speed
             onChosen: (key) => {
                 sheet.speed = key

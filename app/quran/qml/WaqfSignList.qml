@@ -20,7 +20,7 @@ ListView {
     model: QuranTables.waqfSigns
     delegate: RowLayout {
         id: row
-        required property var modelData
+        required property WaqfSignRow modelData
         readonly property WaqfSignList signList: ListView.view as WaqfSignList
         readonly property bool enabledColours: signList !== null && signList.enabledColours
         readonly property color current: QuranTables.waqfColorFor(modelData.sign, signList ? signList.colours : {})
