@@ -18,15 +18,15 @@ FocusScope {
     readonly property alias nameDialog: nameDialog
     readonly property alias deleteDialog: deleteDialog
 
-    function askCollectionName(collectionId) {
+    function askCollectionName(collectionId: string) {
         nameDialog.collectionId = collectionId
         nameDialog.open()
     }
-    function confirmDelete(collectionId) {
+    function confirmDelete(collectionId: string) {
         deleteDialog.collectionId = collectionId
         deleteDialog.open()
     }
-    function openCollectionOptions(collectionId) {
+    function openCollectionOptions(collectionId: string) {
         if (viewState.busy) return
         const sheet = optionsComponent.createObject(view, { collectionId: collectionId })
         let finished = false

@@ -25,7 +25,7 @@ FocusScope {
 
     // Opens the "Save to Collection" sheet for a dua; the keyboard focus
     // goes back where it was when the sheet closes.
-    function showSaveToCollectionSheet(duaId) {
+    function showSaveToCollectionSheet(duaId: double) {
         const back = Window.activeFocusItem
         const sheet = saveSheetComponent.createObject(root, { duaId: duaId })
         let finished = false
