@@ -4,7 +4,8 @@ import QtQuick.Shapes
 import Kaltor.Shell
 
 // The start screen: mark, title and tagline animate in, the loading dots
-// pulse, then the root restores the sign-in and goes home.
+// pulse, then the root restores the sign-in and goes home. It is the window's
+// first content, so it uses Qt Quick alone: no controls module is loaded for it.
 Item {
     id: splash
     objectName: "splashScreen"
@@ -211,6 +212,7 @@ Item {
     NumberAnimation { id: titleIn; target: splash; property: "titleValue"; from: 0; to: 1; duration: 200 }
     SplashSequence {
         id: startSequence
+        objectName: "splashSequence"
         onTitleStarted: {
             logoIn.complete()
             titleIn.start()
