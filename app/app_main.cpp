@@ -21,6 +21,7 @@
 #include "platform/app_services.h"
 #include "platform/asset_store.h"
 #include "platform/clipboard.h"
+#include "platform/credential_store.h"
 #include "platform/deep_link_source.h"
 #include "platform/display_info.h"
 #include "platform/font_loader.h"
@@ -41,6 +42,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QPointer>
+#include <QThread>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -107,28 +110,30 @@ void keepWordShapes(QObject* context) {
                    [] { WordShaper::shared().save(); });
 }
 
-// Once the first frame is drawn: the bundled fonts, then the splash's texts
-// and the home screen behind the splash (Root.continueStartup). The first
-// frame is the splash's background alone (its page fades in from
-// transparent), so it needs no bundled face. No text may be drawn while fonts
-// are added: with the threaded render loop, Qt 6.4 then drops font data the
+// The bundled fonts are checked and registered on a thread of their own
+// while the splash's first frames are made; the splash's texts and the
+// application frame are made once they are in (AppRoot.fontsReady). No text
+// exists before: a font added later makes every text lay out again, and while
+// text is drawn, with the threaded render loop, Qt 6.4 drops font data the
 // render thread is still drawing with, and crashes.
-void afterFirstFrame(QQuickView* view, const QString& assetsPath, QObject* context) {
-  auto done = std::make_shared<bool>(false);
-  auto connection = std::make_shared<QMetaObject::Connection>();
-  *connection = QObject::connect(
-      view, &QQuickWindow::frameSwapped, context,
-      [view, assetsPath, done, connection] {
-        if (*done) return;
-        *done = true;
-        QObject::disconnect(*connection);
-        if (FontLoader* fonts = FontLoader::shared(assetsPath, fontCachePath())) {
-          if (fonts->load().isEmpty()) qCWarning(lcApp) << "No bundled font could be loaded from" << assetsPath;
-          fonts->saveCache();
-        }
-        if (QObject* root = view->rootObject()) QMetaObject::invokeMethod(root, "continueStartup");
-      },
-      Qt::QueuedConnection);
+void loadFontsAside(const QString& assetsPath, QQmlEngine* engine) {
+  FontLoader* fonts = FontLoader::shared(assetsPath, fontCachePath());
+  QThread* thread = QThread::create([fonts, assetsPath] {
+    // A refused root (shared() logged it) leaves the system fonts.
+    if (!fonts) return;
+    if (fonts->load().isEmpty()) qCWarning(lcApp) << "No bundled font could be loaded from" << assetsPath;
+    fonts->saveCache();
+  });
+  // Delivered on the UI thread once the entry point has returned, so the
+  // engine's AppRoot exists by then.
+  QObject::connect(thread, &QThread::finished, engine, [engine] { AppRoot::forEngine(engine)->setFontsReady(true); });
+  QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+  // A start that ends at once (an exit right after the first frame) waits for it.
+  QPointer<QThread> guard(thread);
+  QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, thread, [guard] {
+    if (guard) guard->wait();
+  });
+  thread->start();
 }
 
 }  // namespace
@@ -137,6 +142,9 @@ void afterFirstFrame(QQuickView* view, const QString& assetsPath, QObject* conte
 extern "C" __attribute__((visibility("default"))) int ui_app_main(const ui::AppContext* context) {
   using namespace kaltor;
   if (!context || !context->qmlEngine || !context->view) return 1;
+  // Work that runs beside the building of the services and the splash.
+  KeychainCredentialStore::preloadBackend();
+  loadFontsAside(context->assetsPath, context->qmlEngine);
 
   QQuickStyle::setStyle(QStringLiteral("Material"));
   context->qmlEngine->addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -201,24 +209,27 @@ extern "C" __attribute__((visibility("default"))) int ui_app_main(const ui::AppC
   root->hold(updateCheck);
 
   QQuickView* view = context->view;
-  afterFirstFrame(view, context->assetsPath, app);
   view->setResizeMode(QQuickView::SizeRootObjectToView);
   view->setTitle(QStringLiteral("Kaltor"));
-  view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Kaltor/App/qml/Root.qml")));
+  // The splash alone; it makes the application frame behind it (Start.qml).
+  view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Kaltor/App/qml/Start.qml")));
   if (view->status() == QQuickView::Error) {
     for (const auto& e : view->errors()) qCWarning(lcApp).noquote() << e.toString();
     return 1;
   }
+  installRouteLogIfRequested(root->router());
 
   // Links are listened for, and the start link routed, once, after the
   // first frame; rebuilds of the frame (theme changes) never start it again.
-  installRouteLogIfRequested(root->router());
+  // A link routed before the application frame is made replaces the splash
+  // once the frame shows (Start.qml).
   auto* deepLinks = new DeepLinkService(&app->deepLinks_, root->router(), QStringLiteral(KALTOR_ACCOUNT_WEB_HOST), app);
   QObject::connect(
       view, &QQuickWindow::frameSwapped, deepLinks, [deepLinks, view] { deepLinks->start(view->rootObject()); },
       Qt::SingleShotConnection);
+  // Queued: the frame that starts it is out before its request is made.
   QObject::connect(
       view, &QQuickWindow::frameSwapped, updateCheck, [updateCheck] { updateCheck->start(); },
-      Qt::SingleShotConnection);
+      static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
   return 0;
 }

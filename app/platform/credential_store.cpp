@@ -2,7 +2,9 @@
 
 #include <qt6keychain/keychain.h>
 
+#include <QLibrary>
 #include <QPointer>
+#include <QThreadPool>
 
 namespace kaltor {
 namespace {
@@ -30,6 +32,16 @@ void run(QKeychain::Job* job, bool isRead, QObject* context, CredentialStore::Do
 }
 
 }  // namespace
+
+void KeychainCredentialStore::preloadBackend() {
+#if defined(Q_OS_LINUX)
+  QThreadPool::globalInstance()->start([] {
+    // Stays loaded: QLibrary unloads only when asked to.
+    QLibrary secret(QStringLiteral("secret-1"), 0);
+    secret.load();
+  });
+#endif
+}
 
 void KeychainCredentialStore::read(const QString& key, QObject* context, Done done) {
   auto* job = new QKeychain::ReadPasswordJob(service_);

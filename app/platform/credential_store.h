@@ -35,6 +35,11 @@ class KeychainCredentialStore final : public CredentialStore {
  public:
   explicit KeychainCredentialStore(QString service) : service_(std::move(service)) {}
 
+  // QtKeychain loads the keyring's client library (libsecret on Linux) on
+  // its first job; this loads it ahead, on a pool thread, so that the first
+  // read (the start's sign-in restore) does not wait for it.
+  static void preloadBackend();
+
   void read(const QString& key, QObject* context, Done done) override;
   void write(const QString& key, const QString& value, QObject* context, Done done) override;
   void remove(const QString& key, QObject* context, Done done) override;

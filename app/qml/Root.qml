@@ -30,19 +30,24 @@ Rectangle {
     Binding { target: root.Window.window; property: "Material.foreground"; value: AppTheme.onSurface }
 
     // The home page is not named here, so its types (every section's) are
-    // not resolved before the first frame: prepareHome(), called from
-    // continueStartup() once the first frame is drawn, loads them on the
-    // loader thread and builds the page between frames behind the splash.
+    // not resolved before the frame is made: prepareHome(), called from
+    // continueStartup() once the frame shows, loads them on the loader
+    // thread and builds the page between frames behind the splash.
     // The first plain "/athkaar" then shows that page; a home page with
     // arguments, or one asked for before it is ready, is built from the
     // component when needed.
     readonly property url homeUrl: Qt.resolvedUrl("MainScreen.qml")
+    // The splash already on screen when this frame is made behind it (see
+    // Start.qml): the splash route's page, taken over as it runs. Like the
+    // prepared home it is pushed as an item, so it is destroyed here when
+    // another page replaces it.
+    property Item startSplash: null
     property Component homeComponent: null
     property var homeIncubator: null
     property Item preparedHome: null
     property bool homeMade: false
 
-    // Called once the first frame is drawn and the fonts are registered.
+    // Called once the frame shows and the fonts are registered.
     function continueStartup() {
         AppRoot.fontsReady = true
         root.prepareHome()
@@ -120,7 +125,7 @@ Rectangle {
         const args = page.args || {}
         switch (page.route) {
         case Router.Splash:
-            return { component: splashPage, props: {} }
+            return { component: root.startSplash || splashPage, props: {} }
         case Router.Home:
             return root.homePage({ tab: args.tab, tutorial: args.tutorial, surahNumber: args.surah }, replacing)
         case Router.PrivacyPolicy:
@@ -156,32 +161,38 @@ Rectangle {
         focus: true
     }
 
+    function show(operation: int, page: var) {
+        if (operation === Router.Pop) {
+            if (stack.depth > 1)
+                stack.pop()
+            return
+        }
+        const p = root.pageFor(page, operation !== Router.Push)
+        let item
+        if (operation === Router.Push) {
+            item = stack.push(p.component, p.props)
+        } else {
+            if (stack.depth > 0)
+                stack.clear(StackView.Immediate)
+            // The stack gives a page pushed as an item back to its holder
+            // instead of destroying it.
+            if (root.preparedHome && root.preparedHome !== p.component) {
+                root.preparedHome.destroy()
+                root.preparedHome = null
+            }
+            if (root.startSplash && root.startSplash !== p.component) {
+                root.startSplash.destroy()
+                root.startSplash = null
+            }
+            item = stack.push(p.component, p.props, StackView.Immediate)
+        }
+        if (p.connect && item)
+            item.openSettings.connect(root.openSettings)
+    }
+
     Connections {
         target: Router
-        function onNavigated(operation: int, page: var) {
-            if (operation === Router.Pop) {
-                if (stack.depth > 1)
-                    stack.pop()
-                return
-            }
-            const p = root.pageFor(page, operation !== Router.Push)
-            let item
-            if (operation === Router.Push) {
-                item = stack.push(p.component, p.props)
-            } else {
-                if (stack.depth > 0)
-                    stack.clear(StackView.Immediate)
-                // The stack gives a page pushed as an item back to its holder
-                // instead of destroying it.
-                if (root.preparedHome && root.preparedHome !== p.component) {
-                    root.preparedHome.destroy()
-                    root.preparedHome = null
-                }
-                item = stack.push(p.component, p.props, StackView.Immediate)
-            }
-            if (p.connect && item)
-                item.openSettings.connect(root.openSettings)
-        }
+        function onNavigated(operation: int, page: var) { root.show(operation, page) }
     }
 
     Component { id: splashPage; SplashScreen { contentReady: AppRoot.fontsReady } }
@@ -198,5 +209,9 @@ Rectangle {
     Component.onCompleted: {
         if (Router.depth === 0)
             Router.go(Router.Splash)
+        else if (root.startSplash)
+            // Made behind the splash: the page the router is on now, the
+            // splash itself unless its sequence (or a link) went on already.
+            root.show(Router.Replace, Router.currentPage())
     }
 }

@@ -152,10 +152,16 @@ void AppRoot::restoreSignIn(std::function<void()> done) {
 }
 
 void AppRoot::finishSplash(QObject* screen) {
+  // A page that replaced the splash (a start link routed before the frame
+  // that shows it was made) ends it as its removal would.
+  const auto onSplash = [this] {
+    return !router_->stack().isEmpty() && router_->stack().last().route == Router::Splash;
+  };
+  if (!onSplash()) return;
   QPointer<QObject> guard(screen);
   QPointer<AppRoot> self(this);
-  restoreSignIn([guard, self] {
-    if (self && guard) self->router_->go(Router::Home);
+  restoreSignIn([guard, self, onSplash] {
+    if (self && guard && onSplash()) self->router_->go(Router::Home);
   });
 }
 

@@ -110,7 +110,9 @@ class AppRoot : public QObject {
   }
 
   // The end of the splash's start sequence: restores the sign-in (once per
-  // run, see restoreSignIn), then goes home unless `screen` is gone.
+  // run, see restoreSignIn), then goes home unless `screen` is gone or the
+  // router has left the splash's route (a page replaced it before the view
+  // had made it away). Off the splash's route, it does nothing.
   Q_INVOKABLE void finishSplash(QObject* screen);
   // Restores the stored sign-in and, when signed in with a token, starts the
   // preference download; runs once per run, `done` (optional) when it has

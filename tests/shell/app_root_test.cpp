@@ -97,6 +97,26 @@ TEST_F(AppRootStartTest, ASplashEndingWhileTheRestoreRunsWaitsForItWithoutASecon
   EXPECT_TRUE(auth->downloads.isEmpty()) << "signed out: no download";
 }
 
+// A start link can replace the splash's route while the splash is still on
+// screen (its page goes once the application frame is made): its sequence
+// then ends without going home, whether the link came before its end or
+// while its restore ran.
+TEST_F(AppRootStartTest, ASplashWhoseRouteALinkReplacedGoesNowhere) {
+  for (const bool linkFirst : {true, false}) {
+    SCOPED_TRACE(linkFirst ? "link before the end" : "link during the restore");
+    AppRoot* root = install(true);
+    Router* router = root->router();
+    router->go(Router::Splash);
+    QObject splash;
+    if (linkFirst) router->go(Router::Settings);
+    root->finishSplash(&splash);
+    if (!linkFirst) router->go(Router::Settings);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return auth->isAuthenticated(); }, test::kHangGuardMs));
+    EXPECT_EQ(router->location(), QStringLiteral("/settings"));
+    EXPECT_EQ(auth->initializes, 1);
+  }
+}
+
 TEST_F(AppRootStartTest, ANoticeOfTheSignInStateIsShownInTheSnackBar) {
   AppRoot* root = install(false);
   emit auth->notice(QStringLiteral("Some changes could not be synced."));
