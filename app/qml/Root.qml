@@ -109,15 +109,29 @@ Rectangle {
         objectName: "rootPages"
         anchors.fill: parent
         asynchronous: true
-        active: AppRoot.fontsReady
+        // Not while this frame is completed: a page it shows then (a frame
+        // made behind the splash after a start link) has them made at once,
+        // which a load already running on the loader thread would not allow.
+        active: AppRoot.fontsReady && root.completed
         source: "RootPages.qml"
+        onLoaded: {
+            if (root.waiting)
+                root.show(root.waiting.operation, root.waiting.page)
+        }
     }
-    function pages(): RootPages {
+    // A page asked for while the pages could not be made at once (their
+    // types still loading on the loader thread for another load).
+    property var waiting: null
+    // Returns var, not RootPages: Qt 6.4 does not keep a QML type named only
+    // in a function's signature loaded, and once the type loader drops it the
+    // frame's meta-object names a freed type (a crash when this frame is
+    // incubated behind the splash).
+    function pages(): var {
         if (!later.item) {
             later.asynchronous = false
             later.active = true
         }
-        return later.item as RootPages
+        return later.item
     }
 
     // The page of a Router page: its component and what it is given.
@@ -128,30 +142,36 @@ Rectangle {
             return { component: root.startSplash || splashPage, props: {} }
         case Router.Home:
             return root.homePage({ tab: args.tab, tutorial: args.tutorial, surahNumber: args.surah }, replacing)
-        case Router.PrivacyPolicy:
-            return { component: root.pages().privacyPage, props: {} }
-        case Router.TermsAndConditions:
-            return { component: root.pages().termsPage, props: {} }
-        case Router.Settings:
-            return { component: root.pages().settingsPage, props: {} }
-        case Router.Login:
-            return { component: root.pages().loginPage, props: {} }
-        case Router.Signup:
-            return { component: root.pages().signupPage, props: {} }
-        case Router.ForgotPassword:
-            return { component: root.pages().forgotPasswordPage, props: {} }
-        case Router.EmailVerification:
-            return { component: root.pages().emailVerificationPage, props: { email: args.email } }
-        case Router.EmailVerificationSuccess:
-            return { component: root.pages().emailVerificationSuccessPage, props: { userId: args.userId, hash: args.hash } }
-        case Router.ResetPassword:
-            return { component: root.pages().resetPasswordPage, props: { email: args.email, token: args.token } }
-        case Router.RequestAccountDeletion:
-            return { component: root.pages().requestAccountDeletionPage, props: {} }
-        case Router.ConfirmAccountDeletion:
-            return { component: root.pages().confirmAccountDeletionPage, props: { email: args.email, token: args.token } }
         }
-        return { component: root.pages().notFoundPage, props: { location: page.location } }
+        // The other pages: none yet while their types are still loading.
+        const pages = root.pages()
+        if (!pages)
+            return null
+        switch (page.route) {
+        case Router.PrivacyPolicy:
+            return { component: pages.privacyPage, props: {} }
+        case Router.TermsAndConditions:
+            return { component: pages.termsPage, props: {} }
+        case Router.Settings:
+            return { component: pages.settingsPage, props: {} }
+        case Router.Login:
+            return { component: pages.loginPage, props: {} }
+        case Router.Signup:
+            return { component: pages.signupPage, props: {} }
+        case Router.ForgotPassword:
+            return { component: pages.forgotPasswordPage, props: {} }
+        case Router.EmailVerification:
+            return { component: pages.emailVerificationPage, props: { email: args.email } }
+        case Router.EmailVerificationSuccess:
+            return { component: pages.emailVerificationSuccessPage, props: { userId: args.userId, hash: args.hash } }
+        case Router.ResetPassword:
+            return { component: pages.resetPasswordPage, props: { email: args.email, token: args.token } }
+        case Router.RequestAccountDeletion:
+            return { component: pages.requestAccountDeletionPage, props: {} }
+        case Router.ConfirmAccountDeletion:
+            return { component: pages.confirmAccountDeletionPage, props: { email: args.email, token: args.token } }
+        }
+        return { component: pages.notFoundPage, props: { location: page.location } }
     }
 
     StackView {
@@ -168,6 +188,12 @@ Rectangle {
             return
         }
         const p = root.pageFor(page, operation !== Router.Push)
+        if (!p) {
+            // Shown once the pages are loaded (see the loader above).
+            root.waiting = { operation: operation, page: page }
+            return
+        }
+        root.waiting = null
         let item
         if (operation === Router.Push) {
             item = stack.push(p.component, p.props)
@@ -206,6 +232,7 @@ Rectangle {
     // The running guide, above every route, sheet and snack bar.
     TutorialOverlay {}
 
+    property bool completed: false
     Component.onCompleted: {
         if (Router.depth === 0)
             Router.go(Router.Splash)
@@ -213,5 +240,6 @@ Rectangle {
             // Made behind the splash: the page the router is on now, the
             // splash itself unless its sequence (or a link) went on already.
             root.show(Router.Replace, Router.currentPage())
+        root.completed = true
     }
 }

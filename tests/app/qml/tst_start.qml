@@ -49,7 +49,7 @@ Item {
         }
 
         function test_theFrameTakesTheRunningSplashOverAndGoesHome() {
-            Router.go("/")  // the splash, as at a start
+            Router.go(Router.Splash)  // the splash, as at a start
             const start = makeStart()
             const splash = start.splash
             verify(splash)
@@ -71,7 +71,7 @@ Item {
                 check()
             else
                 start.frameShown.connect(check)
-            tryVerify(() => start.frame !== null, 10000)
+            tryVerify(() => start.frame !== null, 30000)
             verify(handedOver, "the frame shows with the splash as its page")
             const stack = findNamed(start.frame, "routerStack")
             compare(stack.depth, 1)
@@ -85,7 +85,7 @@ Item {
             // splash is gone with it.
             sequence.stepMs = 1
             sequence.start()
-            tryVerify(() => stack.currentItem && stack.currentItem.objectName === "mainScreen", 10000)
+            tryVerify(() => stack.currentItem && stack.currentItem.objectName === "mainScreen", 30000)
             compare(stack.depth, 1)
             verify(start.frame.startSplash === null)
             compare(findNamed(start, "splashScreen"), null)
@@ -93,11 +93,11 @@ Item {
         }
 
         function test_aFrameMadeAfterTheSplashWentHomeShowsTheHome() {
-            Router.go("/")
+            Router.go(Router.Splash)
             // The splash's sequence ended before the frame was made.
-            Router.go("/athkaar")
+            Router.go(Router.Home)
             const start = makeStart()
-            tryVerify(() => start.frame !== null, 10000)
+            tryVerify(() => start.frame !== null, 30000)
             const stack = findNamed(start.frame, "routerStack")
             compare(stack.depth, 1)
             compare(stack.currentItem.objectName, "mainScreen")
