@@ -6,11 +6,13 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QSet>
 #include <QTimer>
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 #include "gui_application.h"
 
@@ -34,6 +36,24 @@ int envInt(const char* name, int fallback) {
   bool ok = false;
   const int value = qEnvironmentVariableIntValue(name, &ok);
   return ok ? value : fallback;
+}
+
+// The item named `name` as the user sees it: shown, and at full opacity
+// with every item it lies in (popups included: the walk follows the drawn
+// tree, not the objects' owners).
+bool shownInFull(const QQuickItem* item) {
+  if (!item->isVisible()) return false;
+  for (const QQuickItem* i = item; i; i = i->parentItem())
+    if (i->opacity() < 1.0) return false;
+  return true;
+}
+
+const QQuickItem* findDrawnItem(const QQuickItem* under, const QString& name) {
+  for (const QQuickItem* child : under->childItems()) {
+    if (child->objectName() == name) return child;
+    if (const QQuickItem* found = findDrawnItem(child, name)) return found;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -209,13 +229,37 @@ void ViewController::onFirstFrame() {
   const QString screenshot = qEnvironmentVariable("KALTOR_SCREENSHOT");
   if (!screenshot.isEmpty()) {
     const int delay = qMax(0, envInt("KALTOR_SCREENSHOT_DELAY_MS", 1500));
-    QTimer::singleShot(delay, this, [this, screenshot] {
-      const QImage image = view_ ? view_->grabWindow() : QImage();
-      const bool saved = !image.isNull() && image.save(screenshot, "PNG");
-      if (!saved)
-        std::fprintf(stderr, "Cannot write the screenshot to \"%s\".\n", screenshot.toLocal8Bit().constData());
-      QCoreApplication::exit(saved ? 0 : 1);
-    });
+    const auto shoot = [this, screenshot, delay] {
+      QTimer::singleShot(delay, this, [this, screenshot] {
+        const QImage image = view_ ? view_->grabWindow() : QImage();
+        const bool saved = !image.isNull() && image.save(screenshot, "PNG");
+        if (!saved)
+          std::fprintf(stderr, "Cannot write the screenshot to \"%s\".\n", screenshot.toLocal8Bit().constData());
+        QCoreApplication::exit(saved ? 0 : 1);
+      });
+    };
+    // With KALTOR_SCREENSHOT_AFTER=<object name> the delay counts from the
+    // first frame that shows that item in full, however long the start takes.
+    const QString after = qEnvironmentVariable("KALTOR_SCREENSHOT_AFTER");
+    if (after.isEmpty() || !view_) {
+      shoot();
+      return;
+    }
+    struct Waiting {
+      QMetaObject::Connection frames;
+      bool done = false;
+    };
+    auto waiting = std::make_shared<Waiting>();
+    const auto check = [this, after, shoot, waiting] {
+      if (waiting->done) return;
+      const QQuickItem* item = view_ ? findDrawnItem(view_->contentItem(), after) : nullptr;
+      if (!item || !shownInFull(item)) return;
+      waiting->done = true;
+      QObject::disconnect(waiting->frames);
+      shoot();
+    };
+    waiting->frames = connect(view_, &QQuickWindow::frameSwapped, this, check, Qt::QueuedConnection);
+    QTimer::singleShot(0, this, check);
     return;
   }
   if (qEnvironmentVariableIntValue("KALTOR_EXIT_AFTER_FIRST_FRAME") == 1)

@@ -483,15 +483,23 @@ class Program:
             focused_look = self.settled_look(ring)
             self.key("Tab")
             def moved():
+                # The same control at a new place is its list scrolling to
+                # show it, not the focus moving (controls next to each other
+                # never share a role and a name: each names what it acts on).
                 node = self.focused()
-                if node is None:
+                if node is None or (node.role_name, node.name) == before[:2]:
                     return None
-                entry = (node.role_name, node.name, node.extents())
-                return entry if entry != before else None
+                return node
             try:
-                entry = wait_until(moved, "the focus to move")
+                node = wait_until(moved, "the focus to move")
             except JourneyFailure:
                 raise JourneyFailure(f"Tab did not move the focus from {before}: a trap")
+            def placed():
+                # Where the control comes to rest once its list has scrolled.
+                first_look = node.extents()
+                time.sleep(0.1)
+                return first_look if node.extents() == first_look else None
+            entry = (node.role_name, node.name, wait_until(placed, "the focused control to come to rest"))
             try:
                 wait_until(lambda: self.settled_look(ring, 1) != focused_look, "the ring to go")
             except JourneyFailure:

@@ -21,9 +21,11 @@ namespace {
 using test::RealProgram;
 
 // Starts the program under `root` with the stored preferences `prefs` and
-// grabs its window `delayMs` after the first frame.
-std::unique_ptr<RealProgram> grab(const QString& root, const QByteArray& prefs, const QString& shot, int delayMs,
-                                  const QString& size, const QStringList& arguments = {}) {
+// grabs its window `delayMs` after the item named `shown` is first drawn in
+// full (however long the start takes on a busy machine).
+std::unique_ptr<RealProgram> grab(const QString& root, const QByteArray& prefs, const QString& shot,
+                                  const QString& shown, int delayMs, const QString& size,
+                                  const QStringList& arguments = {}) {
   const QString data = root + QStringLiteral("/home/.local/share/com.vestrin/Kaltor");
   EXPECT_TRUE(RealProgram::prepare(root));
   EXPECT_TRUE(QDir().mkpath(data));
@@ -34,6 +36,7 @@ std::unique_ptr<RealProgram> grab(const QString& root, const QByteArray& prefs, 
   return std::make_unique<RealProgram>(
       root, arguments,
       QStringList{QStringLiteral("KALTOR_SCREENSHOT=") + shot,
+                  QStringLiteral("KALTOR_SCREENSHOT_AFTER=") + shown,
                   QStringLiteral("KALTOR_SCREENSHOT_DELAY_MS=") + QString::number(delayMs),
                   QStringLiteral("KALTOR_WINDOW_SIZE=") + size});
 }
@@ -52,11 +55,12 @@ TEST_P(FirstVisitGuideWindow, DimsEverythingButTheCardToSeventyPercentBlack) {
   const QString theme = QStringLiteral("\"theme_mode\": \"%1\"").arg(QLatin1String(c.theme));
   const QString a = guided.filePath(QStringLiteral("guide.png"));
   const QString b = seen.filePath(QStringLiteral("plain.png"));
-  // The guide starts 3 s after the home screen shows and fades in over 250 ms;
-  // the grab waits well beyond that for a loaded machine.
-  auto first = grab(guided.path(), QStringLiteral("{%1}").arg(theme).toUtf8(), a, 8000, QLatin1String(c.size));
-  auto second = grab(seen.path(), QStringLiteral("{\"tutorial_seen_athkaar\": true, %1}").arg(theme).toUtf8(), b, 8000,
-                     QLatin1String(c.size));
+  // The guided window is grabbed once the guide has faded in (3 s after the
+  // home shows), the plain one once the home's entrance is over.
+  auto first = grab(guided.path(), QStringLiteral("{%1}").arg(theme).toUtf8(), a, QStringLiteral("tutorialSpotlight"),
+                    500, QLatin1String(c.size));
+  auto second = grab(seen.path(), QStringLiteral("{\"tutorial_seen_athkaar\": true, %1}").arg(theme).toUtf8(), b,
+                     QStringLiteral("mainScreen"), 1500, QLatin1String(c.size));
   ASSERT_TRUE(first->finished(60000)) << first->err().toStdString();
   ASSERT_TRUE(second->finished(60000)) << second->err().toStdString();
   ASSERT_EQ(first->exitCode(), 0) << first->err().toStdString();
@@ -84,17 +88,26 @@ INSTANTIATE_TEST_SUITE_P(SizesAndThemes, FirstVisitGuideWindow,
                                   std::string(info.param.size).substr(0, std::string(info.param.size).find('x'));
                          });
 
-class StartLinkWindow : public ::testing::TestWithParam<const char*> {};
+struct LinkCase {
+  const char* link;
+  const char* page;  // the object name of the page the link opens
+};
+
+class StartLinkWindow : public ::testing::TestWithParam<LinkCase> {};
 
 TEST_P(StartLinkWindow, NoGuideShowsOverThePageOfAStartLink) {
   QTemporaryDir fresh, seen;
   ASSERT_TRUE(fresh.isValid() && seen.isValid());
   const QString a = fresh.filePath(QStringLiteral("fresh.png"));
   const QString b = seen.filePath(QStringLiteral("seen.png"));
-  const QStringList link{QString::fromLatin1(GetParam())};
-  // Well past the 3 s first-visit wait and the guide's fade.
-  auto first = grab(fresh.path(), "{\"theme_mode\": \"light\"}", a, 8000, QStringLiteral("1280x800"), link);
-  auto second = grab(seen.path(), "{\"tutorial_seen_athkaar\": true, \"theme_mode\": \"light\"}", b, 8000,
+  const QStringList link{QString::fromLatin1(GetParam().link)};
+  const QString page = QString::fromLatin1(GetParam().page);
+  // Grabbed well past the 3 s first-visit wait and the guide's fade, counted
+  // from the link's page being shown (the home behind the splash was made
+  // before it).
+  auto first =
+      grab(fresh.path(), "{\"theme_mode\": \"light\"}", a, page, 4500, QStringLiteral("1280x800"), link);
+  auto second = grab(seen.path(), "{\"tutorial_seen_athkaar\": true, \"theme_mode\": \"light\"}", b, page, 4500,
                      QStringLiteral("1280x800"), link);
   ASSERT_TRUE(first->finished(60000)) << first->err().toStdString();
   ASSERT_TRUE(second->finished(60000)) << second->err().toStdString();
@@ -111,8 +124,9 @@ TEST_P(StartLinkWindow, NoGuideShowsOverThePageOfAStartLink) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, StartLinkWindow,
-                         ::testing::Values("kaltor:///settings",
-                                           "kaltor:///password/reset?token=t&email=reader%40example.test"),
+                         ::testing::Values(LinkCase{"kaltor:///settings", "settingsScreen"},
+                                           LinkCase{"kaltor:///password/reset?token=t&email=reader%40example.test",
+                                                    "resetPasswordScreen"}),
                          [](const auto& info) { return info.index == 0 ? "settings" : "password_reset"; });
 
 }  // namespace
