@@ -139,9 +139,13 @@ class AccountEndToEndTest : public ::testing::Test {
     process.start(QStringLiteral(KALTOR_BIN_DIR "/kaltor"), arguments);
     ASSERT_TRUE(process.waitForStarted(10000));
   }
+  // Ends the program and waits until the server has seen each of its
+  // connections close, so every request it sent is counted before the next
+  // start (the server reads on this thread's event loop).
   void stop() {
     process.kill();
-    process.waitForFinished(5000);
+    process.waitForFinished(test::kHangGuardMs);
+    EXPECT_TRUE(test::waitUntil([&] { return server.openCount() == 0; })) << server.openCount() << " still open";
   }
 
   Service service;
@@ -194,7 +198,7 @@ TEST_F(AccountEndToEndTest, SignInThenAReaderSizeChangeIsUploadedAndARestartRest
   start();
   ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kApi + "/me").size() > downloads; }));
   EXPECT_EQ(server.requestsTo(kApi + "/me").last().header("Authorization"), "Bearer e2e-token");
-  ASSERT_TRUE(command("state", "state 1"));
+  ASSERT_TRUE(test::waitUntil([&] { return command("state", "state 1", 200); }));
 
   ASSERT_TRUE(command("logout", "logout done"));
   EXPECT_EQ(server.requestsTo(kApi + "/logout").size(), 1);
@@ -247,14 +251,20 @@ TEST_F(AccountEndToEndTest, ABookmarkTheServiceCannotTakeAtSignOutStaysAndIsUplo
 TEST_F(AccountEndToEndTest, AStartLinkRestoresTheSignInAndItsDownloadFollows) {
   start();
   ASSERT_TRUE(command("login reader@example.test s3cret", "login true")) << out.constData();
-  ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kApi + "/me").size() == 1; }));
+  ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kApi + "/me").size() == 1; }))
+      << server.requestsTo(kApi + "/me").size() << " downloads\n" << out.constData()
+      << process.readAllStandardError().constData();
   stop();
   const qsizetype downloads = server.requestsTo(kApi + "/me").size();
   start({QStringLiteral("kaltor:///settings")});
   ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kApi + "/me").size() > downloads; }))
       << process.readAllStandardError().constData();
   EXPECT_EQ(server.requestsTo(kApi + "/me").last().header("Authorization"), "Bearer e2e-token");
-  ASSERT_TRUE(command("state", "state 1")) << out.constData() << process.readAllStandardError().constData();
+  // The request is out before its answer is read: ask until the sign-in
+  // shows (each ask waits a moment for its answer; the whole wait is the
+  // hang guard).
+  ASSERT_TRUE(test::waitUntil([&] { return command("state", "state 1", 200); }))
+      << out.constData() << process.readAllStandardError().constData();
 }
 
 }  // namespace
