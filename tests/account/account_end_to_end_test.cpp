@@ -121,7 +121,9 @@ class AccountEndToEndTest : public ::testing::Test {
     ASSERT_TRUE(test::waitUntil([&] { return storedBookmarks().size() == 4; }));
     server.close();
     ASSERT_TRUE(command("bookmark 3 3", "saved true"));
-    ASSERT_TRUE(test::waitUntil([&] { return storedPrefs().value("account_upload_pending", false); }));
+    ASSERT_TRUE(test::waitUntil([&] { return storedPrefs().value("account_upload_pending", false); }))
+        << server.requestsTo(kApi + "/profile").size() << " uploads reached the service\n"
+        << out.constData() << process.readAllStandardError().constData();
   }
 
   void start(const QStringList& arguments = {}) {
