@@ -10,6 +10,7 @@
 #include "shell/tutorial_controller.h"
 
 #include "platform/asset_store.h"
+#include "drawn_frames.h"
 #include "test_app.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,6 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickView>
-#include <QSignalSpy>
 #include <QTest>
 
 namespace kaltor {
@@ -62,15 +62,7 @@ class QuranGuideTest : public ::testing::Test {
     probeObject_.reset();
     view_.reset();
   }
-  // Lets three frames be drawn and the events they posted run.
-  void settle() {
-    for (int frame = 0; frame < 3; ++frame) {
-      QSignalSpy swapped(view_.get(), &QQuickWindow::frameSwapped);
-      view_->update();
-      EXPECT_TRUE(swapped.wait(test::kHangGuardMs)) << "no frame was drawn";
-    }
-    test::drainEvents();
-  }
+  void settle() { test::drawFrames(view_.get()); }
   // Moves one step and waits until its action has had its time.
   void move(bool forward) {
     forward ? tutorial_.next() : tutorial_.previous();

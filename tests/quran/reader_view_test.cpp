@@ -8,6 +8,7 @@
 #include "shell/app_theme.h"
 
 #include "platform/asset_store.h"
+#include "drawn_frames.h"
 #include "test_app.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,6 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickView>
-#include <QSignalSpy>
 #include <QTest>
 #include <QTextLine>
 #include <QWheelEvent>
@@ -70,16 +70,7 @@ class ReaderViewTest : public ::testing::Test {
     settle();
     return view_->rootObject();
   }
-  // Lets three frames be drawn (what waits "for the next frames" has run by
-  // then), and the events they posted.
-  void settle() {
-    for (int frame = 0; frame < 3; ++frame) {
-      QSignalSpy swapped(view_.get(), &QQuickWindow::frameSwapped);
-      view_->update();
-      EXPECT_TRUE(swapped.wait(test::kHangGuardMs)) << "no frame was drawn";
-    }
-    test::drainEvents();
-  }
+  void settle() { test::drawFrames(view_.get()); }
   static QQuickItem* findItem(QQuickItem* item, const QString& name) {
     if (item->objectName() == name) return item;
     for (QQuickItem* child : item->childItems()) {
