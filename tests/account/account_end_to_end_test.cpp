@@ -85,6 +85,13 @@ class AccountEndToEndTest : public ::testing::Test {
     return test::waitUntil([&] { return out.indexOf(expect, from) >= 0; }, ms);
   }
 
+  // Whether the program comes to say it is signed in. A request it sent is
+  // out before its answer is read, so it is asked until it says so (each
+  // ask waits a moment for its answer; the whole wait is the hang guard).
+  bool comesToBeSignedIn() {
+    return test::waitUntil([&] { return command("state", "state 1", 200); });
+  }
+
   QString prefsFile() const {
     QDirIterator it(data.path(), {QStringLiteral("shared_preferences.json")}, QDir::Files,
                     QDirIterator::Subdirectories);
@@ -200,7 +207,7 @@ TEST_F(AccountEndToEndTest, SignInThenAReaderSizeChangeIsUploadedAndARestartRest
   start();
   ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kApi + "/me").size() > downloads; }));
   EXPECT_EQ(server.requestsTo(kApi + "/me").last().header("Authorization"), "Bearer e2e-token");
-  ASSERT_TRUE(test::waitUntil([&] { return command("state", "state 1", 200); }));
+  ASSERT_TRUE(comesToBeSignedIn());
 
   ASSERT_TRUE(command("logout", "logout done"));
   EXPECT_EQ(server.requestsTo(kApi + "/logout").size(), 1);
@@ -262,10 +269,7 @@ TEST_F(AccountEndToEndTest, AStartLinkRestoresTheSignInAndItsDownloadFollows) {
   ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kApi + "/me").size() > downloads; }))
       << process.readAllStandardError().constData();
   EXPECT_EQ(server.requestsTo(kApi + "/me").last().header("Authorization"), "Bearer e2e-token");
-  // The request is out before its answer is read: ask until the sign-in
-  // shows (each ask waits a moment for its answer; the whole wait is the
-  // hang guard).
-  ASSERT_TRUE(test::waitUntil([&] { return command("state", "state 1", 200); }))
+  ASSERT_TRUE(comesToBeSignedIn())
       << out.constData() << process.readAllStandardError().constData();
 }
 
