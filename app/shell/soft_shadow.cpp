@@ -5,7 +5,9 @@
 #include <QSGTexture>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace kaltor {
@@ -84,13 +86,26 @@ QImage SoftShadow::render(QSizeF size, qreal scale) const {
   const double relY = relX * (areaW / areaH);
   const std::vector<double> px = profile(pw, relX);
   const std::vector<double> py = profile(ph, relY);
+  // The premultiplied pixel of each alpha: the picture is one colour.
   const QRgb rgb = color_.rgba();
+  std::array<QRgb, 256> pixelOf{};
+  for (int alpha = 0; alpha < 256; ++alpha)
+    pixelOf[static_cast<size_t>(alpha)] = qPremultiply(qRgba(qRed(rgb), qGreen(rgb), qBlue(rgb), alpha));
+  const double most = qAlpha(rgb);
+  const size_t lineBytes = static_cast<size_t>(pw) * sizeof(QRgb);
   for (int y = 0; y < ph; ++y) {
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    // A line is the one above it again wherever the profile is flat (the
+    // middle of the picture).
+    if (y > 0 && py[static_cast<size_t>(y)] == py[static_cast<size_t>(y - 1)]) {
+      std::memcpy(line, image.constScanLine(y - 1), lineBytes);
+      continue;
+    }
+    const double wy = py[static_cast<size_t>(y)];
     for (int x = 0; x < pw; ++x) {
-      const double a = px[static_cast<size_t>(x)] * py[static_cast<size_t>(y)];
-      const int alpha = static_cast<int>(std::lround(qAlpha(rgb) * a * a));
-      line[x] = qPremultiply(qRgba(qRed(rgb), qGreen(rgb), qBlue(rgb), alpha));
+      const double a = px[static_cast<size_t>(x)] * wy;
+      const auto alpha = static_cast<int>(most * a * a + 0.5);
+      line[x] = pixelOf[static_cast<size_t>(std::clamp(alpha, 0, 255))];
     }
   }
   image.setDevicePixelRatio(scale);

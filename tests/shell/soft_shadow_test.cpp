@@ -8,6 +8,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kaltor {
@@ -71,6 +72,27 @@ TEST_P(SoftShadowTest, DrawsASymmetricGlowFadingToNothingAtItsEdge) {
       EXPECT_LE(qRed(p), qAlpha(p));
     }
   }
+  // Every pixel is the glow's formula (see soft_shadow.h) in the one colour.
+  const qreal areaW = c.size.width() + 2 * (c.glowRadius + corner);
+  const qreal areaH = c.size.height() + 2 * (c.glowRadius + corner);
+  const double rx = (c.glowRadius + 2 * corner) / areaW;
+  const double ry = rx * (areaW / areaH);
+  const auto smooth = [](double r, double t) {
+    const double k = std::clamp(t / r, 0.0, 1.0);
+    return k * k * (3 - 2 * k);
+  };
+  int wrong = 0;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const double u = (x + 0.5) / w;
+      const double v = (y + 0.5) / h;
+      const double a = smooth(rx, 0.5 - std::abs(0.5 - u)) * smooth(ry, 0.5 - std::abs(0.5 - v));
+      const QColor expected(c.color.red(), c.color.green(), c.color.blue(),
+                            static_cast<int>(std::lround(c.color.alpha() * a * a)));
+      if (image.pixel(x, y) != qPremultiply(expected.rgba())) ++wrong;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
   // From the edge to the centre the glow never fades.
   for (int x = 1; x <= w / 2; ++x) EXPECT_GE(qAlpha(image.pixel(x, h / 2)), qAlpha(image.pixel(x - 1, h / 2))) << x;
   for (int y = 1; y <= h / 2; ++y) EXPECT_GE(qAlpha(image.pixel(w / 2, y)), qAlpha(image.pixel(w / 2, y - 1))) << y;
