@@ -22,27 +22,30 @@ Item {
     }
 
     // The background: a linear gradient from the top-left to the
-    // bottom-right corner, drawn as a plain gradient rectangle turned onto
-    // the diagonal (the length of the diagonal wide, tall enough to cover the
-    // other two corners), so the first frame needs no path or layer.
-    Item {
+    // bottom-right corner. A path filled with the gradient, not a turned
+    // gradient rectangle: drawn in software, a turned fill costs many times
+    // a straight one, and it is redrawn under every change of the page.
+    Shape {
+        id: background
         anchors.fill: parent
-        clip: true
-
-        Rectangle {
-            id: background
-            readonly property real diagonal: Math.sqrt(splash.width * splash.width + splash.height * splash.height)
-            width: diagonal
-            height: diagonal > 0 ? 2 * splash.width * splash.height / diagonal + 2 : 0
-            x: (splash.width - width) / 2
-            y: (splash.height - height) / 2
-            rotation: Math.atan2(splash.height, splash.width) * 180 / Math.PI
-            gradient: Gradient {
-                orientation: Gradient.Horizontal
+        ShapePath {
+            strokeWidth: -1
+            strokeColor: "transparent"
+            fillGradient: LinearGradient {
+                x1: 0
+                y1: 0
+                x2: splash.width
+                y2: splash.height
                 GradientStop { position: 0; color: AppTheme.gradientStart }
                 GradientStop { position: 0.5; color: AppTheme.gradientMiddle }
                 GradientStop { position: 1; color: AppTheme.gradientEnd }
             }
+            startX: 0
+            startY: 0
+            PathLine { x: splash.width; y: 0 }
+            PathLine { x: splash.width; y: splash.height }
+            PathLine { x: 0; y: splash.height }
+            PathLine { x: 0; y: 0 }
         }
     }
 
