@@ -55,10 +55,19 @@ FocusScope {
         tutorial: TutorialController
     }
     readonly property alias guides: guides
+    // Made ahead behind the splash (Root's transparent holder) and not
+    // shown yet.
+    property bool madeAhead: false
+    // Shown at last: the athkaar reader takes the keys, as it does whenever it
+    // becomes visible (it already was, in the holder).
+    onMadeAheadChanged: {
+        if (!madeAhead && screen.athkaarView)
+            screen.athkaarView.readerView.takeKeys()
+    }
     // On screen for the user: shown, in a shown window, and not made ahead
-    // behind the splash (an invisible holder) nor covered by a page pushed
-    // on top. The guides learn it with the first frame drawn that way.
-    readonly property bool onScreen: screen.visible && screen.Window.window !== null && screen.Window.window.visible
+    // behind the splash nor covered by a page pushed on top. The guides
+    // learn it with the first frame drawn that way.
+    readonly property bool onScreen: !screen.madeAhead && screen.visible && screen.Window.window !== null && screen.Window.window.visible
                                      && (screen.StackView.view === null || screen.StackView.status === StackView.Active)
     onOnScreenChanged: if (!onScreen) guides.screenHidden()
     Connections {

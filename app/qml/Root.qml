@@ -71,8 +71,14 @@ Rectangle {
                 console.warn(root.homeComponent.errorString())
             return
         }
-        root.homeIncubator = root.homeComponent.incubateObject(preparedHolder, { width: root.width, height: root.height },
+        root.homeIncubator = root.homeComponent.incubateObject(preparedHolder, { width: root.width, height: root.height, madeAhead: true },
                                                      Qt.Asynchronous)
+        // Complete, it is shown in its holder (see below), where it is laid
+        // out and gets its scene nodes between the splash's frames.
+        root.homeIncubator.onStatusChanged = status => {
+            if (status === Component.Ready)
+                preparedHolder.visible = true
+        }
     }
 
     // The page for the home route: the prepared one the first time when it
@@ -174,6 +180,28 @@ Rectangle {
         return { component: pages.notFoundPage, props: { location: page.location } }
     }
 
+    // The home page made ahead, below the routed pages. Once complete it is
+    // shown here, fully transparent: its rows, columns and layouts (which
+    // leave out what is hidden) are laid out and its scene nodes made behind
+    // the splash, so that showing it draws it and changes nothing. The
+    // transparent holder counts as hidden to assistive technology, and the
+    // catcher above it keeps pointer input from the page it cannot see.
+    Item {
+        id: preparedHolder
+        objectName: "preparedHolder"
+        anchors.fill: parent
+        visible: false
+        opacity: 0
+        Accessible.role: Accessible.Pane
+    }
+    MouseArea {
+        anchors.fill: parent
+        visible: preparedHolder.visible
+        acceptedButtons: Qt.AllButtons
+        hoverEnabled: true
+        onWheel: wheel => wheel.accepted = true
+    }
+
     StackView {
         id: stack
         objectName: "routerStack"
@@ -212,6 +240,12 @@ Rectangle {
             }
             item = stack.push(p.component, p.props, StackView.Immediate)
         }
+        // The prepared home has left its holder: shown now.
+        if (preparedHolder.visible && preparedHolder.children.length === 0)
+            preparedHolder.visible = false
+        if (item && item.madeAhead === true)
+            item.madeAhead = false
+        AppRoot.drawSoon(root)
         if (p.connect && item)
             item.openSettings.connect(root.openSettings)
     }
@@ -222,10 +256,6 @@ Rectangle {
     }
 
     Component { id: splashPage; SplashScreen { contentReady: AppRoot.fontsReady } }
-    Item {
-        id: preparedHolder
-        visible: false
-    }
 
     SnackBarHost {}
 

@@ -14,10 +14,13 @@
 #include "shell/theme_mode_notifier.h"
 #include "shell/tutorial_controller.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QJSEngine>
 #include <QMetaObject>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 
 namespace kaltor {
 
@@ -149,6 +152,14 @@ void AppRoot::restoreSignIn(std::function<void()> done) {
     waiters.swap(self->restoreWaiters_);
     for (auto& waiter : waiters) waiter();
   });
+}
+
+void AppRoot::drawSoon(QObject* item) {
+  // What the platform sends when a requested update is due; sent now, the
+  // render loop draws once the events queued before it are handled.
+  const auto* quickItem = qobject_cast<QQuickItem*>(item);
+  if (quickItem && quickItem->window())
+    QCoreApplication::postEvent(quickItem->window(), new QEvent(QEvent::UpdateRequest));
 }
 
 void AppRoot::finishSplash(QObject* screen) {

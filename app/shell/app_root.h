@@ -114,6 +114,10 @@ class AppRoot : public QObject {
   // router has left the splash's route (a page replaced it before the view
   // had made it away). Off the splash's route, it does nothing.
   Q_INVOKABLE void finishSplash(QObject* screen);
+  // Has the window of `item` (a Qt Quick item) draw its next frame as soon as
+  // the events queued now are handled, not at its next update tick: a new
+  // page is drawn without waiting up to one frame interval.
+  Q_INVOKABLE void drawSoon(QObject* item);
   // Restores the stored sign-in and, when signed in with a token, starts the
   // preference download; runs once per run, `done` (optional) when it has
   // ended. The splash asks for it; so does the first page that replaces the

@@ -44,6 +44,23 @@ Item {
             return false
         }
 
+        // The place and size of every shown, named item under `item`, in order.
+        function layoutOf(item) {
+            let out = []
+            const walk = it => {
+                for (let i = 0; i < it.children.length; ++i) {
+                    const c = it.children[i]
+                    if (!c.visible)
+                        continue
+                    if (c.objectName)
+                        out.push(c.objectName + "@" + c.x + "," + c.y + " " + c.width + "x" + c.height)
+                    walk(c)
+                }
+            }
+            walk(item)
+            return out.join("\n")
+        }
+
         function test_homeIsPreparedBehindTheSplash() {
             const component = Qt.createComponent("qrc:/qt/qml/Kaltor/App/qml/Root.qml")
             compare(component.status, Component.Ready, component.errorString())
@@ -66,11 +83,21 @@ Item {
             tryVerify(() => root.homeIncubator !== null && root.homeIncubator.status === Component.Ready, 30000)
             const prepared = root.homeIncubator.object
             compare(prepared.objectName, "mainScreen")
-            verify(!prepared.visible || !prepared.parent.visible, "the prepared page is not drawn behind the splash")
+            verify(!prepared.visible || prepared.parent.opacity === 0, "the prepared page is not drawn behind the splash")
+            verify(!prepared.onScreen)
+            // It is laid out behind the splash as it will be shown: showing
+            // it moves and resizes nothing.
+            waitForRendering(stack, 30000)
+            const laidOut = layoutOf(prepared)
 
             Router.go(Router.Home)
             compare(stack.depth, 1)
             verify(stack.currentItem === prepared, "the prepared page is shown")
+            waitForRendering(stack, 30000)
+            const shown = layoutOf(prepared).split("\n")
+            const before = laidOut.split("\n")
+            for (let i = 0; i < Math.max(shown.length, before.length); ++i)
+                compare(shown[i], before[i], "item " + i + " of the page: " + before.slice(Math.max(0, i - 6), i + 1).join(" / "))
             compare(stack.currentItem.width, root.width)
             // It was made at the size of then; a window resized since (a
             // narrow window) still gets a page of its own width.
