@@ -43,8 +43,9 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QPointer>
-#include <QThread>
+#include <QQmlComponent>
 #include <QQmlEngine>
+#include <QThread>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickView>
@@ -148,6 +149,11 @@ extern "C" __attribute__((visibility("default"))) int ui_app_main(const ui::AppC
 
   QQuickStyle::setStyle(QStringLiteral("Material"));
   context->qmlEngine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+  // The splash's types (Qt Quick's, this program's shell module) are loaded
+  // on the QML loader thread while the services are built here; the view's
+  // source below then waits only for what is left of that.
+  const QUrl startUrl(QStringLiteral("qrc:/qt/qml/Kaltor/App/qml/Start.qml"));
+  auto* startTypes = new QQmlComponent(context->qmlEngine, startUrl, QQmlComponent::Asynchronous);
 
   auto* app = new Application(*context, context->qmlEngine);
   keepWordShapes(app);
@@ -212,7 +218,8 @@ extern "C" __attribute__((visibility("default"))) int ui_app_main(const ui::AppC
   view->setResizeMode(QQuickView::SizeRootObjectToView);
   view->setTitle(QStringLiteral("Kaltor"));
   // The splash alone; it makes the application frame behind it (Start.qml).
-  view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Kaltor/App/qml/Start.qml")));
+  view->setSource(startUrl);
+  delete startTypes;
   if (view->status() == QQuickView::Error) {
     for (const auto& e : view->errors()) qCWarning(lcApp).noquote() << e.toString();
     return 1;
@@ -230,6 +237,11 @@ extern "C" __attribute__((visibility("default"))) int ui_app_main(const ui::AppC
   // Queued: the frame that starts it is out before its request is made.
   QObject::connect(
       view, &QQuickWindow::frameSwapped, updateCheck, [updateCheck] { updateCheck->start(); },
+      static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+  // The stored sign-in is read while the splash runs, so that the restore at
+  // its end does not wait for the keyring.
+  QObject::connect(
+      view, &QQuickWindow::frameSwapped, app, [app] { app->account_.notifier()->readStoredSignInAhead(); },
       static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
   return 0;
 }

@@ -163,6 +163,12 @@ void AccountAuthNotifier::initialize(std::function<void()> done) {
   });
 }
 
+void AccountAuthNotifier::readStoredSignInAhead() {
+  // A token read is kept by the stored sign-in; a failed read is tried again
+  // by initialize().
+  service_.storedSignIn().getToken([](const StoredSignIn::TokenResult&) {});
+}
+
 void AccountAuthNotifier::startPreferenceDownload(const QString& token) {
   if (onLogin_ && !token.isEmpty()) onLogin_(token);
 }

@@ -45,6 +45,9 @@ class AccountAuthNotifier : public AuthNotifier {
   bool hasErrorMessage() const { return errorMessage_.has_value(); }
 
   void initialize(std::function<void()> done) override;
+  // Reads the stored token now, with nothing restored yet, so that
+  // initialize() later finds it at hand instead of asking the keyring.
+  void readStoredSignInAhead();
   void startPreferenceDownload(const QString& token) override;
 
   void login(const QString& email, const QString& password, Result done);

@@ -25,7 +25,25 @@ void StoredSignIn::getToken(std::function<void(const TokenResult&)> done) {
     done({true, *cached_, {}});
     return;
   }
+  // A read of the same state already under way answers this one too (a
+  // read ahead still running when the sign-in is restored): the callers
+  // waiting for it ask again once it has ended, and find its result kept.
+  if (tokenRead_ && tokenReadGeneration_ == generation_) {
+    tokenReaders_.push_back(std::move(done));
+    return;
+  }
   const quint64 generation = generation_;
+  const quint64 read = ++tokenReads_;
+  tokenRead_ = read;
+  tokenReadGeneration_ = generation;
+  done = [this, read, done = std::move(done)](const TokenResult& result) {
+    done(result);
+    if (tokenRead_ != read) return;
+    tokenRead_ = 0;
+    std::vector<std::function<void(const TokenResult&)>> readers;
+    readers.swap(tokenReaders_);
+    for (auto& reader : readers) getToken(std::move(reader));
+  };
   credentials_.read(key(kTokenKey), this, [this, generation, done = std::move(done)](const CredentialStore::Result& r) {
     if (!r.ok) {
       done({false, std::nullopt, r.error});

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace kaltor {
 
@@ -79,6 +80,12 @@ class StoredSignIn : public QObject {
   // Changes with every write and removal, so that a read that started
   // before one does not overwrite the copy afterwards.
   quint64 generation_ = 0;
+  // The token reads started, the one under way (its number, 0 for none),
+  // the generation it reads and the callers waiting for its end.
+  quint64 tokenReads_ = 0;
+  quint64 tokenRead_ = 0;
+  quint64 tokenReadGeneration_ = 0;
+  std::vector<std::function<void(const TokenResult&)>> tokenReaders_;
 };
 
 }  // namespace kaltor

@@ -39,6 +39,7 @@ class AuthNotifierTest : public ::testing::Test {
     notifier.initialize([&] { done = true; });
     ASSERT_TRUE(test::waitUntil([&] { return done; }));
   }
+  int readAheadThenRestore(bool lockedAhead);
   bool login() {
     std::optional<bool> ok;
     notifier.login(QStringLiteral("a@b.c"), QStringLiteral("pw"), [&](bool r) { ok = r; });
@@ -103,6 +104,26 @@ TEST_F(AuthNotifierTest, InitializeWithALockedKeyringReportsIt) {
   EXPECT_FALSE(notifier.isAuthenticated());
   EXPECT_TRUE(notifier.errorMessage().startsWith(QStringLiteral("Failed to initialize authentication: ")));
 }
+
+// The token read ahead (while the splash runs) restores nothing itself; the
+// restore then takes it without asking the keyring again, and a read ahead
+// that failed is tried again. Returns the keyring reads.
+int AuthNotifierTest::readAheadThenRestore(bool lockedAhead) {
+  keyring.failReads = lockedAhead;
+  keyring.entries.insert(QStringLiteral("auth_token"), QStringLiteral("tok"));
+  prefs.setString(QStringLiteral("user_data"), QStringLiteral("{}"));
+  notifier.readStoredSignInAhead();
+  EXPECT_TRUE(test::waitUntil([&] { return keyring.operations.size() == 1; }));
+  EXPECT_FALSE(notifier.isAuthenticated()) << "nothing is restored ahead";
+  keyring.failReads = false;
+  initialize();
+  EXPECT_TRUE(notifier.isAuthenticated());
+  return static_cast<int>(keyring.operations.size());
+}
+
+TEST_F(AuthNotifierTest, TheRestoreTakesTheTokenReadAhead) { EXPECT_EQ(readAheadThenRestore(false), 1); }
+
+TEST_F(AuthNotifierTest, TheRestoreReadsAgainAfterAFailedReadAhead) { EXPECT_EQ(readAheadThenRestore(true), 2); }
 
 TEST_F(AuthNotifierTest, ASignInIsSeenBeforeTheResultAndStartsTheDownload) {
   answer(200, R"({"success":true,"data":{"token":"tok-9","user":{}}})");
