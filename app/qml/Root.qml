@@ -75,9 +75,22 @@ Rectangle {
                                                      Qt.Asynchronous)
         // Complete, it is shown in its holder (see below), where it is laid
         // out and gets its scene nodes between the splash's frames.
+        // Its athkaar reader takes the keys when it is made and whenever it
+        // becomes visible; the user still sees the splash, so until the page
+        // is shown the keys stay where they were, or go to the routed pages.
         root.homeIncubator.onStatusChanged = status => {
-            if (status === Component.Ready)
-                preparedHolder.visible = true
+            if (status !== Component.Ready)
+                return
+            preparedHolder.visible = true
+            let keys = root.Window.activeFocusItem
+            for (let it = keys; it; it = it.parent) {
+                if (it === preparedHolder) {
+                    keys = stack
+                    break
+                }
+            }
+            if (keys)
+                keys.forceActiveFocus()
         }
     }
 

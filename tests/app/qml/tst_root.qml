@@ -44,6 +44,15 @@ Item {
             return false
         }
 
+        // Whether `item` is `scope` or lies in it.
+        function inside(item, scope) {
+            for (let it = item; it; it = it.parent) {
+                if (it === scope)
+                    return true
+            }
+            return false
+        }
+
         // The place and size of every shown, named item under `item`, in order.
         function layoutOf(item) {
             let out = []
@@ -85,6 +94,9 @@ Item {
             compare(prepared.objectName, "mainScreen")
             verify(!prepared.visible || prepared.parent.opacity === 0, "the prepared page is not drawn behind the splash")
             verify(!prepared.onScreen)
+            // Keys pressed while the splash shows reach nothing on the page
+            // behind it (the athkaar reader would count them).
+            verify(!inside(root.Window.activeFocusItem, prepared), "the page behind the splash has the keys")
             // It is laid out behind the splash as it will be shown: showing
             // it moves and resizes nothing.
             waitForRendering(stack, 30000)
@@ -93,6 +105,7 @@ Item {
             Router.go(Router.Home)
             compare(stack.depth, 1)
             verify(stack.currentItem === prepared, "the prepared page is shown")
+            verify(inside(root.Window.activeFocusItem, prepared), "the page shown has the keys")
             waitForRendering(stack, 30000)
             const shown = layoutOf(prepared).split("\n")
             const before = laidOut.split("\n")
