@@ -28,7 +28,7 @@ const char kAthkaarFontSize[] = "athkaar_font_size";
 const char kBookmarks[] = "quran_bookmarks";
 const char kCollections[] = "dua_collections";
 
-QString key(const char* k) { return QString::fromLatin1(k); }
+QString syncKey(const char* k) { return QString::fromLatin1(k); }
 
 // Member `name` of `object`, or nullptr when it is absent or null.
 const Json* present(const Json& object, const char* name) {
@@ -125,7 +125,7 @@ using Convert = std::optional<Json> (*)(const Json&);
 // A stored list (JSON text) in the account's form; none when it is absent,
 // empty or does not read whole.
 std::optional<Json> storedList(const PreferenceStore& prefs, const char* name, Convert toServer) {
-  const std::optional<QString> text = prefs.getString(key(name));
+  const std::optional<QString> text = prefs.getString(syncKey(name));
   if (!text || text->isEmpty()) return std::nullopt;
   const std::optional<Json> list = parseJsonGuarded(text->toStdString(), nullptr);
   if (!list || !list->is_array()) return std::nullopt;
@@ -139,7 +139,7 @@ std::optional<Json> storedList(const PreferenceStore& prefs, const char* name, C
 }
 
 std::optional<double> storedNumber(const PreferenceStore& prefs, const char* name) {
-  const Json* v = prefs.value(key(name));
+  const Json* v = prefs.value(syncKey(name));
   if (!v || !v->is_number()) return std::nullopt;
   const double d = v->get<double>();
   if (!std::isfinite(d)) return std::nullopt;
@@ -164,7 +164,7 @@ bool readGroup(const Json& preferences, const char* group,
       *error = QString::fromLatin1(group) + QLatin1Char('.') + QLatin1String(member) + QStringLiteral(" is not a text");
       return false;
     }
-    found.emplace_back(key(prefKey), *v);
+    found.emplace_back(syncKey(prefKey), *v);
   }
   if (const Json* size = present(*object, sizeMember)) {
     if (!size->is_number()) {
@@ -172,7 +172,7 @@ bool readGroup(const Json& preferences, const char* group,
                QStringLiteral(" is not a number");
       return false;
     }
-    found.emplace_back(key(sizeKey), Json(size->get<double>()));
+    found.emplace_back(syncKey(sizeKey), Json(size->get<double>()));
   }
   writes->insert(writes->end(), found.begin(), found.end());
   return true;
@@ -245,13 +245,13 @@ std::optional<Json> AthkaarPreferencesSync::uploadPreferences(const PreferenceSt
   Json preferences = Json::object();
 
   Json reader = Json::object();
-  if (auto id = prefs.getString(key(kReaderFontId))) reader["font_id"] = id->toStdString();
+  if (auto id = prefs.getString(syncKey(kReaderFontId))) reader["font_id"] = id->toStdString();
   if (auto size = storedNumber(prefs, kReaderFontSize)) reader["font_size"] = *size;
-  if (auto preset = prefs.getString(key(kReaderPreset))) reader["color_preset_id"] = preset->toStdString();
+  if (auto preset = prefs.getString(syncKey(kReaderPreset))) reader["color_preset_id"] = preset->toStdString();
   if (!reader.empty()) preferences["quran_reader"] = std::move(reader);
 
   Json athkaar = Json::object();
-  if (auto id = prefs.getString(key(kAthkaarFontId))) athkaar["font_id"] = id->toStdString();
+  if (auto id = prefs.getString(syncKey(kAthkaarFontId))) athkaar["font_id"] = id->toStdString();
   if (auto size = storedNumber(prefs, kAthkaarFontSize)) athkaar["font_size"] = *size;
   if (!athkaar.empty()) preferences["athkaar_font"] = std::move(athkaar);
 
@@ -282,14 +282,14 @@ std::optional<std::vector<std::pair<QString, Json>>> AthkaarPreferencesSync::dow
   }
   // Key order: reader font id, size, preset; athkaar font id, size; the lists.
   auto rank = [](const QString& k) {
-    static const QStringList order{key(kReaderFontId), key(kReaderFontSize), key(kReaderPreset), key(kAthkaarFontId),
-                                   key(kAthkaarFontSize)};
+    static const QStringList order{syncKey(kReaderFontId), syncKey(kReaderFontSize), syncKey(kReaderPreset), syncKey(kAthkaarFontId),
+                                   syncKey(kAthkaarFontSize)};
     return order.indexOf(k);
   };
   std::stable_sort(writes.begin(), writes.end(),
                    [&](const auto& a, const auto& b) { return rank(a.first) < rank(b.first); });
-  if (bookmarks) writes.emplace_back(key(kBookmarks), bookmarks->dump());
-  if (collections) writes.emplace_back(key(kCollections), collections->dump());
+  if (bookmarks) writes.emplace_back(syncKey(kBookmarks), bookmarks->dump());
+  if (collections) writes.emplace_back(syncKey(kCollections), collections->dump());
   return writes;
 }
 

@@ -10,7 +10,7 @@
 namespace kaltor {
 
 namespace {
-QString key(const char* k) { return QString::fromLatin1(k); }
+QString changesKey(const char* k) { return QString::fromLatin1(k); }
 }  // namespace
 
 QString UnsyncedChanges::accountKey(const QString& email) {
@@ -19,13 +19,13 @@ QString UnsyncedChanges::accountKey(const QString& email) {
 }
 
 QString UnsyncedChanges::signedInAccount() const {
-  return prefs_.getString(key(StoredSignIn::kAccountKey)).value_or(QString());
+  return prefs_.getString(changesKey(StoredSignIn::kAccountKey)).value_or(QString());
 }
 
-QString UnsyncedChanges::owner() const { return prefs_.getString(key(kOwnerKey)).value_or(QString()); }
+QString UnsyncedChanges::owner() const { return prefs_.getString(changesKey(kOwnerKey)).value_or(QString()); }
 
 UnsyncedChanges::State UnsyncedChanges::state() const {
-  if (!prefs_.getBool(key(kPendingKey)).value_or(false)) return State::None;
+  if (!prefs_.getBool(changesKey(kPendingKey)).value_or(false)) return State::None;
   const QString owner = this->owner();
   const QString current = signedInAccount();
   if (owner.isEmpty() || current.isEmpty() || owner == current) return State::SignedIn;
@@ -33,7 +33,7 @@ UnsyncedChanges::State UnsyncedChanges::state() const {
 }
 
 void UnsyncedChanges::clear() {
-  const QStringList keys{key(kPendingKey), key(kOwnerKey)};
+  const QStringList keys{changesKey(kPendingKey), changesKey(kOwnerKey)};
   if ((prefs_.contains(keys[0]) || prefs_.contains(keys[1])) && !prefs_.setValues({}, keys))
     logWarning(QStringLiteral("AthkaarPreferencesSync: the upload-pending flag could not be removed"));
 }
@@ -47,18 +47,18 @@ void UnsyncedChanges::uploadFailed() {
   if (now == State::OtherAccount) return;
   const QString current = signedInAccount();
   if (now == State::SignedIn && (current.isEmpty() || owner() == current)) return;
-  std::vector<std::pair<QString, PreferenceStore::Json>> writes{{key(kPendingKey), true}};
+  std::vector<std::pair<QString, PreferenceStore::Json>> writes{{changesKey(kPendingKey), true}};
   QStringList removals;
   if (current.isEmpty())
-    removals << key(kOwnerKey);
+    removals << changesKey(kOwnerKey);
   else
-    writes.emplace_back(key(kOwnerKey), current.toStdString());
+    writes.emplace_back(changesKey(kOwnerKey), current.toStdString());
   if (!prefs_.setValues(writes, removals))
     logWarning(QStringLiteral("AthkaarPreferencesSync: the upload-pending flag could not be stored"));
 }
 
 void UnsyncedChanges::accountDeleted(const QString& email) {
-  if (prefs_.getBool(key(kPendingKey)).value_or(false) && owner() == accountKey(email)) clear();
+  if (prefs_.getBool(changesKey(kPendingKey)).value_or(false) && owner() == accountKey(email)) clear();
 }
 
 }  // namespace kaltor

@@ -10,7 +10,7 @@ namespace kaltor {
 
 namespace {
 
-void logLoadError(const QString& assetPath, const QString& error) {
+void logAssetLoadError(const QString& assetPath, const QString& error) {
   logOperationError(QStringLiteral("AssetStore.loadText"), assetPath + QStringLiteral(": ") + error);
 }
 
@@ -40,24 +40,24 @@ std::optional<QString> AssetStore::loadText(const QString& assetPath) {
     return *cached;
   }
   if (!staysInside(assetPath)) {
-    logLoadError(assetPath, QStringLiteral("the path leaves the assets folder"));
+    logAssetLoadError(assetPath, QStringLiteral("the path leaves the assets folder"));
     return std::nullopt;
   }
   QFile file(QDir(root_).filePath(assetPath));
   if (!file.open(QIODevice::ReadOnly)) {
-    logLoadError(assetPath, file.errorString());
+    logAssetLoadError(assetPath, file.errorString());
     return std::nullopt;
   }
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) {
-    logLoadError(assetPath, file.errorString());
+    logAssetLoadError(assetPath, file.errorString());
     return std::nullopt;
   }
   // Stateless: a sequence cut off at the end counts as an error too.
   QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString text = decoder(bytes);
   if (decoder.hasError()) {
-    logLoadError(assetPath, QStringLiteral("the file is not valid UTF-8"));
+    logAssetLoadError(assetPath, QStringLiteral("the file is not valid UTF-8"));
     return std::nullopt;
   }
   cache_.insert(assetPath, text);

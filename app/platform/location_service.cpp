@@ -15,7 +15,7 @@ namespace {
 
 namespace loc = ui::channels::location;
 
-void logFailure(const char* method, const ui::MethodResponse& response) {
+void logLocationFailure(const char* method, const ui::MethodResponse& response) {
   qCWarning(lcPlatform, "location: %s failed: %s %s", method, qPrintable(response.errorCode),
             qPrintable(response.errorMessage));
 }
@@ -59,7 +59,7 @@ void ChannelLocationService::isLocationServiceEnabled(EnabledReply reply, QObjec
       kChannel, loc::kIsLocationServiceEnabled, {},
       [reply = std::move(reply)](const ui::MethodResponse& response) {
         if (!response.ok() || response.value.typeId() != QMetaType::Bool) {
-          logFailure("isLocationServiceEnabled", response);
+          logLocationFailure("isLocationServiceEnabled", response);
           reply(std::nullopt);
           return;
         }
@@ -73,7 +73,7 @@ void ChannelLocationService::checkPermission(PermissionReply reply, QObject* con
       kChannel, loc::kCheckPermission, {},
       [reply = std::move(reply)](const ui::MethodResponse& response) {
         const auto permission = response.ok() ? parsePermission(response.value) : std::nullopt;
-        if (!permission) logFailure("checkPermission", response);
+        if (!permission) logLocationFailure("checkPermission", response);
         reply(permission);
       },
       context);
@@ -84,7 +84,7 @@ void ChannelLocationService::requestPermission(PermissionReply reply, QObject* c
       kChannel, loc::kRequestPermission, {},
       [reply = std::move(reply)](const ui::MethodResponse& response) {
         const auto permission = response.ok() ? parsePermission(response.value) : std::nullopt;
-        if (!permission) logFailure("requestPermission", response);
+        if (!permission) logLocationFailure("requestPermission", response);
         reply(permission);
       },
       context);

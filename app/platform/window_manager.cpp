@@ -15,7 +15,7 @@ namespace {
 
 namespace wm = ui::channels::window_manager;
 
-void logFailure(const QString& method, const ui::MethodResponse& response) {
+void logWindowFailure(const QString& method, const ui::MethodResponse& response) {
   if (response.kind == ui::MethodResponse::Kind::NotImplemented)
     qCWarning(lcPlatform, "window manager: %s is not implemented", qPrintable(method));
   else if (response.kind == ui::MethodResponse::Kind::Error)
@@ -33,7 +33,7 @@ void WindowManager::call(const QString& method, const QVariant& arguments,
   messenger_->invoke(
       wm::kName, method, arguments,
       [method, handle = std::move(handle)](const ui::MethodResponse& response) {
-        if (!response.ok()) logFailure(method, response);
+        if (!response.ok()) logWindowFailure(method, response);
         handle(response);
       },
       context);

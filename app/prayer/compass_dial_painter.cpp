@@ -10,11 +10,11 @@
 namespace kaltor {
 
 namespace {
-double glowAlpha(double s) { return 0.08 + 0.06 * s; }
+double dialGlowAlpha(double s) { return 0.08 + 0.06 * s; }
 }  // namespace
 
 double CompassDialPainter::glowOpacity(double glowPhase) const {
-  return glowAlpha(geometry::pulse(glowPhase)) / glowAlpha(1.0);
+  return dialGlowAlpha(geometry::pulse(glowPhase)) / dialGlowAlpha(1.0);
 }
 
 void CompassDialPainter::setAccentColor(const QColor& v) {
@@ -58,7 +58,7 @@ void CompassDialPainter::paint(QPainter* p) {
   const QPointF c(width() / 2, height() / 2);
   const double r = geometry::dialRadius(size);
   const double s = part_ == Part::Glow ? 1.0 : geometry::pulse(glowPhase_);
-  if (part_ != Part::Dial) paint::softCircle(*p, c, r, paint::withOpacity(accent_, glowAlpha(s)), 8);
+  if (part_ != Part::Dial) paint::softCircle(*p, c, r, paint::withOpacity(accent_, dialGlowAlpha(s)), 8);
   if (part_ == Part::Glow) return;
   p->setBrush(Qt::NoBrush);
   p->setPen(QPen(paint::withOpacity(accent_, 0.6), 2.5));

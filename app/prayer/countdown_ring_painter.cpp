@@ -15,11 +15,11 @@ CountdownRingPainter::CountdownRingPainter(QQuickItem* parent) : QQuickPaintedIt
 
 namespace {
 // The glow's strength at a pulse s in [-1, 1].
-double glowAlpha(double s) { return 0.15 + 0.1 * s; }
+double ringGlowAlpha(double s) { return 0.15 + 0.1 * s; }
 }  // namespace
 
 double CountdownRingPainter::glowOpacity(double glowPhase) const {
-  return glowAlpha(geometry::pulse(glowPhase)) / glowAlpha(1.0);
+  return ringGlowAlpha(geometry::pulse(glowPhase)) / ringGlowAlpha(1.0);
 }
 
 void CountdownRingPainter::setProgress(double v) {
@@ -80,7 +80,7 @@ void CountdownRingPainter::paint(QPainter* p) {
   const int start = 90 * 16;
   const int span = -static_cast<int>(std::lround(ring.sweepAngle * 180.0 / std::numbers::pi * 16));
   if (whole || part_ == Part::Glow) {
-    const QColor glow = paint::withOpacity(accent_, glowAlpha(s));
+    const QColor glow = paint::withOpacity(accent_, ringGlowAlpha(s));
     p->setPen(QPen(paint::withOpacity(glow, glow.alphaF() * 0.5), 20, Qt::SolidLine, Qt::RoundCap));
     p->drawArc(box, start, span);
     p->setPen(QPen(glow, 12, Qt::SolidLine, Qt::RoundCap));

@@ -8,7 +8,7 @@
 namespace kaltor {
 
 namespace {
-constexpr qint64 kMinuteMs = 60'000;
+constexpr qint64 kScheduleMinuteMs = 60'000;
 qint64 ms(const QDateTime& t) { return t.toMSecsSinceEpoch(); }
 }  // namespace
 
@@ -58,13 +58,13 @@ double PrayerSchedule::countdownProgress(const QDateTime& now) const {
 bool PrayerSchedule::isInSunriseWindow(const QDateTime& now) const {
   const qint64 t = ms(now);
   const qint64 sunrise = ms(today_.sunrise);
-  return sunrise < t && t < sunrise + 15 * kMinuteMs;
+  return sunrise < t && t < sunrise + 15 * kScheduleMinuteMs;
 }
 
 bool PrayerSchedule::isInSolarNoonWindow(const QDateTime& now) const {
   const qint64 t = ms(now);
   const qint64 noon = ms(solarNoon());
-  return noon - 5 * kMinuteMs <= t && t < noon + 5 * kMinuteMs;
+  return noon - 5 * kScheduleMinuteMs <= t && t < noon + 5 * kScheduleMinuteMs;
 }
 
 bool PrayerSchedule::isInAfterAsrWindow(const QDateTime& now) const {
@@ -75,10 +75,10 @@ bool PrayerSchedule::isInAfterAsrWindow(const QDateTime& now) const {
 std::optional<ForbiddenWindow> PrayerSchedule::forbiddenWindow(const QDateTime& now) const {
   if (isInSunriseWindow(now))
     return ForbiddenWindow{
-        ForbiddenWindow::Kind::afterSunrise, today_.sunrise.addMSecs(15 * kMinuteMs),
+        ForbiddenWindow::Kind::afterSunrise, today_.sunrise.addMSecs(15 * kScheduleMinuteMs),
         QCoreApplication::translate("PrayerSchedule", "After sunrise (prayer allowed after Ishraq)")};
   if (isInSolarNoonWindow(now))
-    return ForbiddenWindow{ForbiddenWindow::Kind::solarNoon, solarNoon().addMSecs(5 * kMinuteMs),
+    return ForbiddenWindow{ForbiddenWindow::Kind::solarNoon, solarNoon().addMSecs(5 * kScheduleMinuteMs),
                            QCoreApplication::translate("PrayerSchedule", "Summit / solar noon")};
   if (isInAfterAsrWindow(now))
     return ForbiddenWindow{ForbiddenWindow::Kind::afterAsr, today_.maghrib,

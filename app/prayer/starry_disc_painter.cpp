@@ -10,11 +10,11 @@
 namespace kaltor {
 
 namespace {
-double glowAlpha(double s) { return 0.15 + 0.1 * s; }
+double discGlowAlpha(double s) { return 0.15 + 0.1 * s; }
 }  // namespace
 
 double StarryDiscPainter::glowOpacity(double glowPhase) const {
-  return glowAlpha(geometry::pulse(glowPhase)) / glowAlpha(1.0);
+  return discGlowAlpha(geometry::pulse(glowPhase)) / discGlowAlpha(1.0);
 }
 
 void StarryDiscPainter::setAligned(bool v) {
@@ -36,7 +36,7 @@ void StarryDiscPainter::paint(QPainter* p) {
   const double r = std::min(std::abs(width()), std::abs(height())) / 2;
   const double s = part_ == Part::Glow ? 1.0 : geometry::pulse(glowPhase_);
   if (part_ != Part::Disc && aligned_)
-    paint::softCircle(*p, c, r + 4, paint::withOpacity(qiblaAlignedColor(), glowAlpha(s)), 16);
+    paint::softCircle(*p, c, r + 4, paint::withOpacity(qiblaAlignedColor(), discGlowAlpha(s)), 16);
   if (part_ == Part::Glow) return;
   if (!aligned_) paint::softCircle(*p, c, r, paint::withOpacity(Qt::black, 0.25), 12);
   QRadialGradient sky(c, r);

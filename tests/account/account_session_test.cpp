@@ -32,9 +32,9 @@ const QString kA = QStringLiteral("a@example.test");
 const QString kB = QStringLiteral("b@example.test");
 
 // The service: two accounts, each with its own stored preferences.
-class Service {
+class SessionService {
  public:
-  Service() {
+  SessionService() {
     server.setHandler([this](const ServerRequest& r) { return serve(r); });
   }
 
@@ -139,7 +139,7 @@ class AccountSessionTest : public ::testing::Test {
     return out;
   }
 
-  Service service;
+  SessionService service;
   test::TempPrefs temp;
   PreferenceStore& prefs;
   Account account;

@@ -47,8 +47,8 @@ struct Outcome {
   QString failure;    // the failure's text as the operation reports or logs it
 };
 
-struct Service {
-  explicit Service(HttpClient::Limits limits = testLimits()) : http(limits, nullptr) {}
+struct HostileService {
+  explicit HostileService(HttpClient::Limits limits = testLimits()) : http(limits, nullptr) {}
 
   ScriptedServer server;
   test::TempPrefs temp;
@@ -152,7 +152,7 @@ struct DeepCase {
   QByteArray body;  // with "@" where the deep value goes
   int levels;       // of the deep value: within the request's real size cap
   int status;
-  std::function<Outcome(Service&)> run;
+  std::function<Outcome(HostileService&)> run;
   // What the operation's normal failure says or logs.
   const char* failure;
 };
@@ -162,7 +162,7 @@ void PrintTo(const DeepCase& c, std::ostream* os) { *os << c.name; }
 class DeepReply : public HostileServiceTest, public ::testing::WithParamInterface<DeepCase> {};
 
 TEST_P(DeepReply, FailsLikeAnyUnreadableReplyAndStoresNothing) {
-  Service service{HttpClient::Limits{}};  // the caps of a real build
+  HostileService service{HttpClient::Limits{}};  // the caps of a real build
   QByteArray body = GetParam().body;
   body.replace("@", deep(GetParam().levels));
   service.serve(body, GetParam().status);
@@ -177,23 +177,23 @@ TEST_P(DeepReply, FailsLikeAnyUnreadableReplyAndStoresNothing) {
 }
 
 const DeepCase kDeepCases[] = {
-    {"SignInUser", R"({"success":true,"data":{"token":"t","user":{"name":@}}})", kHostileDepth, 200, &Service::login,
+    {"SignInUser", R"({"success":true,"data":{"token":"t","user":{"name":@}}})", kHostileDepth, 200, &HostileService::login,
      "Network error: the JSON text nests more than 64 levels deep"},
-    {"SignUpErrors", R"({"success":false,"message":"invalid","errors":{"email":@}})", kHostileDepth, 422, &Service::signUp,
+    {"SignUpErrors", R"({"success":false,"message":"invalid","errors":{"email":@}})", kHostileDepth, 422, &HostileService::signUp,
      "Network error: the JSON text nests more than 64 levels deep"},
     {"MeBookmarks",
      R"({"success":true,"data":{"user":{"profile":{"preferences":{"quran_reader":{"font_id":"amiri"},)"
      R"("quran_bookmarks":[{"surah_number":@}]}}}}})",
-     kHostileDepth, 200, &Service::download, "nests more than 64 levels deep"},
+     kHostileDepth, 200, &HostileService::download, "nests more than 64 levels deep"},
     {"MeCollections",
      R"({"success":true,"data":{"user":{"profile":{"preferences":{"quran_reader":{"font_id":"amiri"},)"
      R"("dua_collections":[{"id":"1","name":"n","dua_ids":@,"created_at":"2024-01-01T00:00:00Z"}]}}}}})",
-     kHostileDepth, 200, &Service::download, "nests more than 64 levels deep"},
-    {"ExportData", R"({"success":true,"data":{"bookmarks":@}})", kHostileDepth, 200, &Service::exportData,
+     kHostileDepth, 200, &HostileService::download, "nests more than 64 levels deep"},
+    {"ExportData", R"({"success":true,"data":{"bookmarks":@}})", kHostileDepth, 200, &HostileService::exportData,
      "Server error (200). Please try again later."},
         // 60 KB: the version reply's cap is 64 KiB.
     {"Version", R"({"success":true,"version":"9.9.9","download_url":"https://x.test/k.exe","changelog":@})", 30000,
-     200, &Service::version, ""},
+     200, &HostileService::version, ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Replies, DeepReply, ::testing::ValuesIn(kDeepCases),
@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(Replies, DeepReply, ::testing::ValuesIn(kDeepCases),
 // A stored user that nests too deep (written by some other program) is
 // refused when read, like any unreadable one.
 TEST_F(HostileServiceTest, AStoredUserNestedTooDeepIsRefused) {
-  Service service{HttpClient::Limits{}};
+  HostileService service{HttpClient::Limits{}};
   ASSERT_TRUE(service.prefs.setString(QStringLiteral("user_data"), QString::fromLatin1("{\"a\":" + deep(kHostileDepth) + "}")));
   const StoredSignIn::UserResult user = service.signIn.getUser();
   EXPECT_FALSE(user.ok);
@@ -212,7 +212,7 @@ TEST_F(HostileServiceTest, AStoredUserNestedTooDeepIsRefused) {
 
 // Values as deep as the limit still read.
 TEST_F(HostileServiceTest, ASignInUserNestedWithinTheLimitIsStored) {
-  Service service{HttpClient::Limits{}};
+  HostileService service{HttpClient::Limits{}};
   const int levels = kMaxJsonDepth - 4;  // the reply, "data" and "user" hold it
   service.serve(R"({"success":true,"data":{"token":"t","user":{"a":)" + deep(levels) + "}}}");
   EXPECT_TRUE(service.login().read);
@@ -225,7 +225,7 @@ struct SizeCase {
   const char* name;
   QByteArray prefix;  // a JSON object without its closing brace; padded to size
   std::function<qint64(const HttpClient::Limits&)> cap;
-  std::function<Outcome(Service&)> run;
+  std::function<Outcome(HostileService&)> run;
   const char* failure;  // what the failure says or logs past the cap
 };
 
@@ -244,7 +244,7 @@ TEST_P(OversizedReply, IsReadUpToItsCapAndRefusedPastIt) {
     SCOPED_TRACE(withLength ? "with a Content-Length" : "ended by closing the connection");
     for (const qint64 extra : {0, 1, 1000000}) {
       SCOPED_TRACE(extra);
-      Service service;
+      HostileService service;
       const qint64 size = GetParam().cap(service.http.limits()) + extra;
       service.serve(padded(GetParam().prefix, size), 200, withLength);
       const Outcome outcome = GetParam().run(service);
@@ -263,18 +263,18 @@ TEST_P(OversizedReply, IsReadUpToItsCapAndRefusedPastIt) {
 
 const SizeCase kSizeCases[] = {
     {"SignIn", R"({"success":true,"data":{"token":"t","user":{"name":"n"}})",
-     [](const HttpClient::Limits& l) { return l.standardBytes; }, &Service::login, "Network error: "},
+     [](const HttpClient::Limits& l) { return l.standardBytes; }, &HostileService::login, "Network error: "},
     {"ExportStatus", R"({"data":{"can_export":false})", [](const HttpClient::Limits& l) { return l.standardBytes; },
-     &Service::exportStatus, ""},
+     &HostileService::exportStatus, ""},
     {"Me", R"({"success":true,"data":{"user":{"profile":{"preferences":{"quran_reader":{"font_id":"amiri"}}}}})",
-     [](const HttpClient::Limits& l) { return l.profileBytes; }, &Service::download,
+     [](const HttpClient::Limits& l) { return l.profileBytes; }, &HostileService::download,
      "AthkaarPreferencesSync.syncFromApi error"},
-    {"Upload", R"({"success":true)", [](const HttpClient::Limits& l) { return l.profileBytes; }, &Service::upload,
+    {"Upload", R"({"success":true)", [](const HttpClient::Limits& l) { return l.profileBytes; }, &HostileService::upload,
      "AthkaarPreferencesSync.saveToApi error"},
     {"Export", R"({"success":true,"data":{"a":1})", [](const HttpClient::Limits& l) { return l.exportBytes; },
-     &Service::exportData, ""},
+     &HostileService::exportData, ""},
     {"Version", R"({"success":true,"version":"9.9.9","download_url":"https://x.test/k.exe")",
-     [](const HttpClient::Limits& l) { return l.versionBytes; }, &Service::version,
+     [](const HttpClient::Limits& l) { return l.versionBytes; }, &HostileService::version,
      "UpdateCheck: version request failed"},
 };
 

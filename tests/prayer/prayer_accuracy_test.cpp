@@ -26,7 +26,7 @@ using test::ReferenceSun;
 
 constexpr double kMinuteMs = 60'000;
 constexpr double kDayMs = 86'400'000;
-constexpr double kHorizon = -50.0 / 60.0;
+constexpr double kAccuracyHorizon = -50.0 / 60.0;
 constexpr double kToleranceMs = 30'000;
 
 // Where the sun only grazes a target, its moment is not defined to 30 s by
@@ -85,8 +85,8 @@ ModelDay modelDay(const ReferenceSun& sun, double longitude, QDate utcDate) {
   d.transit = sun.transitNear(dayStart + meanNoon * kDayMs);
   d.noonAltitude = sun.altitudeAt(d.transit);
   d.fajr = targetOf(sun, d.transit, -18.0, false);
-  d.sunrise = targetOf(sun, d.transit, kHorizon, false);
-  d.sunset = targetOf(sun, d.transit, kHorizon, true);
+  d.sunrise = targetOf(sun, d.transit, kAccuracyHorizon, false);
+  d.sunset = targetOf(sun, d.transit, kAccuracyHorizon, true);
   d.isha = targetOf(sun, d.transit, -17.0, true);
   return d;
 }
@@ -155,7 +155,7 @@ struct Sweep {
 };
 
 // Checks one UT day with one madhab against the model's day and the next.
-::testing::AssertionResult dayHolds(const ReferenceSun& sun, const Coordinates& place, QDate utcDate,
+::testing::AssertionResult referenceDayHolds(const ReferenceSun& sun, const Coordinates& place, QDate utcDate,
                                     const ModelDay& day, const ModelDay& next, AsrMadhab madhab, Sweep& sweep) {
   const std::string where = std::to_string(place.latitude) + " " + std::to_string(place.longitude) + " " +
                             utcDate.toString(Qt::ISODate).toStdString() +
@@ -248,7 +248,7 @@ void sweepPlace(const Coordinates& place, QDate first, QDate last, Sweep& sweep)
   for (QDate date = first; date <= last; date = date.addDays(1)) {
     const ModelDay next = modelDay(sun, place.longitude, date.addDays(1));
     for (AsrMadhab madhab : {AsrMadhab::shafi, AsrMadhab::hanafi})
-      ASSERT_TRUE(dayHolds(sun, place, date, day, next, madhab, sweep));
+      ASSERT_TRUE(referenceDayHolds(sun, place, date, day, next, madhab, sweep));
     day = next;
   }
 }

@@ -8,13 +8,13 @@ namespace kaltor::test {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kDegree = kPi / 180.0;
+constexpr double kSunPi = std::numbers::pi;
+constexpr double kDegree = kSunPi / 180.0;
 constexpr double kArcsecond = kDegree / 3600.0;
 constexpr double kJ2000 = 2451545.0;
 constexpr double kUnixEpochJd = 2440587.5;
-constexpr double kDayMs = 86'400'000.0;
-constexpr double kMinuteMs = 60'000.0;
+constexpr double kSunDayMs = 86'400'000.0;
+constexpr double kSunMinuteMs = 60'000.0;
 // Terrestrial time runs ahead of UT by about 69 s in the years these tests
 // look at (2024 to 2028), within a second.
 constexpr double kDeltaTDays = 69.0 / 86'400.0;
@@ -152,7 +152,7 @@ Sky skyAt(double jdUt, double jde) {
   return sky;
 }
 
-double jdOf(double ms) { return kUnixEpochJd + ms / kDayMs; }
+double jdOf(double ms) { return kUnixEpochJd + ms / kSunDayMs; }
 
 }  // namespace
 
@@ -184,7 +184,7 @@ double ReferenceSun::transitNear(double ms) const {
   // The hour angle grows by about 360° a day.
   double t = ms;
   for (int i = 0; i < 20; ++i) {
-    const double step = hourAngleAt(t) / 360.0 * kDayMs;
+    const double step = hourAngleAt(t) / 360.0 * kSunDayMs;
     t -= step;
     if (std::fabs(step) < 0.5) break;
   }
@@ -192,11 +192,11 @@ double ReferenceSun::transitNear(double ms) const {
 }
 
 std::optional<ReferenceSun::Crossing> ReferenceSun::rising(double transit, double target) const {
-  return crossing(transit - kDayMs / 2, transit, target);
+  return crossing(transit - kSunDayMs / 2, transit, target);
 }
 
 std::optional<ReferenceSun::Crossing> ReferenceSun::setting(double transit, double target) const {
-  return crossing(transit, transit + kDayMs / 2, target);
+  return crossing(transit, transit + kSunDayMs / 2, target);
 }
 
 std::optional<ReferenceSun::Crossing> ReferenceSun::crossing(double from, double to, double target) const {
@@ -221,7 +221,7 @@ std::optional<ReferenceSun::Crossing> ReferenceSun::crossing(double from, double
   double b = to;
   double t = (a + b) / 2;
   if (cosH > -1 && cosH < 1) {
-    const double offset = std::acos(cosH) / kDegree / 360.0 * kDayMs;
+    const double offset = std::acos(cosH) / kDegree / 360.0 * kSunDayMs;
     const double guess = risingSide ? to - offset : from + offset;
     if (guess > a && guess < b) t = guess;
   }
@@ -229,7 +229,7 @@ std::optional<ReferenceSun::Crossing> ReferenceSun::crossing(double from, double
   // declination's own drift adds under 0.0003° a minute).
   const auto rateAt = [phi](const Position& p) {
     return -std::cos(phi) * std::cos(p.declination * kDegree) * std::sin(p.hourAngle * kDegree) /
-           std::cos(p.altitude * kDegree) * 360.0 / kDayMs;
+           std::cos(p.altitude * kDegree) * 360.0 / kSunDayMs;
   };
   Position p = positionAt(t);
   for (int i = 0; i < 200; ++i) {
@@ -248,7 +248,7 @@ std::optional<ReferenceSun::Crossing> ReferenceSun::crossing(double from, double
     p = positionAt(t);
     if (settled) break;
   }
-  return Crossing{t, std::fabs(rateAt(p)) * kMinuteMs, margin};
+  return Crossing{t, std::fabs(rateAt(p)) * kSunMinuteMs, margin};
 }
 
 }  // namespace kaltor::test

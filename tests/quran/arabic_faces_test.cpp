@@ -25,7 +25,6 @@
 namespace kaltor {
 namespace {
 
-ArabicFonts& fonts() { return test::arabicFonts(); }
 
 bool joins(QChar c) {
   const auto type = c.joiningType();
@@ -119,15 +118,15 @@ class ArabicFacesTest : public ::testing::TestWithParam<const char*> {
     if (!test::realAssetsPresent()) GTEST_SKIP() << "assets/txt not generated yet";
   }
   QString id() const { return QString::fromLatin1(GetParam()); }
-  QString chosen() const { return fonts().family(id()); }
+  QString chosen() const { return test::arabicFonts().family(id()); }
 };
 
 TEST_P(ArabicFacesTest, EverySurahIsDrawnWordByWordInTheChosenFace) {
   AssetStore assets(test::sourceDir());
   WordShaper shaper;
   VerseStyle style;
-  style.font = fonts().font(id(), 26);
-  style.fallbackFamilies = fonts().fallbackFamilies(id());
+  style.font = test::arabicFonts().font(id(), 26);
+  style.fallbackFamilies = test::arabicFonts().fallbackFamilies(id());
   style.markerFont = QFont(QStringLiteral("Inter"));
   style.markerFont.setPixelSize(12);
   Check check;
@@ -166,8 +165,8 @@ TEST_P(ArabicFacesTest, EveryAthkaarTextIsDrawnWordByWordInTheChosenFace) {
       if (text.isEmpty()) continue;
       ArabicTextItem card;
       card.setShaper(&shaper);
-      card.setFont(fonts().font(id(), 30));
-      card.setFallbackFamilies(fonts().fallbackFamilies(id()));
+      card.setFont(test::arabicFonts().font(id(), 30));
+      card.setFallbackFamilies(test::arabicFonts().fallbackFamilies(id()));
       card.setWidth(400);
       card.setText(text);
       const auto drawn = card.drawnWords();
@@ -184,7 +183,7 @@ TEST_P(ArabicFacesTest, EveryAthkaarTextIsDrawnWordByWordInTheChosenFace) {
 // character of every title and of the basmala, so no character of them is
 // taken from another face.
 TEST_P(ArabicFacesTest, HeadersNeedNoOtherFace) {
-  const QFont title = fonts().font(id(), 32, 600);
+  const QFont title = test::arabicFonts().font(id(), 32, 600);
   EXPECT_TRUE(ArabicFonts::drawsText(title, basmalaText()));
   for (const SurahInfo& surah : SurahCatalog::all()) {
     EXPECT_TRUE(ArabicFonts::drawsText(title, QStringLiteral("سورة ") + surah.arabicName)) << surah.number;
@@ -202,7 +201,7 @@ TEST(DuaFaceTest, TheDefaultFaceHasEveryCharacterOfTheDuas) {
   const QByteArray bytes = f.readAll();
   const auto json = nlohmann::ordered_json::parse(bytes.begin(), bytes.end(), nullptr, false);
   ASSERT_TRUE(json.is_object() && json.contains("duas"));
-  const QFont face = fonts().font(fonts().defaultId(), 22);
+  const QFont face = test::arabicFonts().font(test::arabicFonts().defaultId(), 22);
   int texts = 0;
   for (const auto& dua : json["duas"]) {
     const QString arabic = QString::fromStdString(dua.value("arabic", std::string()));

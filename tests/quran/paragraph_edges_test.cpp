@@ -19,7 +19,6 @@
 namespace kaltor {
 namespace {
 
-ArabicFonts& fonts() { return test::arabicFonts(); }
 
 struct EdgeCase {
   const char* fontId;
@@ -58,8 +57,8 @@ TEST_P(ParagraphEdgesTest, LinesReachBothMarginsAndNonePassesThem) {
                        parseVerses(assets.loadText(SurahCatalog::byNumber(79)->assetPath).value_or(QString()));
   ASSERT_EQ(verses.size(), 86);
   VerseStyle style;
-  style.font = fonts().font(QString::fromLatin1(c.fontId), c.pixelSize);
-  style.fallbackFamilies = fonts().fallbackFamilies(QString::fromLatin1(c.fontId));
+  style.font = test::arabicFonts().font(QString::fromLatin1(c.fontId), c.pixelSize);
+  style.fallbackFamilies = test::arabicFonts().fallbackFamilies(QString::fromLatin1(c.fontId));
   style.markerFont = QFont(QStringLiteral("Inter"));
   style.markerFont.setPixelSize(12);
   style.markerFont.setBold(true);

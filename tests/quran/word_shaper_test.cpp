@@ -27,10 +27,9 @@
 namespace kaltor {
 namespace {
 
-ArabicFonts& fonts() { return test::arabicFonts(); }
 
 std::shared_ptr<const FaceChain> chainOf(WordShaper& shaper, const QString& id) {
-  return shaper.chain(QStringList{fonts().family(id)} + fonts().fallbackFamilies(id), 500);
+  return shaper.chain(QStringList{test::arabicFonts().family(id)} + test::arabicFonts().fallbackFamilies(id), 500);
 }
 
 // The distinct words of the first verses of surah 2.
@@ -66,7 +65,7 @@ TEST_P(WordShaperFaceTest, ShapesMatchQtShapingOfEachWordAlone) {
   WordShaper alone;
   const auto chain = chainOf(together, id());
   ASSERT_TRUE(chain->isValid());
-  ASSERT_EQ(chain->faces.first().familyName(), fonts().family(id()));
+  ASSERT_EQ(chain->faces.first().familyName(), test::arabicFonts().family(id()));
   const QStringList words = sampleWords(400);
   ASSERT_GT(words.size(), 300);
   const QList<const ShapedWord*> shapes = together.shape(*chain, words);

@@ -11,9 +11,9 @@
 namespace kaltor {
 namespace {
 
-class FakeAuth : public AuthNotifier {
+class RouterAuth : public AuthNotifier {
  public:
-  FakeAuth() : AuthNotifier(nullptr) {}
+  RouterAuth() : AuthNotifier(nullptr) {}
   bool signedIn = false;
   bool isAuthenticated() const override { return signedIn; }
 };
@@ -114,7 +114,7 @@ TEST(RouterRedirectTest, UnknownPathsGoHomeOnlyWhenSignedOut) {
 }
 
 TEST(RouterRedirectTest, SignedOutUnknownOpensHomeSignedInShowsNotFound) {
-  FakeAuth auth;
+  RouterAuth auth;
   Router router(&auth);
   router.goToLocation(QStringLiteral("/unknown"));
   EXPECT_EQ(router.location(), QLatin1String("/athkaar"));

@@ -49,9 +49,9 @@ int unixMode(const QString& path) {
   return static_cast<int>(st.st_mode & 0777);
 }
 
-class FakeAuth : public AuthNotifier {
+class SettingsAuth : public AuthNotifier {
  public:
-  FakeAuth() : AuthNotifier(nullptr) {}
+  SettingsAuth() : AuthNotifier(nullptr) {}
   bool signedIn = true;
   int logouts = 0;
   bool isAuthenticated() const override { return signedIn; }
@@ -152,7 +152,7 @@ class SettingsStateTest : public ::testing::Test {
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
   }
 
-  FakeAuth auth;
+  SettingsAuth auth;
   FakeRequests requests;
   FakeSink sink;
   Router router{&auth};
@@ -343,7 +343,7 @@ TEST_F(SettingsStateTest, AnUnsavedExportIsNeverOfferedToAnotherSignIn) {
   EXPECT_EQ(held.token, "tok");
 
   // A new screen for another account: fetched afresh.
-  struct OtherToken : FakeAuth {
+  struct OtherToken : SettingsAuth {
     QString token() const override { return QStringLiteral("other"); }
   } second;
   services.auth = &second;

@@ -100,14 +100,17 @@ struct Trial {
     u->updateNow();
     (void)QTest::qWaitFor(
         [&] { return u->status() == SelfUpdater::Status::launched || u->status() == SelfUpdater::Status::error; },
-        20000);
+        test::kHangGuardMs);
     if (!u->launchedPath().isEmpty()) launchedFolder = QFileInfo(u->launchedPath()).path();
     error = u->errorText();
     return u->status();
   }
-  bool installerRan(int waitMs) {
-    return QTest::qWaitFor([&] { return QFile::exists(marker); }, waitMs);
+  // Whether the launched installer has run (it runs on its own, after the launch).
+  bool installerRan() {
+    return QTest::qWaitFor([&] { return QFile::exists(marker); }, test::kHangGuardMs);
   }
+  // Whether anything ran: with no launch, nothing can run later.
+  bool anythingRan() const { return launchedFolder.isEmpty() ? QFile::exists(marker) : true; }
   // What a refused update left in the download folder.
   QStringList leftovers() const {
     QStringList out;
@@ -129,7 +132,7 @@ class SelfUpdaterTest : public ::testing::Test {
 TEST_F(SelfUpdaterTest, AnInstallerWhoseSignedStatementHoldsIsLaunched) {
   Trial trial;
   EXPECT_EQ(trial.run(), SelfUpdater::Status::launched) << trial.error.toStdString();
-  EXPECT_TRUE(trial.installerRan(5000));
+  EXPECT_TRUE(trial.installerRan());
 }
 
 TEST_F(SelfUpdaterTest, ARedirectWithinTheAllowedAddressesIsFollowed) {
@@ -141,7 +144,7 @@ TEST_F(SelfUpdaterTest, ARedirectWithinTheAllowedAddressesIsFollowed) {
   trial.server.route("/moved.sh.statement.sig",
                      {200, {}, trial.key.sign(Trial::statementFor(QStringLiteral("1.3.4"), trial.installer).text())});
   EXPECT_EQ(trial.run(), SelfUpdater::Status::launched) << trial.error.toStdString();  // a raw signature
-  EXPECT_TRUE(trial.installerRan(5000));
+  EXPECT_TRUE(trial.installerRan());
 }
 
 struct Refusal {
@@ -157,7 +160,7 @@ TEST_P(SelfUpdaterRefuses, NothingRunsNothingIsLeftAndTheStatusIsError) {
   Trial trial;
   GetParam().arrange(trial);
   EXPECT_EQ(trial.run(), SelfUpdater::Status::error);
-  EXPECT_FALSE(trial.installerRan(300));
+  EXPECT_FALSE(trial.anythingRan());
   EXPECT_TRUE(trial.leftovers().isEmpty()) << trial.leftovers().join(' ').toStdString();
 }
 
@@ -280,7 +283,7 @@ TEST_F(SelfUpdaterTest, AFullDiskEndsTheUpdateAndLeavesNothing) {
   EXPECT_TRUE(trial.error.contains(QStringLiteral("cannot write the installer")) ||
               trial.error.contains(QStringLiteral("private folder")))
       << trial.error.toStdString();
-  EXPECT_FALSE(trial.installerRan(300));
+  EXPECT_FALSE(trial.anythingRan());
   QStringList left = trial.leftovers();
   left.removeIf([](const QString& path) { return path.endsWith(QStringLiteral("/.filler")); });
   EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
