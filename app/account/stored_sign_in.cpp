@@ -14,15 +14,15 @@ namespace kaltor {
 using Json = nlohmann::ordered_json;
 
 namespace {
-QString key(const char* k) { return QString::fromLatin1(k); }
+QString signInKey(const char* k) { return QString::fromLatin1(k); }
 }  // namespace
 
 StoredSignIn::StoredSignIn(CredentialStore& credentials, PreferenceStore& prefs, QObject* parent)
     : QObject(parent), credentials_(credentials), prefs_(prefs) {}
 
 void StoredSignIn::getToken(std::function<void(const TokenResult&)> done) {
-  if (cached_) {
-    done({true, *cached_, {}});
+  if (cacheKnown_) {
+    done({true, cachedToken_, {}});
     return;
   }
   // A read of the same state already under way answers this one too (a
@@ -44,48 +44,48 @@ void StoredSignIn::getToken(std::function<void(const TokenResult&)> done) {
     readers.swap(tokenReaders_);
     for (auto& reader : readers) getToken(std::move(reader));
   };
-  credentials_.read(key(kTokenKey), this, [this, generation, done = std::move(done)](const CredentialStore::Result& r) {
+  credentials_.read(signInKey(kTokenKey), this, [this, generation, done = std::move(done)](const CredentialStore::Result& r) {
     if (!r.ok) {
       done({false, std::nullopt, r.error});
       return;
     }
     const bool current = generation == generation_;
-    if (!current && cached_) {
+    if (!current && cacheKnown_) {
       // A write or removal finished meanwhile: its value is the stored one.
-      done({true, *cached_, {}});
+      done({true, cachedToken_, {}});
       return;
     }
     if (r.value) {
-      if (current) cached_ = r.value;
+      if (current) setCache(r.value);
       // A copy an older version left in the preferences is not needed and
       // must not stay there in clear text.
-      if (prefs_.contains(key(kTokenKey)) && !prefs_.remove(key(kTokenKey))) {
+      if (prefs_.contains(signInKey(kTokenKey)) && !prefs_.remove(signInKey(kTokenKey))) {
         logOperationError(QStringLiteral("StoredSignIn.getToken"),
                           QStringLiteral("the old preference entry could not be removed"));
       }
       done({true, r.value, {}});
       return;
     }
-    if (const std::optional<QString> legacy = prefs_.getString(key(kTokenKey)); legacy && !legacy->isEmpty()) {
+    if (const std::optional<QString> legacy = prefs_.getString(signInKey(kTokenKey)); legacy && !legacy->isEmpty()) {
       migrateLegacyToken(*legacy, done);
       return;
     }
-    if (current) cached_ = std::optional<QString>();
+    if (current) setCache(std::nullopt);
     done({true, std::nullopt, {}});
   });
 }
 
 void StoredSignIn::migrateLegacyToken(const QString& token, std::function<void(const TokenResult&)> done) {
   credentials_.write(
-      key(kTokenKey), token, this, [this, token, done = std::move(done)](const CredentialStore::Result& r) {
+      signInKey(kTokenKey), token, this, [this, token, done = std::move(done)](const CredentialStore::Result& r) {
         if (!r.ok) {
           // The preference keeps the token until the keyring has it.
           done({false, std::nullopt, r.error});
           return;
         }
         ++generation_;
-        cached_ = token;
-        if (!prefs_.remove(key(kTokenKey))) {
+        setCache(token);
+        if (!prefs_.remove(signInKey(kTokenKey))) {
           logOperationError(QStringLiteral("StoredSignIn.getToken"),
                             QStringLiteral("the old preference entry could not be removed after the move"));
         }
@@ -98,7 +98,7 @@ void StoredSignIn::readAuthToken(std::function<void(const std::optional<QString>
 }
 
 StoredSignIn::UserResult StoredSignIn::getUser() const {
-  const PreferenceStore::Json* stored = prefs_.value(key(kUserKey));
+  const PreferenceStore::Json* stored = prefs_.value(signInKey(kUserKey));
   if (!stored) return {};
   if (!stored->is_string()) return {false, std::nullopt, QStringLiteral("user_data is not a text")};
   QString error;
@@ -116,17 +116,17 @@ void StoredSignIn::saveAuthData(const QString& token, const Json& user, const QS
   const QString userText = QString::fromStdString(user.dump());
   const QString account = UnsyncedChanges::accountKey(email);
   ++generation_;
-  cached_.reset();
+  forgetCache();
   credentials_.write(
-      key(kTokenKey), token, this,
+      signInKey(kTokenKey), token, this,
       [this, token, userText, account, done = std::move(done)](const CredentialStore::Result& r) {
         if (!r.ok) {
           done({false, r.error});
           return;
         }
         ++generation_;
-        cached_ = token;
-        if (!prefs_.setValues({{key(kUserKey), userText.toStdString()}, {key(kAccountKey), account.toStdString()}})) {
+        setCache(token);
+        if (!prefs_.setValues({{signInKey(kUserKey), userText.toStdString()}, {signInKey(kAccountKey), account.toStdString()}})) {
           done({false, QStringLiteral("the user could not be written to the preferences")});
           return;
         }
@@ -136,12 +136,12 @@ void StoredSignIn::saveAuthData(const QString& token, const Json& user, const QS
 
 void StoredSignIn::clearAuthData(std::function<void(const Outcome&)> done) {
   ++generation_;
-  cached_.reset();
-  credentials_.remove(key(kTokenKey), this, [this, done = std::move(done)](const CredentialStore::Result& r) {
+  forgetCache();
+  credentials_.remove(signInKey(kTokenKey), this, [this, done = std::move(done)](const CredentialStore::Result& r) {
     ++generation_;
     // Even when the keyring failed: this run counts as signed out.
-    cached_ = std::optional<QString>();
-    const QStringList keys{key(kTokenKey), key(kUserKey), key(kAccountKey)};
+    setCache(std::nullopt);
+    const QStringList keys{signInKey(kTokenKey), signInKey(kUserKey), signInKey(kAccountKey)};
     bool any = false;
     for (const QString& k : keys) any = any || prefs_.contains(k);
     const bool prefsOk = !any || prefs_.setValues({}, keys);

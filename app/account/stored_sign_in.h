@@ -75,8 +75,19 @@ class StoredSignIn : public QObject {
 
   CredentialStore& credentials_;
   PreferenceStore& prefs_;
-  // The known state of the keyring's token: unset until first read.
-  std::optional<std::optional<QString>> cached_;
+  // The keyring's token as last read or written (none: no token), valid
+  // once `cacheKnown_` is set. Two members rather than a nested optional,
+  // whose state the compiler cannot follow.
+  void setCache(const std::optional<QString>& token) {
+    cacheKnown_ = true;
+    cachedToken_ = token;
+  }
+  void forgetCache() {
+    cacheKnown_ = false;
+    cachedToken_.reset();
+  }
+  bool cacheKnown_ = false;
+  std::optional<QString> cachedToken_;
   // Changes with every write and removal, so that a read that started
   // before one does not overwrite the copy afterwards.
   quint64 generation_ = 0;
