@@ -38,10 +38,6 @@ constexpr int kShapingPixels = 256;
 // ink, in ems.
 constexpr qreal kMarkGap = 0.06;
 
-struct QStringHash {
-  size_t operator()(const QString& s) const noexcept { return qHash(s); }
-};
-
 bool isMark(char32_t c) {
   const auto category = QChar::category(c);
   return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
@@ -252,7 +248,13 @@ int FaceChain::faceFor(char32_t c) const {
 }
 
 struct WordShaper::ChainShapes {
-  std::unordered_map<QString, ShapedWord, QStringHash> words;
+  // Defined here, not in the file's anonymous namespace: a member's type
+  // must not have internal linkage when this file is built as part of a
+  // unity source.
+  struct Hash {
+    size_t operator()(const QString& s) const noexcept { return qHash(s); }
+  };
+  std::unordered_map<QString, ShapedWord, Hash> words;
   bool checked = false;  // read from the file, not yet matched with its chain
 };
 
