@@ -28,7 +28,7 @@ TEST_P(DeepLinkLocation, MapsTheLink) {
   }
 }
 
-const LinkCase kCases[] = {
+const LinkCase kLinkCases[] = {
     {"Verify", "https://accounts.kaltor.test/email/verify?id=42&hash=abc",
      "/email-verification-success?userId=42&hash=abc"},
     {"VerifyWithoutHash", "https://accounts.kaltor.test/email/verify?id=42", nullptr},
@@ -66,7 +66,7 @@ const LinkCase kCases[] = {
     {"NonAsciiPath", "kaltor:///%D8%B9", "/%D8%B9"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Links, DeepLinkLocation, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Links, DeepLinkLocation, ::testing::ValuesIn(kLinkCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DeepLinkLog, NeverCarriesTheQuery) {

@@ -26,7 +26,7 @@ struct ShadowCase {
 
 // The splash mark (180, 120 and 150 px wide) with its black shadow; a white
 // glow on a rectangle whose corner radius is clamped.
-const ShadowCase kCases[] = {
+const ShadowCase kShadowCases[] = {
     {"SplashMarkRegular", {180, 180}, 15, 105, QColor(0, 0, 0, 0x4D), 1, 73},
     {"SplashMarkCompact", {120, 120}, 15, 75, QColor(0, 0, 0, 0x4D), 1, 70},
     {"SplashMarkAtScale2", {150, 150}, 15, 90, QColor(0, 0, 0, 0x4D), 2, 72},
@@ -98,7 +98,7 @@ TEST_P(SoftShadowTest, DrawsASymmetricGlowFadingToNothingAtItsEdge) {
   for (int y = 1; y <= h / 2; ++y) EXPECT_GE(qAlpha(image.pixel(w / 2, y)), qAlpha(image.pixel(w / 2, y - 1))) << y;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SoftShadowTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Cases, SoftShadowTest, ::testing::ValuesIn(kShadowCases),
                          [](const ::testing::TestParamInfo<ShadowCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
