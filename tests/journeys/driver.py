@@ -30,6 +30,9 @@ TIMEOUT = float(os.environ.get("KALTOR_JOURNEY_TIMEOUT", "30"))
 QML_FAULT = re.compile(
     r"qrc:/qt/qml/Kaltor/.*(TypeError|ReferenceError|Binding loop detected|Unable to assign|"
     r"is not a function|Cannot read property|Cannot call method)")
+# So does a report of AddressSanitizer or UBSan when the program is built with
+# them (scripts/test runs the journeys on its sanitizer tree).
+SANITIZER_FAULT = re.compile(r"ERROR: AddressSanitizer|ERROR: LeakSanitizer|: runtime error: ")
 
 INTERACTIVE_ROLES = {
     pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_CHECK_BOX,
@@ -318,6 +321,9 @@ class Program:
 
     def qml_faults(self):
         return [line for line in self.err().splitlines() if QML_FAULT.search(line)]
+
+    def sanitizer_faults(self):
+        return [line for line in self.err().splitlines() if SANITIZER_FAULT.search(line)]
 
     def stop(self):
         if self.process.poll() is None:

@@ -663,7 +663,7 @@ class Context:
     def stop(self):
         if self.program is not None:
             self.program.stop()
-            self.faults += self.program.qml_faults()
+            self.faults += self.program.qml_faults() + self.program.sanitizer_faults()
             self.program = None
 
     def close(self):
@@ -729,7 +729,7 @@ def main():
             function(ctx)
             ctx.stop()
             if ctx.faults:
-                raise AssertionError("QML warnings of our modules:\n  " + "\n  ".join(ctx.faults))
+                raise AssertionError("QML warnings of our modules or sanitizer reports:\n  " + "\n  ".join(ctx.faults))
             print(f"  passed in {time.monotonic() - started:.1f} s")
         except Exception as error:
             status = 1
