@@ -33,6 +33,30 @@ Item {
             return null
         }
 
+        // The splash's sequence runs on the real clock and sends the router
+        // home when it ends, taking the prepared page whether or not its
+        // making is done: held here, so that the test, not the machine's
+        // speed, says when the splash goes home. Called in the turn that made
+        // the splash, before its clock can run.
+        function holdSplash(splash) {
+            compare(splash.objectName, "splashScreen")
+            for (let i = 0; i < splash.resources.length; ++i) {
+                const sequence = splash.resources[i]
+                if (sequence.objectName === "splashSequence") {
+                    sequence.stepMs = 3600000
+                    sequence.start()
+                    return
+                }
+            }
+            fail("the splash has no sequence")
+        }
+
+        // The guides' state is the engine's, not the frame's: a guide that one
+        // function's home page started does not cover the next one's pages.
+        function cleanup() {
+            TutorialController.abort()
+        }
+
         // Whether an entrance (a Reveal, a GlassCard) still plays under `item`.
         function entering(item) {
             if (item.entering === true)
@@ -81,8 +105,8 @@ Item {
                     stack = root.children[i]
             }
             verify(stack)
-            tryCompare(stack, "depth", 1, 30000)
-            compare(stack.currentItem.objectName, "splashScreen")
+            compare(stack.depth, 1)
+            holdSplash(stack.currentItem)
             verify(root.homeIncubator === null, "nothing is prepared before the first frame")
             const splash = stack.currentItem
             verify(findNamed(splash, "loadingDot0") === null, "no text or mark before the fonts are in")
@@ -160,7 +184,8 @@ Item {
             const root = makeRoot()
             const stack = stackOf(root)
             Router.go(Router.Splash)  // the splash, as at a start
-            tryCompare(stack, "depth", 1, 30000)
+            compare(stack.depth, 1)
+            holdSplash(stack.currentItem)
             root.continueStartup()
             tryVerify(() => root.homeIncubator !== null && root.homeIncubator.status === Component.Ready, 30000)
             const home = root.homeIncubator.object
