@@ -15,6 +15,13 @@
 
 #include <cstdio>
 
+#ifdef QT_QUICK_LIB
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QTimer>
+#endif
+
 namespace kaltor::test {
 
 // True when `line` is a fault reported from a QML file of ours.
@@ -95,12 +102,36 @@ inline int withQmlFaults(int result) {
 #define KALTOR_QUICK_TEST_SOURCE_DIR nullptr
 #endif
 
-// QUICK_TEST_MAIN_WITH_SETUP with the fault handler installed.
+#ifdef QT_QUICK_LIB
+namespace kaltor::test {
+
+// Qt Quick frees the scene graph's textures of images that were dropped when
+// a window is destroyed (its pixmap cache purge) only at the next frame that
+// any window draws. After Qt Quick Test's last test file none comes, and they
+// would be left behind: a window of the harness draws that frame.
+inline void drawOneMoreFrame() {
+  QQuickWindow window;
+  window.resize(8, 8);
+  window.show();
+  QEventLoop loop;
+  QObject::connect(&window, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
+  QTimer::singleShot(10000, &loop, &QEventLoop::quit);  // against a hang
+  loop.exec();
+}
+
+}  // namespace kaltor::test
+#endif
+
+// QUICK_TEST_MAIN_WITH_SETUP with the fault handler installed. The
+// application is made here (Qt Quick Test makes one only when there is none),
+// so that it outlives the run for drawOneMoreFrame().
 #define KALTOR_QUICK_TEST_MAIN(name, QuickTestSetupClass)                                             \
   int main(int argc, char** argv) {                                                                   \
     kaltor::test::installQmlFaultHandler();                                                           \
+    QGuiApplication app(argc, argv);                                                                  \
     QTEST_SET_MAIN_SOURCE_PATH                                                                        \
     QuickTestSetupClass setup;                                                                        \
-    return kaltor::test::withQmlFaults(                                                               \
-        quick_test_main_with_setup(argc, argv, #name, KALTOR_QUICK_TEST_SOURCE_DIR, &setup));         \
+    const int result = quick_test_main_with_setup(argc, argv, #name, KALTOR_QUICK_TEST_SOURCE_DIR, &setup); \
+    kaltor::test::drawOneMoreFrame();                                                                 \
+    return kaltor::test::withQmlFaults(result);                                                       \
   }
