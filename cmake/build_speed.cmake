@@ -6,6 +6,11 @@
 option(KALTOR_UNITY_BUILD "Compile our targets as unity builds, in batches of sources" ON)
 option(KALTOR_PRECOMPILED_HEADERS "Reuse one precompiled header of Qt (and GoogleTest) in our targets" ON)
 set(KALTOR_UNITY_BATCH_SIZE 8 CACHE STRING "Sources of ours per unity batch")
+# The C++ that Qt compiles our QML into is the largest part of the build. A
+# tree that is only built to be tested can compile it cheaper (the sanitizer
+# tree: "-fno-sanitize=all;-O0;-g0"); those sources then parse their headers
+# without the precompiled header, made with the target's own flags.
+set(KALTOR_QMLCACHE_COMPILE_OPTIONS "" CACHE STRING "Compile options added for Qt's compiled QML only")
 
 # Only headers that every target of ours can see (Qt Core, the standard
 # library, nlohmann-json, GoogleTest) go in: a target whose flags differ from
@@ -31,6 +36,14 @@ endif()
 
 function(kaltor_build_speed target)
   cmake_parse_arguments(A "TEST" "" "" ${ARGN})
+  if(KALTOR_QMLCACHE_COMPILE_OPTIONS)
+    get_target_property(sources ${target} SOURCES)
+    list(FILTER sources INCLUDE REGEX "/\\.rcc/qmlcache/.*\\.cpp$")
+    if(sources)
+      set_source_files_properties(${sources} PROPERTIES
+        COMPILE_OPTIONS "${KALTOR_QMLCACHE_COMPILE_OPTIONS}" SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+  endif()
   if(KALTOR_UNITY_BUILD)
     # Our own sources only, in groups of KALTOR_UNITY_BATCH_SIZE; what Qt
     # generates for the target (moc, QML type registrations, compiled QML)

@@ -4,7 +4,6 @@
 #include "common_test_support.h"
 #include "platform/haptics.h"
 
-#include <QCoreApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -112,8 +111,6 @@ TEST(AthkaarCounter, Texts) {
 }
 
 TEST(AthkaarCounter, CompletionGivesThreePulsesThatOutliveTheCard) {
-  int argc = 0;
-  QCoreApplication app(argc, nullptr);
   RecordingHaptics haptics;
   auto counter = std::make_unique<AthkaarCounter>(2, &haptics);
   counter->increment();

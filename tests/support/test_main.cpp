@@ -8,7 +8,7 @@
 #include <QGuiApplication>
 
 int main(int argc, char** argv) {
-  // Listing the tests (CTest's discovery) runs without the tests' environment.
+  // Run by hand, without the environment CTest gives it, it stays offscreen.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   testing::InitGoogleMock(&argc, argv);
   kaltor::test::installQmlFaultHandler(
