@@ -11,6 +11,9 @@ set(KALTOR_UNITY_BATCH_SIZE 8 CACHE STRING "Sources of ours per unity batch")
 # tree: "-fno-sanitize=all;-O0;-g0"); those sources then parse their headers
 # without the precompiled header, made with the target's own flags.
 set(KALTOR_QMLCACHE_COMPILE_OPTIONS "" CACHE STRING "Compile options added for Qt's compiled QML only")
+# The same for the GoogleTest programs (their precompiled header included):
+# the sanitizer tree compiles them at -O0, the code under test keeps its level.
+set(KALTOR_TEST_COMPILE_OPTIONS "" CACHE STRING "Compile options added for the GoogleTest programs only")
 
 # Only headers that every target of ours can see (Qt Core, the standard
 # library, nlohmann-json, GoogleTest) go in: a target whose flags differ from
@@ -31,11 +34,15 @@ if(KALTOR_PRECOMPILED_HEADERS)
     add_library(kaltor_pch_test STATIC ${stub})
     target_link_libraries(kaltor_pch_test PRIVATE Qt6::Core nlohmann_json::nlohmann_json GTest::gtest GTest::gmock)
     target_precompile_headers(kaltor_pch_test PRIVATE ${kaltor_pch_headers} <gtest/gtest.h> <gmock/gmock.h>)
+    target_compile_options(kaltor_pch_test PRIVATE ${KALTOR_TEST_COMPILE_OPTIONS})
   endif()
 endif()
 
 function(kaltor_build_speed target)
   cmake_parse_arguments(A "TEST" "" "" ${ARGN})
+  if(A_TEST)
+    target_compile_options(${target} PRIVATE ${KALTOR_TEST_COMPILE_OPTIONS})
+  endif()
   if(KALTOR_QMLCACHE_COMPILE_OPTIONS)
     get_target_property(sources ${target} SOURCES)
     list(FILTER sources INCLUDE REGEX "/\\.rcc/qmlcache/.*\\.cpp$")
