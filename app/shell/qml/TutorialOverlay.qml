@@ -24,6 +24,12 @@ Popup {
     padding: 0
     closePolicy: Popup.NoAutoClose
     background: null
+    // No transitions of the style: the stage fades itself in, and the screen
+    // takes the very next click once the guide ends (a popup catches clicks
+    // while its exit transition plays). The style's enter transition would
+    // also scale the spotlight away from its target.
+    enter: null
+    exit: null
     visible: TutorialController.active && TutorialController.count > 0
 
     property var targetRect: null

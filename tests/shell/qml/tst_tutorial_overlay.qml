@@ -153,5 +153,21 @@ Item {
             compare(clicks, 0)
             area.destroy()
         }
+
+        // Once the guide ends the screen takes the very next click: the
+        // overlay does not linger over it (a popup's exit transition would
+        // keep catching clicks while it plays).
+        function test_theFirstClickAfterTheGuideReachesTheScreen() {
+            let clicks = 0
+            const area = Qt.createQmlObject('import QtQuick; MouseArea { anchors.fill: parent }', root)
+            area.clicked.connect(function() { clicks++ })
+            verify(TutorialController.startSteps(2, root.steps(), true))
+            tryCompare(overlay, "opened", true, 30000)
+            TutorialController.finish()
+            mouseClick(root, 5, 5)
+            compare(clicks, 1)
+            compare(overlay.visible, false)
+            area.destroy()
+        }
     }
 }
