@@ -353,9 +353,10 @@ class Program:
         return (w, h)
 
     # --- finding controls ---------------------------------------------------
-    def walk(self, root=None, showing=True):
-        """Every node under `root` (the window), depth first, in tree order.
-        With `showing`, hidden subtrees are skipped."""
+    def walk(self, root=None, showing=True, last_first=False):
+        """Every node under `root` (the window), depth first, in tree order
+        (with `last_first`, in reverse order). With `showing`, hidden subtrees
+        are skipped."""
         start = root or self.frame() or self.app
         stack = [start]
         while stack:
@@ -364,7 +365,8 @@ class Program:
                 if showing and node is not start and not node.showing:
                     continue
                 yield node
-                stack.extend(reversed(node.children()))
+                children = node.children()
+                stack.extend(children if last_first else reversed(children))
             except Exception:
                 continue
 
@@ -391,6 +393,21 @@ class Program:
     def wait_for(self, role=None, name=None, root=None, contains=False, timeout=TIMEOUT):
         what = f"{role_label(role)} {name!r}"
         return wait_until(lambda: self.find(role, name, root, contains), what, timeout)
+
+    def wait_for_notice(self, text, timeout=TIMEOUT):
+        """Waits for a notice that shows for a few seconds (a snack bar's
+        text). Notices lie above the page, at the end of the tree, so the walk
+        starts there and stops at the first match: a walk of the whole page
+        can take longer than the notice shows on a busy machine."""
+        def shown():
+            for node in self.walk(last_first=True):
+                try:
+                    if node.role == pyatspi.ROLE_LABEL and node.name == text:
+                        return node
+                except Exception:
+                    continue
+            return None
+        return wait_until(shown, f"the notice {text!r}", timeout)
 
     def wait_gone(self, role=None, name=None, contains=False, timeout=TIMEOUT):
         wait_until(lambda: self.find(role, name, contains=contains) is None, f"{name!r} to go", timeout)

@@ -315,7 +315,7 @@ def duas_collection(ctx):
     p.wait_for(R.ROLE_TEXT, "Collection name")
     p.type_text("Journey")
     p.click(p.wait_for(R.ROLE_PUSH_BUTTON, "Create"))
-    p.wait_for(R.ROLE_LABEL, "Added to \"Journey\"")
+    p.wait_for_notice("Added to \"Journey\"")
     wait_until(lambda: p.find(R.ROLE_LIST_ITEM, "Journey", root=sheet) is not None
                and p.find(R.ROLE_LIST_ITEM, "Journey", root=sheet).checked, "the new collection, marked")
     done = p.wait_for(R.ROLE_PUSH_BUTTON, "Done", root=sheet)
@@ -475,7 +475,7 @@ def keys_duas(ctx):
     wait_until(lambda: p.focused() is not None and p.focused().name == "Collection name", "the name field focused")
     p.type_text("Journey")
     p.key("Return")
-    p.wait_for(R.ROLE_LABEL, "Added to \"Journey\"")
+    p.wait_for_notice("Added to \"Journey\"")
     p.activate(R.ROLE_PUSH_BUTTON, "Done")
     p.wait_gone(R.ROLE_DIALOG, "Save to Collection")
     p.activate(R.ROLE_PUSH_BUTTON, "My Collections", key="space")
