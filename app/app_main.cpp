@@ -6,6 +6,7 @@
 #include "shell/platform_appearance.h"
 #include "shell/route_log_hook.h"
 #include "shell/router.h"
+#include "shell/snack_bar.h"
 #include "shell/version.h"
 #include "shell/window_preparation.h"
 #include "shell/word_shaper.h"
@@ -231,6 +232,8 @@ extern "C" __attribute__((visibility("default"))) int ui_app_main(const ui::AppC
   // A link routed before the application frame is made replaces the splash
   // once the frame shows (Start.qml).
   auto* deepLinks = new DeepLinkService(&app->deepLinks_, root->router(), QStringLiteral(KALTOR_ACCOUNT_WEB_HOST), app);
+  QObject::connect(deepLinks, &DeepLinkService::notice, root->snackBar(),
+                   [root](const QString& text) { root->snackBar()->show(text); });
   QObject::connect(
       view, &QQuickWindow::frameSwapped, deepLinks, [deepLinks, view] { deepLinks->start(view->rootObject()); },
       Qt::SingleShotConnection);

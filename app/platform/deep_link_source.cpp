@@ -17,6 +17,12 @@ QString failureText(const ui::MethodResponse& response) {
   return text;
 }
 
+// The plug-in's word that a link was refused.
+bool isRefusal(const QVariant& value) {
+  return value.typeId() == QMetaType::QVariantMap &&
+         value.toMap().value(dl::kRefused).toString() == dl::kTooLong;
+}
+
 }  // namespace
 
 ChannelDeepLinkSource::ChannelDeepLinkSource(ui::Messenger* messenger, QObject* parent)
@@ -27,11 +33,15 @@ void ChannelDeepLinkSource::initialLink(InitialLinkReply reply, QObject* context
     reply(std::nullopt, QStringLiteral("no deep-link channel"));
     return;
   }
+  QPointer<ChannelDeepLinkSource> self(this);
   messenger_->invoke(
       dl::kName, dl::kGetInitialLink, {},
-      [reply = std::move(reply)](const ui::MethodResponse& response) {
+      [self, reply = std::move(reply)](const ui::MethodResponse& response) {
         if (!response.ok()) {
           reply(std::nullopt, failureText(response));
+        } else if (isRefusal(response.value)) {
+          if (self) emit self->linkRefused();
+          reply(std::nullopt, QString());
         } else if (!response.value.isValid() || response.value.isNull()) {
           reply(std::nullopt, QString());
         } else if (response.value.typeId() == QMetaType::QString) {
@@ -65,6 +75,8 @@ void ChannelDeepLinkSource::pollNext() {
         }
         if (response.value.typeId() == QMetaType::QString)
           emit self->linkReceived(response.value.toString());
+        else if (isRefusal(response.value))
+          emit self->linkRefused();
         else
           emit self->streamError(QStringLiteral("a link that is not a text"));
         if (self) self->pollNext();

@@ -18,8 +18,9 @@ namespace kaltor {
 class DeepLinkSource : public QObject {
   Q_OBJECT
  public:
-  // `link` none: the program started without a link. `error` is set (and
-  // `link` none) when the start link could not be read.
+  // `link` none: the program started without a link, or with one that was
+  // refused (linkRefused tells it first). `error` is set (and `link` none)
+  // when the start link could not be read.
   using InitialLinkReply = std::function<void(const std::optional<QString>& link, const QString& error)>;
 
   using QObject::QObject;
@@ -33,6 +34,9 @@ class DeepLinkSource : public QObject {
 
  signals:
   void linkReceived(const QString& link);
+  // A link (the start link or a later one) was longer than the program
+  // takes and was not opened.
+  void linkRefused();
   void streamError(const QString& error);
 };
 

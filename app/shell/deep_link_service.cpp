@@ -23,6 +23,10 @@ void DeepLinkService::listen() {
   connect(source_, &DeepLinkSource::linkReceived, this, [this](const QString& link) {
     if (context_) routeLink(link);
   });
+  connect(source_, &DeepLinkSource::linkRefused, this, [this] {
+    logWarning(QStringLiteral("Deep link refused: too long"));
+    emit notice(QString::fromLatin1(kTooLongNotice));
+  });
   connect(source_, &DeepLinkSource::streamError, this,
           [](const QString& error) { logWarning(QStringLiteral("Deep link error: ") + error); });
   source_->startListening();

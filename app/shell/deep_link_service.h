@@ -30,6 +30,13 @@ class DeepLinkService : public QObject {
   // Logs the link (never its query) and goes to its location, if any.
   void routeLink(const QString& link);
 
+  static constexpr const char* kTooLongNotice = "This link is too long to open.";
+
+ signals:
+  // Something the user should know about a link (the application shows it
+  // in the snack bar).
+  void notice(const QString& text);
+
  private:
   void listen();
   void handleInitialLink();

@@ -44,11 +44,15 @@ void registerNativePlugins(UiEngineRef engine) {
 
 int main(int argc, char** argv) {
   kaltor_host::markMainEntered();
-  // One instance per user: a running one takes this start's link and comes to
-  // the front; a start that cannot rule out a running one does not start.
+  // One instance per data folder: a running one takes this start's link and
+  // comes to the front; a start that cannot rule out a running one does not
+  // start, and says why.
   const int instance = DeepLinksPluginHandleCommandLine(argc, argv);
   if (instance > 0) return 0;
-  if (instance < 0) return 1;
+  if (instance < 0) {
+    UiShowMessage(kTitle, DeepLinksPluginRefusal());
+    return 1;
+  }
 
   UiEngineProperties properties{};
   properties.struct_size = sizeof properties;

@@ -1,10 +1,11 @@
-// The real program started again and again in one private runtime folder:
-// only one start becomes the window, every later one hands its link over and
-// exits 0 once the window took it, ten at once included; a frozen window
-// never takes a link silently, and without a private runtime folder nothing
-// starts. Also the scheme registration script against a private XDG tree
-// (opened with plain xdg-open), and the desktop entry that `cmake --install`
-// lays out.
+// The real program started again and again on one data folder: only one
+// start becomes the window, every later one hands its link over and exits 0
+// once the window took it, ten at once included, and one started with
+// another runtime folder as well; a frozen window holds a start a few
+// seconds, the start tells the user, and the thawed window never acts on
+// that link; links longer than 64 KiB are refused, never cut. Also the
+// scheme registration script against a private XDG tree (opened with plain
+// xdg-open), and the desktop entry that `cmake --install` lays out.
 #include <gtest/gtest.h>
 
 #include "common_test_support.h"
@@ -20,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QUrl>
 
 #include <memory>
 #include <vector>
@@ -111,32 +113,42 @@ TEST_F(DeepLinksEndToEnd, TenSimultaneousStartsGiveOneWindowAndEveryLinkArrives)
   }
 }
 
-TEST_F(DeepLinksEndToEnd, AFrozenWindowNeverTakesALinkSilently) {
+// A frozen window: a later start waits a few seconds (the hand-over's own
+// limit, not the test's), tells the user in a window of its own and does not
+// run; the thawed window drops that start's link and takes later ones.
+TEST_F(DeepLinksEndToEnd, AFrozenWindowHoldsAStartAFewSecondsAndNeverActsOnItsLinkLater) {
   RealProgram first(dir.path(), {});
   ASSERT_TRUE(first.waitFor(QStringLiteral("route: /athkaar\n"))) << first.err().toStdString();
   ASSERT_EQ(::kill(static_cast<pid_t>(first.pid()), SIGSTOP), 0);
 
-  RealProgram second(dir.path(), {QStringLiteral("kaltor:///settings")}, {QStringLiteral("KALTOR_HANDOFF_TIMEOUT_MS=2000")});
-  const bool ended = second.finished(60000);
+  RealProgram second(dir.path(), {QStringLiteral("kaltor:///settings")});
+  const bool told = second.waitFor(QStringLiteral("Kaltor is already running but is not responding"));
+  // Still there: its message waits for the user.
+  const bool waiting = second.running();
   ::kill(static_cast<pid_t>(first.pid()), SIGCONT);
-  ASSERT_TRUE(ended);
-  EXPECT_NE(second.exitCode(), 0);
-  EXPECT_TRUE(second.err().contains(QStringLiteral("did not take the link"))) << second.err().toStdString();
-  // It never ran a window of its own.
+  ASSERT_TRUE(told) << second.err().toStdString();
+  EXPECT_TRUE(waiting);
+  // It never ran an application of its own.
   EXPECT_FALSE(second.err().contains(QStringLiteral("route: "))) << second.err().toStdString();
 
-  // Thawed, the window takes links again.
+  // Thawed, the window drops that link and takes links again.
+  EXPECT_TRUE(first.waitFor(QStringLiteral("Deep link dropped: the start that sent it gave up waiting")))
+      << first.err().toStdString();
   RealProgram third(dir.path(), {QStringLiteral("kaltor:///login")});
-  ASSERT_TRUE(third.finished(60000));
+  ASSERT_TRUE(third.finishedBeside(first, 60000));
   EXPECT_EQ(third.exitCode(), 0) << third.err().toStdString();
   EXPECT_TRUE(first.waitFor(QStringLiteral("route: /login\n"))) << first.err().toStdString();
+  EXPECT_FALSE(first.routes().contains(QStringLiteral("/settings"))) << first.routes().join(' ').toStdString();
 }
 
+// A link longer than 64 KiB is never cut: as the start link, or handed over
+// by a later start, it is refused and the window says so.
 TEST_F(DeepLinksEndToEnd, LinksUpTo64KiBArriveWholeAndLongerOnesAreRefused) {
   const QString longest = QStringLiteral("kaltor:///") + QString(64 * 1024 - 10, QLatin1Char('a'));
   RealProgram first(dir.path(), {longest + QLatin1Char('a')});
   ASSERT_TRUE(first.waitFor(QStringLiteral("route: /athkaar\n"))) << first.err().left(2000).toStdString();
   EXPECT_TRUE(first.err().contains(QStringLiteral("Deep link refused: longer than 65536 bytes")));
+  EXPECT_TRUE(first.waitFor(QStringLiteral("Deep link refused: too long\n"))) << first.err().right(2000).toStdString();
   EXPECT_FALSE(first.err().contains(QStringLiteral("Deep link received: ")));
 
   RealProgram second(dir.path(), {longest});
@@ -144,19 +156,47 @@ TEST_F(DeepLinksEndToEnd, LinksUpTo64KiBArriveWholeAndLongerOnesAreRefused) {
   EXPECT_EQ(second.exitCode(), 0) << second.err().left(2000).toStdString();
   EXPECT_TRUE(first.waitFor(QStringLiteral("Deep link received: ") + longest + QLatin1Char('\n')))
       << first.err().right(2000).toStdString();
+
+  RealProgram third(dir.path(), {longest + QLatin1Char('a')});
+  ASSERT_TRUE(third.finishedBeside(first, 60000));
+  EXPECT_EQ(third.exitCode(), 0) << third.err().left(2000).toStdString();
+  EXPECT_TRUE(kaltor::test::waitUntil(
+      [&] { return first.err().count(QStringLiteral("Deep link refused: too long\n")) == 2; }))
+      << first.err().right(2000).toStdString();
+  EXPECT_EQ(first.err().count(QStringLiteral("Deep link received: ")), 1);
 }
 
-// Without a private runtime folder a running window cannot be found: the
-// start says so and exits non-zero instead of opening a second writer.
-TEST_F(DeepLinksEndToEnd, WithoutAPrivateRuntimeFolderNothingStarts) {
+// Another runtime folder (an open one, or none, falling back to a shared
+// temporary folder) does not make a second copy: the lock and the socket
+// live in the data folder, beside the preferences.
+TEST_F(DeepLinksEndToEnd, AStartWithAnotherRuntimeFolderHandsOverToTheRunningWindow) {
+  RealProgram first(dir.path(), {});
+  ASSERT_TRUE(first.waitFor(QStringLiteral("route: /athkaar\n"))) << first.err().toStdString();
+  const QString data = dir.path() + QStringLiteral("/home/.local/share/com.vestrin/Kaltor");
+  EXPECT_TRUE(QFile::exists(data + QStringLiteral("/kaltor.lock")));
+  EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/kaltor.socket")));
+
   const QString open = RealProgram::layOutUnusableRuntimeFolders(dir.path());
   ASSERT_FALSE(open.isEmpty());
-  RealProgram start(dir.path(), {QStringLiteral("kaltor:///settings")},
-                    {QStringLiteral("XDG_RUNTIME_DIR=") + open, QStringLiteral("TMPDIR=") + dir.path()});
-  ASSERT_TRUE(start.finished(60000));
-  EXPECT_EQ(start.exitCode(), 1);
-  EXPECT_TRUE(start.err().contains(QStringLiteral("no private runtime folder"))) << start.err().toStdString();
-  EXPECT_FALSE(start.err().contains(QStringLiteral("route: ")));
+  const struct {
+    const char* name;
+    QStringList environment;
+    const char* link;
+  } starts[] = {
+      {"an open runtime folder", {QStringLiteral("XDG_RUNTIME_DIR=") + open, QStringLiteral("TMPDIR=") + dir.path()},
+       "kaltor:///settings"},
+      {"no runtime folder", {QStringLiteral("XDG_RUNTIME_DIR="), QStringLiteral("TMPDIR=") + dir.path()},
+       "kaltor:///login"},
+  };
+  for (const auto& start : starts) {
+    SCOPED_TRACE(start.name);
+    RealProgram second(dir.path(), {QString::fromLatin1(start.link)}, start.environment);
+    ASSERT_TRUE(second.finishedBeside(first, 60000)) << second.err().toStdString();
+    EXPECT_EQ(second.exitCode(), 0) << second.err().toStdString();
+    EXPECT_FALSE(second.err().contains(QStringLiteral("route: "))) << second.err().toStdString();
+    const QString route = QUrl(QString::fromLatin1(start.link)).path();
+    EXPECT_TRUE(first.waitFor(QStringLiteral("route: ") + route + QLatin1Char('\n'))) << first.err().toStdString();
+  }
 }
 
 // The registration script against a private XDG tree, read back with xdg-mime.

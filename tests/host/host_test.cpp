@@ -49,8 +49,11 @@ class HostTest : public ::testing::Test {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    // A runtime folder of its own, so no other running instance takes this start over.
+    // A data folder of its own (where the instance lock lives), so no other
+    // running instance takes this start over.
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
+    env.insert(QStringLiteral("HOME"), dir.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("home-data")));
     for (const QString& kv : environment) env.insert(kv.section('=', 0, 0), kv.section('=', 1));
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(QDir::rootPath());  // runs from any folder

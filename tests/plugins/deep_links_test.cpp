@@ -1,7 +1,9 @@
 // The single instance behind the deep-links plug-in: start links from the
 // command line, the lock that makes one start the instance, hand-over that
-// counts only when the running instance answers, frozen and idle peers, the
-// link length limit and stale sockets and locks.
+// counts only when the running instance answers and the start confirms in
+// time, a frozen instance that never acts on a request its start gave up on,
+// idle peers, the link length limit, stale sockets and locks, and long
+// folder paths.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -13,15 +15,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <cstring>
 #include <future>
+#include <mutex>
 #include <vector>
 
 #include "common_test_support.h"
-#include "real_program.h"
 #include "single_instance.h"
 
 namespace kaltor_deep_links {
@@ -56,6 +57,15 @@ int rawConnect(const QString& path) {
   return fd;
 }
 
+void sendRaw(int fd, const QByteArray& bytes) {
+  qsizetype sent = 0;
+  while (sent < bytes.size()) {
+    const ssize_t n = ::send(fd, bytes.constData() + sent, static_cast<size_t>(bytes.size() - sent), MSG_NOSIGNAL);
+    if (n <= 0) break;
+    sent += n;
+  }
+}
+
 // True once the peer has closed `fd` (what is left to read is dropped).
 bool closedByPeer(int fd) {
   pollfd p{fd, POLLIN, 0};
@@ -65,44 +75,79 @@ bool closedByPeer(int fd) {
   return n == 0 || (n > 0 && closedByPeer(fd));
 }
 
-class SingleInstance : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(folder.isValid());
+// What a server took, from its thread.
+class Taken {
+ public:
+  InstanceServer::Taken callback() {
+    return [this](const Request& request) {
+      const std::lock_guard<std::mutex> guard(mutex_);
+      requests_.push_back(request);
+    };
   }
-  // A hand-over from another thread while this one runs the server's events.
-  HandOff handOffWhileServing(const QString& link, int timeoutMs = 10000) {
-    auto pending = std::async(std::launch::async, [socket = path, link, timeoutMs] { return handOff(socket, link, timeoutMs); });
-    EXPECT_TRUE(waitUntil([&] { return pending.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
-    return pending.get();
+  std::vector<Request> requests() const {
+    const std::lock_guard<std::mutex> guard(mutex_);
+    return requests_;
   }
-  QTemporaryDir folder;
-  QString path = folder.filePath(QStringLiteral("kaltor.socket"));
+  QStringList links() const {
+    QStringList out;
+    for (const Request& r : requests()) out << (r.linkTooLong ? QStringLiteral("<too long>") : r.link);
+    return out;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<Request> requests_;
 };
 
-TEST_F(SingleInstance, ALaterStartHandsItsLinkToTheRunningOneWhichAnswers) {
-  InstanceServer running;
-  ASSERT_TRUE(running.listen(path));
-  QSignalSpy received(&running, &InstanceServer::linkReceived);
-  EXPECT_EQ(handOffWhileServing(QStringLiteral("kaltor:///settings")), HandOff::delivered);
-  ASSERT_EQ(received.size(), 1);
-  EXPECT_EQ(received.at(0).at(0).toString(), QStringLiteral("kaltor:///settings"));
+class SingleInstance : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+  // A socket listening at `path` (as the lock holder makes it).
+  int listening() {
+    QString error;
+    const int fd = listenAt(path, &error);
+    EXPECT_GE(fd, 0) << error.toStdString();
+    return fd;
+  }
+  QTemporaryDir folder;
+  QString path = socketPath(folder.path());
+  Taken taken;
+};
+
+TEST_F(SingleInstance, ALaterStartHandsItsLinkToTheRunningOneWhichTakesIt) {
+  InstanceServer running(listening(), taken.callback());
+  EXPECT_EQ(handOff(path, {QStringLiteral("kaltor:///settings"), false}, 10000), HandOff::delivered);
+  EXPECT_EQ(handOff(path, {}, 10000), HandOff::delivered);
+  ASSERT_TRUE(waitUntil([&] { return taken.requests().size() == 2; }));
+  EXPECT_EQ(taken.links(), (QStringList{QStringLiteral("kaltor:///settings"), QString()}));
 
   struct stat info {};
   ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
   EXPECT_EQ(info.st_mode & 0077, 0u) << "the socket is for this user only";
 }
 
-TEST_F(SingleInstance, NobodyRunningTakesNothing) { EXPECT_EQ(handOff(path, QStringLiteral("kaltor:///"), 300), HandOff::notRunning); }
+TEST_F(SingleInstance, NobodyRunningTakesNothing) {
+  EXPECT_EQ(handOff(path, {QStringLiteral("kaltor:///"), false}, 300), HandOff::notRunning);
+}
 
-// A listener that takes connections in but never reads (a frozen instance):
-// the bytes sit in the kernel's buffer, which is no delivery.
-TEST_F(SingleInstance, AListenerThatNeverAnswersHasNotTakenTheLink) {
-  QString error;
-  const int frozen = listenAt(path, &error);
-  ASSERT_GE(frozen, 0) << error.toStdString();
-  EXPECT_EQ(handOff(path, QStringLiteral("kaltor:///settings"), 1000), HandOff::noAnswer);
-  ::close(frozen);
+// A frozen instance: its socket takes connections in but nobody reads. The
+// start gives up after its wait and says the link was not taken; when the
+// instance thaws and reads the request, it answers, gets no confirmation and
+// drops it. Requests confirmed in time are still taken.
+TEST_F(SingleInstance, ARequestWhoseStartGaveUpIsNeverActedOnWhenTheInstanceThaws) {
+  const int frozen = listening();
+  EXPECT_EQ(handOff(path, {QStringLiteral("kaltor:///settings"), false}, 500), HandOff::noAnswer);
+  // A start that stops between its request and the confirmation: the same.
+  const int stopped = rawConnect(path);
+  ASSERT_GE(stopped, 0);
+  sendRaw(stopped, "Lkaltor:///athkaar\n");
+  ::close(stopped);
+
+  InstanceServer thawed(frozen, taken.callback());
+  EXPECT_EQ(handOff(path, {QStringLiteral("kaltor:///login"), false}, 10000), HandOff::delivered);
+  ASSERT_TRUE(waitUntil([&] { return !taken.requests().empty(); }));
+  // The abandoned requests were read before the later one and dropped.
+  EXPECT_EQ(taken.links(), QStringList{QStringLiteral("kaltor:///login")});
 }
 
 TEST_F(SingleInstance, ASocketLeftByACrashedProcessIsReplaced) {
@@ -115,51 +160,32 @@ TEST_F(SingleInstance, ASocketLeftByACrashedProcessIsReplaced) {
   ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
   ::close(fd);
   ASSERT_TRUE(QFile::exists(path));
-  EXPECT_EQ(handOff(path, QString(), 300), HandOff::notRunning);
+  EXPECT_EQ(handOff(path, {}, 300), HandOff::notRunning);
 
-  InstanceServer running;
-  ASSERT_TRUE(running.listen(path));
-  QSignalSpy received(&running, &InstanceServer::linkReceived);
-  EXPECT_EQ(handOffWhileServing(QString()), HandOff::delivered);
-  ASSERT_EQ(received.size(), 1);
-  EXPECT_EQ(received.at(0).at(0).toString(), QString());
+  InstanceServer running(listening(), taken.callback());
+  EXPECT_EQ(handOff(path, {}, 10000), HandOff::delivered);
+  EXPECT_TRUE(waitUntil([&] { return taken.requests().size() == 1; }));
 }
 
-TEST_F(SingleInstance, ALiveInstanceIsNeverReplaced) {
-  InstanceServer first;
-  ASSERT_TRUE(first.listen(path));
-  InstanceServer second;
-  EXPECT_FALSE(second.listen(path));
-  QSignalSpy received(&first, &InstanceServer::linkReceived);
-  EXPECT_EQ(handOffWhileServing(QStringLiteral("kaltor:///athkaar")), HandOff::delivered);
-  EXPECT_EQ(received.size(), 1);
-}
-
-// Links up to 64 KiB arrive whole; a longer one is refused, never cut.
+// Links up to 64 KiB arrive whole; a longer one is refused, never cut: a
+// start whose link is too long says so instead, and a peer that sends more
+// anyway is told so and nothing is taken.
 TEST_F(SingleInstance, LinksUpTo64KiBArriveWholeAndLongerOnesAreRefused) {
-  InstanceServer running;
-  ASSERT_TRUE(running.listen(path));
-  QSignalSpy received(&running, &InstanceServer::linkReceived);
+  InstanceServer running(listening(), taken.callback());
   const QString prefix = QStringLiteral("kaltor:///settings?pad=");
   const QString longest = prefix + QString(kMaxLinkBytes - prefix.size(), QLatin1Char('x'));
   ASSERT_EQ(longest.toUtf8().size(), kMaxLinkBytes);
-  EXPECT_EQ(handOffWhileServing(longest), HandOff::delivered);
-  ASSERT_EQ(received.size(), 1);
-  EXPECT_EQ(received.at(0).at(0).toString(), longest);
+  EXPECT_EQ(Request::forLink(longest), (Request{longest, false}));
+  EXPECT_EQ(handOff(path, Request::forLink(longest), 10000), HandOff::delivered);
 
-  EXPECT_EQ(handOff(path, longest + QLatin1Char('x'), 1000), HandOff::refused);
-  // A peer that sends more anyway is told so and nothing is taken.
+  const Request tooLong = Request::forLink(longest + QLatin1Char('x'));
+  EXPECT_EQ(tooLong, (Request{QString(), true}));
+  EXPECT_EQ(handOff(path, tooLong, 10000), HandOff::delivered);
+  EXPECT_EQ(handOff(path, {longest + QLatin1Char('x'), false}, 1000), HandOff::refused);
+
   const int fd = rawConnect(path);
   ASSERT_GE(fd, 0);
-  const QByteArray tooLong = longest.toUtf8() + "xy\n";
-  auto sending = std::async(std::launch::async, [&] {
-    qsizetype sent = 0;
-    while (sent < tooLong.size()) {
-      const ssize_t n = ::send(fd, tooLong.constData() + sent, static_cast<size_t>(tooLong.size() - sent), MSG_NOSIGNAL);
-      if (n <= 0) break;
-      sent += n;
-    }
-  });
+  auto sending = std::async(std::launch::async, [&] { sendRaw(fd, "L" + longest.toUtf8() + "xy\n"); });
   QByteArray answer;
   ASSERT_TRUE(waitUntil([&] {
     char buffer[64];
@@ -170,15 +196,14 @@ TEST_F(SingleInstance, LinksUpTo64KiBArriveWholeAndLongerOnesAreRefused) {
   sending.wait();
   ::close(fd);
   EXPECT_EQ(answer, "too long\n");
-  EXPECT_EQ(received.size(), 1);
+  ASSERT_TRUE(waitUntil([&] { return taken.requests().size() == 2; }));
+  EXPECT_EQ(taken.links(), (QStringList{longest, QStringLiteral("<too long>")}));
 }
 
-// Connections that send nothing, or drip bytes without ever ending the link,
-// are closed after the idle interval; the instance keeps answering.
+// Connections that send nothing, or drip bytes without ever ending the
+// request, are closed after the idle interval; the instance keeps answering.
 TEST_F(SingleInstance, IdleAndDrippingConnectionsAreClosed) {
-  InstanceServer running;
-  running.setIdleTimeout(300);
-  ASSERT_TRUE(running.listen(path));
+  InstanceServer running(listening(), taken.callback(), {300, 300});
   std::vector<int> idle;
   for (int i = 0; i < 50; ++i) {
     const int fd = rawConnect(path);
@@ -202,9 +227,8 @@ TEST_F(SingleInstance, IdleAndDrippingConnectionsAreClosed) {
       kaltor::test::kHangGuardMs));
   for (const int fd : idle) ::close(fd);
   ::close(dripping);
-  QSignalSpy received(&running, &InstanceServer::linkReceived);
-  EXPECT_EQ(handOffWhileServing(QStringLiteral("kaltor:///login")), HandOff::delivered);
-  EXPECT_EQ(received.size(), 1);
+  EXPECT_EQ(handOff(path, {QStringLiteral("kaltor:///login"), false}, 10000), HandOff::delivered);
+  EXPECT_TRUE(waitUntil([&] { return taken.requests().size() == 1; }));
 }
 
 // --- Becoming the instance.
@@ -212,30 +236,26 @@ TEST_F(SingleInstance, IdleAndDrippingConnectionsAreClosed) {
 class StartDecision : public SingleInstance {};
 
 TEST_F(StartDecision, TheFirstStartRunsALaterOneHandsOverAndAFrozenOneIsNeverTakenForDelivery) {
-  Start first = decideStart(folder.path(), QStringLiteral("kaltor:///settings"));
+  Start first = decideStart(folder.path(), {QStringLiteral("kaltor:///settings"), false});
   ASSERT_EQ(first.kind, Start::run) << first.message.toStdString();
   ASSERT_TRUE(first.lock);
   ASSERT_GE(first.listening, 0) << first.message.toStdString();
 
-  // Listening but not yet answering (as while the instance starts up, or
-  // when it is frozen): a later start does not run and does not claim delivery.
-  Start frozen = decideStart(folder.path(), QStringLiteral("kaltor:///login"), 1000);
+  // Listening but not answering (a frozen instance): a later start does not
+  // run, does not claim delivery, and says so in the user's words.
+  Start frozen = decideStart(folder.path(), {QStringLiteral("kaltor:///login"), false}, 1000);
   EXPECT_EQ(frozen.kind, Start::refused);
   EXPECT_FALSE(frozen.lock);
-  EXPECT_TRUE(frozen.message.contains(QStringLiteral("did not take the link"))) << frozen.message.toStdString();
+  EXPECT_EQ(frozen.message, QStringLiteral("Kaltor is already running but is not responding, so the link could "
+                                           "not be opened. Close Kaltor and try again."));
 
-  InstanceServer running;
-  ASSERT_TRUE(running.adopt(first.listening));
-  QSignalSpy received(&running, &InstanceServer::linkReceived);
-  auto later = std::async(std::launch::async, [&] { return decideStart(folder.path(), QStringLiteral("kaltor:///x"), 10000); });
-  ASSERT_TRUE(waitUntil([&] { return later.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
-  const Start second = later.get();
+  InstanceServer running(first.listening, taken.callback());
+  const Start second = decideStart(folder.path(), {QStringLiteral("kaltor:///x"), false}, 10000);
   EXPECT_EQ(second.kind, Start::handedOver) << second.message.toStdString();
   EXPECT_FALSE(second.lock);
-  // The frozen start's link may still come in late, once the instance reads.
-  QStringList links;
-  for (const auto& args : received) links << args.at(0).toString();
-  EXPECT_TRUE(links.contains(QStringLiteral("kaltor:///x"))) << links.join(' ').toStdString();
+  ASSERT_TRUE(waitUntil([&] { return !taken.requests().empty(); }));
+  // The frozen start's link, read once the instance runs, is not taken.
+  EXPECT_EQ(taken.links(), QStringList{QStringLiteral("kaltor:///x")});
 }
 
 TEST_F(StartDecision, ALockLeftByAProcessThatIsGoneIsTakenOver) {
@@ -244,7 +264,7 @@ TEST_F(StartDecision, ALockLeftByAProcessThatIsGoneIsTakenOver) {
     ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
     lock.write("999999999\nkaltor\n" + QSysInfo::machineHostName().toUtf8() + "\n");
   }
-  const Start start = decideStart(folder.path(), QString(), 1000);
+  const Start start = decideStart(folder.path(), {}, 1000);
   EXPECT_EQ(start.kind, Start::run) << start.message.toStdString();
   if (start.listening >= 0) ::close(start.listening);
 }
@@ -253,32 +273,33 @@ TEST_F(StartDecision, ALockLeftByAProcessThatIsGoneIsTakenOver) {
 // does not become a second instance.
 TEST_F(StartDecision, ASocketPathThatIsAFolderStillAllowsOnlyOneInstance) {
   ASSERT_TRUE(QDir().mkdir(socketPath(folder.path())));
-  const Start first = decideStart(folder.path(), QString(), 1000);
+  const Start first = decideStart(folder.path(), {}, 1000);
   ASSERT_EQ(first.kind, Start::run);
   EXPECT_LT(first.listening, 0);
   EXPECT_TRUE(first.message.contains(QStringLiteral("cannot listen"))) << first.message.toStdString();
-  const Start second = decideStart(folder.path(), QStringLiteral("kaltor:///settings"), 500);
+  const Start second = decideStart(folder.path(), {QStringLiteral("kaltor:///settings"), false}, 500);
   EXPECT_EQ(second.kind, Start::refused);
   EXPECT_FALSE(second.message.isEmpty());
 }
 
-TEST_F(StartDecision, ARuntimeFolderOfAnotherUserOrOpenToOthersIsNotUsed) {
-  const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
-  const QByteArray savedTemp = qgetenv("TMPDIR");
-  // XDG_RUNTIME_DIR open to others, and the fallback there already, open to all.
-  const QString open = kaltor::test::RealProgram::layOutUnusableRuntimeFolders(folder.path());
-  ASSERT_FALSE(open.isEmpty());
-  const QString fallback = folder.filePath(QStringLiteral("kaltor-runtime-%1").arg(::getuid()));
-  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(open));
-  qputenv("TMPDIR", QFile::encodeName(folder.path()));
-  EXPECT_EQ(runtimeFolder(), QString());
-  ASSERT_EQ(::chmod(QFile::encodeName(fallback).constData(), 0700), 0);
-  EXPECT_EQ(runtimeFolder(), fallback);
-  qputenv("XDG_RUNTIME_DIR", savedRuntime);
-  if (savedTemp.isNull())
-    qunsetenv("TMPDIR");
-  else
-    qputenv("TMPDIR", savedTemp);
+// A data folder not made yet is made for the owner alone; one whose path is
+// longer than a socket address holds still works.
+TEST_F(StartDecision, AMissingOrDeepDataFolderIsMadeAndUsed) {
+  QString deep = folder.filePath(QStringLiteral("share"));
+  while (deep.size() < 200) deep += QStringLiteral("/a-long-folder-name");
+  const QString data = deep + QStringLiteral("/com.vestrin/Kaltor");
+  Start first = decideStart(data, {}, 1000);
+  ASSERT_EQ(first.kind, Start::run) << first.message.toStdString();
+  ASSERT_GE(first.listening, 0) << first.message.toStdString();
+  struct stat info {};
+  ASSERT_EQ(::stat(QFile::encodeName(data).constData(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0077, 0u);
+  EXPECT_TRUE(QFile::exists(lockPath(data)));
+
+  InstanceServer running(first.listening, taken.callback());
+  const Start second = decideStart(data, {QStringLiteral("kaltor:///settings"), false}, 10000);
+  EXPECT_EQ(second.kind, Start::handedOver) << second.message.toStdString();
+  EXPECT_TRUE(waitUntil([&] { return taken.links() == QStringList{QStringLiteral("kaltor:///settings")}; }));
 }
 
 }  // namespace

@@ -180,6 +180,25 @@ TEST_F(DeepLinkTest, ServiceRoutesLaterLinksWithGoWhileTheFrameExists) {
   EXPECT_EQ(router.location(), QStringLiteral("/settings"));
 }
 
+// A link the plug-in refused as too long, at the start or later: the user
+// is told each time and nothing is routed.
+TEST_F(DeepLinkTest, ServiceTellsTheUserOfEachRefusedLink) {
+  const QVariantMap refusal{{QStringLiteral("refused"), QStringLiteral("tooLong")}};
+  plugin.initial = [refusal](const ui::MethodResult& r) { r.success(refusal); };
+  QObject frame;
+  DeepLinkService service(&source, &router, QStringLiteral("kaltor.invalid"));
+  QSignalSpy notices(&service, &DeepLinkService::notice);
+  QSignalSpy navigations(&router, &Router::navigated);
+  service.start(&frame);
+  spin();
+  plugin.deliver(refusal);
+  spin();
+  ASSERT_EQ(notices.count(), 2);
+  EXPECT_EQ(notices.at(1).at(0).toString(), QStringLiteral("This link is too long to open."));
+  EXPECT_EQ(navigations.count(), 0);
+  EXPECT_EQ(plugin.pollCalls, 2) << "it goes on listening";
+}
+
 TEST_F(DeepLinkTest, ServiceLogsFailuresAndStaysWhereItIs) {
   LogCapture log;
   plugin.initial = [](const ui::MethodResult& r) { r.error("E", "unreadable"); };

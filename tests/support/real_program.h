@@ -21,24 +21,25 @@ namespace kaltor::test {
 
 inline const QString kProgram = QStringLiteral(KALTOR_BIN_DIR "/kaltor");
 
-// One run of the real program under `root` (home and runtime folder),
-// with "NAME=value" entries added to its environment; its standard error
-// is collected as it comes.
+// One run of the real program under `root` (home, data and runtime
+// folder), with "NAME=value" entries added to its environment; its standard
+// error is collected as it comes. Runs under one root share the data
+// folder, and so the one instance that owns it.
 class RealProgram {
  public:
-  // Makes `root`'s home and its private runtime folder (0700: the program
-  // keeps its single-instance socket there, anything looser and it falls
-  // back to a folder that every run shares).
+  // Makes `root`'s home and its private runtime folder (0700, as a
+  // session's is).
   static bool prepare(const QString& root) {
     const QString run = root + QStringLiteral("/run");
     return QDir().mkpath(run) && QFile::setPermissions(run, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) &&
            QDir().mkpath(root + QStringLiteral("/home"));
   }
 
-  // Lays out, under `root`, runtime folders that a start must not use: one
+  // Lays out, under `root`, runtime folders other than the prepared one: one
   // open to others (returned, for XDG_RUNTIME_DIR) and, with `root` as the
-  // temporary folder (TMPDIR), a fallback kaltor-runtime-<uid> open to all.
-  // Empty when they cannot be made.
+  // temporary folder (TMPDIR), a kaltor-runtime-<uid> open to all, where an
+  // older program fell back to without a private runtime folder. Empty when
+  // they cannot be made.
   static QString layOutUnusableRuntimeFolders(const QString& root) {
     const QString open = root + QStringLiteral("/open");
     const QString fallback = root + QStringLiteral("/kaltor-runtime-%1").arg(::getuid());

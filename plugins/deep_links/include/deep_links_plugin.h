@@ -3,9 +3,10 @@
  * "getInitialLink" answers the start link or null; "nextLink" answers when the
  * next link arrives (the application asks again after each answer).
  *
- * One instance per user: the first process takes a lock in the user's private
- * runtime folder and listens on a local socket there; a later start hands its
- * link (up to 64 KiB) to it and exits once the running one has taken it. */
+ * One instance per data folder: the first process takes a lock in the
+ * application's data folder and listens on a local socket there; a later start
+ * hands its link (up to 64 KiB) to it and exits once the running one has taken
+ * it. */
 #ifndef KALTOR_DEEP_LINKS_PLUGIN_H_
 #define KALTOR_DEEP_LINKS_PLUGIN_H_
 
@@ -29,10 +30,15 @@ extern "C" {
  * 0 when this process is the instance (the command line's link, if any, is its
  * start link); 1 when a running instance took the link over (the caller exits
  * with 0); -1 when this process must not start, because a running instance
- * did not take the link or none can be ruled out (the reason is on standard
- * error; the caller exits with 1). KALTOR_HANDOFF_TIMEOUT_MS sets how long a
- * hand-over waits for the running instance (default 20 s). */
+ * did not take the link in time or none can be ruled out (the reason is on
+ * standard error and in DeepLinksPluginRefusal; the caller tells the user and
+ * exits with 1). KALTOR_HANDOFF_TIMEOUT_MS sets how long a hand-over waits for
+ * the running instance (default 3 s). */
 DEEP_LINKS_PLUGIN_EXPORT int DeepLinksPluginHandleCommandLine(int argc, const char* const* argv);
+
+/* Why this start may not run, for the user (UTF-8); empty unless
+ * DeepLinksPluginHandleCommandLine returned -1. */
+DEEP_LINKS_PLUGIN_EXPORT const char* DeepLinksPluginRefusal(void);
 
 DEEP_LINKS_PLUGIN_EXPORT void DeepLinksPluginRegisterWithRegistrar(UiPluginRegistrarRef registrar);
 

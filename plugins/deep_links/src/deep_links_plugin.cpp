@@ -2,15 +2,20 @@
 
 #include <QList>
 #include <QLockFile>
+#include <QMetaObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QWindow>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "single_instance.h"
 #include "channels/deep_links_channel.h"
@@ -20,23 +25,7 @@ namespace {
 
 namespace dl = ui::channels::deep_links;
 using kaltor_deep_links::InstanceServer;
-
-// The process's start link, set from the command line before the engine starts.
-std::optional<QString>& startLink() {
-  static std::optional<QString> link;
-  return link;
-}
-
-// This process as the instance: the lock it holds for its whole life and
-// the socket it listens on until the server takes it.
-struct Instance {
-  std::unique_ptr<QLockFile> lock;
-  int listening = -1;
-};
-Instance& instance() {
-  static Instance held;
-  return held;
-}
+using kaltor_deep_links::Request;
 
 // The hand-over's wait: kHandOffTimeoutMs, or KALTOR_HANDOFF_TIMEOUT_MS.
 int handOffTimeoutMs() {
@@ -50,21 +39,56 @@ void say(const QString& text) {
   std::fflush(stderr);
 }
 
-// Links waiting for a "nextLink" call, and calls waiting for a link.
+// What the channel answers for a request: the link, or the refusal.
+QVariant channelValue(const Request& request) {
+  if (request.linkTooLong) return QVariantMap{{dl::kRefused, dl::kTooLong}};
+  return request.link;
+}
+
+// This process as the instance: the lock it holds for its whole life, the
+// server taking later starts' requests on its own thread, and what it took
+// until the window's side collects it.
+struct Instance {
+  std::unique_ptr<QLockFile> lock;
+  std::optional<Request> start;  // what this start was given
+  QString refusal;               // why this start may not run (for the host)
+
+  std::mutex mutex;
+  std::vector<Request> arrived;
+  QObject* receiver = nullptr;  // on the UI thread, once registered; guarded by `mutex`
+  std::function<void()> collect;
+
+  // Last: stopped (its thread joined) before the rest goes.
+  std::unique_ptr<InstanceServer> server;
+};
+Instance& instance() {
+  static Instance held;
+  return held;
+}
+
+// On the server's thread: keeps the request and wakes the window's side.
+void arrive(const Request& request) {
+  Instance& self = instance();
+  const std::lock_guard<std::mutex> guard(self.mutex);
+  self.arrived.push_back(request);
+  if (self.receiver) QMetaObject::invokeMethod(self.receiver, [] { instance().collect(); }, Qt::QueuedConnection);
+}
+
+// Requests waiting for a "nextLink" call, and calls waiting for a request.
 struct LinkQueue {
-  QList<QString> links;
+  QList<QVariant> values;
   QList<ui::MethodResult> waiting;
 
-  void push(const QString& link) {
+  void push(const QVariant& value) {
     if (!waiting.isEmpty()) {
-      waiting.takeFirst().success(link);
+      waiting.takeFirst().success(value);
       return;
     }
-    links.append(link);
+    values.append(value);
   }
   void pull(const ui::MethodResult& result) {
-    if (!links.isEmpty()) {
-      result.success(links.takeFirst());
+    if (!values.isEmpty()) {
+      result.success(values.takeFirst());
       return;
     }
     waiting.append(result);
@@ -77,32 +101,33 @@ int DeepLinksPluginHandleCommandLine(int argc, const char* const* argv) {
   using kaltor_deep_links::Start;
   QStringList arguments;
   for (int i = 1; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
-  auto link = kaltor_deep_links::linkFromArguments(arguments, QStringLiteral(KALTOR_ACCOUNT_WEB_HOST));
-  if (link && link->toUtf8().size() > kaltor_deep_links::kMaxLinkBytes) {
+  const Request request =
+      Request::forLink(kaltor_deep_links::linkFromArguments(arguments, QStringLiteral(KALTOR_ACCOUNT_WEB_HOST)));
+  if (request.linkTooLong)
     say(QStringLiteral("Deep link refused: longer than %1 bytes").arg(kaltor_deep_links::kMaxLinkBytes));
-    link.reset();
-  }
-  const QString folder = kaltor_deep_links::runtimeFolder();
-  if (folder.isEmpty()) {
-    say(QStringLiteral("no private runtime folder (XDG_RUNTIME_DIR, or a 0700 folder kaltor-runtime-<uid> of this "
-                       "user in the temporary folder), so a running copy cannot be found; not starting"));
-    return -1;
-  }
-  Start start = kaltor_deep_links::decideStart(folder, link.value_or(QString()), handOffTimeoutMs());
+  Start start = kaltor_deep_links::decideStart(kaltor_deep_links::dataFolder(), request, handOffTimeoutMs());
   switch (start.kind) {
     case Start::handedOver:
       return 1;
     case Start::refused:
       say(start.message);
+      instance().refusal = start.message;
       return -1;
     case Start::run:
       break;
   }
   if (!start.message.isEmpty()) say(start.message);
-  instance().lock = std::move(start.lock);
-  instance().listening = start.listening;
-  startLink() = link;
+  Instance& self = instance();
+  self.lock = std::move(start.lock);
+  if (!request.link.isEmpty() || request.linkTooLong) self.start = request;
+  if (start.listening >= 0) self.server = std::make_unique<InstanceServer>(start.listening, &arrive);
   return 0;
+}
+
+const char* DeepLinksPluginRefusal(void) {
+  static QByteArray text;
+  text = instance().refusal.toUtf8();
+  return text.constData();
 }
 
 void DeepLinksPluginRegisterWithRegistrar(UiPluginRegistrarRef registrar) {
@@ -110,24 +135,44 @@ void DeepLinksPluginRegisterWithRegistrar(UiPluginRegistrarRef registrar) {
   if (!messenger) return;
   QPointer<QWindow> window = ui::RegistrarWindow(registrar);
   auto* queue = new LinkQueue;
-  auto* server = new InstanceServer(messenger);
-  QObject::connect(server, &QObject::destroyed, [queue] { delete queue; });
-  QObject::connect(server, &InstanceServer::linkReceived, server, [queue, window](const QString& link) {
-    if (window) {
-      window->show();
-      window->raise();
-      window->requestActivate();
+  auto* receiver = new QObject(messenger);
+  Instance& self = instance();
+  QObject::connect(receiver, &QObject::destroyed, [queue] {
+    {
+      const std::lock_guard<std::mutex> guard(instance().mutex);
+      instance().receiver = nullptr;
     }
-    if (!link.isEmpty()) queue->push(link);
+    delete queue;
   });
-  // The socket made when this process became the instance.
-  if (instance().listening >= 0) server->adopt(std::exchange(instance().listening, -1));
+  // On the UI thread: each request brings the window to the front; a link,
+  // or the word that one was refused, goes to the application.
+  self.collect = [queue, window] {
+    std::vector<Request> arrived;
+    {
+      const std::lock_guard<std::mutex> guard(instance().mutex);
+      arrived.swap(instance().arrived);
+    }
+    for (const Request& request : arrived) {
+      if (window) {
+        window->show();
+        window->raise();
+        window->requestActivate();
+      }
+      if (!request.link.isEmpty() || request.linkTooLong) queue->push(channelValue(request));
+    }
+  };
+  {
+    const std::lock_guard<std::mutex> guard(self.mutex);
+    self.receiver = receiver;
+  }
+  // Requests taken while the engine started.
+  QMetaObject::invokeMethod(receiver, [] { instance().collect(); }, Qt::QueuedConnection);
 
   messenger->setHandler(dl::kName,
                         [queue](const QString& method, const QVariant&, const ui::MethodResult& result) {
                           if (method == dl::kGetInitialLink) {
-                            const auto& link = startLink();
-                            result.success(link ? QVariant(*link) : QVariant());
+                            const auto& start = instance().start;
+                            result.success(start ? channelValue(*start) : QVariant());
                           } else if (method == dl::kNextLink) {
                             queue->pull(result);
                           } else {

@@ -1,42 +1,55 @@
-// The per-user single instance.
+// One instance per data folder.
 //
 // Becoming the instance is one atomic step: a start takes the lock file
-// "kaltor-<uid>.lock" (QLockFile) in the user's private runtime folder before
-// anything else, and only the holder listens on the socket beside it,
-// "kaltor-<uid>.socket". A later start finds the lock held and hands its link
-// over (possibly empty: just come to the front): the link's UTF-8 bytes and a
-// line feed. The running instance answers "ok" and a line feed once it has
-// taken the link; only that answer counts as delivered. Without it (a frozen
-// or unreachable instance) the later start says so and does not run, so two
+// "kaltor.lock" (QLockFile) in the application's data folder, where its
+// preferences live, before anything else, and only the holder listens on the
+// socket beside it, "kaltor.socket". Two starts that would write the same
+// preferences therefore always meet there, whatever runtime folder or
+// temporary folder each of them was given.
+//
+// A later start finds the lock held and hands over what it was started for,
+// one line: "L" and its link's UTF-8 bytes (no link: just come to the
+// front), or "T" (its link was longer than kMaxLinkBytes: come to the front
+// and say so). The running instance answers "ok" from a thread of its own, so
+// a start-up busy on the UI thread answers at once; the later start, while
+// its wait has not run out, confirms with "go", and only that confirmation
+// counts: the instance acts on a request once confirmed and never on one
+// whose start gave up (a frozen instance that reads it late drops it). A
+// start that gets no answer in time does not run and tells the user, so two
 // copies never write the same preferences.
 #pragma once
 
-#include <QLocalServer>
 #include <QLockFile>
-#include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
-
-class QLocalSocket;
+#include <thread>
 
 namespace kaltor_deep_links {
 
 // The longest link taken, on the command line or over the socket: 64 KiB of
-// UTF-8. A longer one is refused whole (and logged), never cut.
+// UTF-8. A longer one is refused whole (and the user told), never cut.
 inline constexpr qsizetype kMaxLinkBytes = 64 * 1024;
-// How long a later start waits for the running instance's answer.
-inline constexpr int kHandOffTimeoutMs = 20000;
-// How long the running instance waits for a connection's link.
+// How long a later start waits for the running instance's answer. The
+// instance answers from a thread that does nothing else, within
+// milliseconds even while it starts up; only a frozen or hung process does
+// not.
+inline constexpr int kHandOffTimeoutMs = 3000;
+// How long the running instance waits for a connection's request line.
 inline constexpr int kIdleTimeoutMs = 5000;
+// How long the running instance waits for the confirmation once it answered:
+// well beyond any start's wait, so a start that confirmed in time is never
+// dropped.
+inline constexpr int kConfirmTimeoutMs = 60000;
 
-// The user's private runtime folder: $XDG_RUNTIME_DIR when it is a 0700
-// folder of this user's, else "<temporary folder>/kaltor-runtime-<uid>",
-// made 0700 when missing. Empty when neither is a private folder of this
-// user's.
-QString runtimeFolder();
+// The application's data folder (where the preference store keeps its file):
+// "com.vestrin/Kaltor" in the user's data location ($XDG_DATA_HOME, else
+// ~/.local/share).
+QString dataFolder();
 QString socketPath(const QString& folder);
 QString lockPath(const QString& folder);
 
@@ -44,58 +57,75 @@ QString lockPath(const QString& folder);
 // `webHost`; none otherwise.
 std::optional<QString> linkFromArguments(const QStringList& arguments, const QString& webHost);
 
-enum class HandOff {
-  delivered,   // the running instance answered that it took the link
-  notRunning,  // nobody listens at the socket
-  noAnswer,    // somebody listens but did not take the link in time
-  refused,     // the running instance refused it (too long)
+// What a start hands to the running instance, and what the instance takes.
+struct Request {
+  QString link;              // empty: just come to the front
+  bool linkTooLong = false;  // the start's link was refused (too long): come to the front and say so
+
+  // The request for a start's link, refusing one longer than kMaxLinkBytes.
+  static Request forLink(const std::optional<QString>& link);
+  bool operator==(const Request& other) const { return link == other.link && linkTooLong == other.linkTooLong; }
 };
-// Hands `link` to the instance at `socket`. Connecting is retried until
+
+enum class HandOff {
+  delivered,   // the running instance answered and this start confirmed in time
+  notRunning,  // nobody listens at the socket
+  noAnswer,    // somebody listens but did not answer in time
+  refused,     // the running instance refused the request (too long)
+};
+// Hands `request` to the instance at `socket`. Connecting is retried until
 // `timeoutMs` has passed, so an instance that is just starting is waited for.
-HandOff handOff(const QString& socket, const QString& link, int timeoutMs);
+HandOff handOff(const QString& socket, const Request& request, int timeoutMs);
 
 // A socket listening at `path`, made before any event loop runs, for the
-// lock holder: a file left at the path by an instance that is gone is
-// replaced. The descriptor, or -1 with `error` set.
+// lock holder: a socket file left at the path by an instance that is gone is
+// replaced. The descriptor, or -1 with `error` set. Paths longer than a
+// socket address holds are reached through the folder's descriptor.
 int listenAt(const QString& path, QString* error);
 
 // What a start does.
 struct Start {
   enum Kind {
     run,         // this process is the instance
-    handedOver,  // a running instance took the link: exit 0
-    refused,     // no instance may start here: exit non-zero
+    handedOver,  // a running instance took the request: exit 0
+    refused,     // no instance may start here: tell the user, exit non-zero
   };
   Kind kind = refused;
-  QString message;                  // why, for refused (and the listen failure of run)
+  QString message;                  // for the user: why (refused), or what this instance lacks (run)
   std::unique_ptr<QLockFile> lock;  // held while the instance runs (run)
   int listening = -1;               // the listening socket (run), or -1
 };
-// Takes the lock in `folder` or hands `link` over to whoever holds it.
-Start decideStart(const QString& folder, const QString& link, int handOffTimeoutMs = kHandOffTimeoutMs);
+// Takes the lock in `folder` (made, owner-only, when missing) or hands
+// `request` over to whoever holds it.
+Start decideStart(const QString& folder, const Request& request, int handOffTimeoutMs = kHandOffTimeoutMs);
 
-// Takes the links of later starts; each hands over one (empty: just come to
-// the front), answered once taken.
-class InstanceServer : public QObject {
-  Q_OBJECT
+// Takes the requests of later starts on a thread of its own and hands each
+// confirmed one to `taken`, called on that thread.
+class InstanceServer {
  public:
-  explicit InstanceServer(QObject* parent = nullptr);
-  // Listens on a socket from listenAt(); the server owns it from now on.
-  bool adopt(int descriptor);
-  // Listens at `path` itself, replacing a socket left behind by a process
-  // that is gone; never one that somebody answers on.
-  bool listen(const QString& path);
-  // A connection that has not sent its whole link within `ms` is closed.
-  void setIdleTimeout(int ms) { idleTimeoutMs_ = ms; }
+  using Taken = std::function<void(const Request&)>;
+  struct Timeouts {
+    int idleMs = kIdleTimeoutMs;
+    int confirmMs = kConfirmTimeoutMs;
+  };
 
- signals:
-  void linkReceived(const QString& link);
+  // Serves the listening socket `descriptor` (from listenAt), which it owns
+  // from now on.
+  InstanceServer(int descriptor, Taken taken, Timeouts timeouts);
+  InstanceServer(int descriptor, Taken taken) : InstanceServer(descriptor, std::move(taken), Timeouts{}) {}
+  // Stops serving; connections still open are closed unanswered.
+  ~InstanceServer();
+  InstanceServer(const InstanceServer&) = delete;
+  InstanceServer& operator=(const InstanceServer&) = delete;
 
  private:
-  void serve(QLocalSocket* socket);
+  void serve();
 
-  QLocalServer server_;
-  int idleTimeoutMs_ = kIdleTimeoutMs;
+  int listening_;
+  int wake_[2] = {-1, -1};  // a pipe: a byte written stops the thread
+  Taken taken_;
+  Timeouts timeouts_;
+  std::thread thread_;
 };
 
 }  // namespace kaltor_deep_links
