@@ -9,6 +9,17 @@ namespace kaltor {
 void LinkConfirmationController::start() {
   if (started_) return;
   started_ = true;
+  if (!linkUsable_) {
+    // Nothing of an unusable link is sent.
+    QTimer::singleShot(0, this, [this] {
+      finish(false, kind_ == EmailVerification
+                        ? LinkConfirmationController::tr(
+                              "This verification link is invalid or has expired. Please request a new one.")
+                        : LinkConfirmationController::tr(
+                              "This account deletion link is invalid or has expired. Please request a new one."));
+    });
+    return;
+  }
   if (kind_ == AccountDeletion && (email_.isEmpty() || token_.isEmpty())) {
     // No request for an incomplete deletion link.
     QTimer::singleShot(0, this, [this] {

@@ -18,6 +18,9 @@ class LinkConfirmationController : public kaltor::AccountScreenController {
   Q_PROPERTY(QString hash MEMBER hash_ NOTIFY changed FINAL)
   Q_PROPERTY(QString email MEMBER email_ NOTIFY changed FINAL)
   Q_PROPERTY(QString token MEMBER token_ NOTIFY changed FINAL)
+  // False for a link the route says may not be used: nothing is sent and the
+  // outcome is a failure that says so.
+  Q_PROPERTY(bool linkUsable MEMBER linkUsable_ NOTIFY changed FINAL)
   // Waiting for the outcome (also before start).
   Q_PROPERTY(bool isWaiting READ isWaiting NOTIFY changed FINAL)
   Q_PROPERTY(bool succeeded READ succeeded NOTIFY changed FINAL)
@@ -48,6 +51,7 @@ class LinkConfirmationController : public kaltor::AccountScreenController {
   QString hash_;
   QString email_;
   QString token_;
+  bool linkUsable_ = true;
   bool started_ = false;
   bool waiting_ = true;
   bool succeeded_ = false;

@@ -9,7 +9,7 @@ ResetPasswordController::ResetPasswordController(QObject* parent) : AccountScree
   timer_.setSingleShot(true);
   connect(&timer_, &QTimer::timeout, this, [this] {
     isValidating_ = false;
-    isValidLink_ = true;
+    isValidLink_ = linkUsable_;
     emit changed();
   });
 }

@@ -1,5 +1,6 @@
 // The reset-password screen's state: the link's address and token as the
-// route gave them, the short link check, field errors and the submit.
+// route gave them, the short link check (which refuses a link the route
+// marks unusable), field errors and the submit.
 #pragma once
 
 #include "account/account_screen_controller.h"
@@ -13,6 +14,9 @@ class ResetPasswordController : public kaltor::AccountScreenController {
   QML_ELEMENT
   Q_PROPERTY(QString email MEMBER email_ NOTIFY changed FINAL)
   Q_PROPERTY(QString token MEMBER token_ NOTIFY changed FINAL)
+  // False for a link the route says may not be used: the check ends on the
+  // unusable-link view.
+  Q_PROPERTY(bool linkUsable MEMBER linkUsable_ NOTIFY changed FINAL)
   Q_PROPERTY(bool isValidating READ isValidating NOTIFY changed FINAL)
   Q_PROPERTY(bool isValidLink READ isValidLink NOTIFY changed FINAL)
   Q_PROPERTY(QString passwordError READ passwordError NOTIFY changed FINAL)
@@ -37,6 +41,7 @@ class ResetPasswordController : public kaltor::AccountScreenController {
  private:
   QString email_;
   QString token_;
+  bool linkUsable_ = true;
   bool isValidating_ = true;
   bool isValidLink_ = false;
   bool started_ = false;

@@ -182,13 +182,16 @@ Rectangle {
         case Router.EmailVerification:
             return { component: pages.emailVerificationPage, props: { email: args.email } }
         case Router.EmailVerificationSuccess:
-            return { component: pages.emailVerificationSuccessPage, props: { userId: args.userId, hash: args.hash } }
+            return { component: pages.emailVerificationSuccessPage,
+                     props: { userId: args.userId, hash: args.hash, linkUsable: args.linkUsable !== false } }
         case Router.ResetPassword:
-            return { component: pages.resetPasswordPage, props: { email: args.email, token: args.token } }
+            return { component: pages.resetPasswordPage,
+                     props: { email: args.email, token: args.token, linkUsable: args.linkUsable !== false } }
         case Router.RequestAccountDeletion:
             return { component: pages.requestAccountDeletionPage, props: {} }
         case Router.ConfirmAccountDeletion:
-            return { component: pages.confirmAccountDeletionPage, props: { email: args.email, token: args.token } }
+            return { component: pages.confirmAccountDeletionPage,
+                     props: { email: args.email, token: args.token, linkUsable: args.linkUsable !== false } }
         }
         return { component: pages.notFoundPage, props: { location: page.location } }
     }

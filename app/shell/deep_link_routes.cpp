@@ -1,15 +1,34 @@
 #include "shell/deep_link_routes.h"
 
+#include <QStringDecoder>
 #include <QUrlQuery>
 
 namespace kaltor {
 namespace {
 
-// Both values of a query, or none when either is missing.
-std::optional<std::pair<QString, QString>> queryPair(const QUrl& link, const QString& first, const QString& second) {
+// A query value decoded, or none when its bytes are not UTF-8 (where Qt's
+// own decoding would put U+FFFD in their place).
+std::optional<QString> utf8Value(const QUrlQuery& query, const QString& key) {
+  const QByteArray bytes =
+      QByteArray::fromPercentEncoding(query.queryItemValue(key, QUrl::FullyEncoded).toLatin1());
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+  QString text = utf8.decode(bytes);
+  if (utf8.hasError()) return std::nullopt;
+  return text;
+}
+
+// The location of an account link's screen with both values of its query,
+// each encoded as a URI component; the screen's unusable-link view when a
+// value is not UTF-8 text; none when either is missing.
+std::optional<QString> linkScreen(const QUrl& link, const QString& screen, const QString& first,
+                                  const QString& firstName, const QString& second, const QString& secondName) {
   const QUrlQuery query(link);
   if (!query.hasQueryItem(first) || !query.hasQueryItem(second)) return std::nullopt;
-  return std::pair{query.queryItemValue(first, QUrl::FullyDecoded), query.queryItemValue(second, QUrl::FullyDecoded)};
+  const std::optional<QString> a = utf8Value(query, first);
+  const std::optional<QString> b = utf8Value(query, second);
+  if (!a || !b) return screen + QLatin1Char('?') + QLatin1String(Router::kUnusableLinkKey) + QStringLiteral("=1");
+  return QStringLiteral("%1?%2=%3&%4=%5")
+      .arg(screen, firstName, encodeUriComponent(*a), secondName, encodeUriComponent(*b));
 }
 
 // The location for a decoded path: percent-encoded again, so that the
@@ -48,24 +67,16 @@ std::optional<QString> deepLinkLocation(const QUrl& link, const QString& webHost
   // start a query or fragment of the location: such a link is refused.
   const QString path = link.path(QUrl::FullyDecoded);
   if (queryInPath(path) >= 0) return std::nullopt;
+  const QString token = QStringLiteral("token");
+  const QString email = QStringLiteral("email");
   if (path.contains(QLatin1String("/email/verify"))) {
-    const auto values = queryPair(link, QStringLiteral("id"), QStringLiteral("hash"));
-    if (!values) return std::nullopt;
-    return QStringLiteral("/email-verification-success?userId=%1&hash=%2")
-        .arg(encodeUriComponent(values->first), encodeUriComponent(values->second));
+    return linkScreen(link, QStringLiteral("/email-verification-success"), QStringLiteral("id"),
+                      QStringLiteral("userId"), QStringLiteral("hash"), QStringLiteral("hash"));
   }
-  if (path.contains(QLatin1String("/password/reset"))) {
-    const auto values = queryPair(link, QStringLiteral("token"), QStringLiteral("email"));
-    if (!values) return std::nullopt;
-    return QStringLiteral("/reset-password?token=%1&email=%2")
-        .arg(encodeUriComponent(values->first), encodeUriComponent(values->second));
-  }
-  if (path.contains(QLatin1String("confirm-account-deletion"))) {
-    const auto values = queryPair(link, QStringLiteral("token"), QStringLiteral("email"));
-    if (!values) return std::nullopt;
-    return QStringLiteral("/confirm-account-deletion?token=%1&email=%2")
-        .arg(encodeUriComponent(values->first), encodeUriComponent(values->second));
-  }
+  if (path.contains(QLatin1String("/password/reset")))
+    return linkScreen(link, QStringLiteral("/reset-password"), token, token, email, email);
+  if (path.contains(QLatin1String("confirm-account-deletion")))
+    return linkScreen(link, QStringLiteral("/confirm-account-deletion"), token, token, email, email);
   const QString prefix = QStringLiteral("/kaltor");
   if (!webHost.isEmpty() && link.host() == webHost && path.startsWith(prefix)) {
     return pathOrFallback(path.mid(prefix.size()));

@@ -22,6 +22,8 @@ inline constexpr const char* kDeepLinkFallbackLocation = Router::kHome;
 // The link's path is decoded once: one that holds "?" or "#" once decoded
 // (sent as %3F or %23) is ignored, and the path is handed on encoded, so the
 // router's decoding gives back the same path and decodes nothing twice.
+// A verification, reset or deletion link whose values are not UTF-8 text
+// leads to its screen's view of an unusable link, with no values.
 std::optional<QString> deepLinkLocation(const QUrl& link, const QString& webHost);
 
 // Percent-encoding of the UTF-8 bytes of `value`, except ASCII letters, digits

@@ -110,11 +110,13 @@ RoutePage Router::match(const QString& location, const QVariant& extra) {
     case EmailVerificationSuccess:
       page.args.insert(QStringLiteral("userId"), queryText(query, QStringLiteral("userId")));
       page.args.insert(QStringLiteral("hash"), queryText(query, QStringLiteral("hash")));
+      page.args.insert(QStringLiteral("linkUsable"), !query.hasQueryItem(QString::fromLatin1(kUnusableLinkKey)));
       break;
     case ResetPassword:
     case ConfirmAccountDeletion:
       page.args.insert(QStringLiteral("email"), queryText(query, QStringLiteral("email")));
       page.args.insert(QStringLiteral("token"), queryText(query, QStringLiteral("token")));
+      page.args.insert(QStringLiteral("linkUsable"), !query.hasQueryItem(QString::fromLatin1(kUnusableLinkKey)));
       break;
     case Home:
       for (const char* key : {"tab", "tutorial"}) {

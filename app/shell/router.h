@@ -44,6 +44,10 @@ class Router : public QObject {
   // The home page's location: where signed-out users land from unknown paths.
   static constexpr const char* kHome = "/athkaar";
   static constexpr const char* kNotFound = "not-found";
+  // In the query of a link screen's location (verification, reset,
+  // deletion): the link may not be used; its screen says so and sends
+  // nothing. The screen's arguments then carry "linkUsable" false.
+  static constexpr const char* kUnusableLinkKey = "unusable";
 
   // Gives a location to go to instead, or none.
   using RedirectHook = std::function<std::optional<QString>(const QString& location)>;

@@ -276,6 +276,18 @@ TEST(ResetPasswordControllerTest, FormAfterTheLinkCheckThenResetWithTheLinkValue
   EXPECT_EQ(done.size(), 1);
 }
 
+// A link whose values were not text: the check ends on the unusable-link
+// view, and nothing can be sent.
+TEST(ResetPasswordControllerTest, AnUnusableLinkShowsNoFormAndSendsNothing) {
+  Screen<ResetPasswordController> s;
+  s.c->setProperty("linkUsable", false);
+  s.c->start(0);
+  QTRY_VERIFY_WITH_TIMEOUT(!s.c->isValidating(), test::kHangGuardMs);
+  EXPECT_FALSE(s.c->isValidLink());
+  EXPECT_FALSE(s.c->submit("Abcdefg1", "Abcdefg1"));
+  EXPECT_TRUE(s.actions.calls.isEmpty());
+}
+
 TEST(EmailVerificationControllerTest, ResendOnlyAfterTheCountdownAndAgainAfterEachResend) {
   FakeActions actions;
   EmailVerificationController c(nullptr, 2);
@@ -347,6 +359,28 @@ TEST(LinkConfirmationControllerTest, VerificationSendsEmptyValuesButDeletionRefu
   QTRY_VERIFY_WITH_TIMEOUT(!d.c->isWaiting(), test::kHangGuardMs);
   EXPECT_TRUE(d.actions.calls.isEmpty());
   EXPECT_EQ(d.c->failureMessage(), "Invalid link. Please use the link from your account deletion email.");
+}
+
+TEST(LinkConfirmationControllerTest, AnUnusableLinkSendsNothingAndSaysSo) {
+  const struct {
+    LinkConfirmationController::Kind kind;
+    const char* said;
+  } rows[] = {
+      {LinkConfirmationController::EmailVerification,
+       "This verification link is invalid or has expired. Please request a new one."},
+      {LinkConfirmationController::AccountDeletion,
+       "This account deletion link is invalid or has expired. Please request a new one."},
+  };
+  for (const auto& row : rows) {
+    Screen<LinkConfirmationController> s;
+    s.c->setKind(row.kind);
+    s.c->setProperty("linkUsable", false);
+    s.c->start();
+    QTRY_VERIFY_WITH_TIMEOUT(!s.c->isWaiting(), test::kHangGuardMs);
+    EXPECT_TRUE(s.actions.calls.isEmpty());
+    EXPECT_FALSE(s.c->succeeded());
+    EXPECT_EQ(s.c->failureMessage(), QString::fromLatin1(row.said));
+  }
 }
 
 TEST(LinkConfirmationControllerTest, AResultAfterTheScreenClosedChangesNothing) {

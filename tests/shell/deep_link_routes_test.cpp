@@ -64,6 +64,19 @@ const LinkCase kLinkCases[] = {
     // Decoded once: what was encoded twice stays encoded once for the router.
     {"DoubleEncodedQuery", "kaltor:///reset-password%253Ftoken%253Dx", "/reset-password%253Ftoken%253Dx"},
     {"NonAsciiPath", "kaltor:///%D8%B9", "/%D8%B9"},
+    // Values that are not UTF-8 text are neither sent nor shown: the screen
+    // says the link cannot be used.
+    {"VerifyNotUtf8", "kaltor:///email/verify?id=%FF%FE&hash=%C3%28", "/email-verification-success?unusable=1"},
+    {"VerifyHashNotUtf8", "https://x.test/email/verify?id=1&hash=%C3%28", "/email-verification-success?unusable=1"},
+    {"ResetAddressNotUtf8", "kaltor:///password/reset?token=t&email=a%E9%40x.com", "/reset-password?unusable=1"},
+    {"ResetTruncatedSequence", "kaltor:///password/reset?token=%E2%82&email=e", "/reset-password?unusable=1"},
+    {"DeletionOverlongSlash", "kaltor:///confirm-account-deletion?token=%C0%AF&email=e",
+     "/confirm-account-deletion?unusable=1"},
+    {"DeletionSurrogate", "kaltor:///confirm-account-deletion?token=t&email=%ED%A0%80",
+     "/confirm-account-deletion?unusable=1"},
+    {"NotUtf8ButAValueMissing", "kaltor:///password/reset?token=%FF", nullptr},
+    {"Utf8FourBytes", "kaltor:///password/reset?token=%F0%9F%98%80&email=e",
+     "/reset-password?token=%F0%9F%98%80&email=e"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Links, DeepLinkLocation, ::testing::ValuesIn(kLinkCases),

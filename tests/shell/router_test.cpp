@@ -59,11 +59,16 @@ TEST(RouterTableTest, PagesReceiveQueryAndExtraValues) {
   };
   const QVariantMap withEmail{{"email", "a@b.com"}, {"name", "A"}};
   const Row rows[] = {
-      {"/reset-password", {}, {{"email", ""}, {"token", ""}}},
-      {"/reset-password?email=a%2Bb%40x.com&token=t%26k", {}, {{"email", "a+b@x.com"}, {"token", "t&k"}}},
-      {"/confirm-account-deletion?token=abc", {}, {{"email", ""}, {"token", "abc"}}},
-      {"/email-verification-success?userId=7&hash=h1", {}, {{"userId", "7"}, {"hash", "h1"}}},
-      {"/email-verification-success", {}, {{"userId", ""}, {"hash", ""}}},
+      {"/reset-password", {}, {{"email", ""}, {"token", ""}, {"linkUsable", true}}},
+      {"/reset-password?email=a%2Bb%40x.com&token=t%26k",
+       {},
+       {{"email", "a+b@x.com"}, {"token", "t&k"}, {"linkUsable", true}}},
+      {"/reset-password?unusable=1", {}, {{"email", ""}, {"token", ""}, {"linkUsable", false}}},
+      {"/confirm-account-deletion?token=abc", {}, {{"email", ""}, {"token", "abc"}, {"linkUsable", true}}},
+      {"/confirm-account-deletion?unusable=1", {}, {{"email", ""}, {"token", ""}, {"linkUsable", false}}},
+      {"/email-verification-success?userId=7&hash=h1", {}, {{"userId", "7"}, {"hash", "h1"}, {"linkUsable", true}}},
+      {"/email-verification-success", {}, {{"userId", ""}, {"hash", ""}, {"linkUsable", true}}},
+      {"/email-verification-success?unusable=1", {}, {{"userId", ""}, {"hash", ""}, {"linkUsable", false}}},
       {"/email-verification", {}, {{"email", ""}}},
       {"/email-verification", QVariant(withEmail), {{"email", "a@b.com"}}},
       {"/email-verification", QVariant(QVariantMap{{"email", 5}}), {{"email", ""}}},

@@ -18,6 +18,7 @@ AccountPage {
 
     property string email
     property string token
+    property bool linkUsable: true
     property alias controller: confirmation
 
     LinkConfirmationController {
@@ -25,6 +26,7 @@ AccountPage {
         kind: LinkConfirmationController.AccountDeletion
         email: page.email
         token: page.token
+        linkUsable: page.linkUsable
     }
 
     Column {
@@ -88,7 +90,8 @@ AccountPage {
                 AppText {
                     id: title
                     width: parent.width
-                    text: confirmation.succeeded ? qsTr("Account deleted") : qsTr("Deletion failed")
+                    text: confirmation.succeeded ? qsTr("Account deleted")
+                          : page.linkUsable ? qsTr("Deletion failed") : qsTr("Invalid or Expired Link")
                     horizontalAlignment: Text.AlignHCenter
                     role: "headlineSmall"
                     fontWeight: 600

@@ -14,6 +14,7 @@ AccountPage {
 
     property string userId
     property string hash
+    property bool linkUsable: true
     property alias controller: controller
 
     LinkConfirmationController {
@@ -21,6 +22,7 @@ AccountPage {
         kind: LinkConfirmationController.EmailVerification
         userId: page.userId
         hash: page.hash
+        linkUsable: page.linkUsable
     }
 
     Reveal {
@@ -50,7 +52,8 @@ AccountPage {
                 }
                 CardTitle {
                     visible: !controller.isWaiting
-                    text: controller.succeeded ? qsTr("Email Verified!") : qsTr("Verification Failed")
+                    text: controller.succeeded ? qsTr("Email Verified!")
+                          : page.linkUsable ? qsTr("Verification Failed") : qsTr("Invalid or Expired Link")
                 }
                 CardText {
                     objectName: "outcomeText"

@@ -16,12 +16,14 @@ AccountPage {
 
     property string email
     property string token
+    property bool linkUsable: true
     property alias controller: controller
 
     ResetPasswordController {
         id: controller
         email: page.email
         token: page.token
+        linkUsable: page.linkUsable
         onMessage: (text, tone) => page.showMessage(text, tone)
         onSucceeded: success.open()
     }
@@ -35,7 +37,9 @@ AccountPage {
         GlassCard {
             id: card
             width: parent.width
-            height: (controller.isValidating ? waiting.implicitHeight : form.implicitHeight) + (controller.isValidating ? 64 : 48)
+            height: (controller.isValidating ? waiting.implicitHeight
+                     : controller.isValidLink ? form.implicitHeight : unusable.implicitHeight)
+                    + (controller.isValidating ? 64 : 48)
             padding: controller.isValidating ? 32 : 24
             animateEntrance: false
             Column {
@@ -46,9 +50,30 @@ AccountPage {
                 BusyIndicator { anchors.horizontalCenter: parent.horizontalCenter; running: controller.isValidating }
                 CardText { text: qsTr("Validating reset link...") }
             }
+            // A link that may not be used: no form, a way to a new link.
+            Column {
+                id: unusable
+                objectName: "unusableLinkView"
+                visible: !controller.isValidating && !controller.isValidLink
+                width: parent.width
+                spacing: 16
+                MessageCircle {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    iconCode: 0xE238
+                    tone: AppTheme.error
+                }
+                CardTitle { text: qsTr("Invalid or Expired Link") }
+                CardText { text: qsTr("This password reset link is invalid or has expired. Please request a new one.") }
+                GradientButton {
+                    width: parent.width
+                    text: qsTr("Request New Link")
+                    iconCode: 0xE514
+                    onClicked: Router.go(Router.ForgotPassword)
+                }
+            }
             Column {
                 id: form
-                visible: !controller.isValidating
+                visible: !controller.isValidating && controller.isValidLink
                 width: parent.width
                 spacing: 16
                 NoteBox {

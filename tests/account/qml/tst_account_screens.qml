@@ -18,6 +18,9 @@ Item {
     Component { id: confirm; ConfirmAccountDeletionScreen { width: root.width; height: root.height; email: "a@b.com"; token: "t" } }
     Component { id: verified; EmailVerificationSuccessScreen { width: root.width; height: root.height; userId: "1"; hash: "h" } }
     Component { id: deletion; RequestAccountDeletionScreen { width: root.width; height: root.height } }
+    Component { id: unusableReset; ResetPasswordScreen { width: root.width; height: root.height; linkUsable: false } }
+    Component { id: unusableVerification; EmailVerificationSuccessScreen { width: root.width; height: root.height; linkUsable: false } }
+    Component { id: unusableDeletion; ConfirmAccountDeletionScreen { width: root.width; height: root.height; linkUsable: false } }
 
     TestCase {
         name: "AccountScreens"
@@ -118,6 +121,23 @@ Item {
             verify(!button.enabled)
             verify(/^Resend in 5[89]s$/.test(button.text), button.text)
             mouseClick(button)
+            compare(scriptedAccount.pending(), 0)
+        }
+
+        // A link whose values were not text: nothing is sent, no value is
+        // shown, and each screen says the link cannot be used.
+        function test_anUnusableLinkSendsNothingAndSaysSo() {
+            const reset = shown(unusableReset)
+            tryVerify(() => !reset.controller.isValidating, 30000)
+            verify(findChild(reset, "unusableLinkView").visible)
+            verify(!findChild(reset, "passwordField").visible)
+            const rows = [[unusableVerification, "This verification link is invalid or has expired. Please request a new one."],
+                          [unusableDeletion, "This account deletion link is invalid or has expired. Please request a new one."]]
+            for (const [component, text] of rows) {
+                const page = shown(component)
+                tryCompare(page.controller, "isWaiting", false, 30000)
+                compare(findChild(page, "outcomeText").text, text)
+            }
             compare(scriptedAccount.pending(), 0)
         }
 
