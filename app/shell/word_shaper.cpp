@@ -646,8 +646,8 @@ void WordShaper::readFile() {
                            (static_cast<quint32>(static_cast<uchar>(payload[1])) << 16) |
                            (static_cast<quint32>(static_cast<uchar>(payload[2])) << 8) |
                            static_cast<quint32>(static_cast<uchar>(payload[3]));
-  if (expanded > 1024u * 1024u * 1024u) {
-    discard(QStringLiteral("too large"));
+  if (expanded > kMaxExpandedSize) {
+    discard(QStringLiteral("too large (%1 bytes expanded)").arg(expanded));
     return;
   }
   const QByteArray data = qUncompress(payload);
@@ -721,6 +721,12 @@ bool WordShaper::save() {
         for (const ShapedGlyph& g : shaped.glyphs) out << g.glyph << g.x << g.y << g.charIndex << g.face;
       }
     }
+  }
+  if (data.size() > kMaxExpandedSize) {
+    logOperationError(QStringLiteral("WordShaper.save"),
+                      QStringLiteral("%1 bytes of shapes are more than a file keeps; not written").arg(data.size()));
+    dirty_ = false;  // not tried again until more are made
+    return false;
   }
   const QByteArray payload = qCompress(data, 3);
   QByteArray header;

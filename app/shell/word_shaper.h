@@ -71,8 +71,15 @@ struct FaceChain {
 
 class WordShaper {
  public:
-  // Files larger than this are not read.
-  static constexpr qint64 kMaxFileSize = 256LL * 1024 * 1024;
+  // The most the kept shapes may take expanded: above what every word of the
+  // Quran, the athkaar and the duas takes shaped in each offered face
+  // (a full cache), far below what could strain memory. A file whose
+  // content claims more is discarded before anything is made for it, and
+  // shapes beyond it are kept in memory only, never written.
+  static constexpr qint64 kMaxExpandedSize = 32LL * 1024 * 1024;
+  // Files larger than this are not read: the content compressed, with room
+  // for data that does not compress.
+  static constexpr qint64 kMaxFileSize = kMaxExpandedSize + kMaxExpandedSize / 16;
   static constexpr quint32 kFileVersion = 1;
 
   // `filePath`: where shapes are kept between starts; empty: in memory only.

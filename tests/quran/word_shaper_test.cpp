@@ -234,6 +234,42 @@ TEST_F(WordShaperFileTest, DamagedFileIsDiscardedNeverTrusted) {
   }
 }
 
+// Content that claims more than a full cache can take, in the four bytes
+// that say how much it expands to, is discarded before anything is made
+// for it (such a claim once made the shaper take a gigabyte before it saw
+// the content was not there).
+TEST_F(WordShaperFileTest, ContentClaimingMoreThanAFullCacheIsDiscardedUnexpanded) {
+  const QString file = dir_.filePath(QStringLiteral("word_shapes.bin"));
+  writeGoodFile(file);
+  const QByteArray good = test::readBytes(file);
+  static QStringList warnings;
+  warnings.clear();
+  const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+    warnings << m;
+  });
+  const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+  for (const quint32 claimed : {quint32(WordShaper::kMaxExpandedSize + 1), quint32(0x3FFFFFFF)}) {
+    QByteArray payload = qCompress(QByteArray(64, 'x'));
+    payload[0] = static_cast<char>(claimed >> 24);
+    payload[1] = static_cast<char>(claimed >> 16);
+    payload[2] = static_cast<char>(claimed >> 8);
+    payload[3] = static_cast<char>(claimed);
+    QByteArray bytes = good.left(12);
+    const quint64 size = static_cast<quint64>(payload.size());
+    bytes.append(reinterpret_cast<const char*>(&size), 8);
+    bytes += QCryptographicHash::hash(payload, QCryptographicHash::Sha256) + payload;
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(bytes);
+    out.close();
+    warnings.clear();
+    WordShaper shaper(file);
+    shaper.shape(*chainOf(shaper, QStringLiteral("cairo")), words_.mid(0, 3));
+    EXPECT_EQ(shaper.fileState(), WordShaper::FileState::discarded) << claimed;
+    EXPECT_TRUE(warnings.join('\n').contains(QStringLiteral("too large"))) << warnings.join('\n').toStdString();
+  }
+}
+
 // A save that cannot be written whole (a full disk) fails and leaves the
 // file that was there as it was.
 TEST_F(WordShaperFileTest, SaveOnAFullDiskFailsAndKeepsTheOldFile) {
