@@ -19,6 +19,7 @@
 #endif
 #include "content/surah_catalog.h"
 #include "data_export/data_export_service.h"
+#include "duas/dua_collections.h"
 #include "platform/app_services.h"
 #include "platform/asset_store.h"
 #include "platform/clipboard.h"
@@ -199,6 +200,9 @@ extern "C" __attribute__((visibility("default"))) int ui_app_main(const ui::AppC
   edits.bookmark = [prefs = &app->prefs_, upload = app->account_.uploadHook()](int surah, int verse) {
     QuranBookmarkStore store(*prefs, upload);
     return store.addIfAbsent(QuranBookmark{surah, verse, std::nullopt});
+  };
+  edits.collection = [prefs = &app->prefs_, upload = app->account_.uploadHook()](const QString& name) {
+    return DuaCollectionsService(prefs, upload).create(name).has_value();
   };
   account_test_hook::installIfRequested(app->account_.config(), app->account_.notifier(), std::move(edits), app);
 #endif

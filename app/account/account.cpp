@@ -24,6 +24,8 @@ Account::Account(PreferenceStore& prefs, ApiConfig config, std::unique_ptr<Crede
   AthkaarPreferencesSync* sync = sync_;
   notifier_ = new AccountAuthNotifier(
       *service_, [sync](const QString& token) { sync->syncFromApi(token); }, this);
+  // What the sync has to tell the user reaches the sign-in state's notices.
+  connect(sync_, &AthkaarPreferencesSync::notice, notifier_, &AuthNotifier::notice);
   notifier_->setBeforeSignOut([sync](const QString& token, std::function<void(bool)> done) {
     sync->uploadBeforeSignOut(token, std::move(done));
   });

@@ -2,7 +2,6 @@
 
 #include "account/auth_service.h"
 #include "account/stored_sign_in.h"
-#include "account/unsynced_changes.h"
 #include "platform/log.h"
 
 #include <QPointer>
@@ -53,8 +52,6 @@ void AccountAuthNotifier::login(const QString& email, const QString& password, R
         token_ = token;
         isAuthenticated_ = true;
         notify();
-        if (UnsyncedChanges(service_.storedSignIn().prefs()).state() == UnsyncedChanges::State::OtherAccount)
-          emit notice(QString::fromLatin1(kOtherAccountChangesNotice));
         if (token && onLogin_) onLogin_(*token);
       },
       std::move(done));

@@ -28,9 +28,6 @@ class AccountAuthNotifier : public AuthNotifier {
 
   static constexpr const char* kChangesKeptNotice =
       "Some changes could not be synced. They stay on this device and are uploaded when you sign in again.";
-  static constexpr const char* kOtherAccountChangesNotice =
-      "This device holds changes of another account that are not synced yet. They stay here, so your "
-      "account's data was not downloaded.";
 
   // `onLogin` runs with the new token after each successful sign-in: it
   // starts the preference download, which startPreferenceDownload also

@@ -56,6 +56,8 @@ class Driver : public QObject {
       saved(edits_.readerFontSize(words[1].toDouble()));
     } else if (command == QLatin1String("bookmark") && words.size() == 3 && edits_.bookmark) {
       saved(edits_.bookmark(words[1].toInt(), words[2].toInt()));
+    } else if (command == QLatin1String("collection") && words.size() >= 2 && edits_.collection) {
+      saved(edits_.collection(line.section(QLatin1Char(' '), 1, -1, QString::SectionSkipEmpty)));
     } else if (command == QLatin1String("state")) {
       reply(QStringLiteral("state ") + (notifier_->isAuthenticated() ? QLatin1Char('1') : QLatin1Char('0')));
     } else if (command == QLatin1String("logout")) {

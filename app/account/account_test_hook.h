@@ -9,6 +9,7 @@
 //   login <email> <password>   -> "login true" / "login false <message>"
 //   reader-font-size <size>    -> "saved true" / "saved false" (the reader settings saved as the reader does)
 //   bookmark <surah> <verse>   -> "saved true" / "saved false" (a bookmark added as the reader does)
+//   collection <name>          -> "saved true" / "saved false" (a collection made as My Collections does)
 //   state                      -> "state <0|1>"
 //   logout                     -> "logout done"
 // and, whenever the sign-in state has something to tell the user, "notice <text>".
@@ -29,6 +30,7 @@ namespace account_test_hook {
 struct LocalEdits {
   std::function<bool(double)> readerFontSize;
   std::function<bool(int surah, int verse)> bookmark;
+  std::function<bool(const QString& name)> collection;
 };
 
 // Installs the driver when the environment asks for it and `config` allows

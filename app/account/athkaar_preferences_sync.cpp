@@ -1,6 +1,6 @@
 #include "account/athkaar_preferences_sync.h"
 
-#include "account/unsynced_changes.h"
+#include "account/local_account_data.h"
 #include "content/quran_bookmark.h"
 #include "platform/http_client.h"
 #include "platform/json_guard.h"
@@ -295,6 +295,12 @@ std::optional<std::vector<std::pair<QString, Json>>> AthkaarPreferencesSync::dow
 
 void AthkaarPreferencesSync::saveToApi(const QString& token) {
   if (token.isEmpty()) return;
+  if (!LocalAccountData(prefs_).belongToSignedInAccount()) {
+    // Another account's values (their switch at this sign-in failed): not for this account.
+    logWarning(QStringLiteral("AthkaarPreferencesSync.saveToApi: the local values are another account's; "
+                              "nothing is uploaded"));
+    return;
+  }
   if (inFlight_) {
     again_ = token;
     return;
@@ -306,15 +312,16 @@ void AthkaarPreferencesSync::startUpload(const QString& token) {
   const std::optional<Json> preferences = uploadPreferences(prefs_);
   if (!preferences) {
     // Nothing stored locally: nothing a download could overwrite.
-    UnsyncedChanges(prefs_).uploaded();
+    LocalAccountData(prefs_).uploaded();
     return;
   }
   Json body = Json::object();
   body["preferences"] = *preferences;
   inFlight_ = true;
+  uploadGeneration_ = generation_;
   ++uploadsStarted_;
   http_.put(config_.endpoint(QStringLiteral("/profile")), HttpClient::authHeaders(token),
-            QByteArray::fromStdString(body.dump()), this, [this](const HttpReply& reply) {
+            QByteArray::fromStdString(body.dump()), this, [this, generation = generation_](const HttpReply& reply) {
               inFlight_ = false;
               const bool reached = reply.ok && reply.status == 200;
               if (!reply.ok) {
@@ -323,11 +330,19 @@ void AthkaarPreferencesSync::startUpload(const QString& token) {
                 logWarning(QStringLiteral("AthkaarPreferencesSync.saveToApi failed (local data unchanged): ") +
                            QString::number(reply.status) + QLatin1Char(' ') + replyExcerpt(reply.body));
               }
-              UnsyncedChanges changes(prefs_);
-              if (reached)
-                changes.uploaded();
-              else
-                changes.uploadFailed();
+              // After another account's sign-in these values were set aside,
+              // with this upload counted as not arrived.
+              if (generation == generation_) {
+                LocalAccountData data(prefs_);
+                if (reached)
+                  data.uploaded();
+                else
+                  data.uploadFailed();
+                if (reply.ok && reply.status == 401 && !sessionExpiredSaid_) {
+                  sessionExpiredSaid_ = true;
+                  emit notice(QString::fromLatin1(kSessionExpiredNotice));
+                }
+              }
               emit uploadFinished(reached);
               if (again_) {
                 const QString next = *again_;
@@ -351,7 +366,7 @@ void AthkaarPreferencesSync::uploadBeforeSignOut(const QString& token, std::func
         [this, token, done = std::move(done)]() mutable { uploadBeforeSignOut(token, std::move(done)); });
     return;
   }
-  auto waiting = [this] { return UnsyncedChanges(prefs_).state() == UnsyncedChanges::State::SignedIn; };
+  auto waiting = [this] { return LocalAccountData(prefs_).pending(); };
   if (!waiting() || token.isEmpty()) {
     done(waiting());
     return;
@@ -366,24 +381,31 @@ void AthkaarPreferencesSync::uploadBeforeSignOut(const QString& token, std::func
 
 void AthkaarPreferencesSync::syncFromApi(const QString& token) {
   if (token.isEmpty()) return;
-  switch (UnsyncedChanges(prefs_).state()) {
-    case UnsyncedChanges::State::SignedIn:
-      // Local changes have not reached the account yet: they win.
-      logInfo(
-          QStringLiteral("AthkaarPreferencesSync.syncFromApi: local changes are not uploaded yet; uploading them "
-                         "instead of downloading"));
-      saveToApi(token);
-      emit downloadFinished();
-      return;
-    case UnsyncedChanges::State::OtherAccount:
-      // Another account's changes wait on this device: nothing replaces them.
-      logInfo(
-          QStringLiteral("AthkaarPreferencesSync.syncFromApi: another account's changes are not uploaded yet; "
-                         "the local values are kept and nothing is downloaded"));
-      emit downloadFinished();
-      return;
-    case UnsyncedChanges::State::None:
-      break;
+  sessionExpiredSaid_ = false;
+  LocalAccountData data(prefs_);
+  const QString before = data.owner();
+  // An upload of the values' account still under way may not arrive.
+  const bool underWay = (inFlight_ && uploadGeneration_ == generation_) || again_.has_value();
+  if (!data.adopt(data.signedInAccount(), underWay)) {
+    // The other account's values stay; nothing of this account's comes in
+    // or goes out until they could be set aside (at the next sync).
+    emit notice(QString::fromLatin1(kNotStoredNotice));
+    emit downloadFinished();
+    return;
+  }
+  if (data.owner() != before) {
+    // Uploads of the account that had the values no longer count here.
+    ++generation_;
+    again_.reset();
+  }
+  if (data.pending()) {
+    // Local changes have not reached the account yet: they win.
+    logInfo(
+        QStringLiteral("AthkaarPreferencesSync.syncFromApi: local changes are not uploaded yet; uploading them "
+                       "instead of downloading"));
+    saveToApi(token);
+    emit downloadFinished();
+    return;
   }
   download(token);
 }
@@ -391,8 +413,10 @@ void AthkaarPreferencesSync::syncFromApi(const QString& token) {
 void AthkaarPreferencesSync::download(const QString& token) {
   const quint64 uploadsAtStart = uploadsStarted_;
   http_.get(config_.endpoint(QStringLiteral("/me")), HttpClient::authHeaders(token), HttpClient::Limit::Profile, this,
-            [this, token, uploadsAtStart](const HttpReply& reply) {
+            [this, token, uploadsAtStart, generation = generation_](const HttpReply& reply) {
               auto finish = [this] { emit downloadFinished(); };
+              // Another account signed in since: the values are no longer this account's.
+              if (generation != generation_) return finish();
               if (!reply.ok) {
                 logSyncError(reply.error);
                 return finish();
@@ -426,13 +450,13 @@ void AthkaarPreferencesSync::download(const QString& token) {
                 logSyncError(error);
                 return finish();
               }
-              const UnsyncedChanges::State waiting = UnsyncedChanges(prefs_).state();
-              if (inFlight_ || uploadsStarted_ != uploadsAtStart || waiting != UnsyncedChanges::State::None) {
+              const bool waiting = LocalAccountData(prefs_).pending();
+              if (inFlight_ || uploadsStarted_ != uploadsAtStart || waiting) {
                 // A local save since the request began is newer than the reply.
                 logInfo(
                     QStringLiteral("AthkaarPreferencesSync.syncFromApi: local changes since the request; "
                                    "the downloaded values are not applied"));
-                if (!inFlight_ && waiting == UnsyncedChanges::State::SignedIn) saveToApi(token);
+                if (!inFlight_ && waiting) saveToApi(token);
                 return finish();
               }
               if (!writes->empty() && !prefs_.setValues(*writes)) {

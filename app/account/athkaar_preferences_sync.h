@@ -7,11 +7,14 @@
 // when it ends, so uploads cannot land out of order. syncFromApi downloads
 // the account's values after a sign-in and at each signed-in start: the
 // account wins for each value it holds; an absent or null value or an empty
-// list keeps the local one. While local changes have not reached their
-// account (UnsyncedChanges: recorded when an upload fails, cleared by a 200),
-// no download overwrites the local values: a sync of that account uploads
-// them instead, a sync of another account leaves everything as it is.
-// Failures are only logged; the local stores never depend on the account.
+// list keeps the local one. Each sync first makes the local values the
+// signed-in account's (LocalAccountData: another account's are set aside for
+// it, this account's own come back), so one account's values never go to
+// another. While local changes have not reached their account (recorded
+// when an upload fails, cleared by a 200), no download overwrites them: the
+// sync uploads them instead. Failures are logged; the user is told only
+// that the session expired (an upload answered 401, once per sign-in) and
+// that an account's values could not be stored here.
 #pragma once
 
 #include "platform/api_config.h"
@@ -36,6 +39,10 @@ class AthkaarPreferencesSync : public QObject {
  public:
   using Json = nlohmann::ordered_json;
 
+  static constexpr const char* kSessionExpiredNotice = "Your session has expired. Sign in again to sync.";
+  static constexpr const char* kNotStoredNotice =
+      "Your account's data could not be stored on this device, so it is not synced.";
+
   AthkaarPreferencesSync(HttpClient& http, ApiConfig config, PreferenceStore& prefs, QObject* parent = nullptr);
 
   void saveToApi(const QString& token);
@@ -58,6 +65,8 @@ class AthkaarPreferencesSync : public QObject {
   // For tests and the test hook: an upload or a download ended.
   void uploadFinished(bool reachedAccount);
   void downloadFinished();
+  // Something the user should know about the sync.
+  void notice(const QString& text);
 
  private:
   void startUpload(const QString& token);
@@ -70,6 +79,11 @@ class AthkaarPreferencesSync : public QObject {
   bool inFlight_ = false;
   std::optional<QString> again_;  // the token of a save made during the upload
   quint64 uploadsStarted_ = 0;
+  // Changes when the local values become another account's: replies to
+  // requests made before no longer apply to them.
+  quint64 generation_ = 0;
+  quint64 uploadGeneration_ = 0;  // generation_ when the upload in flight started
+  bool sessionExpiredSaid_ = false;
   std::vector<std::function<void()>> idleWaiters_;  // run once no upload is in flight
 };
 

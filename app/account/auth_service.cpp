@@ -1,7 +1,7 @@
 #include "account/auth_service.h"
 
 #include "account/stored_sign_in.h"
-#include "account/unsynced_changes.h"
+#include "account/local_account_data.h"
 #include "platform/http_client.h"
 #include "platform/json_guard.h"
 #include "platform/log.h"
@@ -215,7 +215,7 @@ void AuthService::confirmAccountDeletion(const QString& email, const QString& to
         }
         // Changes waiting for that account have nowhere to go now; the local
         // values themselves stay.
-        UnsyncedChanges(signIn_.prefs()).accountDeleted(email);
+        LocalAccountData(signIn_.prefs()).accountDeleted(email);
         signIn_.clearAuthData([r, done](const StoredSignIn::Outcome& cleared) {
           done(cleared.ok ? r : AuthResult::networkError(cleared.error));
         });

@@ -1,6 +1,6 @@
 #include "account/stored_sign_in.h"
 
-#include "account/unsynced_changes.h"
+#include "account/local_account_data.h"
 
 #include "platform/credential_store.h"
 #include "platform/json_guard.h"
@@ -114,7 +114,7 @@ StoredSignIn::UserResult StoredSignIn::getUser() const {
 void StoredSignIn::saveAuthData(const QString& token, const Json& user, const QString& email,
                                 std::function<void(const Outcome&)> done) {
   const QString userText = QString::fromStdString(user.dump());
-  const QString account = UnsyncedChanges::accountKey(email);
+  const QString account = LocalAccountData::accountKey(email);
   ++generation_;
   forgetCache();
   credentials_.write(

@@ -28,7 +28,7 @@ class StoredSignIn : public QObject {
  public:
   static constexpr const char* kTokenKey = "auth_token";
   static constexpr const char* kUserKey = "user_data";
-  // The signed-in account's key (UnsyncedChanges::accountKey of the
+  // The signed-in account's key (LocalAccountData::accountKey of the
   // address it signed in with); absent for a sign-in an older version stored.
   static constexpr const char* kAccountKey = "auth_account";
 
@@ -65,7 +65,7 @@ class StoredSignIn : public QObject {
   // (`auth_token` should it still be there, `user_data`, `auth_account`).
   // The preference keys are removed even when the keyring fails, so that the
   // next start is signed out; the keyring's failure is still reported.
-  // Changes that have not reached the account stay (UnsyncedChanges).
+  // The synced values stay, and stay that account's (LocalAccountData).
   void clearAuthData(std::function<void(const Outcome&)> done);
 
   PreferenceStore& prefs() const { return prefs_; }

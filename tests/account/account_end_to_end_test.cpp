@@ -1,8 +1,10 @@
 // The real program against a small account service on loopback: sign in
 // through the sign-in state, change the reader's font size through its
 // settings store, and see PUT /profile arrive with the new value; an edit
-// made while the service is down survives a sign-out and a sign-in; a start
-// link restores the sign-in as the splash does.
+// made while the service is down survives a sign-out and a sign-in; two
+// accounts that both hold data never get each other's; a session the
+// service no longer accepts is said once; a start link restores the sign-in
+// as the splash does.
 #include "account_test_support.h"
 #include "qml_faults.h"
 #include "scripted_server.h"
@@ -26,33 +28,49 @@ using test::ServerResponse;
 const QByteArray kApi = "/kaltor/api/api/v1";
 
 // The account service's side of the contract: login, /me, /profile,
-// /logout, with the account's preferences kept between requests.
+// /logout, with each account's preferences kept between requests. The
+// reader's account, and another one ("other") that holds data of its own.
 struct Service {
   Json preferences =
       Json::parse(R"({"quran_reader":{"font_size":27},)"
                   R"("quran_bookmarks":[{"surah_number":1,"verse_number":1},{"surah_number":2,"verse_number":2},)"
                   R"({"surah_number":3,"verse_number":1},{"surah_number":4,"verse_number":1}]})");
+  Json other = Json::parse(
+      R"({"quran_reader":{"font_size":40},)"
+      R"("quran_bookmarks":[{"surah_number":36,"verse_number":1},{"surah_number":67,"verse_number":1}],)"
+      R"("dua_collections":[{"id":"1700000000000","name":"B own list","dua_ids":[3],)"
+      R"("created_at":"2024-01-01T10:00:00.000"}]})");
+  // The status of PUT /profile (a session the service revoked: 401).
+  int profileStatus = 200;
 
   ServerResponse operator()(const ServerRequest& r) {
-    const bool authorised = r.header("Authorization") == "Bearer e2e-token";
+    Json* account = r.header("Authorization") == "Bearer e2e-token"         ? &preferences
+                    : r.header("Authorization") == "Bearer e2e-token-other" ? &other
+                                                                            : nullptr;
     if (r.method == "POST" && r.path == kApi + "/login") {
       const Json body = Json::parse(r.body.toStdString(), nullptr, false);
-      if (body.value("email", "") == "reader@example.test" && body.value("password", "") == "s3cret") {
-        return ServerResponse::json(
-            200,
-            R"({"success":true,"message":"Welcome","data":{"token":"e2e-token","user":{"id":1,"name":"Reader"}}})");
+      const std::string email = body.value("email", "");
+      if (body.value("password", "") == "s3cret" && (email == "reader@example.test" || email == "other@example.test")) {
+        const bool reader = email == "reader@example.test";
+        const Json reply = {{"success", true},
+                            {"message", "Welcome"},
+                            {"data",
+                             {{"token", reader ? "e2e-token" : "e2e-token-other"},
+                              {"user", {{"id", reader ? 1 : 2}, {"name", reader ? "Reader" : "Other"}}}}}};
+        return ServerResponse::json(200, QByteArray::fromStdString(reply.dump()));
       }
       return ServerResponse::json(401, R"({"success":false,"message":"Invalid credentials"})");
     }
-    if (!authorised) return ServerResponse::json(401, R"({"message":"Unauthenticated."})");
+    if (!account) return ServerResponse::json(401, R"({"message":"Unauthenticated."})");
     if (r.method == "GET" && r.path == kApi + "/me") {
-      const Json reply = {{"success", true}, {"data", {{"user", {{"profile", {{"preferences", preferences}}}}}}}};
+      const Json reply = {{"success", true}, {"data", {{"user", {{"profile", {{"preferences", *account}}}}}}}};
       return ServerResponse::json(200, QByteArray::fromStdString(reply.dump()));
     }
     if (r.method == "PUT" && r.path == kApi + "/profile") {
+      if (profileStatus != 200) return ServerResponse::json(profileStatus, R"({"message":"Unauthenticated."})");
       const Json body = Json::parse(r.body.toStdString(), nullptr, false);
       if (body.is_object() && body.contains("preferences")) {
-        for (const auto& [k, v] : body["preferences"].items()) preferences[k] = v;
+        for (const auto& [k, v] : body["preferences"].items()) (*account)[k] = v;
       }
       return ServerResponse::json(200, R"({"success":true})");
     }
@@ -68,13 +86,15 @@ class AccountEndToEndTest : public ::testing::Test {
       GTEST_SKIP() << "no session bus: run under scripts/test (dbus-run-session with gnome-keyring)";
     }
     QObject::connect(&process, &QProcess::readyReadStandardOutput, [this] { out += process.readAllStandardOutput(); });
+    QObject::connect(&process, &QProcess::readyReadStandardError, [this] { err += process.readAllStandardError(); });
   }
   void TearDown() override {
     if (process.state() != QProcess::NotRunning) {
       process.kill();
       process.waitForFinished(5000);
     }
-    for (const QString& fault : test::qmlFaultsIn(QString::fromUtf8(process.readAllStandardError())))
+    err += process.readAllStandardError();
+    for (const QString& fault : test::qmlFaultsIn(QString::fromUtf8(err)))
       ADD_FAILURE() << "a QML fault of ours in kaltor: " << fault.toStdString();
   }
 
@@ -114,10 +134,32 @@ class AccountEndToEndTest : public ::testing::Test {
       out << QStringLiteral("%1:%2").arg(b["surahNumber"].get<int>()).arg(b["verseNumber"].get<int>());
     return out;
   }
+  // The stored collections' names.
+  QStringList storedCollections() const {
+    const Json prefs = storedPrefs();
+    QStringList out;
+    if (!prefs.contains("dua_collections")) return out;
+    for (const Json& c : Json::parse(prefs["dua_collections"].get<std::string>()))
+      out << QString::fromStdString(c["name"].get<std::string>());
+    return out;
+  }
   bool serviceHasBookmark(int surah, int verse) const {
     for (const Json& b : service.preferences.value("quran_bookmarks", Json::array()))
       if (b["surah_number"] == surah && b["verse_number"] == verse) return true;
     return false;
+  }
+  // An account's bookmarks on the service as "surah:verse", and its collections' names.
+  static QStringList bookmarksOf(const Json& account) {
+    QStringList out;
+    for (const Json& b : account.value("quran_bookmarks", Json::array()))
+      out << QStringLiteral("%1:%2").arg(b["surah_number"].get<int>()).arg(b["verse_number"].get<int>());
+    return out;
+  }
+  static QStringList collectionsOf(const Json& account) {
+    QStringList out;
+    for (const Json& c : account.value("dua_collections", Json::array()))
+      out << QString::fromStdString(c["name"].get<std::string>());
+    return out;
   }
 
   // Signed in with the service's four bookmarks, the service stops and a
@@ -130,7 +172,7 @@ class AccountEndToEndTest : public ::testing::Test {
     ASSERT_TRUE(command("bookmark 3 3", "saved true"));
     ASSERT_TRUE(test::waitUntil([&] { return storedPrefs().value("account_upload_pending", false); }))
         << server.requestsTo(kApi + "/profile").size() << " uploads reached the service\n"
-        << out.constData() << process.readAllStandardError().constData();
+        << out.constData() << err.constData();
   }
 
   void start(const QStringList& arguments = {}) {
@@ -142,9 +184,11 @@ class AccountEndToEndTest : public ::testing::Test {
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), data.path());
     env.insert(QStringLiteral("KALTOR_ACCOUNT_ORIGIN"), server.origin());
     env.insert(QStringLiteral("KALTOR_ACCOUNT_TEST_HOOK"), QStringLiteral("1"));
+    env.insert(QStringLiteral("KALTOR_TEST_ROUTE_LOG"), QStringLiteral("1"));
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::SeparateChannels);
     out.clear();
+    err.clear();
     process.start(QStringLiteral(KALTOR_BIN_DIR "/kaltor"), arguments);
     ASSERT_TRUE(process.waitForStarted(10000));
   }
@@ -162,13 +206,14 @@ class AccountEndToEndTest : public ::testing::Test {
   QTemporaryDir data;
   QProcess process;
   QByteArray out;
+  QByteArray err;
 };
 
 TEST_F(AccountEndToEndTest, SignInThenAReaderSizeChangeIsUploadedAndARestartRestoresTheSignIn) {
   start();
   // A fresh start: the splash restores nothing; the only request is the
   // update check's, which carries no token.
-  ASSERT_TRUE(command("state", "state 0")) << out.constData() << process.readAllStandardError().constData();
+  ASSERT_TRUE(command("state", "state 0")) << out.constData() << err.constData();
   for (const ServerRequest& request : server.requests()) {
     EXPECT_EQ(request.path, kApi + "/app/version?platform=linux");
     EXPECT_FALSE(request.hasHeader("Authorization"));
@@ -212,9 +257,8 @@ TEST_F(AccountEndToEndTest, SignInThenAReaderSizeChangeIsUploadedAndARestartRest
   ASSERT_TRUE(command("logout", "logout done"));
   EXPECT_EQ(server.requestsTo(kApi + "/logout").size(), 1);
   ASSERT_TRUE(command("state", "state 0"));
-  const QByteArray errors = process.readAllStandardError();
-  EXPECT_FALSE(errors.contains("e2e-token"));
-  EXPECT_FALSE(errors.contains("s3cret"));
+  EXPECT_FALSE(err.contains("e2e-token"));
+  EXPECT_FALSE(err.contains("s3cret"));
 }
 
 // Sign in, the service stops, a bookmark is made (it waits), the service is
@@ -255,6 +299,114 @@ TEST_F(AccountEndToEndTest, ABookmarkTheServiceCannotTakeAtSignOutStaysAndIsUplo
   EXPECT_EQ(storedBookmarks().size(), 5);
 }
 
+// The fault as a user met it: the other account ("B") holds bookmarks and a
+// collection on the service. The reader ("A") signs in, bookmarks, goes
+// offline, bookmarks and makes a collection, and signs out with them
+// waiting. B signs in: B's data is downloaded and is what the device holds;
+// B's bookmark goes to B with B's data alone; A's account never gets it. A
+// signs in again: A's waiting changes go to A, and only to A.
+TEST_F(AccountEndToEndTest, TwoAccountsWithDataNeverGetEachOthersAndWaitingChangesGoToTheirOwn) {
+  start();
+  ASSERT_TRUE(command("login reader@example.test s3cret", "login true")) << out.constData();
+  ASSERT_TRUE(test::waitUntil([&] { return storedBookmarks().size() == 4; }));
+  ASSERT_TRUE(command("bookmark 1 7", "saved true"));
+  ASSERT_TRUE(test::waitUntil([&] { return bookmarksOf(service.preferences).contains(QStringLiteral("1:7")); }));
+  server.close();
+  ASSERT_TRUE(command("bookmark 2 4", "saved true"));
+  ASSERT_TRUE(command("collection A offline list", "saved true"));
+  ASSERT_TRUE(test::waitUntil([&] { return storedPrefs().value("account_upload_pending", false); }));
+  ASSERT_TRUE(command("logout", "logout done"));
+  EXPECT_TRUE(out.contains("notice Some changes could not be synced.")) << out.constData();
+  ASSERT_TRUE(server.reopen());
+
+  const qsizetype downloads = server.requestsTo(kApi + "/me").size();
+  const qsizetype uploads = server.requestsTo(kApi + "/profile").size();
+  ASSERT_TRUE(command("login other@example.test s3cret", "login true")) << out.constData();
+  ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kApi + "/me").size() > downloads; }));
+  EXPECT_EQ(server.requestsTo(kApi + "/me").last().header("Authorization"), "Bearer e2e-token-other");
+  ASSERT_TRUE(test::waitUntil([&] { return storedBookmarks() == QStringList{"36:1", "67:1"}; }))
+      << storedBookmarks().join(' ').toStdString();
+  EXPECT_EQ(storedCollections(), QStringList{"B own list"});
+  EXPECT_EQ(storedPrefs().value("quran_reader_font_size", 0.0), 40.0);
+  EXPECT_EQ(server.requestsTo(kApi + "/profile").size(), uploads) << "nothing of A's went to B";
+  EXPECT_FALSE(out.contains("notice This device holds changes of another account")) << out.constData();
+
+  ASSERT_TRUE(command("bookmark 3 4", "saved true"));
+  ASSERT_TRUE(test::waitUntil([&] { return bookmarksOf(service.other).contains(QStringLiteral("3:4")); }));
+  EXPECT_EQ(bookmarksOf(service.other), (QStringList{"36:1", "67:1", "3:4"}));
+  EXPECT_EQ(collectionsOf(service.other), QStringList{"B own list"});
+  for (const ServerRequest& put : server.requestsTo(kApi + "/profile").mid(uploads)) {
+    EXPECT_EQ(put.header("Authorization"), "Bearer e2e-token-other");
+    EXPECT_FALSE(put.body.contains("A offline list")) << put.body.constData();
+    EXPECT_FALSE(put.body.contains(R"("surah_number":2,"verse_number":4)")) << put.body.constData();
+  }
+  ASSERT_TRUE(command("logout", "logout done"));
+
+  ASSERT_TRUE(command("login reader@example.test s3cret", "login true")) << out.constData();
+  ASSERT_TRUE(test::waitUntil([&] { return collectionsOf(service.preferences) == QStringList{"A offline list"}; }))
+      << service.preferences.dump();
+  EXPECT_EQ(bookmarksOf(service.preferences), (QStringList{"1:1", "2:2", "3:1", "4:1", "1:7", "2:4"}));
+  EXPECT_EQ(storedBookmarks(), (QStringList{"1:1", "2:2", "3:1", "4:1", "1:7", "2:4"}));
+  EXPECT_EQ(storedCollections(), QStringList{"A offline list"});
+  EXPECT_EQ(bookmarksOf(service.other), (QStringList{"36:1", "67:1", "3:4"}));
+  EXPECT_EQ(collectionsOf(service.other), QStringList{"B own list"});
+  ASSERT_TRUE(test::waitUntil([&] { return !storedPrefs().contains("account_upload_pending"); }));
+}
+
+// The service revokes the session: the user stays signed in, is told once
+// however many changes follow, and the changes wait for the next sign-in.
+TEST_F(AccountEndToEndTest, ARevokedSessionIsSaidOnceAndTheChangesWait) {
+  start();
+  ASSERT_TRUE(command("login reader@example.test s3cret", "login true")) << out.constData();
+  ASSERT_TRUE(test::waitUntil([&] { return storedBookmarks().size() == 4; }));
+  service.profileStatus = 401;
+  const qsizetype uploads = server.requestsTo(kApi + "/profile").size();
+  ASSERT_TRUE(command("bookmark 5 5", "saved true"));
+  ASSERT_TRUE(test::waitUntil([&] { return out.contains("notice Your session has expired. Sign in again to sync."); }))
+      << out.constData();
+  ASSERT_TRUE(command("bookmark 6 6", "saved true"));
+  ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kApi + "/profile").size() >= uploads + 2; }));
+  ASSERT_TRUE(command("state", "state 1"));
+  EXPECT_EQ(out.count("notice Your session has expired. Sign in again to sync."), 1) << out.constData();
+  EXPECT_TRUE(storedPrefs().value("account_upload_pending", false));
+  EXPECT_FALSE(serviceHasBookmark(5, 5));
+
+  service.profileStatus = 200;
+  ASSERT_TRUE(command("logout", "logout done"));
+  ASSERT_TRUE(command("login reader@example.test s3cret", "login true"));
+  ASSERT_TRUE(test::waitUntil([&] { return serviceHasBookmark(6, 6); }));
+  EXPECT_TRUE(serviceHasBookmark(5, 5));
+}
+
+// Verification, deletion and reset links whose values are not UTF-8 text:
+// the program opens the screen's unusable-link view, and nothing of the
+// link reaches the service (a request the screen made at once would arrive
+// before the sign-in that follows).
+TEST_F(AccountEndToEndTest, LinkValuesThatAreNotTextAreNeitherSentNorShown) {
+  const struct {
+    const char* link;
+    const char* route;
+  } links[] = {
+      {"kaltor:///email/verify?id=%FF%FE&hash=%C3%28", "route: /email-verification-success\n"},
+      {"kaltor:///confirm-account-deletion?token=t&email=a%E9%40x.com", "route: /confirm-account-deletion\n"},
+      {"kaltor:///password/reset?token=t&email=a%E9%40x.com", "route: /reset-password\n"},
+  };
+  for (const auto& l : links) {
+    SCOPED_TRACE(l.link);
+    start({QString::fromLatin1(l.link)});
+    ASSERT_TRUE(test::waitUntil([&] { return err.contains(l.route); })) << err.constData();
+    ASSERT_TRUE(command("login reader@example.test s3cret", "login true")) << out.constData();
+    for (const ServerRequest& r : server.requests()) {
+      EXPECT_FALSE(r.path.endsWith("/verify-email") || r.path.endsWith("/confirm-account-deletion") ||
+                   r.path.endsWith("/reset-password"))
+          << r.path.constData();
+      EXPECT_FALSE(r.body.contains("\xEF\xBF\xBD")) << r.body.constData();
+    }
+    EXPECT_FALSE(err.contains("\xEF\xBF\xBD")) << "no replacement character shown or logged";
+    stop();
+  }
+}
+
 // A start link replaces the splash before it restores anything: the
 // sign-in is still restored and its download follows.
 TEST_F(AccountEndToEndTest, AStartLinkRestoresTheSignInAndItsDownloadFollows) {
@@ -262,15 +414,15 @@ TEST_F(AccountEndToEndTest, AStartLinkRestoresTheSignInAndItsDownloadFollows) {
   ASSERT_TRUE(command("login reader@example.test s3cret", "login true")) << out.constData();
   ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kApi + "/me").size() == 1; }))
       << server.requestsTo(kApi + "/me").size() << " downloads\n" << out.constData()
-      << process.readAllStandardError().constData();
+      << err.constData();
   stop();
   const qsizetype downloads = server.requestsTo(kApi + "/me").size();
   start({QStringLiteral("kaltor:///settings")});
   ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kApi + "/me").size() > downloads; }))
-      << process.readAllStandardError().constData();
+      << err.constData();
   EXPECT_EQ(server.requestsTo(kApi + "/me").last().header("Authorization"), "Bearer e2e-token");
   ASSERT_TRUE(comesToBeSignedIn())
-      << out.constData() << process.readAllStandardError().constData();
+      << out.constData() << err.constData();
 }
 
 }  // namespace

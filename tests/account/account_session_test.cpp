@@ -2,15 +2,17 @@
 // application builds it (Account), against a small account service on
 // loopback that keeps each account's preferences: edits that did not reach
 // the service are never replaced by a download, whether the service answers
-// at sign-out, does not answer, or keeps refusing them, and whichever
-// account signs in next.
+// at sign-out, does not answer, or keeps refusing them; when another account
+// signs in, each account keeps its own data and only its own (waiting edits
+// go to the account that made them); an expired session is said once.
 #include "account_test_support.h"
 #include "scripted_server.h"
 
 #include "account/account.h"
 #include "account/account_auth_notifier.h"
 #include "account/athkaar_preferences_sync.h"
-#include "account/unsynced_changes.h"
+#include "account/local_account_data.h"
+#include "platform/preference_upload_hook.h"
 #include "quran/quran_bookmark_store.h"
 
 #include <QSignalSpy>
@@ -68,6 +70,13 @@ class SessionService {
     return ServerResponse::json(200, QByteArray::fromStdString(reply.dump()));
   }
 
+  // The collection names the service holds for `account`.
+  QStringList collections(const std::string& account) {
+    QStringList out;
+    for (const Json& c : stored[account].value("dua_collections", Json::array()))
+      out << QString::fromStdString(c["name"].get<std::string>());
+    return out;
+  }
   // The bookmarks the service holds for `account`, as "surah:verse".
   QStringList bookmarks(const std::string& account) {
     QStringList out;
@@ -88,7 +97,10 @@ class SessionService {
   std::map<std::string, Json> stored{
       {"a",
        {{"quran_bookmarks", {{{"surah_number", 1}, {"verse_number", 1}}, {{"surah_number", 2}, {"verse_number", 2}}}}}},
-      {"b", {{"quran_bookmarks", {{{"surah_number", 9}, {"verse_number", 9}}}}}}};
+      {"b",
+       {{"quran_bookmarks", {{{"surah_number", 36}, {"verse_number", 1}}, {{"surah_number", 67}, {"verse_number", 1}}}},
+        {"dua_collections",
+         {{{"id", "1700000000000"}, {"name", "B own list"}, {"dua_ids", {3}}, {"created_at", "2024-01-01T10:00:00.000"}}}}}}};
   int profileStatus = 200;
   std::string loginToken;  // when set, every sign-in gets this token
 };
@@ -132,7 +144,31 @@ class AccountSessionTest : public ::testing::Test {
       out << QStringLiteral("%1:%2").arg(b.surahNumber).arg(b.verseNumber);
     return out;
   }
-  UnsyncedChanges::State waiting() { return UnsyncedChanges(prefs).state(); }
+  // Whether changes of the local values' account wait.
+  bool waiting() { return LocalAccountData(prefs).pending(); }
+  // The names of the stored collections.
+  QStringList localCollections() {
+    QStringList out;
+    const Json list = Json::parse(prefs.getString(QStringLiteral("dua_collections")).value_or("[]").toStdString());
+    for (const Json& c : list) out << QString::fromStdString(c["name"].get<std::string>());
+    return out;
+  }
+  // Adds a collection as the collections' store writes it.
+  void storeCollection(const QString& name) {
+    Json list = Json::parse(prefs.getString(QStringLiteral("dua_collections")).value_or("[]").toStdString());
+    list.push_back({{"id", std::to_string(1700000000001 + list.size())},
+                    {"name", name.toStdString()},
+                    {"duaIds", Json::array()},
+                    {"createdAt", "2024-02-01T10:00:00.000"}});
+    ASSERT_TRUE(prefs.setString(QStringLiteral("dua_collections"), QString::fromStdString(list.dump())));
+  }
+  // The same signed in, and waits for the upload that follows to end.
+  void makeCollection(const QString& name) {
+    QSignalSpy uploaded(&sync(), &AthkaarPreferencesSync::uploadFinished);
+    ASSERT_NO_FATAL_FAILURE(storeCollection(name));
+    account.uploadHook()->localPreferencesSaved();
+    ASSERT_TRUE(test::waitUntil([&] { return !uploaded.isEmpty() && !sync().uploadInFlight(); }));
+  }
   QStringList noticeTexts() {
     QStringList out;
     for (const auto& args : notices) out << args.value(0).toString();
@@ -153,7 +189,7 @@ class AccountSessionTest : public ::testing::Test {
   ASSERT_EQ(localBookmarks(), (QStringList{"1:1", "2:2"})); \
   service.server.close();                                   \
   bookmark(3, 3);                                           \
-  ASSERT_EQ(waiting(), UnsyncedChanges::State::SignedIn);   \
+  ASSERT_TRUE(waiting());                                   \
   ASSERT_EQ(localBookmarks(), (QStringList{"1:1", "2:2", "3:3"}))
 
 TEST_F(AccountSessionTest, AWaitingEditIsUploadedBeforeTheSignOutWhenTheServiceAnswers) {
@@ -163,7 +199,7 @@ TEST_F(AccountSessionTest, AWaitingEditIsUploadedBeforeTheSignOutWhenTheServiceA
   signOut();
   EXPECT_EQ(service.trail(from), (QStringList{"PUT /profile", "POST /logout"}));
   EXPECT_EQ(service.bookmarks("a"), (QStringList{"1:1", "2:2", "3:3"}));
-  EXPECT_EQ(waiting(), UnsyncedChanges::State::None);
+  EXPECT_FALSE(waiting());
   EXPECT_TRUE(noticeTexts().isEmpty());
   signIn(kA);
   EXPECT_EQ(localBookmarks(), (QStringList{"1:1", "2:2", "3:3"}));
@@ -174,7 +210,7 @@ TEST_F(AccountSessionTest, AnEditTheServiceDoesNotTakeAtSignOutStaysAndGoesUpAtT
   signOut();
   EXPECT_EQ(noticeTexts(), QStringList{QString::fromLatin1(AccountAuthNotifier::kChangesKeptNotice)});
   EXPECT_EQ(localBookmarks(), (QStringList{"1:1", "2:2", "3:3"}));
-  EXPECT_TRUE(prefs.getBool(QString::fromLatin1(UnsyncedChanges::kPendingKey)).value_or(false));
+  EXPECT_TRUE(prefs.getBool(QString::fromLatin1(LocalAccountData::kPendingKey)).value_or(false));
 
   ASSERT_TRUE(service.server.reopen());
   const qsizetype from = service.server.requests().size();
@@ -182,14 +218,14 @@ TEST_F(AccountSessionTest, AnEditTheServiceDoesNotTakeAtSignOutStaysAndGoesUpAtT
   EXPECT_EQ(service.trail(from), (QStringList{"POST /login", "PUT /profile"})) << "an upload, not a download";
   EXPECT_EQ(service.bookmarks("a"), (QStringList{"1:1", "2:2", "3:3"}));
   EXPECT_EQ(localBookmarks(), (QStringList{"1:1", "2:2", "3:3"}));
-  EXPECT_EQ(waiting(), UnsyncedChanges::State::None);
+  EXPECT_FALSE(waiting());
 }
 
 TEST_F(AccountSessionTest, AnEditTheServiceKeepsRefusingIsNeverLost) {
   signIn(kA);
   service.profileStatus = 422;
   bookmark(3, 3);
-  ASSERT_EQ(waiting(), UnsyncedChanges::State::SignedIn);
+  ASSERT_TRUE(waiting());
   qsizetype from = service.server.requests().size();
   signOut();
   EXPECT_EQ(service.trail(from), (QStringList{"PUT /profile", "POST /logout"}));
@@ -199,38 +235,101 @@ TEST_F(AccountSessionTest, AnEditTheServiceKeepsRefusingIsNeverLost) {
   signIn(kA);
   EXPECT_EQ(service.trail(from), (QStringList{"POST /login", "PUT /profile"}));
   EXPECT_EQ(localBookmarks(), (QStringList{"1:1", "2:2", "3:3"}));
-  EXPECT_EQ(waiting(), UnsyncedChanges::State::SignedIn);
+  EXPECT_TRUE(waiting());
 
   // Once the service takes them, downloads apply again.
   service.profileStatus = 200;
   bookmark(4, 4);
-  EXPECT_EQ(waiting(), UnsyncedChanges::State::None);
+  EXPECT_FALSE(waiting());
   EXPECT_EQ(service.bookmarks("a"), (QStringList{"1:1", "2:2", "3:3", "4:4"}));
 }
 
-TEST_F(AccountSessionTest, AnotherAccountsSignInLeavesTheWaitingEditForItsOwnAccount) {
+// Two accounts that both hold data. A makes a bookmark and a collection
+// offline and signs out with them waiting; B signs in: B's data is
+// downloaded and is all B sees, B's changes go to B alone with B's data, and
+// A's waiting changes reach A (and only A) at A's next sign-in.
+TEST_F(AccountSessionTest, AnotherAccountsSignInGetsItsOwnDataAndTheWaitingEditsGoToTheirAccount) {
   EDIT_WHILE_THE_SERVICE_IS_DOWN();
+  makeCollection(QStringLiteral("A offline list"));
   signOut();
+  EXPECT_EQ(noticeTexts(), QStringList{QString::fromLatin1(AccountAuthNotifier::kChangesKeptNotice)});
+  // Signed out, the device still shows A's values.
+  EXPECT_EQ(localBookmarks(), (QStringList{"1:1", "2:2", "3:3"}));
   ASSERT_TRUE(service.server.reopen());
 
   qsizetype from = service.server.requests().size();
   signIn(kB);
-  EXPECT_EQ(service.trail(from), QStringList{"POST /login"}) << "neither B's download nor A's edit for B";
-  EXPECT_EQ(noticeTexts().last(), QString::fromLatin1(AccountAuthNotifier::kOtherAccountChangesNotice));
-  EXPECT_EQ(localBookmarks(), (QStringList{"1:1", "2:2", "3:3"}));
-  EXPECT_EQ(waiting(), UnsyncedChanges::State::OtherAccount);
+  EXPECT_EQ(service.trail(from), (QStringList{"POST /login", "GET /me"}));
+  EXPECT_EQ(localBookmarks(), (QStringList{"36:1", "67:1"}));
+  EXPECT_EQ(localCollections(), QStringList{"B own list"});
+  EXPECT_FALSE(waiting());
+  EXPECT_EQ(noticeTexts().size(), 1) << "nothing to tell B";
 
+  bookmark(3, 4);
+  EXPECT_EQ(service.bookmarks("b"), (QStringList{"36:1", "67:1", "3:4"}));
+  EXPECT_EQ(service.collections("b"), QStringList{"B own list"});
+  EXPECT_EQ(service.bookmarks("a"), (QStringList{"1:1", "2:2"})) << "A's edits wait for A";
   from = service.server.requests().size();
   signOut();
   EXPECT_EQ(service.trail(from), QStringList{"POST /logout"});
-  EXPECT_EQ(noticeTexts().size(), 2) << "B has nothing waiting of its own";
 
   from = service.server.requests().size();
   signIn(kA);
-  EXPECT_EQ(service.trail(from), (QStringList{"POST /login", "PUT /profile"}));
+  EXPECT_EQ(service.trail(from), (QStringList{"POST /login", "PUT /profile"})) << "A's edits go up";
   EXPECT_EQ(service.bookmarks("a"), (QStringList{"1:1", "2:2", "3:3"}));
-  EXPECT_EQ(service.bookmarks("b"), QStringList{"9:9"});
-  EXPECT_EQ(waiting(), UnsyncedChanges::State::None);
+  EXPECT_EQ(service.collections("a"), QStringList{"A offline list"});
+  EXPECT_EQ(localBookmarks(), (QStringList{"1:1", "2:2", "3:3"}));
+  EXPECT_EQ(localCollections(), QStringList{"A offline list"});
+  EXPECT_FALSE(waiting());
+  EXPECT_EQ(service.bookmarks("b"), (QStringList{"36:1", "67:1", "3:4"}));
+  EXPECT_EQ(service.collections("b"), QStringList{"B own list"});
+
+  // And back to B: B's own values come back, then B's download.
+  signOut();
+  from = service.server.requests().size();
+  signIn(kB);
+  EXPECT_EQ(service.trail(from), (QStringList{"POST /login", "GET /me"}));
+  EXPECT_EQ(localBookmarks(), (QStringList{"36:1", "67:1", "3:4"}));
+  EXPECT_EQ(localCollections(), QStringList{"B own list"});
+}
+
+// What the device holds before any account signs in is the device's own:
+// the first account takes it over (its download wins where it holds values)
+// and carries it with its next upload; a second account never sees it.
+TEST_F(AccountSessionTest, TheDevicesOwnValuesGoToTheFirstAccountOnly) {
+  ASSERT_TRUE(QuranBookmarkStore(prefs, account.uploadHook()).addIfAbsent(QuranBookmark{5, 5, std::nullopt}));
+  storeCollection(QStringLiteral("Mine"));
+  signIn(kA);
+  EXPECT_EQ(localBookmarks(), (QStringList{"1:1", "2:2"})) << "A's bookmarks win";
+  EXPECT_EQ(localCollections(), QStringList{"Mine"}) << "A has none: the device's stay";
+  bookmark(6, 6);
+  EXPECT_EQ(service.collections("a"), QStringList{"Mine"});
+  signOut();
+  signIn(kB);
+  EXPECT_EQ(localCollections(), QStringList{"B own list"});
+  EXPECT_EQ(localBookmarks(), (QStringList{"36:1", "67:1"}));
+  EXPECT_EQ(service.collections("b"), QStringList{"B own list"});
+}
+
+// A session the service no longer accepts: the user stays signed in, the
+// edits wait, and the user is told once, not at every edit.
+TEST_F(AccountSessionTest, AnExpiredSessionIsSaidOnceAndTheEditsWait) {
+  signIn(kA);
+  service.profileStatus = 401;
+  bookmark(3, 3);
+  bookmark(4, 4);
+  EXPECT_TRUE(notifier().isAuthenticated());
+  EXPECT_TRUE(waiting());
+  EXPECT_EQ(noticeTexts(), QStringList{QString::fromLatin1(AthkaarPreferencesSync::kSessionExpiredNotice)});
+  EXPECT_EQ(service.bookmarks("a"), (QStringList{"1:1", "2:2"}));
+  // A new sign-in uploads them; a later expiry is said again.
+  service.profileStatus = 200;
+  signOut();
+  signIn(kA);
+  EXPECT_EQ(service.bookmarks("a"), (QStringList{"1:1", "2:2", "3:3", "4:4"}));
+  service.profileStatus = 401;
+  bookmark(5, 5);
+  EXPECT_EQ(noticeTexts().count(QString::fromLatin1(AthkaarPreferencesSync::kSessionExpiredNotice)), 2);
 }
 
 TEST_F(AccountSessionTest, ATokenWithALineBreakFailsTheSignInAndNeverReachesAHeader) {

@@ -6,7 +6,7 @@
 
 #include "account/auth_service.h"
 #include "account/stored_sign_in.h"
-#include "account/unsynced_changes.h"
+#include "account/local_account_data.h"
 #include "platform/http_client.h"
 
 #include <gtest/gtest.h>
@@ -306,7 +306,7 @@ TEST_F(AuthServiceTest, ASignInRecordsTheAccountByAHashOfItsAddress) {
   ASSERT_TRUE(run([](AuthService& s, AuthService::Done d) { s.login(" A@B.c ", "pw", std::move(d)); }).success);
   const std::optional<QString> account = prefs.getString(QStringLiteral("auth_account"));
   ASSERT_TRUE(account.has_value());
-  EXPECT_EQ(*account, UnsyncedChanges::accountKey(QStringLiteral("a@b.c")));
+  EXPECT_EQ(*account, LocalAccountData::accountKey(QStringLiteral("a@b.c")));
   EXPECT_FALSE(temp.fileText().contains("a@b.c")) << "the address itself is not kept";
   bool done = false;
   service.logout([&](const std::optional<QString>&) { done = true; });
@@ -314,16 +314,31 @@ TEST_F(AuthServiceTest, ASignInRecordsTheAccountByAHashOfItsAddress) {
   EXPECT_FALSE(prefs.contains(QStringLiteral("auth_account")));
 }
 
-TEST_F(AuthServiceTest, AConfirmedDeletionDropsTheWaitingChangesOfThatAccountOnly) {
+TEST_F(AuthServiceTest, AConfirmedDeletionForgetsWhatWaitsForThatAccountOnly) {
   answer(200, R"({"success":true})");
+  const auto key = [](const char* email) { return LocalAccountData::accountKey(QString::fromLatin1(email)).toStdString(); };
+  const PreferenceStore::Json aside = {{"values", {{"quran_reader_font_size", 30.0}}}, {"pending", true}};
   for (const auto& [owner, dropped] : {std::pair{"x@y.z", true}, std::pair{"other@y.z", false}}) {
-    prefs.setValues({{QStringLiteral("account_upload_pending"), true},
-                     {QStringLiteral("account_upload_pending_owner"),
-                      UnsyncedChanges::accountKey(QString::fromLatin1(owner)).toStdString()}});
+    SCOPED_TRACE(owner);
+    ASSERT_TRUE(prefs.setValues({{QString::fromLatin1(LocalAccountData::kPendingKey), true},
+                                 {QString::fromLatin1(LocalAccountData::kOwnerKey), key(owner)},
+                                 {QString::fromLatin1(LocalAccountData::kSetAsideKey),
+                                  {{key("x@y.z"), aside}, {key("third@y.z"), aside}}}}));
     ASSERT_TRUE(
         run([](AuthService& s, AuthService::Done d) { s.confirmAccountDeletion("X@y.z", "t", std::move(d)); }).success);
-    EXPECT_EQ(prefs.contains(QStringLiteral("account_upload_pending")), !dropped) << owner;
+    EXPECT_EQ(prefs.contains(QString::fromLatin1(LocalAccountData::kPendingKey)), !dropped);
+    EXPECT_EQ(prefs.getString(QString::fromLatin1(LocalAccountData::kOwnerKey)), QString::fromLatin1(key(owner).c_str()));
+    const PreferenceStore::Json* left = prefs.value(QString::fromLatin1(LocalAccountData::kSetAsideKey));
+    ASSERT_TRUE(left);
+    EXPECT_EQ(*left, (PreferenceStore::Json{{key("third@y.z"), aside}}));
   }
+  // An older version's record of waiting changes is forgotten the same way.
+  ASSERT_TRUE(prefs.setValues({{QString::fromLatin1(LocalAccountData::kPendingKey), true},
+                               {QString::fromLatin1(LocalAccountData::kOlderOwnerKey), key("x@y.z")}},
+                              {QString::fromLatin1(LocalAccountData::kOwnerKey)}));
+  ASSERT_TRUE(
+      run([](AuthService& s, AuthService::Done d) { s.confirmAccountDeletion("x@y.z", "t", std::move(d)); }).success);
+  EXPECT_FALSE(prefs.contains(QString::fromLatin1(LocalAccountData::kPendingKey)));
 }
 
 TEST_F(AuthServiceTest, AConfirmedDeletionRemovesTheStoredSignIn) {

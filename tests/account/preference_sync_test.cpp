@@ -7,7 +7,7 @@
 #include "account/account_upload_hook.h"
 #include "account/athkaar_preferences_sync.h"
 #include "account/stored_sign_in.h"
-#include "account/unsynced_changes.h"
+#include "account/local_account_data.h"
 #include "athkaar/athkaar_preferences.h"
 #include "platform/http_client.h"
 #include "quran/quran_bookmark_store.h"
@@ -316,7 +316,7 @@ TEST_F(SyncTest, AFailedUploadMakesTheNextSyncUploadInsteadOfDownloading) {
   server.setHandler([](const ServerRequest&) { return ServerResponse::json(503, "down"); });
   sync.saveToApi(QStringLiteral("tok"));
   waitUploads(1);
-  EXPECT_EQ(prefs.getBool(QString::fromLatin1(UnsyncedChanges::kPendingKey)), true);
+  EXPECT_EQ(prefs.getBool(QString::fromLatin1(LocalAccountData::kPendingKey)), true);
 
   download(R"({"quran_reader":{"font_size":20}})");
   waitUploads(2);
@@ -324,7 +324,7 @@ TEST_F(SyncTest, AFailedUploadMakesTheNextSyncUploadInsteadOfDownloading) {
   EXPECT_EQ(prefs.getDouble(QStringLiteral("quran_reader_font_size")), 33.0);
   EXPECT_EQ(sentPreferences()["quran_reader"]["font_size"], 33.0);
   // That upload reached the account: the flag is gone and downloads apply again.
-  EXPECT_FALSE(prefs.contains(QString::fromLatin1(UnsyncedChanges::kPendingKey)));
+  EXPECT_FALSE(prefs.contains(QString::fromLatin1(LocalAccountData::kPendingKey)));
   download(R"({"quran_reader":{"font_size":20}})");
   EXPECT_EQ(prefs.getDouble(QStringLiteral("quran_reader_font_size")), 20.0);
 }
@@ -354,11 +354,11 @@ TEST_F(SyncTest, ALocalSaveDuringADownloadIsNotOverwritten) {
 
 class UnsyncedTest : public SyncTest {
  protected:
-  const QString a = UnsyncedChanges::accountKey(QStringLiteral("a@example.test"));
-  const QString b = UnsyncedChanges::accountKey(QStringLiteral("b@example.test"));
+  const QString a = LocalAccountData::accountKey(QStringLiteral("a@example.test"));
+  const QString b = LocalAccountData::accountKey(QStringLiteral("b@example.test"));
   void signedInAs(const QString& account) { set("auth_account", account.toStdString()); }
-  std::optional<QString> owner() { return prefs.getString(QString::fromLatin1(UnsyncedChanges::kOwnerKey)); }
-  bool waiting() { return prefs.getBool(QString::fromLatin1(UnsyncedChanges::kPendingKey)).value_or(false); }
+  std::optional<QString> owner() { return prefs.getString(QString::fromLatin1(LocalAccountData::kOwnerKey)); }
+  bool waiting() { return prefs.getBool(QString::fromLatin1(LocalAccountData::kPendingKey)).value_or(false); }
   void failingUpload() {
     server.setHandler([](const ServerRequest&) { return ServerResponse::json(503, "down"); });
     const qsizetype before = server.requestsTo(kProfile).size();
@@ -439,31 +439,95 @@ TEST_F(UnsyncedTest, TheSignOutWaitsForTheUploadUnderWayThenSendsTheLatestState)
   EXPECT_FALSE(waiting());
 }
 
-TEST_F(UnsyncedTest, AnotherAccountsChangesAreNeitherReplacedNorSentNorCleared) {
+// Another account's sign-in: the values of the account that had them are
+// set aside for it, whole, with their waiting changes; the new account's own
+// come back or are downloaded; uploads of one never carry the other's.
+TEST_F(UnsyncedTest, AnotherAccountsSignInSetsTheValuesAsideAndEachGetsItsOwnBack) {
   signedInAs(a);
+  set("quran_reader_font_size", 33.0);
   set("quran_bookmarks", R"([{"surahNumber":3,"verseNumber":3,"surahDisplayName":null}])");
   failingUpload();
+  server.setHandler([](const ServerRequest& r) {
+    if (r.path == kMe) {
+      return ServerResponse::json(
+          200, R"({"success":true,"data":{"user":{"profile":{"preferences":{"quran_bookmarks":)"
+               R"([{"surah_number":36,"verse_number":1}]}}}}})");
+    }
+    return ServerResponse::json(200, "{}");
+  });
   signedInAs(b);
-  EXPECT_EQ(UnsyncedChanges(prefs).state(), UnsyncedChanges::State::OtherAccount);
   const qsizetype puts = server.requestsTo(kProfile).size();
-  download(R"({"quran_bookmarks":[{"surah_number":1,"verse_number":1}]})");
-  EXPECT_TRUE(server.requestsTo(kMe).isEmpty());
+  bool synced = false;
+  QObject::connect(&sync, &AthkaarPreferencesSync::downloadFinished, [&] { synced = true; });
+  sync.syncFromApi(QStringLiteral("tok-b"));
+  ASSERT_TRUE(test::waitUntil([&] { return synced; }));
+  EXPECT_EQ(server.requestsTo(kMe).size(), 1);
   EXPECT_EQ(server.requestsTo(kProfile).size(), puts);
-  EXPECT_TRUE(prefs.getString(QStringLiteral("quran_bookmarks"))->contains(QStringLiteral("\"verseNumber\":3")));
-  // B's own uploads reach B and leave A's changes waiting for A.
-  server.setHandler([](const ServerRequest&) { return ServerResponse::json(200, "{}"); });
+  EXPECT_EQ(owner(), b);
+  EXPECT_FALSE(waiting());
+  EXPECT_FALSE(prefs.contains(QStringLiteral("quran_reader_font_size"))) << "A's size is not B's";
+  EXPECT_EQ(prefs.getString(QStringLiteral("quran_bookmarks")),
+            QStringLiteral(R"([{"surahNumber":36,"verseNumber":1,"surahDisplayName":null}])"));
+  // B's upload carries B's values alone.
   sync.saveToApi(QStringLiteral("tok-b"));
   waitUploads(puts + 1);
-  EXPECT_TRUE(waiting());
-  EXPECT_EQ(owner(), a);
-  EXPECT_FALSE(beforeSignOut()) << "B has nothing of its own waiting";
-  // A is back: its sync uploads them instead of downloading.
+  EXPECT_EQ(sentPreferences().dump(), R"({"quran_bookmarks":[{"surah_number":36,"verse_number":1,"surah_display_name":null}]})");
+  EXPECT_FALSE(beforeSignOut()) << "B has nothing waiting";
+  // A is back: its values and their waiting changes; the sync uploads them
+  // instead of downloading, and B's are set aside in turn.
   signedInAs(a);
-  download(R"({"quran_bookmarks":[{"surah_number":1,"verse_number":1}]})");
+  synced = false;
+  sync.syncFromApi(QStringLiteral("tok-a"));
+  ASSERT_TRUE(test::waitUntil([&] { return synced; }));
   waitUploads(puts + 2);
-  EXPECT_TRUE(server.requestsTo(kMe).isEmpty());
+  EXPECT_EQ(server.requestsTo(kMe).size(), 1);
+  EXPECT_EQ(server.requestsTo(kProfile).last().header("Authorization"), "Bearer tok-a");
+  EXPECT_EQ(sentPreferences()["quran_reader"]["font_size"], 33.0);
+  EXPECT_EQ(sentPreferences()["quran_bookmarks"][0]["verse_number"], 3);
   EXPECT_FALSE(waiting());
-  EXPECT_TRUE(sentPreferences().dump().find("\"verse_number\":3") != std::string::npos);
+  EXPECT_EQ(owner(), a);
+  const Json aside = *prefs.value(QString::fromLatin1(LocalAccountData::kSetAsideKey));
+  EXPECT_EQ(aside.size(), 1u);
+  EXPECT_TRUE(aside.contains(b.toStdString()));
+}
+
+// Replies that come after another account signed in no longer apply: an
+// upload of the previous account neither clears nor sets the new account's
+// flag, and a download started for the previous account writes nothing.
+TEST_F(UnsyncedTest, RepliesForTheAccountThatHadTheValuesDoNotApplyAfterASwitch) {
+  signedInAs(a);
+  ASSERT_TRUE(LocalAccountData(prefs).adopt(a, false));
+  set("quran_reader_font_size", 30.0);
+  int puts = 0;
+  server.setHandler([&](const ServerRequest& r) {
+    if (r.path == kMe) {
+      return ServerResponse::heldJson(
+          200, R"({"success":true,"data":{"user":{"profile":{"preferences":{"quran_reader":{"font_size":20}}}}}})");
+    }
+    return ++puts == 1 ? ServerResponse::heldJson(503, "down") : ServerResponse::json(200, "{}");
+  });
+  sync.saveToApi(QStringLiteral("tok-a"));
+  ASSERT_TRUE(test::waitUntil([&] { return server.heldCount() == 1; }));
+  signedInAs(b);
+  int synced = 0;
+  QObject::connect(&sync, &AthkaarPreferencesSync::downloadFinished, [&] { ++synced; });
+  sync.syncFromApi(QStringLiteral("tok-b"));
+  ASSERT_TRUE(test::waitUntil([&] { return server.heldCount() == 2; }));
+  // A's upload was under way: A's values are set aside as waiting.
+  const Json aside = *prefs.value(QString::fromLatin1(LocalAccountData::kSetAsideKey));
+  EXPECT_EQ(aside[a.toStdString()]["pending"], true);
+  signedInAs(a);  // A signs in again before either answer
+  sync.syncFromApi(QStringLiteral("tok-a"));
+  server.release();
+  ASSERT_TRUE(test::waitUntil([&] { return synced == 2 && puts == 2 && !sync.uploadInFlight(); }));
+  EXPECT_EQ(prefs.getDouble(QStringLiteral("quran_reader_font_size")), 30.0) << "B's late download is not A's";
+  // A's values went up again once its old upload ended, and arrived.
+  EXPECT_EQ(sentPreferences()["quran_reader"]["font_size"], 30.0);
+  EXPECT_FALSE(waiting());
+  EXPECT_EQ(owner(), a);
+  // B had nothing: nothing of B's is set aside as waiting.
+  const Json* left = prefs.value(QString::fromLatin1(LocalAccountData::kSetAsideKey));
+  EXPECT_TRUE(!left || !left->contains(b.toStdString())) << left->dump();
 }
 
 // --- The stores' hook.
