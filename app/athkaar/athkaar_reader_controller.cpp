@@ -3,6 +3,7 @@
 #include "athkaar/athkaar_counter.h"
 #include "athkaar/athkaar_surah_entries.h"
 #include "platform/haptics.h"
+#include "shell/snack_bar.h"
 
 #include <algorithm>
 
@@ -138,7 +139,11 @@ void AthkaarReaderController::animateToItem(int index) {
 }
 
 bool AthkaarReaderController::applyFont(const QString& id, double size) {
-  if (!prefs_ || !prefs_->saveFont(id, size)) return false;
+  if (!prefs_) return false;
+  if (!prefs_->saveFont(id, size)) {
+    SnackBar::showNotSaved(this, AthkaarReaderController::tr("Could not save the font settings"));
+    return false;
+  }
   font_ = AthkaarFont{id, size};
   emit fontChanged();
   return true;

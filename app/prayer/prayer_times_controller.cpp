@@ -1,5 +1,7 @@
 #include "prayer/prayer_times_controller.h"
 
+#include "shell/snack_bar.h"
+
 #include <QEasingCurve>
 #include <QLocale>
 #include <QPointF>
@@ -169,7 +171,8 @@ void PrayerTimesController::chooseMadhab(const QString& key) {
   else
     return;  // closed without a choice
   if (chosen == madhab_) return;
-  MadhabStore(prefs_).save(chosen);
+  if (!MadhabStore(prefs_).save(chosen))
+    SnackBar::showNotSaved(this, PrayerTimesController::tr("Could not save the Asr calculation"));
   madhab_ = chosen;
   emit madhabChanged();
   loadPrayerTimes();

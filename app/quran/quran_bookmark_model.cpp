@@ -19,6 +19,12 @@ bool sameEntry(const QuranBookmark& a, const QuranBookmark& b) {
   return a.sameVerse(b.surahNumber, b.verseNumber) && a.surahDisplayName == b.surahDisplayName;
 }
 
+// What the user is told when a bookmark change could not be stored.
+QString failureText(bool removing, int verse) {
+  return removing ? QCoreApplication::translate("QuranBookmarkModel", "Could not remove bookmark (v.%1)").arg(verse)
+                  : QCoreApplication::translate("QuranBookmarkModel", "Could not bookmark verse %1").arg(verse);
+}
+
 }  // namespace
 
 QuranBookmarkModel::QuranBookmarkModel(QObject* parent) : CountedListModel(parent) {}
@@ -89,25 +95,27 @@ std::optional<bool> QuranBookmarkModel::toggleStored(int surah, int verse) {
   return added;
 }
 
-void QuranBookmarkModel::toggle(int surah, int verse) { toggleStored(surah, verse); }
+void QuranBookmarkModel::toggle(int surah, int verse) {
+  const bool wasBookmarked = isBookmarked(surah, verse);
+  if (!toggleStored(surah, verse) && store_) emit notSaved(failureText(wasBookmarked, verse));
+}
 
 QString QuranBookmarkModel::toggleCurrentVerse(int surah, int verse) {
   const bool wasBookmarked = isBookmarked(surah, verse);
   const std::optional<bool> added = toggleStored(surah, verse);
   if (haptics_) haptics_->tapPulse();
   // The text follows what the store did, never the state before the tap.
-  if (!added) {
-    return wasBookmarked
-               ? QCoreApplication::translate("QuranBookmarkModel", "Could not remove bookmark (v.%1)").arg(verse)
-               : QCoreApplication::translate("QuranBookmarkModel", "Could not bookmark verse %1").arg(verse);
-  }
+  if (!added) return failureText(wasBookmarked, verse);
   return *added ? QCoreApplication::translate("QuranBookmarkModel", "Bookmarked verse %1").arg(verse)
                 : QCoreApplication::translate("QuranBookmarkModel", "Removed bookmark (v.%1)").arg(verse);
 }
 
 void QuranBookmarkModel::remove(int surah, int verse) {
   if (!store_) return;
-  if (store_->remove(surah, verse)) reload();
+  if (store_->remove(surah, verse))
+    reload();
+  else
+    emit notSaved(failureText(true, verse));
 }
 
 void QuranBookmarkModel::addIfAbsent(int surah, int verse) {

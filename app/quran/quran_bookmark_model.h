@@ -62,6 +62,8 @@ class QuranBookmarkModel : public kaltor::CountedListModel {
   QHash<int, QByteArray> roleNames() const override;
 
  signals:
+  // A bookmark change the user made could not be stored (the text says which).
+  void notSaved(const QString& text);
   // After every change of the list, whatever rows it touched.
   void bookmarksChanged();
 

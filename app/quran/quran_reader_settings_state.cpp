@@ -39,7 +39,11 @@ QColor QuranReaderSettingsState::bookmarkColor() const {
 }
 
 bool QuranReaderSettingsState::save(const QuranReaderSettings& next) {
-  if (!store_ || !store_->save(next)) return false;
+  if (!store_) return false;
+  if (!store_->save(next)) {
+    emit notSaved(QuranReaderSettingsState::tr("Could not save the reader settings"));
+    return false;
+  }
   settings_ = next;
   emit changed();
   return true;

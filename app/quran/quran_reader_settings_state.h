@@ -71,6 +71,8 @@ class QuranReaderSettingsState : public QObject {
 
  signals:
   void changed();
+  // A change the user made could not be stored (the text says so).
+  void notSaved(const QString& text);
 
  private:
   bool save(const QuranReaderSettings& next);

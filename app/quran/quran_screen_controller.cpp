@@ -2,12 +2,18 @@
 
 #include "platform/app_services.h"
 #include "shell/app_root.h"
+#include "shell/snack_bar.h"
 
 #include <QQmlEngine>
 
 namespace kaltor {
 
-QuranScreenController::QuranScreenController(QObject* parent) : QObject(parent) {}
+QuranScreenController::QuranScreenController(QObject* parent) : QObject(parent) {
+  // Changes the user made that could not be stored are said in the snack bar.
+  const auto tell = [this](const QString& text) { SnackBar::showNotSaved(this, text); };
+  connect(&settings_, &QuranReaderSettingsState::notSaved, this, tell);
+  connect(&bookmarks_, &QuranBookmarkModel::notSaved, this, tell);
+}
 
 QuranScreenController::~QuranScreenController() = default;
 

@@ -56,6 +56,8 @@ AppRoot::AppRoot(QQmlEngine* engine, QString version, Services services)
   sheets_ = new SheetStack(this);
   snackBar_ = new SnackBar(this);
   connect(auth_, &AuthNotifier::notice, snackBar_, [this](const QString& text) { snackBar_->show(text); });
+  connect(themeMode_, &ThemeModeNotifier::notSaved, snackBar_,
+          [this](const QString& text) { snackBar_->show(text, SnackBar::Failure, 3000, true); });
   // A page that replaces the splash before its sequence ended (a start link)
   // still gets the stored sign-in.
   connect(router_, &Router::stackChanged, this, [this] {

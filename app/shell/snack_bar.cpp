@@ -1,6 +1,9 @@
 #include "shell/snack_bar.h"
 
+#include "shell/app_root.h"
 #include "shell/engine_singleton.h"
+
+#include <QQmlEngine>
 
 #include <algorithm>
 
@@ -19,6 +22,16 @@ void SnackBar::show(const QString& text, Tone tone, int durationMs, bool floatin
     presentNext();
   } else {
     emit currentChanged();  // pending changed
+  }
+}
+
+void SnackBar::showNotSaved(QObject* context, const QString& text) {
+  for (QObject* o = context; o; o = o->parent()) {
+    QQmlEngine* engine = qmlEngine(o);
+    if (!engine) engine = qobject_cast<QQmlEngine*>(o);
+    if (!engine) continue;
+    if (AppRoot* root = AppRoot::forEngine(engine)) root->snackBar()->show(text, Failure, 3000, true);
+    return;
   }
 }
 

@@ -45,6 +45,12 @@ class SnackBar : public QObject {
   // Drops every message.
   Q_INVOKABLE void clear();
 
+  // Tells the user that a change they made could not be stored: `text` in
+  // the failure tone for 3 s, in the snack bar of the engine that made
+  // `context` (or its nearest ancestor that an engine made, or an engine
+  // itself). Nothing happens outside an engine.
+  static void showNotSaved(QObject* context, const QString& text);
+
   bool isVisible() const { return visible_; }
   QString text() const { return current_.text; }
   Tone tone() const { return current_.tone; }

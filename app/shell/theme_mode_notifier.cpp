@@ -57,7 +57,7 @@ bool ThemeModeNotifier::setMode(Mode mode) {
 
 void ThemeModeNotifier::setThemeMode(Mode mode) {
   if (mode < System || mode > Dark) return;
-  setMode(mode);
+  if (!setMode(mode) && prefs_) emit notSaved(ThemeModeNotifier::tr("Could not save the theme"));
 }
 
 }  // namespace kaltor

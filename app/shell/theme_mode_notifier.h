@@ -47,6 +47,8 @@ class ThemeModeNotifier : public QObject {
 
  signals:
   void themeModeChanged();
+  // A mode the user chose could not be stored (it holds for this run).
+  void notSaved(const QString& text);
 
  private:
   StoreProvider storeProvider_;
