@@ -3,6 +3,7 @@
 #include "athkaar/athkaar_counter.h"
 #include "athkaar/athkaar_surah_entries.h"
 #include "platform/haptics.h"
+#include "shell/announcer.h"
 #include "shell/snack_bar.h"
 
 #include <algorithm>
@@ -33,9 +34,7 @@ void AthkaarReaderController::setContent(AthkaarType type, AthkaarContentPtr con
   content_ = content ? std::move(content) : emptyAthkaarContent();
   const QList<AthkaarCounter*> old = counters_;
   counters_.clear();
-  for (const AthkaarItem& item : content_->items) {
-    counters_.append(new AthkaarCounter(item.repeat, haptics_.data(), this));
-  }
+  for (const AthkaarItem& item : content_->items) counters_.append(makeCounter(item.repeat));
   // The page is set before the models change, so the pager's report of its
   // reset to index 0 is no page change and saves nothing.
   setCurrentPage(0);
@@ -85,12 +84,40 @@ void AthkaarReaderController::pageChanged(int page) {
   if (page < 0 || page >= itemCount() || page == currentPage_) return;
   // The page that is left gets a fresh card when it is shown again.
   if (AthkaarCounter* left = counterAt(currentPage_)) {
-    counters_[currentPage_] = new AthkaarCounter(left->repeat(), haptics_.data(), this);
+    counters_[currentPage_] = makeCounter(left->repeat());
     items_->setCounter(currentPage_, counters_[currentPage_]);
     left->deleteLater();
   }
   setCurrentPage(page);
   if (prefs_) prefs_->savePageIndex(type_, page);
+  emit announcement(spokenItem(page));
+}
+
+AthkaarCounter* AthkaarReaderController::makeCounter(qint64 repeat) {
+  auto* counter = new AthkaarCounter(repeat, haptics_.data(), this);
+  connect(counter, &AthkaarCounter::countChanged, this, [this, counter] { counterChanged(counter); });
+  return counter;
+}
+
+void AthkaarReaderController::counterChanged(AthkaarCounter* counter) {
+  if (counter == counterAt(currentPage_)) emit announcement(spokenCount(*counter));
+}
+
+QString AthkaarReaderController::spokenCount(const AthkaarCounter& counter) {
+  if (counter.count() == 0) return tr("Reset, 0 of %1").arg(counter.repeat());
+  if (counter.done()) return tr("%1 of %2, done").arg(counter.count()).arg(counter.repeat());
+  return tr("%1 of %2").arg(counter.count()).arg(counter.repeat());
+}
+
+QString AthkaarReaderController::spokenItem(int page) const {
+  if (page < 0 || page >= itemCount()) return QString();
+  const AthkaarItem& item = content_->items.at(page);
+  QStringList parts{tr("Item %1 of %2").arg(page + 1).arg(itemCount()), item.text};
+  if (!item.translation.isEmpty()) parts.append(item.translation);
+  parts.append(AthkaarCounter::repeatText(item.repeat));
+  if (const AthkaarCounter* counter = counterAt(page); counter && counter->hasCounterBar())
+    parts.append(tr("%1 of %2").arg(counter->count()).arg(counter->repeat()));
+  return Announcer::sentences(parts);
 }
 
 void AthkaarReaderController::requestMove(int page, int durationMs) { emit moveRequested(page, durationMs); }

@@ -82,6 +82,12 @@ class AthkaarReaderController : public QObject {
   // Returns false when the store write failed (the reader is unchanged).
   Q_INVOKABLE bool applyFont(const QString& id, double size);
 
+  // "1 of 3", "3 of 3, done", "Reset, 0 of 3": the count of a card as said.
+  static QString spokenCount(const AthkaarCounter& counter);
+  // The item of `page` as said when it comes on screen: its place, its
+  // Arabic text, its translation, how often it is said and its count.
+  QString spokenItem(int page) const;
+
  signals:
   void contentChanged();
   void currentPageChanged();
@@ -90,6 +96,9 @@ class AthkaarReaderController : public QObject {
   // The pager should move to `page`: animated over `durationMs`, or at once
   // when it is 0.
   void moveRequested(int page, int durationMs);
+  // What a screen reader should say of a change the user made: the count
+  // after a count, a reset, the item shown after a move.
+  void announcement(const QString& text);
 
  private:
   void setContent(AthkaarType type, AthkaarContentPtr content);
@@ -97,6 +106,8 @@ class AthkaarReaderController : public QObject {
   void restoreFont();
   void setCurrentPage(int page);
   void requestMove(int page, int durationMs);
+  AthkaarCounter* makeCounter(qint64 repeat);
+  void counterChanged(AthkaarCounter* counter);
 
   AthkaarPreferences* prefs_;
   QPointer<Haptics> haptics_;

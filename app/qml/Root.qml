@@ -275,6 +275,9 @@ Rectangle {
 
     SnackBarHost {}
 
+    // The announcements of every screen, for screen readers.
+    AnnouncementRegion {}
+
     // The running guide, above every route, sheet and snack bar.
     TutorialOverlay {}
 

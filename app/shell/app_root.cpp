@@ -1,5 +1,6 @@
 #include "shell/app_root.h"
 
+#include "shell/announcer.h"
 #include "shell/app_theme.h"
 #include "shell/arabic_fonts.h"
 #include "shell/auth_notifier.h"
@@ -55,6 +56,9 @@ AppRoot::AppRoot(QQmlEngine* engine, QString version, Services services)
   router_ = new Router(auth_, this);
   sheets_ = new SheetStack(this);
   snackBar_ = new SnackBar(this);
+  announcer_ = new Announcer(this);
+  // Every message of the snack bar is said as it comes on screen.
+  connect(snackBar_, &SnackBar::presented, announcer_, &Announcer::say);
   connect(auth_, &AuthNotifier::notice, snackBar_, [this](const QString& text) { snackBar_->show(text); });
   connect(themeMode_, &ThemeModeNotifier::notSaved, snackBar_,
           [this](const QString& text) { snackBar_->show(text, SnackBar::Failure, 3000, true); });
@@ -84,6 +88,7 @@ AppRoot::AppRoot(QQmlEngine* engine, QString version, Services services)
   hold(router_);
   hold(sheets_);
   hold(snackBar_);
+  hold(announcer_);
   hold(guideTargets_);
   hold(arabicFonts_);
   hold(icons_);

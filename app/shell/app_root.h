@@ -40,6 +40,7 @@ class PlatformAppearance;
 class Router;
 class SheetStack;
 class SnackBar;
+class Announcer;
 class ThemeModeNotifier;
 class TutorialController;
 
@@ -89,6 +90,7 @@ class AppRoot : public QObject {
   Router* router() const { return router_; }
   SheetStack* sheets() const { return sheets_; }
   SnackBar* snackBar() const { return snackBar_; }
+  Announcer* announcer() const { return announcer_; }
   GuideTargets* guideTargets() const { return guideTargets_; }
   ArabicFonts* arabicFonts() const { return arabicFonts_; }
   Icons* icons() const { return icons_; }
@@ -145,6 +147,7 @@ class AppRoot : public QObject {
   Router* router_ = nullptr;
   SheetStack* sheets_ = nullptr;
   SnackBar* snackBar_ = nullptr;
+  Announcer* announcer_ = nullptr;
   GuideTargets* guideTargets_ = nullptr;
   ArabicFonts* arabicFonts_ = nullptr;
   Icons* icons_ = nullptr;

@@ -61,6 +61,7 @@ void SnackBar::presentNext() {
   ++serial_;
   timer_.start(current_.durationMs);
   emit currentChanged();
+  emit presented(current_.text);
 }
 
 }  // namespace kaltor

@@ -60,6 +60,8 @@ class SnackBar : public QObject {
 
  signals:
   void currentChanged();
+  // A message has come on screen.
+  void presented(const QString& text);
 
  private:
   struct Message {

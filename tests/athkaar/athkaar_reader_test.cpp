@@ -113,6 +113,33 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"upNotHandled", Qt::Key_Up, false, 1, Card::fresh, false, 1, 0}),
     [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
+// What a screen reader is told: the count after each count of the shown
+// card (Enter five times on an item said three times), and the item after
+// a move; a card off screen says nothing.
+TEST(AthkaarReader, SaysTheCountAfterACountAndTheItemAfterAMove) {
+  auto content = std::make_shared<AthkaarContent>(*contentWithRepeats({3, 1, 3}));
+  content->items[0].translation = QStringLiteral("First meaning.");
+  AthkaarReaderController reader(nullptr, nullptr);
+  reader.start(AthkaarType::morning, content);
+  followMoves(reader);
+  QStringList said;
+  QObject::connect(&reader, &AthkaarReaderController::announcement, &reader,
+                   [&said](const QString& text) { said.append(text); });
+  reader.counterAt(2)->increment();
+  EXPECT_TRUE(said.isEmpty());
+  for (int i = 0; i < 5; ++i) reader.handleKey(Qt::Key_Return, false);
+  reader.handleKey(Qt::Key_Left, false);
+  const QStringList expected = {
+      QStringLiteral("1 of 3"),
+      QStringLiteral("2 of 3"),
+      QStringLiteral("3 of 3, done"),
+      QStringLiteral("Reset, 0 of 3"),
+      QStringLiteral("Item 2 of 3. item1. Repeat 1 time"),
+      QStringLiteral("Item 1 of 3. item0. First meaning. Repeat 3 times. 0 of 3"),
+  };
+  EXPECT_EQ(said, expected);
+}
+
 TEST(AthkaarReader, NoItemsHandleNoKey) {
   AthkaarReaderController reader(nullptr, nullptr);
   reader.start(AthkaarType::morning, contentWithRepeats({}, {"036_yaseen.txt"}));

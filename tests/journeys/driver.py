@@ -47,6 +47,17 @@ class JourneyFailure(AssertionError):
     pass
 
 
+def end_process(process, grace=15):
+    """Terminates `process` and waits for it; kills it after `grace` s."""
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(grace)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
 def role_label(role):
     return "a node" if role is None else str(role).replace("ROLE_", "").replace("_", " ").lower()
 
@@ -95,11 +106,7 @@ class Session:
 
     def close(self):
         for process in (self.wm, self.xvfb):
-            process.terminate()
-            try:
-                process.wait(10)
-            except subprocess.TimeoutExpired:
-                process.kill()
+            end_process(process, grace=10)
 
     # --- input through XTest -------------------------------------------------
     def click_at(self, x, y, button=1):
@@ -326,13 +333,7 @@ class Program:
         return [line for line in self.err().splitlines() if SANITIZER_FAULT.search(line)]
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(15)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        end_process(self.process)
         self._stderr.close()
 
     def cleanup(self):
@@ -531,6 +532,90 @@ class Program:
                 return chain
             chain.append(entry)
         raise JourneyFailure(f"Tab never came back to {first} after {limit} presses")
+
+
+class Listener:
+    """Orca, the screen reader, listening to the programs of the session.
+
+    It runs in the journey's D-Bus session and accessibility bus, with a
+    home and settings of its own and no speech engine: with its debug log
+    on, every utterance is a line "SPEECH OUTPUT: '...'" of the log, in the
+    order spoken. Orca writes that log through a buffer that it never
+    flushes, so an idle Orca would keep its last words back: the log goes to
+    a terminal (a pseudo-terminal read here), which Python writes line by
+    line. A journey marks where it is, acts, and waits for words said after
+    the mark."""
+
+    UTTERANCE = re.compile(r"SPEECH OUTPUT: '(.*?)' ?\{'established", re.S)
+
+    def __init__(self):
+        import pty
+        import threading
+        import tty
+        self.home = tempfile.mkdtemp(prefix="kaltor-orca-")
+        prefs = os.path.join(self.home, "prefs")
+        os.makedirs(prefs)
+        env = dict(os.environ, HOME=self.home,
+                   XDG_CONFIG_HOME=os.path.join(self.home, "config"),
+                   XDG_DATA_HOME=os.path.join(self.home, "data"),
+                   XDG_CACHE_HOME=os.path.join(self.home, "cache"))
+        self._log = []
+        self._lock = threading.Lock()
+        master, terminal = pty.openpty()
+        tty.setraw(terminal)
+        self.process = subprocess.Popen(
+            ["orca", "--replace", "-u", prefs, "--debug-file=/dev/stdout"],
+            env=env, stdin=subprocess.DEVNULL, stdout=terminal, stderr=subprocess.DEVNULL)
+        os.close(terminal)
+        self._reader = threading.Thread(target=self._read, args=(master,), daemon=True)
+        self._reader.start()
+        self.wait_said("Screen reader on", since=0)
+
+    def _read(self, master):
+        while True:
+            try:
+                chunk = os.read(master, 65536)
+            except OSError:  # the terminal closed with Orca
+                break
+            if not chunk:
+                break
+            with self._lock:
+                self._log.append(chunk)
+        os.close(master)
+
+    def log(self):
+        with self._lock:
+            return b"".join(self._log).decode("utf-8", errors="replace")
+
+    def utterances(self):
+        """Everything said so far, in order."""
+        return self.UTTERANCE.findall(self.log())
+
+    def mark(self):
+        """Where the listener is now: the count of utterances so far."""
+        return len(self.utterances())
+
+    def said(self, since):
+        return self.utterances()[since:]
+
+    def wait_said(self, text, since, timeout=TIMEOUT):
+        """Waits until an utterance after `since` holds `text`; returns it."""
+        def heard():
+            if self.process.poll() is not None:
+                raise JourneyFailure(f"orca exited with {self.process.returncode}")
+            for words in self.said(since):
+                if text in words:
+                    return words
+            return None
+        try:
+            return wait_until(heard, f"Orca to say {text!r}", timeout)
+        except JourneyFailure:
+            raise JourneyFailure(f"Orca never said {text!r}; it said {self.said(since)}")
+
+    def close(self):
+        end_process(self.process)
+        self._reader.join(5)
+        shutil.rmtree(self.home, ignore_errors=True)
 
 
 def controls_of(program, root=None):

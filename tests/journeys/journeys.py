@@ -495,15 +495,8 @@ def keys_duas(ctx):
 # ---------------------------------------------------------------------------
 
 def named(node):
-    """A control's name, or for a password field (which Qt 6.4 never names)
-    the name of the group around it, its label."""
-    if node.name.strip():
-        return node.name
-    if node.role == roles().ROLE_PASSWORD_TEXT:
-        parent = node.acc.parent
-        if parent is not None and (parent.name or "").strip():
-            return parent.name
-    return ""
+    """A control's name."""
+    return node.name
 
 
 def screen_controls(p, label, report):
@@ -627,6 +620,85 @@ def tab_order(ctx):
 
 
 # ---------------------------------------------------------------------------
+# What assistive technology is given and what a screen reader says
+# ---------------------------------------------------------------------------
+
+def exposing(p, secret):
+    """Every node of the window, hidden ones too, whose name, description or
+    text holds `secret`."""
+    found = []
+    for node in p.walk(showing=False):
+        try:
+            if secret in node.name or secret in node.description or secret in node.text():
+                found.append(node)
+        except Exception:
+            continue
+    return found
+
+
+@journey("password_fields", "sign-in, sign-up, reset: a password field exposes its role and name, never its text")
+def password_fields(ctx):
+    R = roles()
+    from driver import wait_until
+    secret = "Qz7secret"
+    screens = [
+        ("kaltor:///login", ["Password"]),
+        ("kaltor:///signup", ["Password", "Confirm Password"]),
+        ("kaltor://x/password/reset?token=t&email=a%40b.cd", ["New Password", "Confirm New Password"]),
+    ]
+    for link, labels in screens:
+        p = ctx.start(prefs=ALL_SEEN, args=[link])
+        fields = wait_until(lambda: len(p.find_all(R.ROLE_PASSWORD_TEXT)) == len(labels)
+                            and p.find_all(R.ROLE_PASSWORD_TEXT), f"{len(labels)} password fields on {link}")
+        check([f.name for f in fields] == labels, f"{link}: the password fields are named {[f.name for f in fields]}")
+        for field in fields:
+            p.click(field)
+            wait_until(lambda: p.focused() is not None and p.focused().name == field.name, f"{field.name} focused")
+            look = p.session.grab(*field.extents())
+            p.type_text(secret)
+            # The dots are drawn: the keys reached the field.
+            wait_until(lambda: p.session.grab(*field.extents()) != look, f"{field.name} to show what was typed")
+            check(field.role == R.ROLE_PASSWORD_TEXT and field.text() == ""
+                  and field.acc.queryText().characterCount == 0, f"{link}: {field.name} exposes its text")
+        check(not exposing(p, secret), f"{link}: the password is exposed by {exposing(p, secret)}")
+        # Shown on screen, it is still not exposed.
+        for toggle in p.find_all(R.ROLE_PUSH_BUTTON, "Show password"):
+            p.click(toggle)
+        wait_until(lambda: not p.find_all(R.ROLE_PUSH_BUTTON, "Show password"), "the passwords shown")
+        fields = p.find_all(R.ROLE_PASSWORD_TEXT)
+        check([f.name for f in fields] == labels, f"{link}: shown, the fields are {fields}")
+        check(not exposing(p, secret), f"{link}: shown, the password is exposed by {exposing(p, secret)}")
+
+
+def athkaar_items(ctx, category):
+    """The items of an athkaar category as the program reads them, in order."""
+    path = os.path.join(os.path.dirname(ctx.binary), "data", "app_assets", "assets", "json",
+                        f"athkaar-{category}.json")
+    with open(path, encoding="utf-8") as f:
+        return sorted(json.load(f)["athkaar"], key=lambda item: item.get("order", 0))
+
+
+@journey("heard", "Orca: the athkaar reader reads one item on arrival and says the count after a count")
+def heard(ctx):
+    from driver import wait_until
+    listener = ctx.listen()
+    since = listener.mark()
+    # The first morning item said more than once.
+    items = athkaar_items(ctx, "morning")
+    page = next(i for i, item in enumerate(items) if item.get("repeat", 1) > 1)
+    repeat = items[page]["repeat"]
+    p = ctx.start(prefs=dict(ALL_SEEN, athkaar_page_index_morning=page))
+    wait_until(lambda: position(p) and position(p).startswith(f"{page + 1} / "), "the item")
+    listener.wait_said(f"Morning athkaar, item {page + 1} of {len(items)}", since)
+    listener.wait_said(f"Repeat {repeat} times", since)
+    arrival = " ".join(listener.said(since))
+    check(arrival.count("Repeat ") == 1, f"on arrival Orca read more than the one item: {arrival}")
+    since = listener.mark()
+    p.key("Return")
+    listener.wait_said(f"1 of {repeat}", since)
+
+
+# ---------------------------------------------------------------------------
 
 class Context:
     """The session of one journey and the program runs in it."""
@@ -638,7 +710,14 @@ class Context:
         self.session = driver.Session()
         self.program = None
         self.home = None
+        self.listener = None
         self.faults = []
+
+    def listen(self):
+        """Starts Orca in the session (once): what it says from now on."""
+        if self.listener is None:
+            self.listener = self.driver.Listener()
+        return self.listener
 
     def start(self, prefs=None, args=(), env=None):
         self.stop()
@@ -668,6 +747,8 @@ class Context:
 
     def close(self):
         self.stop()
+        if self.listener is not None:
+            self.listener.close()
         self.session.close()
         if self.home:
             import shutil

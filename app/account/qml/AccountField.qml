@@ -17,10 +17,6 @@ Column {
     property int inputHints: Qt.ImhNone
 
     spacing: 4
-    // Qt 6.4 gives a password TextField no accessible name whatever is set
-    // on it: the field's group carries its label instead.
-    Accessible.role: Accessible.Grouping
-    Accessible.name: label
 
     AppText {
         text: field.label
@@ -42,6 +38,10 @@ Column {
         bottomPadding: 14
         selectByMouse: true
         Accessible.name: field.label
+        // A password is exposed by its role and name only, never its text,
+        // shown or not (Qt 6.4 would expose it and drop the name).
+        AccessibleExtra.secret: field.password
+        AccessibleExtra.name: field.password ? field.label : ""
         background: Rectangle {
             radius: 12
             color: AppTheme.inputFill

@@ -81,6 +81,7 @@ GlassCard {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
                 Accessible.description: qsTr("Arabic")
+                AccessibleExtra.language: "ar"
                 Layout.fillWidth: true
                 Layout.preferredHeight: implicitHeight
                 text: card.text

@@ -39,6 +39,7 @@ FocusScope {
         target: view.reader
         function onMoveRequested(page: int, durationMs: int) { view.moveTo(page, durationMs) }
         function onContentChanged() { view.moveTo(0, 0) }
+        function onAnnouncement(text: string) { if (view.visible) Announcer.say(text) }
     }
 
     // Animated over `durationMs`, or a jump when it is 0. The pager reports
@@ -161,6 +162,10 @@ FocusScope {
                         required property AthkaarCounter counter
                         width: pager.width
                         height: pager.height
+                        // One item at a time: the pages the pager keeps
+                        // beside the current one are not exposed.
+                        Accessible.role: Accessible.Pane
+                        AccessibleExtra.hidden: !page.ListView.isCurrentItem
 
                         AthkaarItemCard {
                             objectName: "athkaarCard_" + page.index
