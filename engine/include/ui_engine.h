@@ -116,7 +116,9 @@ UI_ENGINE_EXPORT unsigned int UiEngineGetDpiForMonitor(UiNativeMonitor monitor);
 UI_ENGINE_EXPORT void UiViewSetTitle(UiViewRef view, const char* title);
 UI_ENGINE_EXPORT void UiViewShow(UiViewRef view);
 /* Runs the engine's event loop until the view's window is closed; returns
- * the loop's exit code. */
+ * the loop's exit code. On Unix, while a view controller exists, SIGTERM and
+ * SIGINT close its window as the user would, so the loop ends and the program
+ * leaves main() normally. */
 UI_ENGINE_EXPORT int UiEngineRunEventLoop(UiEngineRef engine);
 
 /* For a host that does not start: shows `text` (UTF-8, plain text) in a

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "gui_application.h"
+#include "termination_signals.h"
 
 namespace ui {
 namespace {
@@ -58,6 +59,18 @@ const QQuickItem* findDrawnItem(const QQuickItem* under, const QString& name) {
 
 }  // namespace
 
+// SIGTERM or SIGINT: every view is closed as by its window's close button,
+// which ends the event loop. Should a view stay open (its close refused, or
+// never shown), the loop is ended all the same.
+void ViewController::closeEveryView() {
+  bool allClosed = true;
+  for (ViewController* c : liveControllers()) {
+    if (c->view_ && !c->view_->wasClosed()) c->view_->close();
+    if (c->view_ && !c->view_->wasClosed()) allClosed = false;
+  }
+  if (!allClosed) QCoreApplication::quit();
+}
+
 ViewController::ViewController() = default;
 
 std::unique_ptr<ViewController> ViewController::create(int width, int height, const UiEngineProperties& properties,
@@ -65,6 +78,8 @@ std::unique_ptr<ViewController> ViewController::create(int width, int height, co
   std::unique_ptr<ViewController> controller(new ViewController());
   if (!controller->start(width, height, properties, error)) return nullptr;
   liveControllers().insert(controller.get());
+  takeTerminationSignals(&ViewController::closeEveryView);
+  controller->tookSignals_ = true;
   return controller;
 }
 
@@ -77,6 +92,7 @@ ViewController* ViewController::running(UiEngineRef engine) {
 
 ViewController::~ViewController() {
   liveControllers().remove(this);
+  if (tookSignals_) releaseTerminationSignals();
   // The view first: it stops the render thread and releases the root items
   // before the QML engine and the channels they may use.
   delete view_.data();

@@ -63,6 +63,7 @@ class ViewController : public QObject {
   bool start(int width, int height, const UiEngineProperties& properties, QString* error);
   void onFrameDrawn(quint64 frame);
   void onFirstFrame();
+  static void closeEveryView();
 
   UiEngine_ engineRef_{this};
   UiView_ viewRef_{this};
@@ -79,6 +80,8 @@ class ViewController : public QObject {
   void* nextFrameUserData_ = nullptr;
   quint64 nextFrameAfter_ = 0;
   bool firstFrameSeen_ = false;
+  // While it lives, SIGTERM and SIGINT close the views (termination_signals.h).
+  bool tookSignals_ = false;
 };
 
 }  // namespace ui

@@ -6,7 +6,7 @@
 // service no longer accepts is said once; a start link restores the sign-in
 // as the splash does.
 #include "account_test_support.h"
-#include "qml_faults.h"
+#include "real_program.h"
 #include "scripted_server.h"
 
 #include <QDirIterator>
@@ -88,15 +88,7 @@ class AccountEndToEndTest : public ::testing::Test {
     QObject::connect(&process, &QProcess::readyReadStandardOutput, [this] { out += process.readAllStandardOutput(); });
     QObject::connect(&process, &QProcess::readyReadStandardError, [this] { err += process.readAllStandardError(); });
   }
-  void TearDown() override {
-    if (process.state() != QProcess::NotRunning) {
-      process.kill();
-      process.waitForFinished(5000);
-    }
-    err += process.readAllStandardError();
-    for (const QString& fault : test::qmlFaultsIn(QString::fromUtf8(err)))
-      ADD_FAILURE() << "a QML fault of ours in kaltor: " << fault.toStdString();
-  }
+  void TearDown() override { stop(); }
 
   // Sends one command line and waits for a reply line starting with `expect`.
   bool command(const QByteArray& line, const QByteArray& expect, int ms = test::kHangGuardMs) {
@@ -189,15 +181,21 @@ class AccountEndToEndTest : public ::testing::Test {
     process.setProcessChannelMode(QProcess::SeparateChannels);
     out.clear();
     err.clear();
+    stopped = false;
     process.start(QStringLiteral(KALTOR_BIN_DIR "/kaltor"), arguments);
     ASSERT_TRUE(process.waitForStarted(10000));
   }
-  // Ends the program and waits until the server has seen each of its
-  // connections close, so every request it sent is counted before the next
-  // start (the server reads on this thread's event loop).
+  // Ends the run (once) as a closed window ends it, with no fault in its
+  // output, and waits until the server has seen each of its connections
+  // close, so every request it sent is counted before the next start (the
+  // server reads on this thread's event loop).
   void stop() {
-    process.kill();
-    process.waitForFinished(test::kHangGuardMs);
+    if (stopped) return;
+    stopped = true;
+    if (const QString wrong = test::endAsAWindowClose(process); !wrong.isEmpty())
+      ADD_FAILURE() << "kaltor: " << wrong.toStdString();
+    err += process.readAllStandardError();
+    test::expectNoFaultsIn(QString::fromUtf8(err));
     EXPECT_TRUE(test::waitUntil([&] { return server.openCount() == 0; })) << server.openCount() << " still open";
   }
 
@@ -207,6 +205,8 @@ class AccountEndToEndTest : public ::testing::Test {
   QProcess process;
   QByteArray out;
   QByteArray err;
+  // Whether the current run was ended and its output looked at.
+  bool stopped = true;
 };
 
 TEST_F(AccountEndToEndTest, SignInThenAReaderSizeChangeIsUploadedAndARestartRestoresTheSignIn) {

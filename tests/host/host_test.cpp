@@ -12,7 +12,10 @@
 
 #include <ostream>
 
+#include <signal.h>
+
 #include "common_test_support.h"
+#include "real_program.h"
 
 namespace {
 
@@ -63,6 +66,7 @@ class HostTest : public ::testing::Test {
     if (!r.finished) process.kill();
     r.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     r.err = QString::fromUtf8(process.readAllStandardError());
+    kaltor::test::expectNoFaultsIn(r.err);
     return r;
   }
 
@@ -116,6 +120,44 @@ TEST_F(HostTest, OpensTheKaltorWindowPassesArgumentsAndExitsZeroWhenClosed) {
   EXPECT_EQ(lines.mid(0, expected.size()), expected);
   EXPECT_TRUE(lines.last().startsWith(QStringLiteral("display_info.getScreens=ok:"))) << lines.last().toStdString();
 }
+
+// SIGTERM and SIGINT end the program as a closed window does: the event loop
+// ends, the application hears that it is quitting, and the program exits 0
+// by itself (not killed by the signal), so what runs at a normal exit runs.
+class HostSignalTest : public HostTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(HostSignalTest, EndsTheProgramAsAWindowCloseDoes) {
+  layOut(App::Fixture);
+  QProcess process;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
+  env.insert(QStringLiteral("KALTOR_STARTUP_TIMING"), QStringLiteral("1"));
+  process.setProcessEnvironment(env);
+  process.start(dir.filePath(QStringLiteral("kaltor")), QStringList());
+  QString err;
+  ASSERT_TRUE(kaltor::test::waitUntil([&] {
+    process.waitForReadyRead(50);
+    err += QString::fromUtf8(process.readAllStandardError());
+    return err.contains(QStringLiteral("startup: first frame after")) || process.state() == QProcess::NotRunning;
+  })) << err.toStdString();
+  ASSERT_EQ(process.state(), QProcess::Running) << err.toStdString();
+
+  ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), GetParam()), 0);
+  const bool ended = process.waitForFinished(kaltor::test::kHangGuardMs);
+  if (!ended) process.kill();
+  err += QString::fromUtf8(process.readAllStandardError());
+  ASSERT_TRUE(ended) << err.toStdString();
+  EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << err.toStdString();
+  EXPECT_EQ(process.exitCode(), 0) << err.toStdString();
+  EXPECT_TRUE(err.contains(QStringLiteral("fixture: quitting"))) << err.toStdString();
+  kaltor::test::expectNoFaultsIn(err);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, HostSignalTest, ::testing::Values(SIGTERM, SIGINT),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(info.param == SIGTERM ? "SIGTERM" : "SIGINT");
+                         });
 
 TEST_F(HostTest, StartupTimingIsPrintedOnlyWhenAsked) {
   layOut(App::Fixture);

@@ -26,13 +26,15 @@ from Xlib.ext import xtest
 # The slowest machine this runs on is a busy 2-core box: every wait has room.
 TIMEOUT = float(os.environ.get("KALTOR_JOURNEY_TIMEOUT", "30"))
 
-# A warning of our own QML modules fails the journey.
+# A warning of our own QML modules fails the journey, and so does a call of
+# ours that Qt refused (as tests/support/qml_faults.h has them).
 QML_FAULT = re.compile(
     r"qrc:/qt/qml/Kaltor/.*(TypeError|ReferenceError|Binding loop detected|Unable to assign|"
-    r"is not a function|Cannot read property|Cannot call method)")
-# So does a report of AddressSanitizer or UBSan when the program is built with
-# them (scripts/test runs the journeys on its sanitizer tree).
-SANITIZER_FAULT = re.compile(r"ERROR: AddressSanitizer|ERROR: LeakSanitizer|: runtime error: ")
+    r"is not a function|Cannot read property|Cannot call method)|"
+    r"qt\.core\.qobject\.connect: |QQuickStyle::setStyle\(\) must be called before loading QML")
+# So does a report of AddressSanitizer, LeakSanitizer or UBSan when the program
+# is built with them (scripts/test runs the journeys on its sanitizer tree).
+SANITIZER_FAULT = re.compile(r"ERROR: AddressSanitizer|ERROR: LeakSanitizer|: runtime error: |SUMMARY: \w+Sanitizer")
 
 INTERACTIVE_ROLES = {
     pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_CHECK_BOX,
@@ -330,11 +332,34 @@ class Program:
         return [line for line in self.err().splitlines() if QML_FAULT.search(line)]
 
     def sanitizer_faults(self):
-        return [line for line in self.err().splitlines() if SANITIZER_FAULT.search(line)]
+        """The sanitizer reports in the program's output, each first line with
+        the rest of the output after it (the stacks)."""
+        lines = self.err().splitlines()
+        for i, line in enumerate(lines):
+            if SANITIZER_FAULT.search(line):
+                return ["\n".join(lines[i:])[:30000]]
+        return []
 
     def stop(self):
-        end_process(self.process)
+        """Ends the program as a closed window ends it (SIGTERM: it closes
+        its window and leaves its event loop, so LeakSanitizer runs at its
+        exit). Returns what went wrong: nothing when it then exited by itself
+        with 0."""
+        wrong = []
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(TIMEOUT)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+                wrong.append(f"kaltor did not end within {TIMEOUT:.0f} s of SIGTERM and was killed")
+        code = self.process.returncode
+        if code != 0 and not wrong:
+            how = f"by signal {-code}" if code < 0 else f"with {code}"
+            wrong.append(f"kaltor ended {how}, not by itself with 0")
         self._stderr.close()
+        return wrong
 
     def cleanup(self):
         if self.owns_home:

@@ -1,10 +1,14 @@
 // The real `kaltor` program of the build, run by tests that need the whole
-// application: offscreen, with a home and runtime folder of its own. A QML
-// fault of ours in its standard error fails the test (qml_faults.h).
+// application: offscreen, with a home and runtime folder of its own, and
+// with the test tree's route log on. A run still going at the end is ended
+// as a closed window ends it (SIGTERM), and must then exit 0 by itself. A
+// QML fault of ours (qml_faults.h) or a sanitizer report in its standard
+// error fails the test.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include "common_test_support.h"
 #include "qml_faults.h"
 
 #include <sys/stat.h>
@@ -14,12 +18,54 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
 namespace kaltor::test {
 
 inline const QString kProgram = QStringLiteral(KALTOR_BIN_DIR "/kaltor");
+
+// The lines of a program's output that report a fault found by
+// AddressSanitizer, LeakSanitizer or UndefinedBehaviorSanitizer (the test
+// tree builds every program with them).
+inline QStringList sanitizerReportsIn(const QString& output) {
+  static const QRegularExpression report(
+      QStringLiteral("ERROR: AddressSanitizer|ERROR: LeakSanitizer|: runtime error: |SUMMARY: \\w+Sanitizer"));
+  QStringList lines;
+  for (const QString& line : output.split(QLatin1Char('\n'))) {
+    if (report.match(line).hasMatch()) lines << line;
+  }
+  return lines;
+}
+
+// What a test says about a program's output: each QML fault of ours and
+// each sanitizer report fails it.
+inline void expectNoFaultsIn(const QString& output, const char* program = "kaltor") {
+  for (const QString& fault : qmlFaultsIn(output)) ADD_FAILURE() << "a QML fault of ours in " << program << ": " << fault.toStdString();
+  if (const QStringList reports = sanitizerReportsIn(output); !reports.isEmpty()) {
+    // The whole report from its first line: the stacks follow it.
+    ADD_FAILURE() << "a sanitizer report in " << program << "'s output:\n"
+                  << output.mid(output.indexOf(reports.first())).left(30000).toStdString();
+  }
+}
+
+// Ends a running program as a closed window ends it (SIGTERM: it closes its
+// window and leaves its event loop) and waits for it. Empty when it then
+// exited by itself with 0; otherwise what went wrong (it is killed when it
+// does not end within the hang guard).
+inline QString endAsAWindowClose(QProcess& process) {
+  if (process.state() == QProcess::NotRunning) return {};
+  process.terminate();  // SIGTERM
+  if (!process.waitForFinished(kHangGuardMs)) {
+    process.kill();
+    process.waitForFinished(kHangGuardMs);
+    return QStringLiteral("it did not end within %1 ms of SIGTERM and was killed").arg(kHangGuardMs);
+  }
+  if (process.exitStatus() != QProcess::NormalExit) return QStringLiteral("it was ended by SIGTERM instead of closing");
+  if (process.exitCode() != 0) return QStringLiteral("it exited with %1 after SIGTERM").arg(process.exitCode());
+  return {};
+}
 
 // One run of the real program under `root` (home, data and runtime
 // folder), with "NAME=value" entries added to its environment; its standard
@@ -63,11 +109,15 @@ class RealProgram {
     process_.start(kProgram, arguments);
   }
   ~RealProgram() {
-    if (process_.state() != QProcess::NotRunning) {
-      process_.kill();
-      process_.waitForFinished(5000);
-    }
-    for (const QString& fault : qmlFaultsIn(err())) ADD_FAILURE() << "a QML fault of ours in kaltor: " << fault.toStdString();
+    stop();
+    expectNoFaultsIn(err());
+  }
+
+  // Ends the program, when it still runs, as a closed window ends it; it
+  // must exit 0 by itself (a test failure otherwise).
+  void stop() {
+    if (const QString wrong = endAsAWindowClose(process_); !wrong.isEmpty())
+      ADD_FAILURE() << "kaltor: " << wrong.toStdString() << "\n" << err().toStdString();
   }
 
   // Waits until standard error holds `text`; false after `ms`.

@@ -6,6 +6,10 @@ import Kaltor.Shell
 // It moves itself into the window's overlay layer once it is in a window.
 // It only shows text, so it takes no input: over a modal sheet the overlay
 // would otherwise swallow the mouse wheel meant for the sheet.
+// The move waits until the change that brought the window is over: Qt tells
+// the items of a parent about their new window one after the other, and an
+// item that leaves the parent then makes Qt skip its next sibling, which
+// never joins the window (and its scene-graph node is never freed).
 Item {
     id: host
     readonly property var hostWindow: Window.window
@@ -20,8 +24,8 @@ Item {
         if (hostWindow && Overlay.overlay && parent !== Overlay.overlay)
             parent = Overlay.overlay
     }
-    onHostWindowChanged: moveToOverlay()
-    Component.onCompleted: moveToOverlay()
+    onHostWindowChanged: Qt.callLater(moveToOverlay)
+    Component.onCompleted: Qt.callLater(moveToOverlay)
 
     // A floating bar rises above an open sheet: it never covers the
     // sheet's buttons ("Done").

@@ -10,6 +10,8 @@
 //                                plug-ins, was answered)
 //   --close-after-first-frame    closes the window after the first frame (and
 //                                after the report)
+// When the program is about to quit it writes "fixture: quitting" to stderr.
+#include <QCoreApplication>
 #include <QFile>
 #include <QObject>
 #include <QPointer>
@@ -20,6 +22,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -118,6 +121,11 @@ extern "C" __attribute__((visibility("default"))) int ui_app_main(const ui::AppC
         QStringLiteral("kaltor/window_manager"), QStringLiteral("getSize"), {}, [run](const ui::MethodResponse& r) {
           run->entryCall = QStringLiteral("entry.window_manager.getSize=") + FixtureRun::describe(r);
         });
+
+  QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, view, [] {
+    std::fprintf(stderr, "fixture: quitting\n");
+    std::fflush(stderr);
+  });
 
   auto started = std::make_shared<bool>(false);
   QObject::connect(
