@@ -4,7 +4,6 @@
 #include "shell/app_root.h"
 #include "shell/deep_link_service.h"
 #include "shell/platform_appearance.h"
-#include "shell/route_log_hook.h"
 #include "shell/router.h"
 #include "shell/snack_bar.h"
 #include "shell/version.h"
@@ -14,8 +13,9 @@
 #include "account/account.h"
 #include "account/account_actions.h"
 #include "account/account_auth_notifier.h"
-#ifdef KALTOR_ACCOUNT_TEST_HOOK
+#ifdef KALTOR_TEST_HOOKS
 #include "account/account_test_hook.h"
+#include "shell/route_log_hook.h"
 #endif
 #include "content/surah_catalog.h"
 #include "data_export/data_export_service.h"
@@ -188,8 +188,8 @@ extern "C" __attribute__((visibility("default"))) int ui_app_main(const ui::AppC
   const QString version = versionFromProductVersion(buildProductVersion());
   AppRoot* root = AppRoot::install(context->qmlEngine, version, std::move(services));
   AccountActions::install(context->qmlEngine, &app->accountActions_);
-#ifdef KALTOR_ACCOUNT_TEST_HOOK
-  // Builds with the tests only: the end-to-end test's driver on standard input.
+#ifdef KALTOR_TEST_HOOKS
+  // A test tree only: the end-to-end test's driver on standard input.
   account_test_hook::LocalEdits edits;
   edits.readerFontSize = [prefs = &app->prefs_, upload = app->account_.uploadHook()](double size) {
     QuranReaderSettingsStore store(*prefs, upload);
@@ -229,7 +229,10 @@ extern "C" __attribute__((visibility("default"))) int ui_app_main(const ui::AppC
     for (const auto& e : view->errors()) qCWarning(lcApp).noquote() << e.toString();
     return 1;
   }
+#ifdef KALTOR_TEST_HOOKS
+  // A test tree only: the route log of the tests that run the program.
   installRouteLogIfRequested(root->router());
+#endif
 
   // Links are listened for, and the start link routed, once, after the
   // first frame; rebuilds of the frame (theme changes) never start it again.

@@ -7,12 +7,9 @@ build="${KALTOR_BUILD_DIR:-$root/build}"
 jobs="$(nproc 2>/dev/null || echo 2)"
 
 # kaltor_build <folder> [cmake options...]
-# The end-to-end account test needs the test driver in app.so (on with the
-# tests; named here so that a cached setting cannot turn it off).
 kaltor_build() {
   local dir="$1"
   shift
-  cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="${KALTOR_BUILD_TYPE:-RelWithDebInfo}" \
-    -DKALTOR_ACCOUNT_TEST_HOOK=ON "$@" >/dev/null
+  cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="${KALTOR_BUILD_TYPE:-RelWithDebInfo}" "$@" >/dev/null
   cmake --build "$dir" --parallel "$jobs"
 }

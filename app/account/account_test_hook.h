@@ -2,9 +2,8 @@
 // end-to-end test that runs the real program against a local service. It
 // only starts when KALTOR_ACCOUNT_TEST_HOOK=1 and the account origin is a
 // loopback origin given through the environment, so a normal run, and any
-// run against a real service, never has it; and app.so carries it only when
-// built with KALTOR_ACCOUNT_TEST_HOOK (on in builds with the tests, off in
-// release builds).
+// run against a real service, never has it; and app.so carries it only in a
+// test tree (KALTOR_BUILD_TESTS; the plain tree of scripts/run has none).
 //
 //   login <email> <password>   -> "login true" / "login false <message>"
 //   reader-font-size <size>    -> "saved true" / "saved false" (the reader settings saved as the reader does)

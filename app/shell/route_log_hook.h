@@ -2,6 +2,7 @@
 // environment, every change of the router's location writes "route: <path>"
 // to standard error. Only the path is written, never the query (reset and
 // deletion links carry tokens there). Without the variable nothing happens.
+// Only a test tree (KALTOR_BUILD_TESTS) has it in app.so.
 #pragma once
 
 namespace kaltor {
