@@ -3,6 +3,7 @@
 
     journeys.py --program build/bin/kaltor NAME     runs one journey
     journeys.py --list                              lists the journeys
+    journeys.py --check-tools                       fails when a tool they need is missing
 
 Each journey runs in its own session (Xvfb, openbox, a private accessibility
 bus: run it under dbus-run-session). It fails on any QML warning of our
@@ -16,6 +17,26 @@ import sys
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+
+# What the journeys need besides the program: the programs they start, the
+# Python modules of the driver, and the accessibility bus that D-Bus starts.
+TOOLS = ["dbus-run-session", "Xvfb", "openbox"]
+MODULES = ["pyatspi", "Xlib"]
+DBUS_SERVICES = ["org.a11y.Bus"]
+
+
+def missing_tools():
+    import importlib.util
+    import shutil
+    missing = [tool for tool in TOOLS if shutil.which(tool) is None]
+    missing += [f"the Python module {m}" for m in MODULES if importlib.util.find_spec(m) is None]
+    folders = [os.path.join(d, "dbus-1/services")
+               for d in os.environ.get("XDG_DATA_DIRS", "/usr/local/share:/usr/share").split(":") if d]
+    for service in DBUS_SERVICES:
+        if not any(os.path.exists(os.path.join(f, service + ".service")) for f in folders):
+            missing.append(f"the D-Bus service {service}")
+    return missing
+
 
 ALL_SEEN = {"tutorial_seen_athkaar": True, "tutorial_seen_quran": True, "tutorial_seen_duas": True}
 # Not signed in: the sign-in screens stay reachable. The home section and
@@ -741,7 +762,7 @@ class Context:
 
     def stop(self):
         if self.program is not None:
-            self.program.stop()
+            self.faults += self.program.stop()
             self.faults += self.program.qml_faults() + self.program.sanitizer_faults()
             self.program = None
 
@@ -791,10 +812,17 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--program")
     parser.add_argument("--list", action="store_true")
+    parser.add_argument("--check-tools", action="store_true")
     parser.add_argument("names", nargs="*")
     options = parser.parse_args()
     if options.list:
         print(";".join(JOURNEYS))
+        return 0
+    if options.check_tools:
+        missing = missing_tools()
+        if missing:
+            print("missing: " + ", ".join(missing))
+            return 1
         return 0
     outer = in_own_session()
     if outer is not None:
@@ -810,7 +838,8 @@ def main():
             function(ctx)
             ctx.stop()
             if ctx.faults:
-                raise AssertionError("QML warnings of our modules or sanitizer reports:\n  " + "\n  ".join(ctx.faults))
+                raise AssertionError("the program did not end cleanly, or QML warnings of our modules or "
+                                     "sanitizer reports:\n  " + "\n  ".join(ctx.faults))
             print(f"  passed in {time.monotonic() - started:.1f} s")
         except Exception as error:
             status = 1

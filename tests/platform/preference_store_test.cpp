@@ -518,7 +518,8 @@ QString fileWithoutReadPermission(const QString& path) {
   QFile::setPermissions(path, QFileDevice::Permissions());
   QFile probe(path);
   if (probe.open(QIODevice::ReadOnly)) {
-    return QStringLiteral("permission bits do not bind for root; the /proc/self/mem case covers a read error");
+    return QLatin1String(test::kRootIgnoresPermissionBits) +
+           QStringLiteral(": an unreadable file is read (the ReadError case covers a read error)");
   }
   return {};
 }
@@ -677,8 +678,9 @@ TEST_F(PreferenceStoreTest, MissingFileIsAnEmptyStoreAndIsNotCreatedByReading) {
 
 struct WriteFailureCase {
   const char* name;
-  // Makes writes to `file` fail; false when this machine cannot (test skipped).
-  std::function<bool(const QString& file)> breakWrites;
+  // Makes writes to `file` fail; why this machine cannot (the case skips),
+  // or nothing.
+  std::function<QString(const QString& file)> breakWrites;
   bool fileStillReadable;
 };
 void PrintTo(const WriteFailureCase& c, std::ostream* os) { *os << c.name; }
@@ -690,8 +692,8 @@ TEST_P(FailedPreferenceWrite, IsReportedAndKeepsTheOldValues) {
   PreferenceStore store(file);
   ASSERT_TRUE(store.setString("theme_mode", "dark"));
   ASSERT_TRUE(store.setStringList("list", {"a"}));
-  if (!GetParam().breakWrites(file)) {
-    GTEST_SKIP() << "cannot make writes fail this way here (permission bits do not bind for root)";
+  if (const QString cannot = GetParam().breakWrites(file); !cannot.isEmpty()) {
+    GTEST_SKIP() << cannot.toStdString();
   }
   LogCapture log;
 
@@ -712,10 +714,10 @@ TEST_P(FailedPreferenceWrite, IsReportedAndKeepsTheOldValues) {
   }
 }
 
-bool makeFolderReadOnly(const QString& file) {
+QString makeFolderReadOnly(const QString& file) {
   const QString folder = QFileInfo(file).absolutePath();
   if (!QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner)) {
-    return false;
+    return QStringLiteral("cannot change the folder's permissions");
   }
   // Root writes through the bits; find out whether they bind here.
   QFile probe(QDir(folder).filePath(QStringLiteral("probe")));
@@ -723,20 +725,22 @@ bool makeFolderReadOnly(const QString& file) {
     probe.close();
     probe.remove();
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return false;
+    return QLatin1String(test::kRootIgnoresPermissionBits) + QStringLiteral(": a read-only folder takes writes");
   }
-  return true;
+  return {};
 }
 
-bool replaceFileWithFolder(const QString& file) { return QFile::remove(file) && QDir().mkdir(file); }
+QString replaceFileWithFolder(const QString& file) {
+  return QFile::remove(file) && QDir().mkdir(file) ? QString() : QStringLiteral("cannot put a folder in its place");
+}
 
-bool replaceFolderWithFile(const QString& file) {
+QString replaceFolderWithFile(const QString& file) {
   const QString folder = QFileInfo(file).absolutePath();
   if (!QDir(folder).removeRecursively()) {
-    return false;
+    return QStringLiteral("cannot remove the folder");
   }
   QFile blocker(folder);
-  return blocker.open(QIODevice::WriteOnly);
+  return blocker.open(QIODevice::WriteOnly) ? QString() : QStringLiteral("cannot put a file in its place");
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, FailedPreferenceWrite,

@@ -7,6 +7,7 @@
 
 #include "platform/asset_store.h"
 #include "arabic_test_fonts.h"
+#include "full_filesystem.h"
 #include "test_app.h"
 
 #include <gtest/gtest.h>
@@ -17,12 +18,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRawFont>
-#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
-
-#include <sys/mount.h>
-#include <unistd.h>
 
 namespace kaltor {
 namespace {
@@ -273,14 +270,9 @@ TEST_F(WordShaperFileTest, ContentClaimingMoreThanAFullCacheIsDiscardedUnexpande
 // A save that cannot be written whole (a full disk) fails and leaves the
 // file that was there as it was.
 TEST_F(WordShaperFileTest, SaveOnAFullDiskFailsAndKeepsTheOldFile) {
-  if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
-  const QString mountPoint = dir_.filePath(QStringLiteral("small"));
-  ASSERT_TRUE(QDir().mkpath(mountPoint));
-  if (::mount("tmpfs", mountPoint.toLocal8Bit().constData(), "tmpfs", 0, "size=64k") != 0) {
-    GTEST_SKIP() << "cannot mount a tmpfs here";
-  }
-  const auto unmount = qScopeGuard([&] { ::umount(mountPoint.toLocal8Bit().constData()); });
-  const QString file = mountPoint + QStringLiteral("/word_shapes.bin");
+  test::FullFilesystem disk("64k");
+  if (!disk.mounted()) GTEST_SKIP() << disk.skipReason().toStdString();
+  const QString file = disk.filePath(QStringLiteral("word_shapes.bin"));
   {
     WordShaper small(file);
     small.shape(*chainOf(small, QStringLiteral("me_quran")), words_.mid(0, 5));

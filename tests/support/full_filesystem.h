@@ -2,9 +2,13 @@
 // fresh folder. A test lays out its old files while there is room, calls
 // fill(), and then every write of a new file fails with "no space left".
 //
-// Mounting needs root (as in CI) or a private user and mount namespace:
+// Mounting needs root or a private user and mount namespace. The cases that
+// use it are named *FullDisk*, and their program is registered with
+// kaltor_gtest(... FULL_DISK), whose CTest command runs them in such a
+// namespace where root is absent (tests/support/with_full_disk); by hand:
 //   unshare -rm build/tests/bin/<suite> --gtest_filter='*FullDisk*'
-// Where neither is available the tests skip, saying so.
+// Where neither is available the tests skip, saying so (under CI a skip
+// fails the program: test_main.cpp).
 #pragma once
 
 #include <sys/mount.h>
