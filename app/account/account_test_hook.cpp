@@ -23,8 +23,9 @@ class Driver : public QObject {
  public:
   Driver(AccountAuthNotifier* notifier, LocalEdits edits, QObject* parent)
       : QObject(parent), notifier_(notifier), edits_(std::move(edits)) {
-    connect(notifier, &AuthNotifier::notice, this,
-            [](const QString& text) { reply(QStringLiteral("notice ") + text); });
+    if (notifier)
+      connect(notifier, &AuthNotifier::notice, this,
+              [](const QString& text) { reply(QStringLiteral("notice ") + text); });
     auto* notifier_in = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
     connect(notifier_in, &QSocketNotifier::activated, this, [this, notifier_in] {
       char buffer[4096];

@@ -18,7 +18,6 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickView>
 #include <QTest>
 
@@ -29,7 +28,7 @@ class QuranGuideTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!test::realAssetsPresent()) GTEST_SKIP() << "assets/txt not generated yet";
-    QQuickStyle::setStyle(QStringLiteral("Material"));
+    test::useProgramStyle();
     store_ = &prefs_.open();
     assets_ = std::make_unique<AssetStore>(test::sourceDir());
     view_ = std::make_unique<QQuickView>();

@@ -20,7 +20,6 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickView>
 #include <QTest>
 #include <QTextLine>
@@ -36,11 +35,7 @@ class ReaderViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!test::realAssetsPresent()) GTEST_SKIP() << "assets/txt not generated yet";
-    static const bool styled = [] {
-      QQuickStyle::setStyle(QStringLiteral("Material"));
-      return true;
-    }();
-    Q_UNUSED(styled);
+    test::useProgramStyle();
     store_ = &prefs_.open();
     assets_ = std::make_unique<AssetStore>(test::sourceDir());
     static const bool fonts = [] {

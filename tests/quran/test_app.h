@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QQuickStyle>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -25,5 +26,16 @@ class CountingUpload final : public PreferenceUploadHook {
 inline QString fixturesDir() { return QStringLiteral(KALTOR_FIXTURES_DIR "/quran"); }
 inline QString sourceDir() { return QStringLiteral(KALTOR_SOURCE_DIR); }
 inline bool realAssetsPresent() { return QFile::exists(sourceDir() + QStringLiteral("/assets/txt/114_an_naas.txt")); }
+
+// The program's style for the views of these tests, as the program has it.
+// Qt takes it only before the first QML that imports the controls loads, so
+// it is set once, by whichever test comes first.
+inline void useProgramStyle() {
+  static const bool set = [] {
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    return true;
+  }();
+  Q_UNUSED(set);
+}
 
 }  // namespace kaltor::test

@@ -1,9 +1,11 @@
 // A QML warning from one of our modules is a fault: a TypeError or
 // ReferenceError thrown in a handler, a binding loop, or a value that could
-// not be assigned. Qt only prints them and goes on, so the tests watch for
-// them: the test mains install a message handler that fails the running test
-// (GoogleTest) or the whole program (Qt Quick Test), and the tests that run
-// the real program look for them in its standard error.
+// not be assigned. So is a warning with which Qt refuses a call of ours: a
+// connection it cannot make, a style set after the controls were loaded.
+// Qt only prints them and goes on, so the tests watch for them: the test
+// mains install a message handler that fails the running test (GoogleTest)
+// or the whole program (Qt Quick Test), and the tests that run the real
+// program look for them in its standard error.
 #pragma once
 
 #include <QByteArray>
@@ -24,8 +26,17 @@
 
 namespace kaltor::test {
 
-// True when `line` is a fault reported from a QML file of ours.
+// True when `line` (a message, after its category and file when it has
+// them, as Qt prints it) is a fault reported from a QML file of ours, or a
+// call that Qt refused.
 inline bool isQmlFault(const QString& line) {
+  static const char* const kRefusedCalls[] = {
+      "qt.core.qobject.connect: ",  // every connection Qt cannot make
+      "QQuickStyle::setStyle() must be called before loading QML",
+  };
+  for (const char* refused : kRefusedCalls) {
+    if (line.contains(QLatin1String(refused))) return true;
+  }
   if (!line.contains(QLatin1String("qrc:/qt/qml/Kaltor/"))) return false;
   static const char* const kFaults[] = {"TypeError", "ReferenceError", "Binding loop detected", "Unable to assign"};
   for (const char* fault : kFaults) {
@@ -61,8 +72,11 @@ inline void (*&onFault())(const QString&) {
   return report;
 }
 inline void handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  // Qt passes the file in the context for some warnings and in the text for others.
-  const QString line = QString::fromUtf8(context.file ? context.file : "") + QLatin1Char(' ') + message;
+  // Qt passes the file in the context for some warnings and in the text for
+  // others; the category as it prints it ("qt.core.qobject.connect: ").
+  QString line = QString::fromUtf8(context.file ? context.file : "") + QLatin1Char(' ') + message;
+  if (context.category && qstrcmp(context.category, "default") != 0)
+    line.prepend(QString::fromUtf8(context.category) + QStringLiteral(": "));
   if (type != QtDebugMsg && type != QtInfoMsg && isQmlFault(line)) {
     {
       QMutexLocker lock(&mutex());
