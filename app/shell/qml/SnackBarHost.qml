@@ -24,8 +24,13 @@ Item {
         if (hostWindow && Overlay.overlay && parent !== Overlay.overlay)
             parent = Overlay.overlay
     }
-    onHostWindowChanged: Qt.callLater(moveToOverlay)
-    Component.onCompleted: Qt.callLater(moveToOverlay)
+    onHostWindowChanged: moveSoon.restart()
+    Component.onCompleted: moveSoon.restart()
+    Timer {
+        id: moveSoon
+        interval: 0
+        onTriggered: host.moveToOverlay()
+    }
 
     // A floating bar rises above an open sheet: it never covers the
     // sheet's buttons ("Done").
