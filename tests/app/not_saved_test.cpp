@@ -27,7 +27,7 @@
 namespace kaltor {
 namespace {
 
-class NotSaved : public ::testing::Test {
+class NotSavedOnAFullDisk : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!disk.mounted()) GTEST_SKIP() << disk.skipReason().toStdString();
@@ -53,7 +53,7 @@ class NotSaved : public ::testing::Test {
   AppRoot* root = nullptr;
 };
 
-TEST_F(NotSaved, EachChangeTheUserMakesSaysSoAndTheStoredValuesStay) {
+TEST_F(NotSavedOnAFullDisk, EachChangeTheUserMakesSaysSoAndTheStoredValuesStay) {
   QuranScreenController quran(&engine);
   quran.setServices({prefs.get(), nullptr, nullptr, nullptr});
   AthkaarPreferences athkaarFont(prefs.get(), nullptr);
@@ -89,7 +89,7 @@ TEST_F(NotSaved, EachChangeTheUserMakesSaysSoAndTheStoredValuesStay) {
 }
 
 // The collections view says so through its own failure messages.
-TEST_F(NotSaved, ACollectionChangeSaysSo) {
+TEST_F(NotSavedOnAFullDisk, ACollectionChangeSaysSo) {
   DuaCollectionsViewState view;
   AppServices services;
   services.prefs = prefs.get();
