@@ -93,5 +93,7 @@ int main(int argc, char** argv) {
   auto* app = new QGuiApplication(argc, argv);
   Q_UNUSED(app);
   const int result = RUN_ALL_TESTS();
+  // A listing of the cases runs none.
+  if (GTEST_FLAG_GET(list_tests)) return result;
   return kaltor::test::underCi() ? resultUnderCi(result, *skips) : result;
 }
