@@ -20,7 +20,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 # What the journeys need besides the program: the programs they start, the
 # Python modules of the driver, and the accessibility bus that D-Bus starts.
-TOOLS = ["dbus-run-session", "Xvfb", "openbox"]
+TOOLS = ["dbus-run-session", "Xvfb", "openbox", "orca", "speech-dispatcher"]
 MODULES = ["pyatspi", "Xlib"]
 DBUS_SERVICES = ["org.a11y.Bus"]
 
