@@ -123,7 +123,7 @@ UI_ENGINE_EXPORT int UiEngineRunEventLoop(UiEngineRef engine);
 
 /* For a host that does not start: shows `text` (UTF-8, plain text) in a
  * window of its own titled `title`, with an OK button, and returns once the
- * user has closed it. */
+ * user has closed it. On Unix SIGTERM and SIGINT close it as the user would. */
 UI_ENGINE_EXPORT void UiShowMessage(const char* title, const char* text);
 
 #if defined(__cplusplus)

@@ -4,9 +4,11 @@
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QWindow>
 #include <QVariantMap>
 
 #include "gui_application.h"
+#include "termination_signals.h"
 
 namespace {
 
@@ -67,14 +69,25 @@ ApplicationWindow {
 }
 )";
 
+// SIGTERM or SIGINT: the message is closed as by its button.
+void closeTheMessage() {
+  for (QWindow* window : QGuiApplication::topLevelWindows()) window->close();
+  QCoreApplication::quit();
+}
+
 }  // namespace
 
 extern "C" void UiShowMessage(const char* title, const char* text) {
   ui::ensureGuiApplication();
-  QQmlApplicationEngine engine;
-  engine.setInitialProperties({{QStringLiteral("message"), QString::fromUtf8(text ? text : "")},
-                               {QStringLiteral("title"), QString::fromUtf8(title ? title : "")}});
-  engine.loadData(QByteArray(kMessageWindow));
-  if (engine.rootObjects().isEmpty()) return;
-  QGuiApplication::exec();
+  // Taken before the window is made: a signal that comes while it loads is
+  // acted on once the event loop runs.
+  ui::takeTerminationSignals(&closeTheMessage);
+  {
+    QQmlApplicationEngine engine;
+    engine.setInitialProperties({{QStringLiteral("message"), QString::fromUtf8(text ? text : "")},
+                                 {QStringLiteral("title"), QString::fromUtf8(title ? title : "")}});
+    engine.loadData(QByteArray(kMessageWindow));
+    if (!engine.rootObjects().isEmpty()) QGuiApplication::exec();
+  }
+  ui::releaseTerminationSignals();
 }

@@ -25,6 +25,10 @@ QSet<ViewController*>& liveControllers() {
   return live;
 }
 
+// Set once SIGTERM or SIGINT has been acted on: an event loop that starts
+// later ends at once.
+bool terminationAsked = false;
+
 QString fromUtf8(const char* text) { return text ? QString::fromUtf8(text) : QString(); }
 
 // Relative paths name places beside the running program.
@@ -63,6 +67,7 @@ const QQuickItem* findDrawnItem(const QQuickItem* under, const QString& name) {
 // which ends the event loop. Should a view stay open (its close refused, or
 // never shown), the loop is ended all the same.
 void ViewController::closeEveryView() {
+  terminationAsked = true;
   bool allClosed = true;
   for (ViewController* c : liveControllers()) {
     if (c->view_ && !c->view_->wasClosed()) c->view_->close();
@@ -78,8 +83,6 @@ std::unique_ptr<ViewController> ViewController::create(int width, int height, co
   std::unique_ptr<ViewController> controller(new ViewController());
   if (!controller->start(width, height, properties, error)) return nullptr;
   liveControllers().insert(controller.get());
-  takeTerminationSignals(&ViewController::closeEveryView);
-  controller->tookSignals_ = true;
   return controller;
 }
 
@@ -109,6 +112,10 @@ bool ViewController::start(int width, int height, const UiEngineProperties& prop
     return false;
   }
   ensureGuiApplication();
+  // From here on, a signal that arrives while the application starts is
+  // acted on once the event loop runs.
+  takeTerminationSignals(&ViewController::closeEveryView);
+  tookSignals_ = true;
 
   const QString libraryPath = resolvePath(fromUtf8(properties.app_library_path));
   if (libraryPath.isEmpty()) {
@@ -201,7 +208,7 @@ UiPluginRegistrarRef ViewController::registrar(const QString& pluginName) {
 }
 
 int ViewController::runEventLoop() {
-  if (!view_ || view_->wasClosed()) return 0;
+  if (!view_ || view_->wasClosed() || terminationAsked) return 0;
   return QCoreApplication::exec();
 }
 

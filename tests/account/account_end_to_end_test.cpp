@@ -194,6 +194,8 @@ class AccountEndToEndTest : public ::testing::Test {
     stopped = true;
     if (const QString wrong = test::endAsAWindowClose(process); !wrong.isEmpty())
       ADD_FAILURE() << "kaltor: " << wrong.toStdString();
+    else
+      EXPECT_EQ(process.exitCode(), 0) << "kaltor, once its window closed";
     err += process.readAllStandardError();
     test::expectNoFaultsIn(QString::fromUtf8(err));
     EXPECT_TRUE(test::waitUntil([&] { return server.openCount() == 0; })) << server.openCount() << " still open";

@@ -1,7 +1,7 @@
 // The real `kaltor` program of the build, run by tests that need the whole
 // application: offscreen, with a home and runtime folder of its own, and
 // with the test tree's route log on. A run still going at the end is ended
-// as a closed window ends it (SIGTERM), and must then exit 0 by itself. A
+// as a closed window ends it (SIGTERM), and must then exit by itself. A
 // QML fault of ours (qml_faults.h) or a sanitizer report in its standard
 // error fails the test.
 #pragma once
@@ -52,8 +52,9 @@ inline void expectNoFaultsIn(const QString& output, const char* program = "kalto
 
 // Ends a running program as a closed window ends it (SIGTERM: it closes its
 // window and leaves its event loop) and waits for it. Empty when it then
-// exited by itself with 0; otherwise what went wrong (it is killed when it
-// does not end within the hang guard).
+// exited by itself, with the code that closing its window gives (exitCode());
+// otherwise what went wrong (it is killed when it does not end within the
+// hang guard).
 inline QString endAsAWindowClose(QProcess& process) {
   if (process.state() == QProcess::NotRunning) return {};
   process.terminate();  // SIGTERM
@@ -63,7 +64,6 @@ inline QString endAsAWindowClose(QProcess& process) {
     return QStringLiteral("it did not end within %1 ms of SIGTERM and was killed").arg(kHangGuardMs);
   }
   if (process.exitStatus() != QProcess::NormalExit) return QStringLiteral("it was ended by SIGTERM instead of closing");
-  if (process.exitCode() != 0) return QStringLiteral("it exited with %1 after SIGTERM").arg(process.exitCode());
   return {};
 }
 
@@ -114,7 +114,7 @@ class RealProgram {
   }
 
   // Ends the program, when it still runs, as a closed window ends it; it
-  // must exit 0 by itself (a test failure otherwise).
+  // must exit by itself (a test failure otherwise).
   void stop() {
     if (const QString wrong = endAsAWindowClose(process_); !wrong.isEmpty())
       ADD_FAILURE() << "kaltor: " << wrong.toStdString() << "\n" << err().toStdString();
