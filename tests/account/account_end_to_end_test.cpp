@@ -157,7 +157,7 @@ class AccountEndToEndTest : public ::testing::Test {
   // Signed in with the service's four bookmarks, the service stops and a
   // fifth is made: it waits for the service.
   void bookmarkWhileTheServiceIsDown() {
-    start();
+    ASSERT_NO_FATAL_FAILURE(startAtHome());
     ASSERT_TRUE(command("login reader@example.test s3cret", "login true")) << out.constData();
     ASSERT_TRUE(test::waitUntil([&] { return storedBookmarks().size() == 4; }));
     server.close();
@@ -165,6 +165,15 @@ class AccountEndToEndTest : public ::testing::Test {
     ASSERT_TRUE(test::waitUntil([&] { return storedPrefs().value("account_upload_pending", false); }))
         << server.requestsTo(kApi + "/profile").size() << " uploads reached the service\n"
         << out.constData() << err.constData();
+  }
+
+  // Starts the program and waits until its home shows, where a user signs
+  // in: a sign-in made while the splash still runs meets the splash's own
+  // restore of it, whose second download (and upload) cross what the test
+  // does next on a busy machine.
+  void startAtHome() {
+    start();
+    ASSERT_TRUE(test::waitUntil([&] { return err.contains("route: /athkaar\n"); })) << err.constData();
   }
 
   void start(const QStringList& arguments = {}) {
@@ -212,7 +221,7 @@ class AccountEndToEndTest : public ::testing::Test {
 };
 
 TEST_F(AccountEndToEndTest, SignInThenAReaderSizeChangeIsUploadedAndARestartRestoresTheSignIn) {
-  start();
+  ASSERT_NO_FATAL_FAILURE(startAtHome());
   // A fresh start: the splash restores nothing; the only request is the
   // update check's, which carries no token.
   ASSERT_TRUE(command("state", "state 0")) << out.constData() << err.constData();
@@ -308,7 +317,7 @@ TEST_F(AccountEndToEndTest, ABookmarkTheServiceCannotTakeAtSignOutStaysAndIsUplo
 // B's bookmark goes to B with B's data alone; A's account never gets it. A
 // signs in again: A's waiting changes go to A, and only to A.
 TEST_F(AccountEndToEndTest, TwoAccountsWithDataNeverGetEachOthersAndWaitingChangesGoToTheirOwn) {
-  start();
+  ASSERT_NO_FATAL_FAILURE(startAtHome());
   ASSERT_TRUE(command("login reader@example.test s3cret", "login true")) << out.constData();
   ASSERT_TRUE(test::waitUntil([&] { return storedBookmarks().size() == 4; }));
   ASSERT_TRUE(command("bookmark 1 7", "saved true"));
@@ -358,7 +367,7 @@ TEST_F(AccountEndToEndTest, TwoAccountsWithDataNeverGetEachOthersAndWaitingChang
 // The service revokes the session: the user stays signed in, is told once
 // however many changes follow, and the changes wait for the next sign-in.
 TEST_F(AccountEndToEndTest, ARevokedSessionIsSaidOnceAndTheChangesWait) {
-  start();
+  ASSERT_NO_FATAL_FAILURE(startAtHome());
   ASSERT_TRUE(command("login reader@example.test s3cret", "login true")) << out.constData();
   ASSERT_TRUE(test::waitUntil([&] { return storedBookmarks().size() == 4; }));
   service.profileStatus = 401;
@@ -412,7 +421,7 @@ TEST_F(AccountEndToEndTest, LinkValuesThatAreNotTextAreNeitherSentNorShown) {
 // A start link replaces the splash before it restores anything: the
 // sign-in is still restored and its download follows.
 TEST_F(AccountEndToEndTest, AStartLinkRestoresTheSignInAndItsDownloadFollows) {
-  start();
+  ASSERT_NO_FATAL_FAILURE(startAtHome());
   ASSERT_TRUE(command("login reader@example.test s3cret", "login true")) << out.constData();
   ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kApi + "/me").size() == 1; }))
       << server.requestsTo(kApi + "/me").size() << " downloads\n" << out.constData()
