@@ -23,6 +23,8 @@ import pyatspi
 from Xlib import X, XK, display as xdisplay
 from Xlib.ext import xtest
 
+OPENBOX_RC = os.path.join(os.path.dirname(os.path.abspath(__file__)), "openbox-rc.xml")
+
 # The slowest machine this runs on is a busy 2-core box: every wait has room.
 TIMEOUT = float(os.environ.get("KALTOR_JOURNEY_TIMEOUT", "30"))
 
@@ -100,8 +102,13 @@ class Session:
         os.close(read_end)
         os.environ["DISPLAY"] = ":" + number.decode().strip()
         self.display = xdisplay.Display()
-        self.wm = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
+        # Openbox's own configuration binds no click inside a window: with its
+        # default one it takes each press on a window first (a synchronous
+        # grab for its focus-and-raise binding) and replays it to the window
+        # once handled, and keys typed at once reach the window before the
+        # click does. New windows still get the focus when they map.
+        self.wm = subprocess.Popen(["openbox", "--sm-disable", "--config-file", OPENBOX_RC],
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wm_check = self.display.intern_atom("_NET_SUPPORTING_WM_CHECK")
         wait_until(lambda: self.display.screen().root.get_full_property(wm_check, X.AnyPropertyType),
                    "the window manager")
@@ -261,6 +268,23 @@ class Node:
         return f"<{self.role_name} {self.name!r}>"
 
 
+def program_environment(home, env=None):
+    """The environment of a run of the program with `home` as its home."""
+    environment = dict(os.environ)
+    environment.update({
+        "HOME": home,
+        "XDG_CONFIG_HOME": os.path.join(home, ".config"),
+        "XDG_DATA_HOME": os.path.join(home, ".local/share"),
+        "XDG_RUNTIME_DIR": os.path.join(home, "run"),
+        "QT_QPA_PLATFORM": "xcb",
+        "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+        "QT_ACCESSIBILITY": "1",
+        "KALTOR_TEST_ROUTE_LOG": "1",
+    })
+    environment.update(env or {})
+    return environment
+
+
 class Program:
     """One run of build/bin/kaltor in a session, with its own home."""
 
@@ -275,18 +299,7 @@ class Program:
         if prefs is not None:
             with open(self.prefs_path, "w", encoding="utf-8") as f:
                 json.dump(prefs, f)
-        environment = dict(os.environ)
-        environment.update({
-            "HOME": self.home,
-            "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
-            "XDG_DATA_HOME": os.path.join(self.home, ".local/share"),
-            "XDG_RUNTIME_DIR": os.path.join(self.home, "run"),
-            "QT_QPA_PLATFORM": "xcb",
-            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
-            "QT_ACCESSIBILITY": "1",
-            "KALTOR_TEST_ROUTE_LOG": "1",
-        })
-        environment.update(env or {})
+        environment = program_environment(self.home, env)
         self.stderr_path = os.path.join(self.home, "stderr.txt")
         self._stderr = open(self.stderr_path, "w", encoding="utf-8")
         self.process = subprocess.Popen([binary, *args], env=environment, stdout=subprocess.DEVNULL,
@@ -360,6 +373,15 @@ class Program:
             wrong.append(f"kaltor ended {how}, not by itself with 0")
         self._stderr.close()
         return wrong
+
+    def hand_over(self, *args):
+        """Starts the program again as the same user with `args` (a link):
+        that start hands them to this window and ends."""
+        done = subprocess.run([self.binary, *args], env=program_environment(self.home),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=TIMEOUT * 2)
+        if done.returncode != 0:
+            raise JourneyFailure(f"the start with {args} ended with {done.returncode}:\n"
+                                 + done.stderr.decode(errors="replace")[-2000:])
 
     def cleanup(self):
         if self.owns_home:
