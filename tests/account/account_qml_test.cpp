@@ -2,6 +2,7 @@
 // state: each operation waits until the test answers it; and of the update
 // check's dialogs with the real update check against a loopback service.
 #include "account/account_actions.h"
+#include "platform/font_loader.h"
 #include "platform/http_client.h"
 #include "platform/url_opener.h"
 #include "shell/app_root.h"
@@ -100,6 +101,12 @@ class Setup : public QObject {
  public slots:
   void qmlEngineAvailable(QQmlEngine* engine) {
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    // The bundled fonts and the icon table, as the application has them:
+    // labels and glyphs are measured as drawn.
+    FontLoader::loadOnce(QStringLiteral(KALTOR_SOURCE_DIR));
+    AppRoot::Services services;
+    services.assetsPath = QStringLiteral(KALTOR_SOURCE_DIR);
+    AppRoot::install(engine, QString(), std::move(services));
     auto* account = new ScriptedAccount(engine);
     AccountActions::install(engine, account);
     engine->rootContext()->setContextProperty(QStringLiteral("scriptedAccount"), account);

@@ -78,6 +78,7 @@ AccountPage {
             width: parent.width
             spacing: 12
             GradientButton {
+                objectName: "primaryButton"
                 visible: !controller.isWaiting
                 width: parent.width
                 text: controller.succeeded ? qsTr("Continue to Login") : qsTr("Request New Verification")

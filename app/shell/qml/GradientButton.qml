@@ -31,14 +31,23 @@ AbstractButton {
     Keys.onReturnPressed: if (enabled) clicked()
     Keys.onEnterPressed: if (enabled) clicked()
 
+    // The room the glyph takes before the label: 20 px and the 8 px gap.
+    readonly property real glyphRoom: iconCode !== 0 ? 28 : 0
+    // True while the button grows in and its shimmer sweeps.
+    readonly property bool entering: grow.running || shimmer.running
+
     // While busy the glyph and label keep their room but are not drawn.
-    // (No ids inside: the content item is a deferred property.)
+    // The label and glyph are centred as one row of their own size. Nothing
+    // in it depends on the row's laid-out width: a row whose width limited
+    // its label, and a label limited by the row, could settle with a row of
+    // no width whose label ran from the centre to the right.
+    // (No ids inside: the content item is a deferred property. The label is
+    // the row's second child.)
     contentItem: Item {
-        implicitWidth: children[0].implicitWidth
-        implicitHeight: children[0].implicitHeight
+        implicitWidth: control.glyphRoom + children[0].children[1].implicitWidth
+        implicitHeight: Math.max(20, children[0].children[1].implicitHeight)
         Row {
             anchors.centerIn: parent
-            width: Math.min(implicitWidth, parent.width)
             spacing: 8
             opacity: control.busy ? 0 : 1
             Icon {
@@ -50,8 +59,9 @@ AbstractButton {
                 color: AppTheme.onGradient
             }
             AppText {
+                objectName: "buttonLabel"
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, parent.width - (control.iconCode !== 0 ? 28 : 0))
+                width: Math.max(0, Math.min(implicitWidth, control.availableWidth - control.glyphRoom))
                 text: control.text
                 role: "titleMedium"
                 fontWeight: 600
@@ -131,8 +141,16 @@ AbstractButton {
         to: control.width
         duration: 1000
     }
-    Component.onCompleted: {
+    // Once, when first shown: a button made hidden (an outcome's button,
+    // shown when the answer comes) grows in then, not unseen.
+    property bool entered: false
+    function enter() {
+        if (entered || !visible)
+            return
+        entered = true
         grow.start()
         shimmer.start()
     }
+    onVisibleChanged: enter()
+    Component.onCompleted: enter()
 }

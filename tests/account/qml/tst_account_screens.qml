@@ -230,6 +230,62 @@ Item {
             verify(arrow.x + arrow.width <= row.children[1].x)
         }
 
+        // The primary button's label (and glyph) as drawn: the white pixels
+        // across the button's middle rows sit centred in it, inside its
+        // padding, at a narrow and a wide window in both themes.
+        function test_gradientButtonLabelsAreCentred_data() {
+            const rows = []
+            for (const width of [360, 1280]) {
+                for (const dark of [false, true]) {
+                    const at = width + (dark ? " dark" : " light")
+                    rows.push({ tag: "verified " + at, component: verified, width: width, dark: dark, answer: true,
+                                label: "Continue to Login" })
+                    rows.push({ tag: "not verified " + at, component: verified, width: width, dark: dark, answer: false,
+                                label: "Request New Verification" })
+                    rows.push({ tag: "sign-up " + at, component: signup, width: width, dark: dark, answer: null,
+                                label: "Create Account" })
+                }
+            }
+            return rows
+        }
+        function test_gradientButtonLabelsAreCentred(data) {
+            const before = AppTheme.themeMode
+            root.width = data.width
+            AppTheme.themeMode = data.dark ? ThemeModeNotifier.Dark : ThemeModeNotifier.Light
+            try {
+                const page = createTemporaryObject(data.component, root)
+                if (data.answer !== null) {
+                    scriptedAccount.answer(data.answer, "Link expired")
+                    tryCompare(page.controller, "isWaiting", false, 30000)
+                }
+                const button = findChild(page, "primaryButton")
+                tryVerify(() => button.visible && button.text === data.label, 30000, "the button shows " + data.label)
+                tryVerify(() => !entering(page), 30000, "the entrance ends")
+                const image = grabImage(root)
+                const left = button.mapToItem(root, 0, 0)
+                let first = -1
+                let last = -1
+                for (let y = Math.round(left.y + button.height / 2 - 6); y <= Math.round(left.y + button.height / 2 + 6); ++y) {
+                    for (let x = Math.ceil(left.x); x < Math.floor(left.x + button.width); ++x) {
+                        const c = image.pixel(x, y)
+                        if (Math.min(c.r, c.g, c.b) > 0.9) {
+                            if (first < 0 || x < first) first = x
+                            if (x > last) last = x
+                        }
+                    }
+                }
+                verify(first >= 0, "no label drawn")
+                const middle = left.x + button.width / 2
+                verify(Math.abs((first + last + 1) / 2 - middle) <= 2,
+                       "the label spans " + first + "-" + last + ", the button's middle is " + middle)
+                verify(first >= left.x + button.leftPadding - 1 && last <= left.x + button.width - button.rightPadding,
+                       "the label spans " + first + "-" + last + " in a button from " + left.x + " " + button.width + " wide")
+            } finally {
+                AppTheme.themeMode = before
+                root.width = 1280
+            }
+        }
+
         // 32 px around the waiting view, 24 around the outcome.
         function test_verificationCardPadding() {
             const page = shown(verified)
