@@ -8,6 +8,8 @@
 
 #include <QQmlEngine>
 
+#include <utility>
+
 namespace kaltor {
 
 namespace {
@@ -33,6 +35,10 @@ MainScreenGuides::MainScreenGuides(QObject* parent) : QObject(parent) {
     const int section = static_cast<int>(kGuidedSections[i]);
     connect(&timer, &QTimer::timeout, this, [this, section] { firstVisitWaitEnded(section); });
   }
+}
+
+MainScreenGuides::~MainScreenGuides() {
+  if (shown_) endGuideOfHiddenScreen();
 }
 
 QTimer* MainScreenGuides::firstVisitWait(int section) {
@@ -190,8 +196,10 @@ void MainScreenGuides::screenShown(const QVariant& tutorialQuery) {
   emit shownChanged();
   const int section = screen_ ? screen_->sectionValue() : -1;
   if (firstShown_) {
-    // Back on screen: the shown section's guide waits its full time again.
-    if (section != static_cast<int>(AthkaarType::athkaar)) startFirstVisitWait(section);
+    // Back on screen: the shown section's guide waits its full time again,
+    // the athkaar guide's too when leaving ended it.
+    if (section != static_cast<int>(AthkaarType::athkaar) || std::exchange(guideInterrupted_, false))
+      startFirstVisitWait(section);
     return;
   }
   firstShown_ = true;
@@ -210,7 +218,17 @@ void MainScreenGuides::screenShown(const QVariant& tutorialQuery) {
 void MainScreenGuides::screenHidden() {
   if (!shown_) return;
   shown_ = false;
+  endGuideOfHiddenScreen();
   emit shownChanged();
+}
+
+// A guide runs over this screen only: another page over it or in its place
+// (a link, the back key) ends it, undoing what its steps opened, and it
+// stays unseen, to be offered again.
+void MainScreenGuides::endGuideOfHiddenScreen() {
+  if (!tutorial_ || !tutorial_->active()) return;
+  guideInterrupted_ = true;
+  tutorial_->abort();
 }
 
 void MainScreenGuides::sectionShown(int section) {

@@ -34,6 +34,7 @@ class MainScreenGuides : public QObject {
   static constexpr const char* kQuranGuideSurah = "002_al_baqara.txt";
 
   explicit MainScreenGuides(QObject* parent = nullptr);
+  ~MainScreenGuides() override;
 
   MainScreenController* screen() const { return screen_; }
   void setScreen(MainScreenController* screen);
@@ -56,7 +57,8 @@ class MainScreenGuides : public QObject {
   // guide, a request made while no home screen listened, and the first-visit
   // waits; later (back from a page on top): the shown section's wait again.
   Q_INVOKABLE void screenShown(const QVariant& tutorialQuery);
-  // The home screen is no longer on screen (a page covers it, or it is gone).
+  // The home screen is no longer on screen (a page covers it, or it is gone):
+  // a running guide ends without being marked seen.
   Q_INVOKABLE void screenHidden();
   bool isScreenShown() const { return shown_; }
   // The shown section's view was built (or rebuilt).
@@ -90,6 +92,7 @@ class MainScreenGuides : public QObject {
   void startFirstVisitWait(int section);
   void firstVisitWaitEnded(int section);
   void watchFailures();
+  void endGuideOfHiddenScreen();
 
   QPointer<MainScreenController> screen_;
   QPointer<SheetStack> sheets_;
@@ -101,6 +104,8 @@ class MainScreenGuides : public QObject {
   bool pendingDuasGuide_ = false;
   bool shown_ = false;
   bool firstShown_ = false;
+  // A guide ended because the screen went: back on screen, its wait runs again.
+  bool guideInterrupted_ = false;
 };
 
 }  // namespace kaltor

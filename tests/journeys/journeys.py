@@ -190,16 +190,29 @@ def light_pixel(rgb):
 # Journeys by mouse
 # ---------------------------------------------------------------------------
 
-@journey("first_start", "first start: Athkaar guide, Skip, count an item to done, restart keeps it")
+@journey("first_start", "first start: Athkaar guide, a link ends it unseen, it comes back, Skip, "
+                        "count an item to done, restart keeps it")
 def first_start(ctx):
     R = roles()
+    from driver import wait_until
     p = ctx.start(prefs=None)
+    guide(p, "Athkaar Guide")
+    guide_step(p, "Welcome to Athkaar")
+    # A link opens its page in place of the home: the guide goes with the
+    # home, unseen, and Esc on the page reaches the page.
+    p.hand_over("kaltor:///settings")
+    p.wait_for(R.ROLE_LIST_ITEM, "Theme")
+    p.wait_gone(R.ROLE_DIALOG, "Athkaar Guide")
+    check(p.prefs().get("tutorial_seen_athkaar") is not True, "the guide ended by a link was stored as seen")
+    p.key("Escape")
+    home(p)
+    p.wait_gone(R.ROLE_LIST_ITEM, "Theme")
+    # Back home, the guide is offered again.
     guide(p, "Athkaar Guide")
     guide_step(p, "Welcome to Athkaar")
     p.wait_for(R.ROLE_LABEL, "You can replay this guide anytime from Settings.", contains=True)
     p.click(p.wait_for(R.ROLE_PUSH_BUTTON, "Skip"))
     p.wait_gone(R.ROLE_DIALOG, "Athkaar Guide")
-    from driver import wait_until
     wait_until(lambda: p.prefs().get("tutorial_seen_athkaar") is True, "the guide to be stored as seen")
 
     wait_until(lambda: position(p) and position(p).startswith("1 / "), "the first item")

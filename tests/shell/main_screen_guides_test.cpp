@@ -11,6 +11,7 @@
 #include "content/athkaar_type.h"
 #include "platform/preference_store.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -145,6 +146,46 @@ TEST_F(MainScreenGuidesTest, AQuranGuideAskedForOverTheQuranSectionClearsTheSura
   EXPECT_EQ(screen.pendingSurahFile(), QString());
   EXPECT_FALSE(screen.hasSurahExit());
   EXPECT_EQ(screen.sectionValue(), kQuran);
+}
+
+// A guide runs over the home screen only: a page that covers or replaces it
+// (a link) ends the guide, undoing what it opened, without marking it seen,
+// and back on screen it is offered again.
+TEST_F(MainScreenGuidesTest, LeavingTheScreenEndsItsGuideUnseenAndOffersItAgain) {
+  struct Case {
+    int section;
+    TutorialId guide;
+  };
+  for (const Case c : {Case{kAthkaar, TutorialId::athkaar}, Case{kQuran, TutorialId::quran}}) {
+    SCOPED_TRACE(c.section);
+    MainScreenGuides own;
+    own.setHooksLookup([this](GuideHooks::Section section) -> GuideHooks* {
+      return section == GuideHooks::Athkaar ? &athkaarHooks : section == GuideHooks::Quran ? &quranHooks : nullptr;
+    });
+    own.setScreen(&screen);
+    own.setTutorialObject(&tutorial);
+    screen.selectSection(c.section);
+    own.sectionShown(c.section);
+    own.screenShown(QVariant());
+    own.endFirstVisitWait(c.section);
+    ASSERT_EQ(running(), static_cast<int>(c.guide));
+    ASSERT_EQ(tutorial.index(), 0);
+    QSignalSpy closed(&quranHooks, &GuideHooks::closeSurah);
+
+    own.screenHidden();
+    EXPECT_EQ(running(), -1);
+    EXPECT_FALSE(tutorial.isSeen(static_cast<int>(c.guide)));
+    // The Quran guide's completion closes what its steps opened.
+    EXPECT_EQ(closed.count(), c.guide == TutorialId::quran ? 1 : 0);
+
+    own.screenShown(QVariant());
+    EXPECT_TRUE(own.firstVisitWaitRunning(c.section));
+    own.endFirstVisitWait(c.section);
+    EXPECT_EQ(running(), static_cast<int>(c.guide));
+    // The screen goes away with its guide showing (a link replaced it).
+  }
+  EXPECT_EQ(running(), -1);
+  EXPECT_FALSE(tutorial.isSeen(static_cast<int>(TutorialId::quran)));
 }
 
 }  // namespace
