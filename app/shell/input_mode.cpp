@@ -18,7 +18,9 @@ void InputMode::setKeyboard(bool keyboard) {
 }
 
 void InputMode::takeKeys(QQuickItem* item) {
-  if (!item) return;
+  // An item in a hidden holder (a page made ahead behind another one) would
+  // take the keys from the page the user types on.
+  if (!item || !item->isVisible()) return;
   if (QQuickWindow* window = item->window()) {
     QQuickItem* focused = window->activeFocusItem();
     if (focused && focused != item && item->isAncestorOf(focused)) {
@@ -28,15 +30,25 @@ void InputMode::takeKeys(QQuickItem* item) {
   item->forceActiveFocus(Qt::OtherFocusReason);
 }
 
+void InputMode::countPress(QObject* receiver) {
+  // An event reaches the window and then each item it is offered to: the
+  // window's copy is the user's one press.
+  if (!receiver || !receiver->isWindowType()) return;
+  ++presses_;
+  emit pressed();
+}
+
 bool InputMode::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::KeyPress:
       setKeyboard(true);
+      countPress(watched);
       break;
     case QEvent::MouseButtonPress:
     case QEvent::TouchBegin:
     case QEvent::TabletPress:
       setKeyboard(false);
+      countPress(watched);
       break;
     default:
       break;

@@ -15,26 +15,34 @@ class InputMode : public QObject {
   QML_ELEMENT
   QML_SINGLETON
   Q_PROPERTY(bool keyboard READ keyboard NOTIFY keyboardChanged FINAL)
+  // Counts the user's key and pointer presses: a screen that notes it on
+  // arrival knows later whether the user has acted since.
+  Q_PROPERTY(int presses READ presses NOTIFY pressed FINAL)
  public:
   explicit InputMode(QObject* parent = nullptr);
 
   bool keyboard() const { return keyboard_; }
+  int presses() const { return presses_; }
   // Key presses set it, pointer presses clear it.
   void setKeyboard(bool keyboard);
 
   // Gives the keys to `item` itself: a control inside it that has them
   // (a button of a card, say) lets them go. forceActiveFocus() alone hands
-  // a focus scope's keys back to the child that had them.
+  // a focus scope's keys back to the child that had them. Nothing happens
+  // while `item` is hidden (its owner gives it the keys once it shows).
   Q_INVOKABLE static void takeKeys(QQuickItem* item);
 
  signals:
   void keyboardChanged();
+  void pressed();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void countPress(QObject* receiver);
   bool keyboard_ = false;
+  int presses_ = 0;
 };
 
 }  // namespace kaltor

@@ -371,6 +371,65 @@ def duas_collection(ctx):
                f"no collection stored (prefs: {p.prefs()})")
 
 
+class AccountService:
+    """A loopback account service that refuses every sign-in and keeps the
+    bodies it was sent."""
+
+    def __init__(self):
+        import threading
+        from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+        bodies = self.bodies = []
+
+        class Handler(BaseHTTPRequestHandler):
+            def do_POST(self):
+                length = int(self.headers.get("Content-Length", "0"))
+                bodies.append((self.path, json.loads(self.rfile.read(length) or b"null")))
+                reply = b'{"success":false,"message":"Invalid credentials"}'
+                self.send_response(401)
+                self.send_header("Content-Type", "application/json")
+                self.send_header("Content-Length", str(len(reply)))
+                self.end_headers()
+                self.wfile.write(reply)
+
+            def log_message(self, *args):
+                pass
+
+        self.server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.origin = f"http://127.0.0.1:{self.server.server_address[1]}"
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+@journey("sign_in_first_frame", "sign-in opened by a link: a click on a field as soon as it is there takes the "
+                                "keys typed at once")
+def sign_in_first_frame(ctx):
+    R = roles()
+    from driver import wait_until
+    service = AccountService()
+    try:
+        p = ctx.start(prefs=ALL_SEEN, args=["kaltor:///login"], env={"KALTOR_ACCOUNT_ORIGIN": service.origin})
+        # No wait for the page's entrance, the home made behind it or the
+        # focus: the field is clicked the moment the window has it.
+        password = wait_until(lambda: next((n for n in p.find_all(R.ROLE_PASSWORD_TEXT) if n.extents()[2] > 0),
+                                           None), "the password field", timeout=60)
+        p.click(password)
+        p.type_text("secret1")
+        email = p.wait_for(R.ROLE_TEXT, "Email")
+        check(email.text() == "", f"the keys typed into the password field reached the e-mail field: {email.text()!r}")
+        p.click(email)
+        p.type_text("reader@example.test")
+        wait_until(lambda: email.text() == "reader@example.test", f"the address typed (the field holds {email.text()!r})")
+        p.click(p.wait_for(R.ROLE_PUSH_BUTTON, "Sign In"))
+        p.wait_for_notice("Invalid credentials")
+        logins = [body for path, body in service.bodies if path.endswith("/login")]
+        check(logins == [{"email": "reader@example.test", "password": "secret1"}], f"the service was sent {logins}")
+    finally:
+        service.close()
+
+
 # ---------------------------------------------------------------------------
 # The same journeys with the keyboard alone
 # ---------------------------------------------------------------------------

@@ -34,6 +34,16 @@ FocusScope {
     readonly property real topSpacer: width >= 1440 ? spacerLarge : (width >= 1024 ? spacerRegular : height * spacerCompact)
 
     function back() { Router.popOrGo(backFallback) }
+    // Gives `item` the keys on arrival, unless the user has pressed a key
+    // or the pointer since the page came (a click into another field):
+    // focus on arrival, early or late, never moves the keys from where the
+    // user put them.
+    property int pressesOnArrival: -1
+    function focusOnArrival(item: Item) {
+        if (item && (pressesOnArrival < 0 || InputMode.presses === pressesOnArrival))
+            item.forceActiveFocus()
+    }
+    Component.onCompleted: if (pressesOnArrival < 0) pressesOnArrival = InputMode.presses
     // A 4 s snack bar: green for a success, red for a failure.
     function showMessage(text: string, tone: int) {
         SnackBar.show(text, tone === AccountScreenController.Success ? SnackBar.Success : SnackBar.Error, 4000)

@@ -94,5 +94,5 @@ AccountPage {
         }
     }
 
-    Component.onCompleted: email.input.forceActiveFocus()
+    Component.onCompleted: focusOnArrival(email.input)
 }

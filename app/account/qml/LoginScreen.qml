@@ -162,5 +162,5 @@ AccountPage {
         onClicked: Router.push(Router.RequestAccountDeletion)
     }
 
-    Component.onCompleted: email.input.forceActiveFocus()
+    Component.onCompleted: focusOnArrival(email.input)
 }

@@ -97,5 +97,5 @@ AccountPage {
         }
     }
 
-    Component.onCompleted: email.input.forceActiveFocus()
+    Component.onCompleted: focusOnArrival(email.input)
 }

@@ -152,5 +152,5 @@ AccountPage {
         }
     }
 
-    Component.onCompleted: name.input.forceActiveFocus()
+    Component.onCompleted: focusOnArrival(name.input)
 }

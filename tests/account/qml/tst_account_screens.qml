@@ -230,6 +230,24 @@ Item {
             verify(arrow.x + arrow.width <= row.children[1].x)
         }
 
+        // Focus on arrival gives the first field the keys, also late, until
+        // the user acts: once the user clicked a field, it keeps them.
+        function test_focusOnArrivalNeverTakesTheKeysFromTheFieldClicked() {
+            const page = shown(login)
+            const email = findChild(page, "emailField").input
+            const password = findChild(page, "passwordField").input
+            verify(email.activeFocus)
+            page.focusOnArrival(password)
+            verify(password.activeFocus, "nothing done yet: a late focus on arrival moves the keys")
+            mouseClick(email)
+            verify(email.activeFocus)
+            page.focusOnArrival(password)
+            verify(email.activeFocus, "the field clicked keeps the keys")
+            keyClick("a")
+            compare(email.text, "a")
+            compare(password.text, "")
+        }
+
         // The primary button's label (and glyph) as drawn: the white pixels
         // across the button's middle rows sit centred in it, inside its
         // padding, at a narrow and a wide window in both themes.

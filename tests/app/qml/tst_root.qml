@@ -177,6 +177,35 @@ Item {
             return item.mapToItem(window, item.width / 2, item.height / 2)
         }
 
+        // A start link to the sign-in page: the home is made behind it, and
+        // all the while the keys stay on the page the user sees, in the
+        // field the user clicked (the athkaar reader of the home would
+        // otherwise take them as it is made, and count an Enter unseen).
+        function test_keysStayOnTheSignInPageWhileTheHomeIsMadeBehindIt() {
+            const root = makeRoot()
+            const stack = stackOf(root)
+            Router.go(Router.Splash)
+            holdSplash(stack.currentItem)
+            Router.go(Router.Login)
+            const page = stack.currentItem
+            compare(page.objectName, "loginScreen")
+            const password = findNamed(page, "passwordField")
+            waitForRendering(page, 30000)
+            mouseClick(password.input)
+            verify(password.input.activeFocus)
+            root.continueStartup()
+            let turns = 0
+            while (!root.homeIncubator || root.homeIncubator.status !== Component.Ready) {
+                verify(inside(root.Window.activeFocusItem, password.input),
+                       "turn " + turns + ": the keys are on " + root.Window.activeFocusItem)
+                wait(0)
+                verify(++turns < 100000, "the home is made")
+            }
+            verify(inside(root.Window.activeFocusItem, password.input), "the keys are on " + root.Window.activeFocusItem)
+            keyClick("s")
+            compare(password.text, "s")
+        }
+
         // The first-visit guides wait only while the home page is on screen:
         // not while it is made behind the splash, nor while a start link shows
         // another page, nor under a page pushed on top.
