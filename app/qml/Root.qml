@@ -283,6 +283,11 @@ Rectangle {
 
     property bool completed: false
     Component.onCompleted: {
+        // The controls' shared tip lets clicks through to the controls it
+        // covers (see InputMode.letClicksThrough).
+        const tip = root.ToolTip.toolTip
+        if (tip && tip.contentItem)
+            InputMode.letClicksThrough(tip.contentItem.parent)
         if (Router.depth === 0)
             Router.go(Router.Splash)
         else if (root.startSplash)

@@ -30,6 +30,14 @@ void InputMode::takeKeys(QQuickItem* item) {
   item->forceActiveFocus(Qt::OtherFocusReason);
 }
 
+void InputMode::letClicksThrough(QQuickItem* item) {
+  if (!item || item->containmentMask()) return;
+  // A mask of no size contains no point.
+  auto* nowhere = new QQuickItem(item);
+  nowhere->setVisible(false);
+  item->setContainmentMask(nowhere);
+}
+
 void InputMode::countPress(QObject* receiver) {
   // An event reaches the window and then each item it is offered to: the
   // window's copy is the user's one press.

@@ -32,6 +32,11 @@ class InputMode : public QObject {
   // while `item` is hidden (its owner gives it the keys once it shows).
   Q_INVOKABLE static void takeKeys(QQuickItem* item);
 
+  // Lets clicks go through `item` (a tip's popup item) to what lies under
+  // it. A popup's item takes every press over it, also while it fades out,
+  // and a tip shows over the controls next to the one it names.
+  Q_INVOKABLE static void letClicksThrough(QQuickItem* item);
+
  signals:
   void keyboardChanged();
   void pressed();

@@ -430,6 +430,95 @@ def sign_in_first_frame(ctx):
         service.close()
 
 
+@journey("collections_dialogs", "My Collections: the options sheet and the header's dialogs in quick succession "
+                                "with long names; every New, Rename and Delete opens its dialog")
+def collections_dialogs(ctx):
+    R = roles()
+    from driver import wait_until
+    # Narrow: a tile's options button sits under the header's "New", and
+    # its tip lies over it.
+    p = ctx.start(prefs=ALL_SEEN, env={"KALTOR_WINDOW_SIZE": "700x800"})
+    home(p)
+    p.click(p.wait_for(R.ROLE_PUSH_BUTTON, "Duas"))
+    p.wait_for(R.ROLE_TEXT, "Search duas")
+    p.click(p.wait_for(R.ROLE_PUSH_BUTTON, "My Collections"))
+
+    def stored_names():
+        try:
+            return [c["name"] for c in json.loads(p.prefs().get("dua_collections", "[]") or "[]")]
+        except ValueError:
+            return None
+
+    def dialog(title, opener=None):
+        """Clicks `opener` (a button's name) and waits for the dialog."""
+        if opener:
+            p.click(p.wait_for(R.ROLE_PUSH_BUTTON, opener))
+        return p.wait_for(R.ROLE_DIALOG, title, timeout=15)
+
+    first = "Morning and evening remembrance for the whole family at home " * 2
+    second = "Duas before travelling, on the road and on coming back home safely " * 2
+    p.click(p.wait_for(R.ROLE_PUSH_BUTTON, "Create Collection"))
+    dialog("New Collection")
+    p.type_text(first)
+    p.key("Return")
+    wait_until(lambda: stored_names() == [first.strip()], f"the collection to be stored ({stored_names()})")
+    options = p.wait_for(R.ROLE_PUSH_BUTTON, "Collection options for", contains=True)
+
+    # The sheet closed by Esc with the pointer still on its button: the
+    # button's tip comes back over "New", and "New" still opens its dialog.
+    for close in ("Escape", "outside"):
+        p.click(options)
+        sheet = p.wait_for(R.ROLE_DIALOG, first.strip(), timeout=15)
+        if close == "Escape":
+            p.key("Escape")
+        else:
+            x, y, w, h = p.frame().extents()
+            p.session.click_at(x + w / 2, y + h / 2)
+        p.wait_gone(R.ROLE_DIALOG, first.strip())
+        dialog("New Collection", "New")
+        p.key("Escape")
+        p.wait_gone(R.ROLE_DIALOG, "New Collection")
+
+    # Rename from the sheet: once the sheet has gone, the dialog still has
+    # the keys and the old name chosen, so the typed name replaces it.
+    p.click(options)
+    p.wait_for(R.ROLE_DIALOG, first.strip(), timeout=15)
+    p.click(p.wait_for(R.ROLE_LIST_ITEM, "Rename"))
+    dialog("Rename Collection")
+    p.wait_gone(R.ROLE_DIALOG, first.strip())
+    wait_until(lambda: p.focused() is not None and p.focused().name == "Collection name", "the name field to have the keys")
+    p.type_text(second)
+    p.key("Return")
+    wait_until(lambda: stored_names() == [second.strip()], f"the rename to be stored ({stored_names()})")
+    p.wait_gone(R.ROLE_DIALOG, "Rename Collection")
+
+    # The header of the collection: Rename with Enter, and at once Delete
+    # beside it (under Rename's tip), Esc, Rename again, back and New.
+    p.click(p.wait_for(R.ROLE_PUSH_BUTTON, second.strip()))
+    for name in (first, second, first):
+        dialog("Rename Collection", "Rename")
+        p.type_text(name)
+        p.key("Return")
+        dialog("Delete Collection", "Delete")
+        p.key("Escape")
+        p.wait_gone(R.ROLE_DIALOG, "Delete Collection")
+        wait_until(lambda: stored_names() == [name.strip()], f"the rename to be stored ({stored_names()})")
+    dialog("Rename Collection", "Rename")
+    p.key("Escape")
+    p.wait_gone(R.ROLE_DIALOG, "Rename Collection")
+    p.click(p.wait_for(R.ROLE_PUSH_BUTTON, "Back"))
+    dialog("New Collection", "New")
+    p.key("Escape")
+    p.wait_gone(R.ROLE_DIALOG, "New Collection")
+
+    # Deleted from the header.
+    p.click(p.wait_for(R.ROLE_PUSH_BUTTON, first.strip()))
+    confirm = dialog("Delete Collection", "Delete")
+    p.click(p.wait_for(R.ROLE_PUSH_BUTTON, "Delete", root=confirm))
+    p.wait_for(R.ROLE_LABEL, "No collections yet")
+    wait_until(lambda: stored_names() == [], f"no collection stored ({stored_names()})")
+
+
 # ---------------------------------------------------------------------------
 # The same journeys with the keyboard alone
 # ---------------------------------------------------------------------------

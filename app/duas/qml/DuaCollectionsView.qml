@@ -26,14 +26,21 @@ FocusScope {
         deleteDialog.collectionId = collectionId
         deleteDialog.open()
     }
+    // The dialog that an option asks for opens once the sheet has closed:
+    // the sheet gives the keys back to what had them as it closes, and a
+    // dialog opened before that lost them to the page under it.
     function openCollectionOptions(collectionId: string) {
         if (viewState.busy) return
         const sheet = optionsComponent.createObject(view, { collectionId: collectionId })
         let finished = false
+        let chosen = null
+        sheet.renameRequested.connect(id => chosen = () => view.askCollectionName(id))
+        sheet.deleteRequested.connect(id => chosen = () => view.confirmDelete(id))
         sheet.closed.connect(function() {
             if (finished) return
             finished = true
             sheet.destroy()
+            if (chosen) chosen()
         })
         sheet.open()
     }
@@ -139,8 +146,6 @@ FocusScope {
         id: optionsComponent
         CollectionOptionsSheet {
             viewState: view.viewState
-            onRenameRequested: (collectionId) => view.askCollectionName(collectionId)
-            onDeleteRequested: (collectionId) => view.confirmDelete(collectionId)
         }
     }
 }

@@ -16,6 +16,10 @@ Dialog {
     width: Math.min(parent ? parent.width - 48 : 360, 400)
     modal: true
     focus: true
+    // Closed at once: a modal popup takes every click while its exit
+    // transition plays, and a click on the page right after Enter or Esc
+    // (Delete beside Rename) did nothing.
+    exit: null
     // The control that had the keys when it opened: the popup alone gives
     // them to the window's root.
     property Item keysBefore: null

@@ -125,6 +125,7 @@ Rectangle {
             text: entry.label
             x: entry.width + 8
             y: Math.round((entry.height - height) / 2)
+            Component.onCompleted: InputMode.letClicksThrough(contentItem.parent)
         }
         Keys.onReturnPressed: clicked()
         Keys.onEnterPressed: clicked()

@@ -206,6 +206,51 @@ Item {
             compare(password.text, "s")
         }
 
+        // A control's tip covers the controls next to it: a click on one of
+        // them goes through the tip, while it shows and as it fades out.
+        function test_tipLetsAClickThroughToTheControlUnderIt() {
+            const root = makeRoot()
+            const area = tippedControls.createObject(root)
+            const under = area.children[0]
+            const tipped = area.children[1]
+            tipped.ToolTip.visible = true
+            const tip = tipped.ToolTip.toolTip
+            tryCompare(tip, "opened", true, 30000)
+            const onTip = tip.contentItem.mapToItem(window, tip.contentItem.width / 2, tip.contentItem.height / 2)
+            const onUnder = under.mapFromItem(window, onTip.x, onTip.y)
+            verify(under.contains(onUnder), "the tip lies over the button")
+            mouseClick(window, onTip.x, onTip.y)
+            compare(under.clicks, 1)
+            // Fading out as the pointer left its control.
+            tipped.ToolTip.visible = false
+            mouseClick(window, onTip.x, onTip.y)
+            compare(under.clicks, 2)
+            area.destroy()
+        }
+        Component {
+            id: tippedControls
+            Item {
+                width: 400
+                height: 200
+                Button {
+                    property int clicks: 0
+                    x: 40
+                    y: 40
+                    width: 320
+                    height: 48
+                    text: "Under"
+                    onClicked: ++clicks
+                }
+                ToolButton {
+                    x: 180
+                    y: 100
+                    width: 40
+                    height: 40
+                    ToolTip.text: "A tip as wide as the button above it"
+                }
+            }
+        }
+
         // The first-visit guides wait only while the home page is on screen:
         // not while it is made behind the splash, nor while a start link shows
         // another page, nor under a page pushed on top.
