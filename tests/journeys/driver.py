@@ -395,8 +395,11 @@ class Program:
         return None
 
     def window_size(self):
-        """The size of the program's top-level window as the X server has it."""
+        """The size of the program's top-level window as the X server has it
+        (None for the moment the window is not in the tree, as it resizes)."""
         frame = self.frame()
+        if frame is None:
+            return None
         x, y, w, h = frame.extents()
         return (w, h)
 
