@@ -39,6 +39,12 @@ QVariant QuranPageSectionModel::data(const QModelIndex& index, int role) const {
       return row == targetSection_;
     case LastRole:
       return row == count() - 1;
+    case AccessibleNameRole: {
+      const int from = s.fromVerse;
+      const int to = s.fromVerse + static_cast<int>(s.verses.size()) - 1;
+      if (s.verses.isEmpty() || (from == 1 && to >= s.surah.verseCount)) return s.surah.displayName;
+      return QCoreApplication::translate("QuranPage", "%1, verses %2 to %3").arg(s.surah.displayName).arg(from).arg(to);
+    }
     default:
       return {};
   }
@@ -47,7 +53,7 @@ QVariant QuranPageSectionModel::data(const QModelIndex& index, int role) const {
 QHash<int, QByteArray> QuranPageSectionModel::roleNames() const {
   return {{SurahNumberRole, "surahNumber"}, {TitleRole, "title"},   {CountTextRole, "countText"},
           {ShowBasmalaRole, "showBasmala"}, {VersesRole, "verses"}, {VerseNumberOffsetRole, "verseNumberOffset"},
-          {IsTargetRole, "isTarget"},       {LastRole, "last"}};
+          {IsTargetRole, "isTarget"},       {LastRole, "last"},     {AccessibleNameRole, "accessibleName"}};
 }
 
 // QuranPage

@@ -60,6 +60,9 @@ class QuranPageSectionModel : public QAbstractListModel {
     VerseNumberOffsetRole,
     IsTargetRole,  // holds the verse to bring into view
     LastRole,
+    // What a screen reader calls its verses: "Al Baqara", or "Al Baqara,
+    // verses 142 to 252" for a part of a surah.
+    AccessibleNameRole,
   };
 
   explicit QuranPageSectionModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}

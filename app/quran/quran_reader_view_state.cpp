@@ -1,6 +1,7 @@
 #include "quran/quran_reader_view_state.h"
 
 #include "content/surah_catalog.h"
+#include "quran/reading_place.h"
 #include "quran/reading_time.h"
 #include "quran/verse_text_item.h"
 
@@ -19,16 +20,6 @@ qint64 monotonicMs() {
     return t;
   }();
   return timer.elapsed();
-}
-
-void collectParagraphs(QQuickItem* item, QList<VerseTextItem*>& out) {
-  for (QQuickItem* child : item->childItems()) {
-    if (auto* p = qobject_cast<VerseTextItem*>(child)) {
-      out.append(p);
-    } else {
-      collectParagraphs(child, out);
-    }
-  }
 }
 
 }  // namespace
@@ -55,13 +46,6 @@ void QuranReaderViewState::setFlickable(QQuickItem* f) {
   emit flickableChanged();
 }
 
-QList<VerseTextItem*> QuranReaderViewState::paragraphItems() const {
-  QList<VerseTextItem*> items;
-  if (!flickable_) return items;
-  if (auto* content = flickable_->property("contentItem").value<QQuickItem*>()) collectParagraphs(content, items);
-  return items;
-}
-
 QList<int> QuranReaderViewState::layoutGeneration(const QList<VerseTextItem*>& items) const {
   QList<int> out;
   out.reserve(items.size());
@@ -74,51 +58,40 @@ void QuranReaderViewState::forgetReadingPlace() {
   restoredOffset_.reset();
 }
 
+void QuranReaderViewState::restartReadingTime() {
+  readingTracked_ = false;
+  readingStartPixels_ = 0;
+  readingStartMs_ = now();
+  haveLastUpdate_ = false;
+  remainingText_.clear();
+  emit refreshed();
+}
+
 void QuranReaderViewState::noteReadingPlace() {
   const Scroll s = scroll();
-  auto* content = flickable_ ? flickable_->property("contentItem").value<QQuickItem*>() : nullptr;
-  if (!s.hasPosition || !content) return;
-  const QList<VerseTextItem*> items = paragraphItems();
-  // The paragraph at the top of the view, or the first one below it.
-  VerseTextItem* chosen = nullptr;
-  double chosenTop = 0;
-  for (VerseTextItem* item : items) {
-    if (!item->isVisible() || item->verseCount() == 0) continue;
-    const double top = item->mapToItem(content, QPointF(0, 0)).y();
-    if (top + item->height() <= s.offset) continue;
-    if (!chosen || top < chosenTop) {
-      chosen = item;
-      chosenTop = top;
-    }
-  }
-  if (!chosen) {
+  if (!s.hasPosition) return;
+  const auto place = readingPlaceAt(flickable_);
+  if (!place) {
     place_.reset();
     return;
   }
-  // The first line seen whole: what is read next.
-  const double inside = std::max(0.0, s.offset - chosenTop);
-  const int position = chosen->lineStartAtOrBelow(inside);
-  if (position < 0) return;
-  place_ = ReadingPlace{chosen, position, chosenTop + chosen->lineTopOf(position) - s.offset, layoutGeneration(items),
-                        s.maxExtent + s.viewportHeight};
+  place_ = KeptPlace{*place, layoutGeneration(paragraphsIn(flickable_)), s.maxExtent + s.viewportHeight};
 }
 
 bool QuranReaderViewState::pageChangedSincePlace() const {
-  if (!place_ || !place_->paragraph) return false;
+  if (!place_ || !place_->place.paragraph) return false;
   const Scroll s = scroll();
   return std::abs(s.maxExtent + s.viewportHeight - place_->contentHeight) > 0.01 ||
-         place_->layouts != layoutGeneration(paragraphItems());
+         place_->layouts != layoutGeneration(paragraphsIn(flickable_));
 }
 
 void QuranReaderViewState::restoreReadingPlace() {
-  if (!place_ || !place_->paragraph || !flickable_) return;
-  auto* content = flickable_->property("contentItem").value<QQuickItem*>();
+  if (!place_ || !flickable_) return;
   const Scroll s = scroll();
-  if (!content || !s.hasPosition) return;
-  VerseTextItem* item = place_->paragraph;
-  const double lineTop = item->mapToItem(content, QPointF(0, item->lineTopOf(place_->position))).y();
-  const double target = std::clamp(lineTop - place_->offset, 0.0, std::max(0.0, s.maxExtent));
-  place_->layouts = layoutGeneration(paragraphItems());
+  const auto top = placeContentTop(flickable_, place_->place);
+  if (!top || !s.hasPosition) return;
+  const double target = std::clamp(*top - place_->place.offset, 0.0, std::max(0.0, s.maxExtent));
+  place_->layouts = layoutGeneration(paragraphsIn(flickable_));
   place_->contentHeight = s.maxExtent + s.viewportHeight;
   if (std::abs(target - s.offset) < 0.5) return;
   restoring_ = true;
@@ -314,7 +287,7 @@ QList<QuranReaderViewState::Paragraph> QuranReaderViewState::paragraphs() const 
   if (!flickable_) return list;
   auto* content = flickable_->property("contentItem").value<QQuickItem*>();
   if (!content) return list;
-  const QList<VerseTextItem*> items = paragraphItems();
+  const QList<VerseTextItem*> items = paragraphsIn(flickable_);
   for (VerseTextItem* item : items) {
     if (!item->isVisible() || item->verseCount() == 0) continue;
     Paragraph p;

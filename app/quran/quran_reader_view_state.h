@@ -5,11 +5,14 @@
 // A change of the page's height (paragraphs laid out, the window resized)
 // refreshes at once, so the current verse is the one on screen before any
 // scrolling.
-// The reading place: the first line seen whole at the top of the view, noted
-// at each scroll.
+// The reading place (see reading_place.h): the verse read at the top of the
+// view and where its start stands, noted at each scroll the user makes.
 // When the paragraphs are laid out again (another size, face or width) the
-// view is moved so that this line is where it was, at the top.
+// view is moved so that this verse starts where it did; the place is kept
+// through any number of such changes until the user scrolls.
 #pragma once
+
+#include "quran/reading_place.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
@@ -85,6 +88,8 @@ class QuranReaderViewState : public QObject {
   Q_INVOKABLE void resetJuz();
   // A new page: no reading place until it is scrolled.
   Q_INVOKABLE void forgetReadingPlace();
+  // A new page: the time estimate starts over with its first scroll.
+  Q_INVOKABLE void restartReadingTime();
 
   // The page's scroll facts; the tests replace them.
   struct Scroll {
@@ -130,7 +135,6 @@ class QuranReaderViewState : public QObject {
   qint64 now() const;
   void setChromeHidden(bool hidden);
   void compute();
-  QList<VerseTextItem*> paragraphItems() const;
   // The paragraphs' layouts so far (changes with every new layout).
   QList<int> layoutGeneration(const QList<VerseTextItem*>& items) const;
   void noteReadingPlace();
@@ -161,17 +165,15 @@ class QuranReaderViewState : public QObject {
   QTimer trailing_;
   bool refreshing_ = false;
   bool refreshAgain_ = false;
-  struct ReadingPlace {
-    QPointer<VerseTextItem> paragraph;
-    int position = 0;   // text position of the line's start
-    double offset = 0;  // the line's top below the view's top
+  struct KeptPlace {
+    ReadingPlace place;
     // The page as the place was taken: its paragraphs' layouts and height.
     QList<int> layouts;
     double contentHeight = 0;
   };
   // Whether the page was laid out again since the place was taken.
   bool pageChangedSincePlace() const;
-  std::optional<ReadingPlace> place_;
+  std::optional<KeptPlace> place_;
   bool restoring_ = false;
   std::optional<double> restoredOffset_;  // the offset the last restore set
   QMetaObject::Connection contentHeightConnection_;

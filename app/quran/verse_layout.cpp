@@ -21,6 +21,10 @@ QColor withAlpha(QColor c, qreal alpha) {
 
 bool isGap(QChar c) { return c.isSpace() || c.category() == QChar::Other_Format; }
 
+// ARABIC START OF RUB EL HIZB: a symbol that opens a verse, written against
+// the verse's first letter without joining it.
+bool opensApart(QChar c) { return c.unicode() == 0x06DE; }
+
 }  // namespace
 
 VerseLayout::VerseLayout() = default;
@@ -89,11 +93,23 @@ void VerseLayout::layout(const VerseParagraph& paragraph, const VerseStyle& styl
       }
       int end = i;
       while (end < to && !isGap(text.at(end))) ++end;
-      items_.append({i, end - i, nullptr, -1});
-      words.append(text.mid(i, end - i));
+      // A sign that opens a verse and joins nothing (the Rub el Hizb, written
+      // against the first letter) stands apart from the word, a space away
+      // and on the same line; the word keeps its joining.
+      const bool signApart = end - i > 1 && opensApart(text.at(i));
+      items_.append({i, signApart ? 1 : end - i, nullptr, -1});
+      words.append(text.mid(i, signApart ? 1 : end - i));
       LineItem item;
       item.gapBefore = afterMarker ? markerGap : gap;
       lineItems.append(item);
+      if (signApart) {
+        items_.append({i + 1, end - i - 1, nullptr, -1});
+        words.append(text.mid(i + 1, end - i - 1));
+        LineItem rest;
+        rest.gapBefore = textSpace;
+        rest.breakBefore = false;
+        lineItems.append(rest);
+      }
       gap = 0;
       afterMarker = false;
       i = end;
@@ -194,8 +210,8 @@ int VerseLayout::positionAt(qreal x, qreal y) const {
   qreal bestDistance = std::numeric_limits<qreal>::max();
   for (int k = setting_.lineStart[line]; k < lineEnd(line); ++k) {
     const qreal left = setting_.x[k];
-    const qreal right = left + (items_[k].word ? items_[k].word->advance * unitScale_ : pillRect(k).width() / scale) *
-                                   scale;
+    const qreal right =
+        left + (items_[k].word ? items_[k].word->advance * unitScale_ : pillRect(k).width() / scale) * scale;
     const qreal distance = x < left ? left - x : x > right ? x - right : 0;
     if (distance < bestDistance) {
       bestDistance = distance;
@@ -272,6 +288,36 @@ QRectF VerseLayout::lineInk(int line) const {
   return ink;
 }
 
+qreal VerseLayout::itemWidth(int k) const {
+  if (items_[k].word) return items_[k].word->advance * unitScale_ * scaleOf(setting_.lineOf(k));
+  return pillRect(k).width();
+}
+
+QList<VerseLayout::LineSpan> VerseLayout::verseSpans(int verse) const {
+  QList<LineSpan> spans;
+  const QList<int>& starts = paragraph_.verseStarts;
+  if (verse < 1 || verse >= starts.size() || lineCount() == 0) return spans;
+  const int end = starts[verse];
+  for (int k = itemAt(starts[verse - 1]); k < items_.size() && items_[k].start < end; ++k) {
+    const int line = setting_.lineOf(k);
+    const qreal left = setting_.x[k];
+    const qreal right = left + itemWidth(k);
+    if (spans.isEmpty() || spans.last().line != line) {
+      spans.append({line, left, right});
+    } else {
+      spans.last().left = std::min(spans.last().left, left);
+      spans.last().right = std::max(spans.last().right, right);
+    }
+  }
+  return spans;
+}
+
+QRectF VerseLayout::itemBox(int position) const {
+  if (lineCount() == 0 || items_.isEmpty()) return {};
+  const int k = itemAt(position);
+  return {setting_.x[k], setting_.lineOf(k) * linePitch_, itemWidth(k), linePitch_};
+}
+
 QRawFont VerseLayout::markerFontAt(qreal pixelSize) const {
   const qint64 key = std::llround(pixelSize * 64);
   if (auto it = markerFonts_.constFind(key); it != markerFonts_.constEnd()) return *it;
@@ -338,10 +384,13 @@ void VerseLayout::paintLine(QPainter* painter, int line) const {
       painter->drawGlyphRun(QPointF(0, 0), run);
       continue;
     }
+    // A sign standing as a word of its own (it is no mark, so its glyphs
+    // name no character) is drawn whole in its colour.
+    const bool lone = item.length == 1 && signColours_.contains(item.start);
     for (const ShapedGlyph& g : item.word->glyphs) {
       const QPointF position(setting_.x[k] + g.x * s, baseline + g.y * s);
-      if (g.charIndex != ShapedGlyph::kNoChar && !signColours_.isEmpty()) {
-        const int at = item.start + g.charIndex;
+      if ((g.charIndex != ShapedGlyph::kNoChar || lone) && !signColours_.isEmpty()) {
+        const int at = item.start + (lone ? 0 : g.charIndex);
         if (auto it = signColours_.constFind(at); it != signColours_.constEnd()) {
           signs.append({g.face, g.glyph, paragraph_.text.at(at), position, *it});
           continue;

@@ -91,6 +91,17 @@ class VerseLayout {
   int verseAtY(qreal y) const;
   // The ink of a line as laid out (glyphs and pills), paragraph coordinates.
   QRectF lineInk(int line) const;
+  // Where a verse (1-based within the paragraph) lies: on each of its lines
+  // in turn, the stretch its words and its number take.
+  struct LineSpan {
+    int line = 0;
+    qreal left = 0;
+    qreal right = 0;
+  };
+  QList<LineSpan> verseSpans(int verse) const;
+  // The box of the word or number that holds a text position, paragraph
+  // coordinates; empty without lines.
+  QRectF itemBox(int position) const;
 
   // One word as it is drawn: its text range and its glyph runs (paragraph
   // coordinates, at the drawn size).
@@ -119,6 +130,7 @@ class VerseLayout {
   int lineEnd(int line) const;
   int itemAt(int position) const;
   QRectF pillRect(int item) const;
+  qreal itemWidth(int item) const;
   QRawFont markerFontAt(qreal pixelSize) const;
   void paintLine(QPainter* painter, int line) const;
 

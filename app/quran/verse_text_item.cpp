@@ -1,7 +1,11 @@
 #include "quran/verse_text_item.h"
 
+#include "quran/verse_text_accessible.h"
+
+#include <QAccessible>
 #include <QPainter>
 #include <QQuickWindow>
+#include <QSGRectangleNode>
 #include <QSGSimpleTextureNode>
 #include <QSGTransformNode>
 #include <QScopeGuard>
@@ -12,17 +16,22 @@
 namespace kaltor {
 namespace {
 
-// The root of the tile nodes; remembers which node shows which tile.
+// The root of the tile nodes; remembers which node shows which tile, and
+// holds the focus ring above them.
 class TileRootNode : public QSGTransformNode {
  public:
   QHash<int, QSGSimpleTextureNode*> nodes;
+  QSGNode* ring = nullptr;
 };
 
 constexpr qreal kPrefetch = 256;
+constexpr qreal kRingWidth = 2;
+constexpr qreal kRingPad = 3;
 
 }  // namespace
 
 VerseTextItem::VerseTextItem(QQuickItem* parent) : QQuickItem(parent) {
+  VerseTextAccessible::installFactory();
   setFlag(ItemHasContents, true);
   style_.font.setPixelSize(26);
   style_.markerFont.setPixelSize(12);
@@ -77,6 +86,8 @@ void VerseTextItem::setVerses(const QStringList& verses) {
   if (verses_ == verses) return;
   verses_ = verses;
   invalidate();
+  if (focusedVerse_ > verses_.size()) setFocusedVerse(0);
+  accessibleVersesChanged();
   emit versesChanged();
 }
 
@@ -136,6 +147,15 @@ void VerseTextItem::setBookmarkedVerses(const QList<int>& verses) {
   bookmarked_ = set;
   layout_.setBookmarkedVerses(bookmarked_);
   repaintMarkers(changed);
+  // A verse's name says whether it is bookmarked: told for the verse the
+  // keys are on (the others are read afresh when reached).
+  const int focused = verseNumber(focusedVerse_);
+  if (focusedVerse_ > 0 && changed.contains(focused) && QAccessible::isActive()) {
+    if (auto* iface = static_cast<VerseTextAccessible*>(QAccessible::queryAccessibleInterface(this))) {
+      QAccessibleEvent event(iface->verse(focusedVerse_), QAccessible::NameChanged);
+      QAccessible::updateAccessibility(&event);
+    }
+  }
   emit bookmarkedVersesChanged();
 }
 
@@ -193,6 +213,10 @@ void VerseTextItem::geometryChange(const QRectF& newGeometry, const QRectF& oldG
 void VerseTextItem::itemChange(ItemChange change, const ItemChangeData& value) {
   QQuickItem::itemChange(change, value);
   if (change == ItemSceneChange) dropTiles();
+  // Qt Quick tells of the paragraph taking the keys; the verse they are on
+  // is told after it.
+  if (change == ItemActiveFocusHasChanged && value.boolValue && QAccessible::isActive())
+    QMetaObject::invokeMethod(this, &VerseTextItem::announceFocus, Qt::QueuedConnection);
 }
 
 void VerseTextItem::ensureLayout() {
@@ -253,6 +277,169 @@ bool VerseTextItem::tapAt(qreal x, qreal y) {
   if (verse <= 0) return false;
   emit markerTapped(surahNumber_, verse);
   return true;
+}
+
+int VerseTextItem::firstVerseFrom(qreal y) {
+  ensureLayout();
+  const QList<int>& starts = layout_.paragraph().verseStarts;
+  // Verse starts go down the lines in order: the first one at or below y.
+  const int count = layout_.lineCount() > 0 ? static_cast<int>(starts.size()) - 1 : 0;
+  int lo = 0, hi = count;
+  while (lo < hi) {
+    const int mid = (lo + hi) / 2;
+    if (layout_.lineTopOf(starts[mid]) < y - 0.5) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  return lo < count ? lo + 1 : 0;
+}
+
+QRectF VerseTextItem::verseRect(int position) {
+  ensureLayout();
+  QRectF box;
+  for (const VerseLayout::LineSpan& span : layout_.verseSpans(position)) {
+    box |= QRectF(span.left, span.line * layout_.linePitch(), span.right - span.left, layout_.linePitch());
+  }
+  return box;
+}
+
+bool VerseTextItem::toggleBookmark(int position) {
+  if (position < 1 || position > verseCount()) return false;
+  emit markerTapped(surahNumber_, verseNumber(position));
+  return true;
+}
+
+void VerseTextItem::setFocusedVerse(int position) {
+  if (position < 0 || position > verseCount()) position = 0;
+  if (focusedVerse_ == position) return;
+  focusedVerse_ = position;
+  ringChanged_ = true;
+  update();
+  if (hasActiveFocus()) announceFocus();
+  emit focusedVerseChanged();
+}
+
+void VerseTextItem::setFocusRingVisible(bool visible) {
+  if (focusRingVisible_ == visible) return;
+  focusRingVisible_ = visible;
+  ringChanged_ = true;
+  update();
+  emit focusRingChanged();
+}
+
+void VerseTextItem::setFocusRingColor(const QColor& c) {
+  if (focusRingColor_ == c) return;
+  focusRingColor_ = c;
+  ringChanged_ = true;
+  update();
+  emit focusRingChanged();
+}
+
+void VerseTextItem::setAccessibleName(const QString& name) {
+  if (accessibleName_ == name) return;
+  accessibleName_ = name;
+  if (QAccessible::isActive()) {
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+  }
+  emit accessibleNameChanged();
+}
+
+void VerseTextItem::announceFocus() {
+  // (Without an assistive technology there is nobody to tell.)
+  if (!hasActiveFocus() || !QAccessible::isActive()) return;
+  auto* iface = static_cast<VerseTextAccessible*>(QAccessible::queryAccessibleInterface(this));
+  if (!iface) return;
+  QAccessibleInterface* target = focusedVerse_ > 0 ? iface->verse(focusedVerse_) : iface;
+  if (!target) return;
+  QAccessibleEvent event(target, QAccessible::Focus);
+  QAccessible::updateAccessibility(&event);
+}
+
+void VerseTextItem::accessibleVersesChanged() {
+  if (!QAccessible::isActive()) return;
+  if (auto* iface = static_cast<VerseTextAccessible*>(QAccessible::queryAccessibleInterface(this))) {
+    iface->forgetVerses();
+  }
+}
+
+QList<int> VerseTextItem::versesNearView() {
+  QList<int> out;
+  ensureLayout();
+  const int count = verseCount();
+  if (count == 0 || layout_.lineCount() == 0) return out;
+  int first = 1, last = std::min(count, 8);
+  if (viewportHeight_ >= 0) {
+    // The view and half a view on either side.
+    const qreal top = viewportY_ - viewportHeight_ / 2;
+    const qreal bottom = viewportY_ + viewportHeight_ * 1.5;
+    if (bottom < 0 || top > height()) {
+      first = 1;
+      last = 0;
+    } else {
+      first = layout_.verseAtY(std::max<qreal>(top, 0));
+      last = layout_.verseAtY(std::min(bottom, layout_.height() - 0.5));
+    }
+  }
+  if (focusedVerse_ > 0 && focusedVerse_ < first) out.append(focusedVerse_);
+  for (int v = first; v <= last; ++v) out.append(v);
+  if (focusedVerse_ > 0 && focusedVerse_ > last) out.append(focusedVerse_);
+  return out;
+}
+
+QList<QRectF> VerseTextItem::focusRingRects() {
+  QList<QRectF> rects;
+  if (focusedVerse_ <= 0) return rects;
+  ensureLayout();
+  const QList<VerseLayout::LineSpan> spans = layout_.verseSpans(focusedVerse_);
+  if (spans.isEmpty()) return rects;
+  const qreal pitch = layout_.linePitch();
+  const qreal w = kRingWidth;
+  // Each line's stretch widened by the pad; lines of equal stretch (the
+  // justified ones) are one band.
+  struct Band {
+    qreal left, right, top, bottom;
+  };
+  QList<Band> bands;
+  for (const VerseLayout::LineSpan& span : spans) {
+    const Band b{span.left - kRingPad, span.right + kRingPad, span.line * pitch, (span.line + 1) * pitch};
+    if (!bands.isEmpty() && std::abs(bands.last().left - b.left) < 1 && std::abs(bands.last().right - b.right) < 1 &&
+        std::abs(bands.last().bottom - b.top) < 0.5) {
+      bands.last().bottom = b.bottom;
+    } else {
+      bands.append(b);
+    }
+  }
+  // The outline of the bands' union: each band's sides, its top and bottom
+  // where the band beside it does not cover them.
+  const auto horizontal = [&](qreal y, qreal from, qreal to) {
+    if (to - from > 0.5) rects.append(QRectF(from, y - w / 2, to - from, w));
+  };
+  for (int i = 0; i < bands.size(); ++i) {
+    const Band& b = bands[i];
+    rects.append(QRectF(b.left - w / 2, b.top, w, b.bottom - b.top));
+    rects.append(QRectF(b.right - w / 2, b.top, w, b.bottom - b.top));
+    // Its top edge, less what the band above covers (and the reverse for
+    // the band above's bottom edge).
+    if (i == 0 || bands[i - 1].bottom < b.top - 0.5) {
+      horizontal(b.top, b.left - w / 2, b.right + w / 2);
+    } else {
+      const Band& a = bands[i - 1];
+      const qreal lo = std::max(a.left, b.left), hi = std::min(a.right, b.right);
+      if (hi <= lo) {
+        horizontal(b.top, b.left - w / 2, b.right + w / 2);
+        horizontal(b.top, a.left - w / 2, a.right + w / 2);
+      } else {
+        horizontal(b.top, std::min(a.left, b.left) - w / 2, lo + w / 2);
+        horizontal(b.top, hi - w / 2, std::max(a.right, b.right) + w / 2);
+      }
+    }
+    if (i == bands.size() - 1 || bands[i + 1].top > b.bottom + 0.5)
+      horizontal(b.bottom, b.left - w / 2, b.right + w / 2);
+  }
+  return rects;
 }
 
 QPair<int, int> VerseTextItem::wantedTiles() const {
@@ -345,6 +532,7 @@ QSGNode* VerseTextItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) 
   for (auto it = tiles_.begin(); it != tiles_.end(); ++it) {
     Tile& tile = it.value();
     if (tile.uploaded && root->nodes.contains(it.key())) continue;
+    ringChanged_ = true;  // it stays above the tiles
     if (tile.image.isNull() || !window()) continue;
     QSGTexture* texture = window()->createTextureFromImage(tile.image);
     const QSizeF logical = tile.image.deviceIndependentSize();
@@ -363,6 +551,28 @@ QSGNode* VerseTextItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) 
     }
     tile.uploaded = true;
     tile.image = QImage();
+  }
+  if (ringChanged_) {
+    ringChanged_ = false;
+    if (root->ring) {
+      root->removeChildNode(root->ring);
+      delete root->ring;
+      root->ring = nullptr;
+    }
+    if (focusRingVisible_ && window()) {
+      const QList<QRectF> rects = focusRingRects();
+      if (!rects.isEmpty()) {
+        root->ring = new QSGNode;
+        root->ring->setFlag(QSGNode::OwnedByParent, true);
+        for (const QRectF& r : rects) {
+          QSGRectangleNode* edge = window()->createRectangleNode();
+          edge->setRect(r);
+          edge->setColor(focusRingColor_);
+          root->ring->appendChildNode(edge);
+        }
+        root->appendChildNode(root->ring);
+      }
+    }
   }
   return root;
 }

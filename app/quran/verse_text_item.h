@@ -7,6 +7,10 @@
 // (and above the first line) for marks drawn past it.
 // A layout places the kept shapes of the words (see VerseLayout), all lines
 // at once.
+// The keyboard reads it verse by verse: `focusedVerse` is the verse the keys
+// are on, ringed while `focusRingVisible`. To the accessibility tools the
+// paragraph is a list of its verses near the view, each a text of its own
+// in Arabic (VerseTextAccessible).
 #pragma once
 
 #include "quran/verse_layout.h"
@@ -45,6 +49,12 @@ class VerseTextItem : public QQuickItem {
   Q_PROPERTY(int verseCount READ verseCount NOTIFY versesChanged FINAL)
   Q_PROPERTY(int layoutCount READ layoutCount NOTIFY laidOut FINAL)
   Q_PROPERTY(int tilePaintCount READ tilePaintCount NOTIFY tilesPainted FINAL)
+  // 1-based within `verses`; 0: none.
+  Q_PROPERTY(int focusedVerse READ focusedVerse WRITE setFocusedVerse NOTIFY focusedVerseChanged FINAL)
+  Q_PROPERTY(bool focusRingVisible READ focusRingVisible WRITE setFocusRingVisible NOTIFY focusRingChanged FINAL)
+  Q_PROPERTY(QColor focusRingColor READ focusRingColor WRITE setFocusRingColor NOTIFY focusRingChanged FINAL)
+  // What the paragraph is called to the accessibility tools (the surah).
+  Q_PROPERTY(QString accessibleName READ accessibleName WRITE setAccessibleName NOTIFY accessibleNameChanged FINAL)
 
  public:
   static constexpr int kTileHeight = 512;
@@ -113,6 +123,33 @@ class VerseTextItem : public QQuickItem {
   qreal lineTopOf(int position);
   // Taps on a marker run this; the page connects it to the bookmark toggle.
   Q_INVOKABLE bool tapAt(qreal x, qreal y);
+  // The first verse whose first line's top is at or below y (a line seen
+  // whole from there), or 0 when none begins below y.
+  Q_INVOKABLE int firstVerseFrom(qreal y);
+  // The box around a verse's lines (item coordinates); empty for none.
+  Q_INVOKABLE QRectF verseRect(int position);
+  // The verse number printed for a position.
+  Q_INVOKABLE int verseNumber(int position) const { return verseNumberOffset_ + position; }
+  bool isBookmarked(int position) const { return bookmarked_.contains(verseNumber(position)); }
+  // Toggles the bookmark of a verse, as a tap on its marker does (false for
+  // no verse); the focused verse's with none given.
+  Q_INVOKABLE bool toggleBookmark(int position);
+  Q_INVOKABLE bool toggleFocusedBookmark() { return toggleBookmark(focusedVerse_); }
+
+  int focusedVerse() const { return focusedVerse_; }
+  void setFocusedVerse(int position);
+  bool focusRingVisible() const { return focusRingVisible_; }
+  void setFocusRingVisible(bool visible);
+  QColor focusRingColor() const { return focusRingColor_; }
+  void setFocusRingColor(const QColor& c);
+  QString accessibleName() const { return accessibleName_; }
+  void setAccessibleName(const QString& name);
+  // The verses near the view (and the focused one), in order: what the
+  // accessibility tools see.
+  QList<int> versesNearView();
+  // The thin rectangles that draw the ring around the focused verse (item
+  // coordinates); none without a focused verse.
+  QList<QRectF> focusRingRects();
 
   const VerseLayout& verseLayout() const { return layout_; }
 
@@ -129,6 +166,12 @@ class VerseTextItem : public QQuickItem {
   void laidOut();
   void tilesPainted();
   void markerTapped(int surahNumber, int verseNumber);
+  void focusedVerseChanged();
+  void focusRingChanged();
+  void accessibleNameChanged();
+  // The accessibility tools ask to see a part of the paragraph (item
+  // coordinates).
+  void revealRequested(const QRectF& rect);
 
  protected:
   void componentComplete() override;
@@ -146,6 +189,10 @@ class VerseTextItem : public QQuickItem {
   void scheduleTiles();
   void linesAdded();
   QPair<int, int> wantedTiles() const;
+  // Tells the accessibility tools where the keys are (a verse, or the
+  // paragraph when none is focused).
+  void announceFocus();
+  void accessibleVersesChanged();
 
   int surahNumber_ = 0;
   QStringList verses_;
@@ -172,6 +219,12 @@ class VerseTextItem : public QQuickItem {
   QHash<int, Tile> tiles_;
   qreal tileMargin_ = 0;  // the margins the tiles were painted with
   bool dropAllNodes_ = false;
+
+  int focusedVerse_ = 0;
+  bool focusRingVisible_ = false;
+  QColor focusRingColor_ = Qt::blue;
+  bool ringChanged_ = false;
+  QString accessibleName_;
 };
 
 }  // namespace kaltor

@@ -124,6 +124,7 @@ QColor AppTheme::accentOn(const QColor& background) const {
 QColor AppTheme::mutedOn(const QColor& background) const {
   return QColor(isDarkBackground(background) ? "#B0B0B0" : "#757575");
 }
+bool AppTheme::isDarkSurface(const QColor& background) const { return isDarkBackground(background); }
 QColor AppTheme::textColor() const { return pick("#212121", "#E1E1E1"); }
 QColor AppTheme::appBarBackground() const { return pick("#2196F3", "#121212"); }
 QColor AppTheme::appBarForeground() const { return pick("#FFFFFF", "#E1E1E1"); }

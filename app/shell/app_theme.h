@@ -202,6 +202,8 @@ class AppTheme : public QObject {
   // colour scheme of its own (the reader's) may be light in the dark theme.
   Q_INVOKABLE QColor accentOn(const QColor& background) const;
   Q_INVOKABLE QColor mutedOn(const QColor& background) const;
+  // Whether controls drawn on `background` take the dark scheme.
+  Q_INVOKABLE bool isDarkSurface(const QColor& background) const;
 
   double bodyLargeLineHeight() const { return 1.5; }
   double bodyMediumLineHeight() const { return 1.43; }

@@ -21,6 +21,9 @@ class StandardKeys : public QObject {
   explicit StandardKeys(QObject* parent = nullptr) : QObject(parent) {}
   static QVariantList back();
   static QVariantList pageBack();
+  // Whether a key press (a KeyEvent's key and modifiers) is one of the Back
+  // keys, for a view that takes them before a Shortcut does.
+  Q_INVOKABLE static bool isBack(int key, int modifiers);
 };
 
 }  // namespace kaltor

@@ -622,7 +622,26 @@ def keys_search(ctx, section, field, query):
     return p
 
 
-@journey("keys_quran", "keyboard: search, open Al Baqara, bookmark a verse, reopen it")
+def wait_focus(p, name):
+    """Waits for the keys to be on the node named `name`; returns it."""
+    from driver import wait_until
+    return wait_until(lambda: p.focused() if p.focused() is not None and p.focused().name == name else None,
+                      f"the keys on {name!r} (they are on {p.focused()!r})")
+
+
+def surah_verses(file_name):
+    with open(os.path.join(HERE, "..", "..", "assets", "txt", file_name), encoding="utf-8") as f:
+        return [line.strip() for line in f if line.strip()]
+
+
+def inside(node, frame):
+    x, y, w, h = node.extents()
+    fx, fy, fw, fh = frame.extents()
+    return w > 0 and h > 0 and x >= fx - 1 and y >= fy - 1 and x + w <= fx + fw + 1 and y < fy + fh
+
+
+@journey("keys_quran", "keyboard: open Al Baqara, read it verse by verse, page, bookmark, leave with Esc and "
+                       "Alt+Left, reopen the bookmark at its verse")
 def keys_quran(ctx):
     R = roles()
     from driver import wait_until
@@ -630,16 +649,59 @@ def keys_quran(ctx):
     p.wait_for(R.ROLE_PUSH_BUTTON, "Al Baqara")
     p.activate(R.ROLE_PUSH_BUTTON, "Al Baqara")
     p.wait_for(R.ROLE_HEADING, "Al Baqara (Surah 2)")
-    button = p.tab_to(R.ROLE_PUSH_BUTTON, "Bookmark verse ", contains=True)
-    verse = int(button.name.rsplit(" ", 1)[1])
+    frame = p.frame()
+    # The keys are on verse 1: a text of its own, in Arabic, in a list of
+    # the verses near the view (not all 286).
+    verses = surah_verses("002_al_baqara.txt")
+    first = wait_focus(p, "Verse 1")
+    check(first.role == R.ROLE_PARAGRAPH, f"verse 1 is a {first.role_name}")
+    check(first.text() == verses[0], f"verse 1 reads {first.text()!r}")
+    attributes = first.acc.queryText().getAttributes(0)[0]
+    check("language:ar" in attributes, f"verse 1's attributes are {attributes!r}")
+    listed = first.acc.parent
+    check(listed.getRole() == R.ROLE_LIST and listed.name == "Al Baqara", f"the verses lie in {listed!r}")
+    check(3 <= listed.childCount <= 60, f"{listed.childCount} verses are exposed")
+    # Down moves verse by verse; PageDown a view on; End and Home to either
+    # end. The verse the keys are on is on screen.
+    p.key("Down", times=2)
+    check(inside(wait_focus(p, "Verse 3"), frame), "verse 3 is off screen")
+    p.key("Next")
+    paged = wait_until(lambda: p.focused() if p.focused() is not None and p.focused().name.startswith("Verse ")
+                       and int(p.focused().name.split()[1]) > 4 else None, "a later verse after PageDown")
+    check(inside(paged, frame), f"{paged!r} is off screen after PageDown")
+    check(paged.text() == verses[int(paged.name.split()[1]) - 1], "the verse reads another verse's text")
+    p.key("End")
+    check(inside(wait_focus(p, "Verse 286"), frame), "the last verse is off screen after End")
+    # At the end of the page, Tab reaches the card that leads on, in sight.
+    card = p.tab_to(R.ROLE_PUSH_BUTTON, "Next surah: ", contains=True, limit=6)
+    check(inside(card, frame), "the Next surah card is off screen")
+    p.key("Tab", modifiers=("Shift_L",))
+    wait_focus(p, "Verse 286")
+    p.key("Home")
+    wait_focus(p, "Verse 1")
+    # Enter bookmarks the verse the keys are on; its name says so.
+    p.key("Down")
+    wait_focus(p, "Verse 2")
     p.key("Return")
-    p.wait_for(R.ROLE_LABEL, f"Bookmarked verse {verse}")
-    wait_until(lambda: stored_bookmarks(p) == [(2, verse)], "the bookmark to be stored")
-    p.activate(R.ROLE_PUSH_BUTTON, "Back")
+    wait_until(lambda: stored_bookmarks(p) == [(2, 2)], f"the bookmark to be stored (prefs: {p.prefs()})")
+    wait_focus(p, "Verse 2, bookmarked")
+    # Tab from the verses, mid-surah, never jumps to the card at the end:
+    # it reaches the floating bookmark button, and the page stays.
+    button = p.tab_to(R.ROLE_PUSH_BUTTON, "ookmark", contains=True, limit=6)
+    check(inside(button, frame), "the bookmark button is off screen")
+    check(p.find(R.ROLE_PUSH_BUTTON, "Next surah: ", contains=True) is None, "the page jumped to its end")
+    # Esc leaves the reader for the index.
+    p.key("Escape")
+    p.wait_gone(R.ROLE_HEADING, "Al Baqara (Surah 2)")
     p.activate(R.ROLE_PAGE_TAB, "Bookmarks", key="space")
-    p.activate(R.ROLE_PUSH_BUTTON, f"Al Baqara, Verse {verse}")
+    p.activate(R.ROLE_PUSH_BUTTON, "Al Baqara, Verse 2")
     p.wait_for(R.ROLE_HEADING, "Al Baqara (Surah 2)")
-    reading_at_or_after(p, verse)
+    # Opened at the bookmark: the keys are on its verse.
+    wait_focus(p, "Verse 2, bookmarked")
+    # Alt+Left leaves it too, back to the index where it was opened from.
+    p.key("Left", modifiers=("Alt_L",))
+    p.wait_gone(R.ROLE_HEADING, "Al Baqara (Surah 2)")
+    p.wait_for(R.ROLE_PAGE_TAB, "Bookmarks")
 
 
 @journey("keys_duas", "keyboard: search, save into a new collection, see it, delete it")

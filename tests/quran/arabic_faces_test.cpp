@@ -10,8 +10,8 @@
 #include "shell/arabic_fonts.h"
 #include "shell/arabic_text_item.h"
 
-#include "platform/asset_store.h"
 #include "arabic_test_fonts.h"
+#include "platform/asset_store.h"
 #include "test_app.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +24,6 @@
 
 namespace kaltor {
 namespace {
-
 
 bool joins(QChar c) {
   const auto type = c.joiningType();
@@ -62,6 +61,13 @@ void checkWord(const QString& word, const QList<QGlyphRun>& runs, const QString&
   if (!lacksLetter) {
     // The letters come from the chosen face, joined as it joins them alone.
     if (!chosenFace.isValid()) {
+      // A sign standing apart that the face lacks (Cairo has no Rub el
+      // Hizb) comes whole from a face that stands in.
+      const QRawFont face = QRawFont::fromFont(QFont(chosen));
+      const bool standsIn = !runs.isEmpty() && std::none_of(word.cbegin(), word.cend(), [&](QChar c) {
+        return face.supportsCharacter(c) || joins(c);
+      });
+      if (standsIn) return;
       fault(QStringLiteral("not in the chosen face"));
       return;
     }

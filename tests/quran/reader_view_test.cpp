@@ -2,25 +2,31 @@
 // and toggling a bookmark by tapping a verse marker.
 #include "content/surah_catalog.h"
 #include "platform/app_services.h"
+#include "quran/quran_reader_view_state.h"
 #include "quran/quran_screen_controller.h"
 #include "quran/verse_text_item.h"
 #include "shell/app_root.h"
 #include "shell/app_theme.h"
 
-#include "platform/asset_store.h"
+#include "arabic_test_fonts.h"
 #include "drawn_frames.h"
+#include "platform/asset_store.h"
 #include "test_app.h"
 
 #include <gtest/gtest.h>
 
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest/qtestspontaneevent.h>
+#include <QAccessible>
 #include <QFontDatabase>
 #include <QGlyphRun>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTextLine>
 #include <QWheelEvent>
@@ -30,6 +36,14 @@ Q_IMPORT_QML_PLUGIN(Kaltor_ShellPlugin)
 
 namespace kaltor {
 namespace {
+
+QObject* findObject(QObject* root, const QString& name) {
+  if (root->objectName() == name) return root;
+  for (QObject* child : root->children()) {
+    if (QObject* found = findObject(child, name)) return found;
+  }
+  return nullptr;
+}
 
 class ReaderViewTest : public ::testing::Test {
  protected:
@@ -237,10 +251,10 @@ TEST_F(ReaderViewTest, JuzPageCurrentVerseIsOnScreenFromTheStart) {
   EXPECT_FALSE(ctl->bookmarks()->isBookmarked(79, 46));
 }
 
-QList<VerseTextItem*> paragraphsIn(QQuickItem* item) {
+QList<VerseTextItem*> paragraphsUnder(QQuickItem* item) {
   QList<VerseTextItem*> out;
   if (auto* p = qobject_cast<VerseTextItem*>(item)) out.append(p);
-  for (QQuickItem* child : item->childItems()) out += paragraphsIn(child);
+  for (QQuickItem* child : item->childItems()) out += paragraphsUnder(child);
   return out;
 }
 
@@ -262,7 +276,7 @@ TEST_F(ReaderViewTest, EveryLastVerseOfJuz30LandsSixteenPixelsBelowTheTop) {
       ASSERT_EQ(ctl->page()->juzNumber(), juzMode ? 30 : 0);
       auto* flick = find("pageFlickable");
       VerseTextItem* para = nullptr;
-      for (VerseTextItem* p : paragraphsIn(view_->contentItem())) {
+      for (VerseTextItem* p : paragraphsUnder(view_->contentItem())) {
         if (p->surahNumber() == surah && p->isVisible()) para = p;
       }
       ASSERT_TRUE(flick && para) << surah;
@@ -284,45 +298,87 @@ TEST_F(ReaderViewTest, EveryLastVerseOfJuz30LandsSixteenPixelsBelowTheTop) {
   }
 }
 
-// A new size, face or colour preset keeps the first line seen at the top of
-// the view (and so its verse) where it was.
-TEST_F(ReaderViewTest, SizeFaceAndPresetChangesKeepTheReadingPlace) {
+// The verse being read keeps its start where it was through any number of
+// changes in a row (face, size, colour preset, window width, through the
+// settings sheet or not), and the place follows the user's own scrolling.
+TEST_F(ReaderViewTest, TheVerseBeingReadKeepsItsPlaceThroughChangesInARow) {
+  test::arabicFonts();  // every bundled face: each change lays the text out anew
   QQuickItem* root = open(QStringLiteral("002_al_baqara.txt;159"), 800, 900);
   auto* ctl = root->property("controller").value<QuranScreenController*>();
   auto* flick = find("pageFlickable");
   auto* para = find<VerseTextItem>("verseParagraph0");
   ASSERT_TRUE(ctl && flick && para);
-  const auto topOfView = [&] { return para->mapFromItem(flick, QPointF(0, 0)).y(); };
-  // Verse 159 begins on the first line seen whole, 16 px below the top.
-  const int verseStart = para->verseLayout().paragraph().verseStarts[158];
-  const int position = para->lineStartAtOrBelow(topOfView());
-  EXPECT_EQ(para->lineTopOf(position), para->lineTopOf(verseStart));
-  const qreal offset = para->lineTopOf(position) - topOfView();
-  EXPECT_NEAR(offset, 16, 1);
-  struct Case {
+  // Where a verse's first line stands below the top of the view.
+  const auto startInView = [&](int verse) { return para->mapToItem(flick, QPointF(0, para->verseTop(verse))).y(); };
+  // The first verse whose first line is seen whole.
+  const auto firstWhole = [&] {
+    for (int v = 1; v <= para->verseCount(); ++v) {
+      if (startInView(v) >= -0.5) return v;
+    }
+    return 0;
+  };
+  ASSERT_NEAR(startInView(159), 16, 1);
+  ASSERT_EQ(firstWhole(), 159);
+
+  struct Change {
     const char* name;
-    const char* fontId;
+    const char* fontId;  // none: the window's width changes instead
     double size;
     const char* preset;
+    int width;
+    bool bySheet;
   };
-  const Case cases[] = {{"larger", "me_quran", 34, "classic"},  {"face", "amiri", 34, "classic"},
-                        {"preset", "amiri", 34, "night"},      {"smaller", "amiri", 18, "night"},
-                        {"face and size", "cairo", 40, "night"}, {"back", "me_quran", 26, "classic"}};
-  for (const Case& c : cases) {
-    const int layouts = para->layoutCount();
-    ASSERT_TRUE(ctl->settings()->applyReaderSettings(QString::fromLatin1(c.fontId), c.size,
-                                                     QString::fromLatin1(c.preset), 6, false));
+  const Change changes[] = {
+      {"Amiri Quran 42, Sepia, by the sheet", "amiri_quran", 42, "sepia", 0, true},
+      {"Cairo 16", "cairo", 16, "sepia", 0, false},
+      {"a wide window", nullptr, 0, nullptr, 1280, false},
+      {"Amiri 34, Night, by the sheet", "amiri", 34, "night", 0, true},
+      {"Night to Classic", "amiri", 34, "classic", 0, false},
+      {"a narrow window", nullptr, 0, nullptr, 700, false},
+      {"Me Quran 26", "me_quran", 26, "classic", 0, false},
+  };
+  int verse = 159;
+  qreal offset = startInView(159);
+  for (int round = 0; round < 2; ++round) {
+    for (const Change& c : changes) {
+      if (!c.fontId) {
+        view_->resize(c.width, view_->height());
+      } else if (c.bySheet) {
+        QMetaObject::invokeMethod(root, "openReaderSettings");
+        settle();
+        QObject* sheet = findObject(view_->contentItem(), QStringLiteral("readerSettingsSheet"));
+        ASSERT_TRUE(sheet) << c.name;
+        sheet->setProperty("fontId", QString::fromLatin1(c.fontId));
+        sheet->setProperty("fontSize", c.size);
+        sheet->setProperty("colorPresetId", QString::fromLatin1(c.preset));
+        QMetaObject::invokeMethod(sheet, "applySettings");
+        QTRY_VERIFY_WITH_TIMEOUT(!findObject(view_->contentItem(), QStringLiteral("readerSettingsSheet")),
+                                 test::kHangGuardMs);
+      } else {
+        ASSERT_TRUE(ctl->settings()->applyReaderSettings(QString::fromLatin1(c.fontId), c.size,
+                                                         QString::fromLatin1(c.preset), 6, false));
+      }
+      settle();
+      EXPECT_NEAR(startInView(verse), offset, 1.0) << c.name << " (round " << round << ")";
+      // 16 px hold no line: the verse is still the first one seen whole.
+      if (round == 0) EXPECT_EQ(firstWhole(), verse) << c.name;
+    }
+    // The user scrolls on: the place is the verse now read at the top
+    // (brought 40 px below it).
+    flick->setProperty("contentY", flick->property("contentY").toReal() + 1500);
     settle();
-    EXPECT_EQ(para->layoutCount(), layouts + (QLatin1String(c.name) == QLatin1String("preset") ? 0 : 1)) << c.name;
-    EXPECT_NEAR(para->lineTopOf(position) - topOfView(), offset, 1.0) << c.name;
+    verse = firstWhole();
+    flick->setProperty("contentY", flick->property("contentY").toReal() + startInView(verse) - 40);
+    settle();
+    offset = startInView(verse);
+    ASSERT_NEAR(offset, 40, 1);
+    ASSERT_GT(verse, 159);
   }
-  // Back at the first settings: verse 159 begins on that line again.
-  EXPECT_NEAR(para->lineTopOf(verseStart) - topOfView(), 16, 1);
-  // And the bookmark button names that verse's neighbourhood, not one a
-  // dozen verses back.
+  // The bookmark button names that verse's neighbourhood, not one a dozen
+  // verses back.
   const int shown = find("currentVerseLabel")->property("text").toString().mid(2).toInt();
-  EXPECT_GE(shown, 159);
-  EXPECT_LE(shown, 175);
+  EXPECT_GE(shown, verse);
+  EXPECT_LE(shown, verse + 25);
 }
 
 TEST_F(ReaderViewTest, HomeSearchAndBookmarksTab) {
@@ -347,14 +403,6 @@ TEST_F(ReaderViewTest, HomeSearchAndBookmarksTab) {
   auto* para = find<VerseTextItem>("verseParagraph0");
   ASSERT_TRUE(para);
   EXPECT_EQ(para->bookmarkedVerses(), QList<int>{12});
-}
-
-QObject* findObject(QObject* root, const QString& name) {
-  if (root->objectName() == name) return root;
-  for (QObject* child : root->children()) {
-    if (QObject* found = findObject(child, name)) return found;
-  }
-  return nullptr;
 }
 
 TEST_F(ReaderViewTest, ReaderSettingsSheetChangesNothingUntilApply) {
@@ -383,7 +431,8 @@ TEST_F(ReaderViewTest, ReaderSettingsSheetChangesNothingUntilApply) {
               c.fontAfter)
         << c.name;
     EXPECT_EQ(store_->getDouble(QStringLiteral("quran_reader_autoscroll_speed")).value_or(0), c.speedAfter) << c.name;
-    QTRY_VERIFY_WITH_TIMEOUT(!findObject(view_->contentItem(), QStringLiteral("readerSettingsSheet")), test::kHangGuardMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!findObject(view_->contentItem(), QStringLiteral("readerSettingsSheet")),
+                             test::kHangGuardMs);
   }
 }
 
@@ -598,6 +647,322 @@ TEST_F(ReaderViewTest, NextSurahCardReadsAsForwardOnItsPage) {
   EXPECT_GT(arrowAt.x(), card->width() / 2) << "the arrow stands at the card's far end";
   EXPECT_FALSE(arrow->property("mirror").toBool());
   theme->setProperty("themeMode", before);
+}
+
+// The keys read a surah verse by verse: the verse they are on is ringed and
+// stays in view above the floating controls; PageDown, PageUp, Home and End
+// scroll and take the keys along; Enter bookmarks the verse; Tab never
+// jumps to the card at the page's end while it is off screen; Esc and
+// Alt+Left leave the reader.
+TEST_F(ReaderViewTest, KeysReadTheSurahVerseByVerse) {
+  for (const int width : {360, 1280}) {
+    SCOPED_TRACE(width);
+    QQuickItem* root = open(QStringLiteral("002_al_baqara.txt"), width, 780);
+    auto* ctl = root->property("controller").value<QuranScreenController*>();
+    auto* reader = root->property("reader").value<QQuickItem*>();
+    auto* flick = find("pageFlickable");
+    auto* para = find<VerseTextItem>("verseParagraph0");
+    ASSERT_TRUE(ctl && reader && flick && para);
+    // Opened: the keys are on verse 1.
+    QTRY_VERIFY_WITH_TIMEOUT(para->hasActiveFocus(), test::kHangGuardMs);
+    EXPECT_EQ(para->focusedVerse(), 1);
+    const auto offset = [&] { return flick->property("contentY").toReal(); };
+    const auto maxOffset = [&] { return flick->property("contentHeight").toReal() - flick->height(); };
+    const auto visibleBottom = [&] { return flick->height() - reader->property("bottomClearance").toReal(); };
+    // The focused verse's first line is in sight, above the floating controls.
+    const auto focusedInSight = [&] {
+      const QRectF r = para->mapRectToItem(flick, para->verseRect(para->focusedVerse()));
+      return r.top() >= -0.5 && r.top() + para->verseLayout().linePitch() <= visibleBottom() + 0.5;
+    };
+    for (int i = 0; i < 40; ++i) {
+      QTest::keyClick(view_.get(), Qt::Key_Down);
+      ASSERT_TRUE(focusedInSight()) << "verse " << para->focusedVerse();
+    }
+    EXPECT_EQ(para->focusedVerse(), 41);
+    EXPECT_GT(offset(), 0);
+    QTest::keyClick(view_.get(), Qt::Key_Up);
+    EXPECT_EQ(para->focusedVerse(), 40);
+    EXPECT_TRUE(focusedInSight());
+
+    // The ring: drawn in the page's accent colour around the verse.
+    settle();
+    EXPECT_TRUE(para->focusRingVisible());
+    const QList<QRectF> ring = para->focusRingRects();
+    ASSERT_GE(ring.size(), 4);
+    const QImage image = view_->grabWindow();
+    int ringed = 0;
+    for (const QRectF& edge : ring) {
+      const QPoint at = para->mapToScene(edge.center()).toPoint();
+      if (!image.rect().contains(at)) continue;
+      const QColor c = image.pixelColor(at);
+      const QColor accent = para->focusRingColor();
+      if (std::abs(c.red() - accent.red()) + std::abs(c.green() - accent.green()) + std::abs(c.blue() - accent.blue()) <
+          40)
+        ++ringed;
+    }
+    EXPECT_GE(ringed, 2) << "no ring drawn around the verse";
+
+    // PageDown: a view on, less a little; the keys on the verse now read at
+    // the top. PageUp: back.
+    // (On a narrow window the top bar slides away and back as the page
+    // scrolls, so the view's height changes with it.)
+    const qreal before = offset();
+    const int verseBefore = para->focusedVerse();
+    QTest::keyClick(view_.get(), Qt::Key_PageDown);
+    settle();
+    const qreal paged = offset();
+    EXPECT_GE(paged - before, visibleBottom() / 2 - 1);
+    EXPECT_LE(paged - before, visibleBottom() + 1);
+    EXPECT_GT(para->focusedVerse(), verseBefore);
+    EXPECT_TRUE(focusedInSight());
+    QTest::keyClick(view_.get(), Qt::Key_PageUp);
+    settle();
+    EXPECT_LE(offset(), paged - visibleBottom() / 2 + 1);
+    EXPECT_LT(para->focusedVerse(), verseBefore + 10);
+    EXPECT_TRUE(focusedInSight());
+
+    // End and Home.
+    QTest::keyClick(view_.get(), Qt::Key_End);
+    EXPECT_NEAR(offset(), maxOffset(), 1.0);
+    EXPECT_EQ(para->focusedVerse(), 286);
+    QTest::keyClick(view_.get(), Qt::Key_Home);
+    EXPECT_NEAR(offset(), 0, 1.0);
+    EXPECT_EQ(para->focusedVerse(), 1);
+
+    // Enter bookmarks the focused verse, and takes it off again.
+    QTest::keyClick(view_.get(), Qt::Key_Down);
+    QTest::keyClick(view_.get(), Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(ctl->bookmarks()->isBookmarked(2, 2));
+    EXPECT_EQ(para->bookmarkedVerses(), QList<int>{2});
+    QTest::keyClick(view_.get(), Qt::Key_Enter);
+    settle();
+    EXPECT_FALSE(ctl->bookmarks()->isBookmarked(2, 2));
+
+    // Tab from the middle of the surah: the card at its end is off screen
+    // and no Tab stop; the page stays where it is.
+    for (int i = 0; i < 30; ++i) QTest::keyClick(view_.get(), Qt::Key_Down);
+    const qreal reading = offset();
+    auto* card = find("nextSection");
+    ASSERT_TRUE(card);
+    QTest::keyClick(view_.get(), Qt::Key_Tab);
+    EXPECT_FALSE(para->hasActiveFocus());
+    EXPECT_FALSE(card->hasActiveFocus());
+    EXPECT_NEAR(offset(), reading, 1.0) << "Tab moved the page";
+    // At the end of the page, Tab reaches the card, which is in sight.
+    para->forceActiveFocus();
+    QTest::keyClick(view_.get(), Qt::Key_End);
+    QTest::keyClick(view_.get(), Qt::Key_Tab);
+    EXPECT_TRUE(card->hasActiveFocus());
+    const QRectF cardInView = card->mapRectToItem(flick, QRectF(0, 0, card->width(), card->height()));
+    EXPECT_GE(cardInView.top(), 0);
+    EXPECT_LE(cardInView.bottom(), flick->height() + 0.5);
+
+    // Esc leaves the reader; so does Alt+Left.
+    QTest::keyClick(view_.get(), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(ctl->page()->selectedSurah(), 0);
+    ctl->openSurah(1);
+    settle();
+    ASSERT_EQ(ctl->page()->selectedSurah(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(find<VerseTextItem>("verseParagraph0")->hasActiveFocus(), test::kHangGuardMs);
+    QTest::keyClick(view_.get(), Qt::Key_Left, Qt::AltModifier);
+    settle();
+    EXPECT_EQ(ctl->page()->selectedSurah(), 0);
+  }
+}
+
+// Depth first, in tree order: every interface under `iface`.
+void walk(QAccessibleInterface* iface, QList<QAccessibleInterface*>& out, int depth = 0) {
+  if (!iface || depth > 60) return;
+  out.append(iface);
+  for (int i = 0; i < iface->childCount(); ++i) walk(iface->child(i), out, depth + 1);
+}
+
+// To a screen reader the reader's page reads as its header (the surah's
+// title, the basmala) and then the verses on screen or near it, each an
+// Arabic text named by its number; the verse the keys are on is the one
+// with the focus. (That each move is told over the bus, the journeys hear.)
+TEST_F(ReaderViewTest, ScreenReadersReadTheVersesNearTheView) {
+  QQuickItem* root = open(QStringLiteral("002_al_baqara.txt;100"), 1280, 800);
+  auto* para = find<VerseTextItem>("verseParagraph0");
+  ASSERT_TRUE(root && para);
+  QTRY_VERIFY_WITH_TIMEOUT(para->hasActiveFocus(), test::kHangGuardMs);
+  EXPECT_EQ(para->focusedVerse(), 100);
+
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(para);
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->role(), QAccessible::List);
+  EXPECT_EQ(list->text(QAccessible::Name), QStringLiteral("Al Baqara"));
+  // Only the verses near the view, in order, the focused one among them.
+  const int count = list->childCount();
+  EXPECT_GE(count, 3);
+  EXPECT_LE(count, 40);
+  int first = 0;
+  for (int i = 0; i < count; ++i) {
+    QAccessibleInterface* verse = list->child(i);
+    ASSERT_TRUE(verse);
+    EXPECT_EQ(verse->role(), QAccessible::Paragraph);
+    const int number = verse->text(QAccessible::Name).mid(6).toInt();
+    if (i == 0) first = number;
+    EXPECT_EQ(number, first + i);
+    EXPECT_EQ(verse->parent(), list);
+    EXPECT_EQ(list->indexOfChild(verse), i);
+    QAccessibleTextInterface* text = verse->textInterface();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text(0, text->characterCount()), para->verses().at(number - 1));
+    int start = -1, end = -1;
+    EXPECT_EQ(text->attributes(0, &start, &end), QStringLiteral("language:ar;"));
+    EXPECT_EQ(end, text->characterCount());
+    if (number == 100) {
+      EXPECT_TRUE(verse->state().focused);
+      EXPECT_FALSE(verse->state().offscreen);
+      EXPECT_TRUE(verse->rect().intersects(QRect(view_->mapToGlobal(QPoint(0, 0)), view_->size())));
+    }
+  }
+  EXPECT_LE(first, 100);
+  EXPECT_GE(first + count - 1, 100);
+
+  // The window's tree holds the page in reading order: the surah's title
+  // and the basmala, then its verses.
+  QList<QAccessibleInterface*> tree;
+  walk(QAccessible::queryAccessibleInterface(view_.get()), tree);
+  const auto at = [&](QAccessible::Role role, const QString& name) {
+    for (int i = 0; i < tree.size(); ++i) {
+      if (tree[i]->role() == role && tree[i]->text(QAccessible::Name) == name) return i;
+    }
+    return -1;
+  };
+  const int title = at(QAccessible::Heading, QStringLiteral("سورة البقرة"));
+  const int basmala = at(QAccessible::StaticText, basmalaText());
+  const int verses = tree.indexOf(list);
+  EXPECT_GE(title, 0);
+  EXPECT_GT(basmala, title);
+  EXPECT_GT(verses, basmala);
+
+  // The verse the keys are on has the focus, with the keys.
+  QTest::keyClick(view_.get(), Qt::Key_Down);
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(view_.get());
+  ASSERT_TRUE(window->focusChild());
+  EXPECT_EQ(window->focusChild()->text(QAccessible::Name), QStringLiteral("Verse 101"));
+  EXPECT_TRUE(window->focusChild()->state().focused);
+  EXPECT_FALSE(list->state().focused);
+  // Bookmarked by Enter: its name says so; its action does the same.
+  QTest::keyClick(view_.get(), Qt::Key_Return);
+  settle();
+  QAccessibleInterface* focused = window->focusChild();
+  EXPECT_EQ(focused->text(QAccessible::Name), QStringLiteral("Verse 101, bookmarked"));
+  QAccessibleActionInterface* actions = focused->actionInterface();
+  ASSERT_TRUE(actions);
+  ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+  actions->doAction(QAccessibleActionInterface::toggleAction());
+  settle();
+  EXPECT_EQ(focused->text(QAccessible::Name), QStringLiteral("Verse 101"));
+}
+
+// On a phone-sized window the page ends far enough below its last line that
+// the floating bookmark button (and the time chip) never cover it, on the
+// juz page and on the surah page.
+TEST_F(ReaderViewTest, TheLastLineIsNeverUnderTheFloatingControls) {
+  for (const bool juzMode : {true, false}) {
+    store_->setBool(QStringLiteral("quran_reader_juz_mode"), juzMode);
+    QQuickItem* root = open(QString(), 360, 780);
+    auto* ctl = root->property("controller").value<QuranScreenController*>();
+    ctl->openSurah(114);
+    settle();
+    ASSERT_EQ(ctl->page()->juzNumber(), juzMode ? 30 : 0);
+    auto* flick = find("pageFlickable");
+    ASSERT_TRUE(flick);
+    flick->setProperty("contentY", flick->property("contentHeight").toReal() - flick->height());
+    settle();
+    VerseTextItem* last = nullptr;
+    for (VerseTextItem* p : paragraphsUnder(view_->contentItem())) {
+      if (p->isVisible() && p->verseCount() > 0) last = p;
+    }
+    ASSERT_TRUE(last);
+    const VerseLayout& layout = last->verseLayout();
+    const QRectF ink = last->mapRectToScene(layout.lineInk(layout.lineCount() - 1));
+    auto* button = find("currentVerseBookmarkButton");
+    ASSERT_TRUE(button && button->isVisible());
+    const QRectF buttonBox = button->parentItem()->mapRectToScene(
+        QRectF(0, 0, button->parentItem()->width(), button->parentItem()->height()));
+    const QRectF view = flick->mapRectToScene(QRectF(0, 0, flick->width(), flick->height()));
+    EXPECT_LE(ink.bottom(), view.bottom()) << (juzMode ? "juz" : "surah");
+    EXPECT_LT(ink.bottom(), buttonBox.top()) << "the bookmark button covers the last words of An Naas";
+  }
+}
+
+// The page's scroll bar is drawn for the page it lies on: on the light
+// Classic page in the dark theme it stands out from the page.
+TEST_F(ReaderViewTest, TheScrollBarStandsOutOnThePage) {
+  QQuickItem* root = open(QStringLiteral("002_al_baqara.txt"), 1280, 800);
+  QObject* theme = AppRoot::forEngine(view_->engine())->theme();
+  const QVariant before = theme->property("themeMode");
+  struct Case {
+    ThemeModeNotifier::Mode mode;
+    const char* preset;
+  };
+  const Case cases[] = {{ThemeModeNotifier::Dark, "classic"}, {ThemeModeNotifier::Light, "night"}};
+  auto* ctl = root->property("controller").value<QuranScreenController*>();
+  for (const Case& c : cases) {
+    theme->setProperty("themeMode", QVariant::fromValue(c.mode));
+    // The style's scheme follows the theme from the window's root, as the
+    // program's root sets it (Material.Light 0, Material.Dark 1).
+    QQmlProperty(root, QStringLiteral("Material.theme"), qmlContext(root))
+        .write(c.mode == ThemeModeNotifier::Dark ? 1 : 0);
+    ASSERT_TRUE(
+        ctl->settings()->applyReaderSettings(QStringLiteral("me_quran"), 26, QString::fromLatin1(c.preset), 6, false));
+    settle();
+    auto* bar = find("pageScrollBar");
+    ASSERT_TRUE(bar);
+    auto* thumb = bar->property("contentItem").value<QQuickItem*>();
+    ASSERT_TRUE(thumb);
+    const QColor page = ctl->settings()->backgroundColor();
+    const QColor colour = thumb->property("color").value<QColor>();
+    // The thumb as drawn over the page.
+    const auto over = [&](int fg, int bg) { return colour.alphaF() * fg + (1 - colour.alphaF()) * bg; };
+    const auto luminance = [](double r, double g, double b) {
+      const auto lin = [](double v) {
+        v /= 255;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+      };
+      return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
+    };
+    const double l1 =
+        luminance(over(colour.red(), page.red()), over(colour.green(), page.green()), over(colour.blue(), page.blue()));
+    const double l2 = luminance(page.red(), page.green(), page.blue());
+    const double contrast = (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05);
+    EXPECT_GE(contrast, 1.5) << c.preset << ": the thumb is lost on the page";
+  }
+  theme->setProperty("themeMode", before);
+}
+
+// The time left is worked out afresh for each surah: after "Next surah" it
+// is not shown at the top of the new surah from the previous one's start.
+TEST_F(ReaderViewTest, TheTimeLeftStartsOverWithTheNextSurah) {
+  QQuickItem* root = open(QStringLiteral("001_al_faatiha.txt"), 800, 600);
+  auto* reader = root->property("reader").value<QQuickItem*>();
+  auto* state = reader->property("viewState").value<QuranReaderViewState*>();
+  auto* ctl = root->property("controller").value<QuranScreenController*>();
+  ASSERT_TRUE(state && ctl);
+  qint64 now = 1'000'000;
+  state->setClock([&] { return now; });
+  ctl->openSurah(2);
+  settle();
+  auto* flick = find("pageFlickable");
+  flick->setProperty("contentY", 10.0);
+  now += 60'000;
+  flick->setProperty("contentY", 600.0);
+  state->refresh();
+  EXPECT_FALSE(state->remainingText().isEmpty());  // read for a minute: an estimate
+  // "Next surah" (its tap opens the next surah the same way).
+  ctl->openSurah(3);
+  settle();
+  now += 500;
+  flick->setProperty("contentY", 300.0);
+  state->refresh();
+  EXPECT_TRUE(state->remainingText().isEmpty()) << state->remainingText().toStdString();
+  EXPECT_TRUE(find("timeRemainingChip")->isVisible() == false);
 }
 
 }  // namespace

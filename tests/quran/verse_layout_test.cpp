@@ -231,6 +231,77 @@ TEST_P(SignColourTest, SignsAreColouredWhereTheTextPutsThem) {
 
 INSTANTIATE_TEST_SUITE_P(Faces, SignColourTest, ::testing::Values("Scheherazade New", "Amiri Quran", "Amiri"));
 
+// The Rub el Hizb that opens a verse (written against its first letter, a
+// symbol that joins nothing) is drawn in its own colour, as every other
+// waqf sign, and a space away from the word it opens, on the same line.
+TEST_P(SignColourTest, RubElHizbStandsApartInItsColour) {
+  const QChar rub(0x06DE);
+  QStringList verses;
+  if (test::realAssetsPresent()) {
+    AssetStore assets(test::sourceDir());
+    verses = parseVerses(*assets.loadText(QStringLiteral("assets/txt/002_al_baqara.txt"))).mid(24, 3);  // 2:25-27
+  } else {
+    const QString word = QString(QChar(0x0625)) + QChar(0x0646) + QChar(0x0651);
+    verses = {word + QStringLiteral(" ") + word, rub + word + QStringLiteral(" ") + word, word};
+  }
+  ASSERT_EQ(verses[1].at(0), rub);
+  VerseStyle s = style(28);
+  s.font = face(QString::fromLatin1(GetParam()), 28);
+  s.textColor = Qt::black;
+  s.markerColor = Qt::black;
+  VerseLayout layout;
+  layout.layout(VerseParagraph::compose(verses, 24, true, {}), s, {}, 560);
+  const int at = layout.paragraph().verseStarts[1];
+
+  // The sign and the word after it: two drawn words on one line, the
+  // sign's ink clear of the word's by most of a space.
+  QRectF signInk, wordInk;
+  int signLine = -1, wordLine = -1;
+  for (int line = 0; line < layout.lineCount(); ++line) {
+    for (const VerseLayout::DrawnWord& w : layout.drawnWords(line)) {
+      QRectF ink;
+      for (const QGlyphRun& run : w.runs) ink |= run.boundingRect();
+      if (w.start == at) {
+        EXPECT_EQ(w.length, 1);
+        signInk = ink;
+        signLine = line;
+      } else if (w.start == at + 1) {
+        wordInk = ink;
+        wordLine = line;
+      }
+    }
+  }
+  ASSERT_FALSE(signInk.isEmpty());
+  ASSERT_FALSE(wordInk.isEmpty());
+  EXPECT_EQ(signLine, wordLine);
+  const qreal space = QFontMetricsF(s.font).horizontalAdvance(QLatin1Char(' '));
+  EXPECT_GE(signInk.left() - wordInk.right(), space * 0.6) << "the sign touches the word it opens";
+
+  // Painted in the table's colour (#AB47BC), not in the text's.
+  const qreal margin = layout.inkMarginY();
+  QImage image(QSize(600, static_cast<int>(layout.height() + 2 * margin)), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    painter.translate(20, margin);
+    layout.paint(&painter, QRectF(-20, -margin, image.width(), image.height()));
+  }
+  const QRect box = signInk.translated(20, margin).toAlignedRect().adjusted(-1, -1, 1, 1);
+  int purple = 0, black = 0;
+  for (int y = box.top(); y <= box.bottom(); ++y)
+    for (int x = box.left(); x <= box.right(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (qGray(c.rgb()) > 200) continue;
+      if (c.red() - c.green() > 50 && c.blue() - c.green() > 50) {
+        ++purple;
+      } else if (qGray(c.rgb()) < 60) {
+        ++black;
+      }
+    }
+  EXPECT_GT(purple, 20);
+  EXPECT_LT(black, purple / 10) << "the sign is drawn in the text colour";
+}
+
 TEST(VerseTextItemTest, LaysOutOnlyWhenItsInputsChange) {
   VerseTextItem item;
   item.setWidth(688);

@@ -14,6 +14,7 @@ Column {
     required property var verses
     required property int verseNumberOffset
     required property bool last
+    required property string accessibleName
     readonly property alias paragraph: para
     readonly property ReaderPageColumn column: parent as ReaderPageColumn
     readonly property QuranReaderSettingsState settings: column ? column.settings : null
@@ -59,6 +60,17 @@ Column {
         viewportHeight: section.column && section.column.flickable ? section.column.flickable.height : 0
         onMarkerTapped: (surah, verse) => { if (section.column) section.column.bookmarks.toggle(surah, verse) }
         onLaidOut: if (section.column) section.column.paragraphLaidOut()
+
+        // The keys read it verse by verse; one paragraph of the page is its
+        // Tab stop. To a screen reader it is a list of verses.
+        readonly property ReaderNavigator navigator: section.column ? section.column.navigator : null
+        activeFocusOnTab: navigator !== null && navigator.tabParagraph === para
+        onActiveFocusChanged: if (navigator) navigator.paragraphFocusChanged(para)
+        onRevealRequested: (rect) => { if (navigator) navigator.reveal(para, rect) }
+        focusRingVisible: activeFocus && InputMode.keyboard
+        focusRingColor: section.settings ? AppTheme.accentOn(section.settings.backgroundColor) : AppTheme.accent
+        Accessible.role: Accessible.List
+        accessibleName: section.accessibleName
 
         TapHandler {
             onTapped: (eventPoint) => para.tapAt(eventPoint.position.x, eventPoint.position.y)

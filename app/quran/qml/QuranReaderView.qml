@@ -60,9 +60,28 @@ FocusScope {
         flickable: flick
         hasTarget: reader.page.hasTarget
         targetVerse: reader.page.targetVerse
-        onDone: reader.page.initialVerseShown()
+        onDone: {
+            reader.page.initialVerseShown()
+            reader.takeFocus()
+        }
     }
 
+    ReaderNavigator {
+        id: navigator
+        flickable: flick
+        // What the floating controls cover at the bottom of the view.
+        bottomClearance: reader.bottomClearance
+    }
+    readonly property alias navigator: navigator
+    // The page ends this far below its last line, so that the floating
+    // bookmark button (and the time chip beside it) never hide the last
+    // words.
+    readonly property real bottomClearance: bookmarkBox.visible ? pageArea.height - bookmarkBox.y : 16
+
+    Connections {
+        target: viewState
+        function onRefreshed() { navigator.update() }
+    }
     Connections {
         target: reader.page
         function onScrollToTopRequested() {
@@ -74,6 +93,7 @@ FocusScope {
 
     function pageLoaded() {
         viewState.forgetReadingPlace()
+        viewState.restartReadingTime()
         scroller.paragraph = null
         scroller.verseCount = 0
         scroller.ready = false
@@ -93,20 +113,20 @@ FocusScope {
             viewState.refresh()
         }
     }
-    Timer {
-        id: takeFocusLater
-        interval: 0
-        onTriggered: reader.takeFocus()
-    }
-    // On wide windows the view takes the key focus by itself (Space).
+    // The view takes the keys by itself once its page is shown (and brought
+    // to its verse): the keys are on the verse being read. (Not while a
+    // guide or a sheet has them.)
     function takeFocus() {
-        if (wide) forceActiveFocus()
+        if (TutorialController.active || !reader.visible) return
+        for (let holder = reader.Window.activeFocusItem; holder !== null; holder = holder.parent) {
+            if (holder === reader.Overlay.overlay) return
+        }
+        const target = reader.page.hasTarget ? reader.page.targetSection : -1
+        const section = target >= 0 ? sectionRepeater.itemAt(target) as PageSection : null
+        if (section && navigator.focusVerse(section.paragraph, reader.page.targetVerse)) return
+        if (!navigator.focusReadingPlace()) forceActiveFocus()
     }
-    onWideChanged: takeFocus()
-    Component.onCompleted: {
-        pageLoaded()
-        takeFocusLater.start()
-    }
+    Component.onCompleted: pageLoaded()
 
     // Quick start, pause, resume and stop, as the top bar and keys use them.
     function quickStartAutoscroll() {
@@ -157,10 +177,54 @@ FocusScope {
         SnackBar.show(text, SnackBar.Neutral, 1000, true)
     }
 
+    // The keys on the Enter of a verse: its bookmark, told as the floating
+    // button tells it.
+    function toggleFocusedVerseBookmark() {
+        const para = navigator.focusedParagraph
+        if (!para || !para.activeFocus || para.focusedVerse <= 0) return false
+        const text = reader.controller.bookmarks.toggleCurrentVerse(para.surahNumber, para.verseNumber(para.focusedVerse))
+        SnackBar.dismiss()
+        SnackBar.show(text, SnackBar.Neutral, 1000, true)
+        return true
+    }
+
+    // Esc and the platform's Back keys leave the reader, before the home
+    // screen's own Back shortcut sees them.
+    Keys.onShortcutOverride: (event) => {
+        if (event.key === Qt.Key_Escape || StandardKeys.isBack(event.key, event.modifiers)) event.accepted = true
+    }
     Keys.onPressed: (event) => {
-        if (!reader.wide || event.key !== Qt.Key_Space) return
-        if (auto.statusName === "off") quickStartAutoscroll()
-        else stopAutoscroll()
+        if (event.key === Qt.Key_Escape || StandardKeys.isBack(event.key, event.modifiers)) {
+            event.accepted = true
+            reader.backRequested()
+            return
+        }
+        if (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier)) return
+        switch (event.key) {
+        case Qt.Key_Up:
+        case Qt.Key_Down:
+            navigator.moveFocus(event.key === Qt.Key_Down ? 1 : -1)
+            break
+        case Qt.Key_PageUp:
+        case Qt.Key_PageDown:
+            navigator.scrollPage(event.key === Qt.Key_PageDown ? 1 : -1)
+            break
+        case Qt.Key_Home:
+        case Qt.Key_End:
+            navigator.scrollToEnd(event.key === Qt.Key_End)
+            break
+        case Qt.Key_Return:
+        case Qt.Key_Enter:
+            if (event.isAutoRepeat || !reader.toggleFocusedVerseBookmark()) return
+            break
+        case Qt.Key_Space:
+            if (!reader.wide) return
+            if (auto.statusName === "off") quickStartAutoscroll()
+            else stopAutoscroll()
+            break
+        default:
+            return
+        }
         event.accepted = true
     }
 
@@ -365,10 +429,14 @@ FocusScope {
             objectName: "pageFlickable"
             anchors.fill: parent
             contentWidth: width
-            contentHeight: pageColumn.height + 32
+            contentHeight: pageColumn.height + 16 + Math.max(16, reader.bottomClearance)
             boundsBehavior: Flickable.StopAtBounds
             clip: true
-            ScrollBar.vertical: ScrollBar {}
+            // In the page's own scheme, which may be light in the dark theme.
+            ScrollBar.vertical: ScrollBar {
+                objectName: "pageScrollBar"
+                Material.theme: AppTheme.isDarkSurface(reader.settings.backgroundColor) ? Material.Dark : Material.Light
+            }
             onContentYChanged: {
                 viewState.onScroll()
                 viewState.onScrollNotification(contentY)
@@ -397,6 +465,7 @@ FocusScope {
                 settings: reader.settings
                 bookmarks: reader.controller.bookmarks
                 flickable: flick
+                navigator: navigator
                 onParagraphLaidOut: viewState.onLayoutChanged()
 
                 AppText {
@@ -422,7 +491,13 @@ FocusScope {
                 }
 
                 NextSectionCard {
+                    id: nextCard
                     objectName: "nextSection"
+                    // A Tab stop while it is on screen (the end of the page,
+                    // reached by End or scrolling): Tab never jumps the reader
+                    // away from the verse being read.
+                    activeFocusOnTab: visible && y + pageColumn.y < flick.contentY + flick.height
+                    onActiveFocusChanged: if (activeFocus) navigator.revealItem(nextCard)
                     visible: reader.page.nextCard.valid
                     pageColor: reader.settings.backgroundColor
                     width: parent.width

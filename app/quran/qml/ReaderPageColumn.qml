@@ -2,11 +2,12 @@ import QtQuick
 import Kaltor.Quran
 
 // The column of the reader's page; its sections reach the settings, the
-// bookmarks and the page's Flickable through it, and tell it when one of
+// bookmarks, the page's Flickable and its keyboard navigator through it, and tell it when one of
 // their paragraphs was laid out again.
 Column {
     property QuranReaderSettingsState settings
     property QuranBookmarkModel bookmarks
     property Flickable flickable
+    property ReaderNavigator navigator
     signal paragraphLaidOut()
 }

@@ -18,8 +18,11 @@ Column {
     bottomPadding: 24
 
     Text {
+        objectName: "surahTitle"
         width: header.width
         text: header.title
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
         font: ArabicFonts.font(header.fontId, header.fontSize + 6, 600)
@@ -45,9 +48,12 @@ Column {
     OrnamentDivider { width: header.width; accent: header.accentColor }
     Item { width: 1; height: header.showBasmala ? 12 : 0 }
     Text {
+        objectName: "basmala"
         width: header.width
         visible: header.showBasmala
         text: QuranTables.basmala
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
         font: {
