@@ -18,11 +18,14 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest/qtestspontaneevent.h>
 #include <QAccessible>
+#include <QClipboard>
 #include <QFontDatabase>
 #include <QGlyphRun>
+#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlIncubationController>
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickView>
@@ -64,6 +67,7 @@ class ReaderViewTest : public ::testing::Test {
 
   QQuickItem* open(const QString& request, int width = 800, int height = 900) {
     view_ = std::make_unique<QQuickView>();
+    if (incubation_) view_->engine()->setIncubationController(incubation_);
     AppServices services;
     services.prefs = store_;
     services.assets = assets_.get();
@@ -96,6 +100,8 @@ class ReaderViewTest : public ::testing::Test {
   PreferenceStore* store_ = nullptr;
   std::unique_ptr<AssetStore> assets_;
   std::unique_ptr<QQuickView> view_;
+  // The engine's incubation controller instead of the window's.
+  QQmlIncubationController* incubation_ = nullptr;
 };
 
 TEST_F(ReaderViewTest, OpensSurah2AtVerse200SixteenPixelsBelowTheTop) {
@@ -361,7 +367,9 @@ TEST_F(ReaderViewTest, TheVerseBeingReadKeepsItsPlaceThroughChangesInARow) {
       settle();
       EXPECT_NEAR(startInView(verse), offset, 1.0) << c.name << " (round " << round << ")";
       // 16 px hold no line: the verse is still the first one seen whole.
-      if (round == 0) EXPECT_EQ(firstWhole(), verse) << c.name;
+      if (round == 0) {
+        EXPECT_EQ(firstWhole(), verse) << c.name;
+      }
     }
     // The user scrolls on: the place is the verse now read at the top
     // (brought 40 px below it).
@@ -963,6 +971,59 @@ TEST_F(ReaderViewTest, TheTimeLeftStartsOverWithTheNextSurah) {
   state->refresh();
   EXPECT_TRUE(state->remainingText().isEmpty()) << state->remainingText().toStdString();
   EXPECT_TRUE(find("timeRemainingChip")->isVisible() == false);
+}
+
+// The surah index builds no rows ahead of its view in the window's idle
+// time: a search that leaves fewer rows than the one being built, and then
+// the index going away (a surah opened), had Qt cancel that row by its old
+// place ("DelegateModel::cancel: index out range 13 1"). The rows ahead are
+// held unmade here, as a busy machine leaves them.
+TEST_F(ReaderViewTest, SearchingTheIndexLeavesNoRowHalfMade) {
+  static QStringList warnings;
+  warnings.clear();
+  static QtMessageHandler previous = nullptr;
+  previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.contains(QLatin1String("DelegateModel"))) warnings.append(message);
+    if (previous) previous(type, context, message);
+  });
+  const auto restore = qScopeGuard([] { qInstallMessageHandler(previous); });
+  QQmlIncubationController held;  // incubates nothing unless told
+  incubation_ = &held;
+  QQuickItem* root = open(QString(), 800, 900);
+  auto* ctl = root->property("controller").value<QuranScreenController*>();
+  auto* search = find("surahSearch");
+  ASSERT_TRUE(ctl && search);
+  // Down the rows by Tab, as a keyboard user reads the index.
+  search->forceActiveFocus();
+  for (int i = 0; i < 12; ++i) {
+    QTest::keyClick(view_.get(), Qt::Key_Tab);
+    settle();
+  }
+  // A search typed, taken back whole, one with no match, and then one
+  // surah's name pasted over it.
+  search->forceActiveFocus();
+  const auto type = [&](const char* text) {
+    for (const char* ch = text; *ch; ++ch) {
+      QTest::keyClick(view_.get(), *ch);
+      settle();
+    }
+  };
+  const auto replaceAll = [&](Qt::Key key) {
+    QTest::keyClick(view_.get(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(view_.get(), key, key == Qt::Key_V ? Qt::ControlModifier : Qt::NoModifier);
+    settle();
+  };
+  type("baq");
+  replaceAll(Qt::Key_Backspace);
+  type("115");
+  QGuiApplication::clipboard()->setText(QStringLiteral("baq"));
+  replaceAll(Qt::Key_V);
+  EXPECT_EQ(ctl->index()->count(), 1);
+  ctl->openSurah(2);
+  settle();
+  view_.reset();
+  incubation_ = nullptr;
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace

@@ -12,6 +12,10 @@ ListView {
 
     clip: true
     model: controller.index
+    // No rows built ahead of the view in idle time: a search that leaves
+    // fewer rows than the one being built had Qt cancel it by its old place
+    // later ("DelegateModel::cancel: index out range"). The rows are cheap.
+    cacheBuffer: 0
     ScrollBar.vertical: ScrollBar {}
     delegate: Item {
         id: entry
