@@ -65,7 +65,6 @@ class VerseAccessible : public QAccessibleInterface,
   QAccessible::Role role() const override { return QAccessible::Paragraph; }
   QAccessible::State state() const override {
     QAccessible::State s;
-    s.readOnly = true;
     s.multiLine = true;
     s.focusable = true;
     if (!isValid() || !item_->isVisible() || !item_->window() || !item_->window()->isVisible()) {
@@ -234,7 +233,6 @@ QAccessible::State VerseTextAccessible::state() const {
     s.invisible = true;
     return s;
   }
-  s.readOnly = true;
   s.focusable = true;
   s.focused = i->hasActiveFocus() && i->focusedVerse() <= 0;
   const qreal top = i->viewportY();

@@ -614,12 +614,28 @@ class Listener:
         master, terminal = pty.openpty()
         tty.setraw(terminal)
         self.process = subprocess.Popen(
-            ["orca", "--replace", "-u", prefs, "--debug-file=/dev/stdout"],
+            self.apart() + ["orca", "--replace", "-u", prefs, "--debug-file=/dev/stdout"],
             env=env, stdin=subprocess.DEVNULL, stdout=terminal, stderr=subprocess.DEVNULL)
         os.close(terminal)
         self._reader = threading.Thread(target=self._read, args=(master,), daemon=True)
         self._reader.start()
         self.wait_said("Screen reader on", since=0)
+
+    @staticmethod
+    def apart():
+        """Orca is one per user: a start kills every other Orca process of
+        the user it can see (and without --replace refuses to start), also
+        those of other sessions, so two journeys that listen at the same time
+        on one machine end each other's. Each Orca runs in a process
+        namespace of its own, where it sees no other, when the system lets
+        one be made."""
+        command = ["unshare", "--pid", "--fork", "--mount-proc", "--kill-child"]
+        try:
+            made = subprocess.run(command + ["true"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                  timeout=10).returncode == 0
+        except (OSError, subprocess.TimeoutExpired):
+            made = False
+        return command if made else []
 
     def _read(self, master):
         while True:

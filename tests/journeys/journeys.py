@@ -922,8 +922,10 @@ def athkaar_items(ctx, category):
         return sorted(json.load(f)["athkaar"], key=lambda item: item.get("order", 0))
 
 
-@journey("heard", "Orca: the athkaar reader reads one item on arrival and says the count after a count")
+@journey("heard", "Orca: the athkaar reader reads one item on arrival and says the count after a count; "
+                  "a surah is read verse by verse, in Arabic")
 def heard(ctx):
+    R = roles()
     from driver import wait_until
     listener = ctx.listen()
     since = listener.mark()
@@ -940,6 +942,23 @@ def heard(ctx):
     since = listener.mark()
     p.key("Return")
     listener.wait_said(f"1 of {repeat}", since)
+
+    # A surah opened: its first verse is read, by its number and in Arabic,
+    # then each verse the keys move to; Enter bookmarks it and says so.
+    verses = surah_verses("001_al_faatiha.txt")
+    p.click(p.wait_for(R.ROLE_PUSH_BUTTON, "Read Quran"))
+    search(p, "Search surahs", "faat")
+    since = listener.mark()
+    p.activate(R.ROLE_PUSH_BUTTON, "Al Faatiha")
+    first = listener.wait_said("Verse 1", since)
+    check(verses[0] in first, f"verse 1 was said as {first!r}")
+    since = listener.mark()
+    p.key("Down")
+    second = listener.wait_said("Verse 2", since)
+    check(verses[1] in second, f"verse 2 was said as {second!r}")
+    since = listener.mark()
+    p.key("Return")
+    listener.wait_said("Bookmarked verse 2", since)
 
 
 # ---------------------------------------------------------------------------

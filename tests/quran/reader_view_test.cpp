@@ -844,9 +844,16 @@ TEST_F(ReaderViewTest, ScreenReadersReadTheVersesNearTheView) {
   const int title = at(QAccessible::Heading, QStringLiteral("سورة البقرة"));
   const int basmala = at(QAccessible::StaticText, basmalaText());
   const int verses = tree.indexOf(list);
-  EXPECT_GE(title, 0);
-  EXPECT_GT(basmala, title);
+  ASSERT_GE(title, 0);
+  ASSERT_GT(basmala, title);
   EXPECT_GT(verses, basmala);
+  for (const int at : {title, basmala}) {
+    QAccessibleTextInterface* text = tree[at]->textInterface();
+    ASSERT_TRUE(text) << tree[at]->text(QAccessible::Name).toStdString();
+    int start = -1, end = -1;
+    EXPECT_TRUE(text->attributes(0, &start, &end).contains(QLatin1String("language:ar")))
+        << tree[at]->text(QAccessible::Name).toStdString();
+  }
 
   // The verse the keys are on has the focus, with the keys.
   QTest::keyClick(view_.get(), Qt::Key_Down);

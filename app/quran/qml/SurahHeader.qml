@@ -23,6 +23,7 @@ Column {
         text: header.title
         Accessible.role: Accessible.Heading
         Accessible.name: text
+        AccessibleExtra.language: "ar"
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
         font: ArabicFonts.font(header.fontId, header.fontSize + 6, 600)
@@ -54,6 +55,7 @@ Column {
         text: QuranTables.basmala
         Accessible.role: Accessible.StaticText
         Accessible.name: text
+        AccessibleExtra.language: "ar"
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
         font: {
