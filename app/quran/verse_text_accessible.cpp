@@ -1,6 +1,7 @@
 #include "quran/verse_text_accessible.h"
 
 #include "quran/verse_text_item.h"
+#include "shell/static_accessible_text.h"
 
 #include <QCoreApplication>
 #include <QQuickWindow>
@@ -33,9 +34,7 @@ QRect toScreen(const QQuickItem* item, const QRectF& rect) {
 QString translated(const char* text) { return QCoreApplication::translate("VerseTextAccessible", text); }
 
 // One verse: a read-only Arabic text named by its number.
-class VerseAccessible : public QAccessibleInterface,
-                        public QAccessibleTextInterface,
-                        public QAccessibleActionInterface {
+class VerseAccessible : public QAccessibleInterface, public StaticAccessibleText, public QAccessibleActionInterface {
  public:
   VerseAccessible(VerseTextItem* item, int position) : item_(item), position_(position) {}
 
@@ -86,23 +85,9 @@ class VerseAccessible : public QAccessibleInterface,
   }
 
   // Text: the verse alone, in Arabic.
-  QString verseText() const { return isValid() ? item_->verses().at(position_ - 1) : QString(); }
+  QString content() const override { return isValid() ? item_->verses().at(position_ - 1) : QString(); }
+  QString contentLanguage() const override { return QStringLiteral("ar"); }
   int verseStart() const { return item_->verseLayout().paragraph().verseStarts.value(position_ - 1); }
-  void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
-  int selectionCount() const override { return 0; }
-  void addSelection(int, int) override {}
-  void removeSelection(int) override {}
-  void setSelection(int, int, int) override {}
-  int cursorPosition() const override { return 0; }
-  void setCursorPosition(int) override {}
-  QString text(int startOffset, int endOffset) const override {
-    const QString all = verseText();
-    startOffset = std::clamp(startOffset, 0, static_cast<int>(all.size()));
-    endOffset =
-        endOffset < 0 ? static_cast<int>(all.size()) : std::clamp(endOffset, startOffset, static_cast<int>(all.size()));
-    return all.mid(startOffset, endOffset - startOffset);
-  }
-  int characterCount() const override { return static_cast<int>(verseText().size()); }
   QRect characterRect(int offset) const override {
     if (!isValid() || offset < 0 || offset >= characterCount()) return {};
     item_->ensureLayout();
@@ -117,15 +102,6 @@ class VerseAccessible : public QAccessibleInterface,
   }
   void scrollToSubstring(int, int) override {
     if (isValid()) emit item_->revealRequested(localRect());
-  }
-  QString attributes(int offset, int* startOffset, int* endOffset) const override {
-    *startOffset = 0;
-    *endOffset = characterCount();
-    if (offset < 0 || offset > characterCount()) {
-      *startOffset = *endOffset = -1;
-      return {};
-    }
-    return QStringLiteral("language:ar;");
   }
 
   // Actions: the focus, and the bookmark.

@@ -1,5 +1,7 @@
 #include "shell/accessible_extra.h"
 
+#include "shell/static_accessible_text.h"
+
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QHash>
@@ -26,7 +28,7 @@ bool askingQtQuick = false;
 // for. Qt's interface stays in the accessibility cache under an id of its
 // own (the cache keeps an object's latest interface for the object); it is
 // deleted with this one.
-class ExtraInterface : public QAccessibleInterface, public QAccessibleTextInterface {
+class ExtraInterface : public QAccessibleInterface, public StaticAccessibleText {
  public:
   ExtraInterface(QObject* object, AccessibleExtra* extra, QAccessibleInterface* inner)
       : object_(object), extra_(extra), inner_(inner), innerId_(QAccessible::uniqueId(inner)) {}
@@ -89,39 +91,17 @@ class ExtraInterface : public QAccessibleInterface, public QAccessibleTextInterf
 
   // The text interface: the item's text in its language, or nothing at all
   // for a secret.
-  void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
-  int selectionCount() const override { return 0; }
-  void addSelection(int, int) override {}
-  void removeSelection(int) override {}
-  void setSelection(int, int, int) override {}
-  int cursorPosition() const override { return 0; }
-  void setCursorPosition(int) override {}
-  QString text(int startOffset, int endOffset) const override {
-    const QString all = content();
-    if (endOffset < 0 || endOffset > all.size()) endOffset = static_cast<int>(all.size());
-    if (startOffset < 0 || startOffset >= endOffset) return QString();
-    return all.mid(startOffset, endOffset - startOffset);
+  QString content() const override {
+    if (secret() || !object_) return QString();
+    const QString shown = object_->property("text").toString();
+    return shown.isEmpty() ? inner_->text(QAccessible::Name) : shown;
   }
-  int characterCount() const override { return static_cast<int>(content().size()); }
-  QRect characterRect(int) const override { return QRect(); }
-  int offsetAtPoint(const QPoint&) const override { return -1; }
-  void scrollToSubstring(int, int) override {}
-  QString attributes(int, int* startOffset, int* endOffset) const override {
-    *startOffset = 0;
-    *endOffset = characterCount();
-    const QString lang = language();
-    return lang.isEmpty() || secret() ? QString() : QStringLiteral("language:%1;").arg(lang);
-  }
+  QString contentLanguage() const override { return secret() ? QString() : language(); }
 
  private:
   bool secret() const { return extra_ && extra_->secret(); }
   bool hidden() const { return extra_ && extra_->hidden(); }
   QString language() const { return extra_ ? extra_->language() : QString(); }
-  QString content() const {
-    if (secret() || !object_) return QString();
-    const QString shown = object_->property("text").toString();
-    return shown.isEmpty() ? inner_->text(QAccessible::Name) : shown;
-  }
 
   QPointer<QObject> object_;
   QPointer<AccessibleExtra> extra_;
