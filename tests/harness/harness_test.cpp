@@ -1,8 +1,9 @@
-// The shared GoogleTest main under CI (KALTOR_CI=1): a skipped case fails its
-// program unless it skips for the one accepted reason (root's permission
-// bits) where that holds, and so does a disabled case or a run of no case; a
-// connection Qt refuses fails the case that made it. And the lines of a
-// program's output that count as faults of ours or as sanitizer reports.
+// The shared GoogleTest and Qt Quick Test mains under CI (KALTOR_CI=1): a
+// skipped case fails its program unless it skips for the one accepted reason
+// (root's permission bits) where that holds, and under the GoogleTest main so
+// does a disabled case or a run of no case; a connection Qt refuses fails the
+// case that made it. And the lines of a program's output that count as
+// faults of ours or as sanitizer reports.
 #include <gtest/gtest.h>
 
 #include "common_test_support.h"
@@ -23,7 +24,13 @@ struct ProbeRun {
   QString output;
 };
 
-ProbeRun runProbe(const QString& filter, bool underCi) {
+// The two test mains, each with its probe.
+enum class Main { GoogleTest, QuickTest };
+
+// Runs the probe of `main` on the cases `selection` names (a GoogleTest
+// filter, or the Qt Quick Test case's function; all of them when empty),
+// under CI or not.
+ProbeRun runProbe(Main main, const QString& selection, bool underCi) {
   QProcess process;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   if (underCi)
@@ -32,7 +39,13 @@ ProbeRun runProbe(const QString& filter, bool underCi) {
     env.remove(QStringLiteral("KALTOR_CI"));
   process.setProcessEnvironment(env);
   process.setProcessChannelMode(QProcess::MergedChannels);
-  process.start(QStringLiteral(KALTOR_HARNESS_PROBE), {QStringLiteral("--gtest_filter=") + filter});
+  if (main == Main::GoogleTest) {
+    process.start(QStringLiteral(KALTOR_HARNESS_PROBE), {QStringLiteral("--gtest_filter=") + selection});
+  } else {
+    QStringList arguments{QStringLiteral("-input"), QStringLiteral(KALTOR_QUICK_PROBE_QML)};
+    if (!selection.isEmpty()) arguments << QStringLiteral("Probe::") + selection;
+    process.start(QStringLiteral(KALTOR_QUICK_PROBE), arguments);
+  }
   ProbeRun run;
   if (!process.waitForFinished(kaltor::test::kHangGuardMs)) {
     process.kill();
@@ -46,7 +59,8 @@ ProbeRun runProbe(const QString& filter, bool underCi) {
 
 struct PolicyCase {
   const char* name;
-  const char* filter;
+  Main main;
+  const char* selection;
   bool underCi;
   bool passes;
   const char* says;  // in the output, or nullptr
@@ -58,7 +72,7 @@ class SkipPolicy : public ::testing::TestWithParam<PolicyCase> {};
 
 TEST_P(SkipPolicy, DecidesTheProgramsResult) {
   const PolicyCase& c = GetParam();
-  const ProbeRun run = runProbe(QString::fromLatin1(c.filter), c.underCi);
+  const ProbeRun run = runProbe(c.main, QString::fromLatin1(c.selection), c.underCi);
   EXPECT_EQ(run.exitCode == 0, c.passes) << run.exitCode << "\n" << run.output.toStdString();
   if (c.says) {
     EXPECT_TRUE(run.output.contains(QLatin1String(c.says))) << run.output.toStdString();
@@ -66,22 +80,34 @@ TEST_P(SkipPolicy, DecidesTheProgramsResult) {
 }
 
 const bool kRoot = ::geteuid() == 0;
+constexpr Main kGoogleTest = Main::GoogleTest;
+constexpr Main kQuickTest = Main::QuickTest;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SkipPolicy,
     ::testing::Values(
-        PolicyCase{"APassingCase", "Probe.Passes", true, true, nullptr},
-        PolicyCase{"ARefusedSkipUnderCi", "Probe.Passes:Probe.SkipsForAReasonCiRefuses", true, false,
+        PolicyCase{"APassingCase", kGoogleTest, "Probe.Passes", true, true, nullptr},
+        PolicyCase{"ARefusedSkipUnderCi", kGoogleTest, "Probe.Passes:Probe.SkipsForAReasonCiRefuses", true, false,
                    "FAIL: skipped under CI: Probe.SkipsForAReasonCiRefuses (no session bus)"},
-        PolicyCase{"ARefusedSkipByHand", "Probe.SkipsForAReasonCiRefuses", false, true, nullptr},
+        PolicyCase{"ARefusedSkipByHand", kGoogleTest, "Probe.SkipsForAReasonCiRefuses", false, true, nullptr},
         // Accepted as root only: elsewhere the bits bind and the case must run.
-        PolicyCase{"ThePermissionSkipUnderCi", "Probe.SkipsAsRootForPermissionBits", true, kRoot, nullptr},
-        PolicyCase{"ADisabledCaseUnderCi", "Probe.Passes:Probe.DISABLED_IsDisabled", true, false,
+        PolicyCase{"ThePermissionSkipUnderCi", kGoogleTest, "Probe.SkipsAsRootForPermissionBits", true, kRoot,
+                   nullptr},
+        PolicyCase{"ADisabledCaseUnderCi", kGoogleTest, "Probe.Passes:Probe.DISABLED_IsDisabled", true, false,
                    "FAIL: 1 disabled cases under CI"},
-        PolicyCase{"NoCaseUnderCi", "Probe.NoSuchCase", true, false, "FAIL: no case ran under CI"},
-        PolicyCase{"NoCaseByHand", "Probe.NoSuchCase", false, true, nullptr},
-        PolicyCase{"AConnectionQtRefuses", "Probe.MakesAConnectionQtRefuses", false, false,
-                   "a QML fault of ours: QObject::connect"}),
+        PolicyCase{"NoCaseUnderCi", kGoogleTest, "Probe.NoSuchCase", true, false, "FAIL: no case ran under CI"},
+        PolicyCase{"NoCaseByHand", kGoogleTest, "Probe.NoSuchCase", false, true, nullptr},
+        PolicyCase{"AConnectionQtRefuses", kGoogleTest, "Probe.MakesAConnectionQtRefuses", false, false,
+                   "a QML fault of ours: QObject::connect"},
+        // The Qt Quick Test main, whose log stays on standard output under CI.
+        PolicyCase{"AQuickPassingCase", kQuickTest, "test_passes", true, true,
+                   "PASS   : quick_probe::Probe::test_passes()"},
+        PolicyCase{"AQuickRefusedSkipUnderCi", kQuickTest, "test_skipsForAReasonCiRefuses", true, false,
+                   "FAIL: skipped under CI: quick_probe::Probe::test_skipsForAReasonCiRefuses() no session bus"},
+        PolicyCase{"AQuickRefusedSkipByHand", kQuickTest, "test_skipsForAReasonCiRefuses", false, true, nullptr},
+        PolicyCase{"TheQuickPermissionSkipUnderCi", kQuickTest, "test_skipsAsRootForPermissionBits", true, kRoot,
+                   nullptr},
+        PolicyCase{"EveryQuickCaseUnderCi", kQuickTest, "", true, false, "FAIL: skipped under CI"}),
     [](const ::testing::TestParamInfo<PolicyCase>& info) { return std::string(info.param.name); });
 
 // What the tests that read a program's output count as its faults.

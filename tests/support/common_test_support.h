@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ci_skips.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QFile>
@@ -18,16 +20,6 @@ namespace kaltor::test {
 // awaited thing is on its way. A time that is the behaviour under test is
 // never this: it is set on the object under test and driven by the test.
 inline constexpr int kHangGuardMs = 30000;
-
-// Whether the tests run as CI runs them (scripts/test sets KALTOR_CI=1):
-// then a case that skips fails its program (test_main.cpp), unless its
-// reason is one CI accepts, such as kRootIgnoresPermissionBits.
-inline bool underCi() { return qEnvironmentVariable("KALTOR_CI") == QLatin1String("1"); }
-
-// The skip reason of a case that needs permission bits to bind (a file nobody
-// may read, a folder nobody may write), run as root, who reads and writes
-// through them. CI accepts it, for root only.
-inline constexpr char kRootIgnoresPermissionBits[] = "permission bits do not bind for root";
 
 // The program's QGuiApplication, made by the shared test main (test_main.cpp).
 inline QGuiApplication& guiApplication() {

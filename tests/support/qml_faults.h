@@ -19,9 +19,15 @@
 
 #ifdef QT_QUICK_LIB
 #include <QEventLoop>
+#include <QFile>
 #include <QGuiApplication>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTimer>
+
+#include <vector>
+
+#include "ci_skips.h"
 #endif
 
 namespace kaltor::test {
@@ -133,19 +139,72 @@ inline void drawOneMoreFrame() {
   loop.exec();
 }
 
+// A Qt Quick Test run as CI treats its skips (ci_skips.h). Under CI, and
+// unless the command line chooses the outputs itself, the run also writes
+// its log to a file of its own (Qt Test's "-o <file>,txt", beside the usual
+// log on standard output), where each skipped case is a "SKIP" line with its
+// reason: a skip CI does not accept fails the program.
+class QuickTestRun {
+ public:
+  QuickTestRun(int argc, char** argv) : arguments_(argv, argv + argc) {
+    bool outputsChosen = false;
+    for (int i = 1; i < argc; ++i) outputsChosen = outputsChosen || qstrcmp(argv[i], "-o") == 0;
+    if (underCi() && !outputsChosen && logFolder_.isValid()) {
+      log_ = logFolder_.filePath(QStringLiteral("log.txt"));
+      logArgument_ = QFile::encodeName(log_) + ",txt";
+      arguments_.insert(arguments_.end(), {option_.data(), logArgument_.data(), option_.data(), standardOutput_.data()});
+    }
+    arguments_.push_back(nullptr);
+  }
+
+  int argc() const { return static_cast<int>(arguments_.size()) - 1; }
+  char** argv() { return arguments_.data(); }
+
+  // The program's result: `result`, or a failure when a case skipped for a
+  // reason CI does not accept (each one printed).
+  int withSkips(int result) const {
+    if (log_.isEmpty()) return result;
+    QFile log(log_);
+    if (!log.open(QIODevice::ReadOnly)) {
+      std::fprintf(stderr, "FAIL: the log of the run (%s) cannot be read under CI\n", qPrintable(log_));
+      return result != 0 ? result : 1;
+    }
+    bool refused = false;
+    for (const QByteArray& line : log.readAll().split('\n')) {
+      if (!line.startsWith("SKIP")) continue;
+      const QString skip = QString::fromUtf8(line.mid(line.indexOf(':') + 1).trimmed());
+      if (skipAcceptedUnderCi(skip)) continue;
+      std::fprintf(stderr, "FAIL: skipped under CI: %s\n", qPrintable(skip));
+      refused = true;
+    }
+    return refused && result == 0 ? 1 : result;
+  }
+
+ private:
+  QByteArray option_ = "-o";
+  QByteArray standardOutput_ = "-,txt";
+  QTemporaryDir logFolder_;
+  QString log_;
+  QByteArray logArgument_;
+  std::vector<char*> arguments_;
+};
+
 }  // namespace kaltor::test
 #endif
 
-// QUICK_TEST_MAIN_WITH_SETUP with the fault handler installed. The
-// application is made here (Qt Quick Test makes one only when there is none),
-// so that it outlives the run for drawOneMoreFrame().
-#define KALTOR_QUICK_TEST_MAIN(name, QuickTestSetupClass)                                             \
-  int main(int argc, char** argv) {                                                                   \
-    kaltor::test::installQmlFaultHandler();                                                           \
-    QGuiApplication app(argc, argv);                                                                  \
-    QTEST_SET_MAIN_SOURCE_PATH                                                                        \
-    QuickTestSetupClass setup;                                                                        \
-    const int result = quick_test_main_with_setup(argc, argv, #name, KALTOR_QUICK_TEST_SOURCE_DIR, &setup); \
-    kaltor::test::drawOneMoreFrame();                                                                 \
-    return kaltor::test::withQmlFaults(result);                                                       \
+// QUICK_TEST_MAIN_WITH_SETUP with the fault handler installed and skips
+// treated as CI treats them. The application is made here (Qt Quick Test
+// makes one only when there is none), so that it outlives the run for
+// drawOneMoreFrame().
+#define KALTOR_QUICK_TEST_MAIN(name, QuickTestSetupClass)                                              \
+  int main(int argc, char** argv) {                                                                    \
+    kaltor::test::installQmlFaultHandler();                                                            \
+    QGuiApplication app(argc, argv);                                                                   \
+    QTEST_SET_MAIN_SOURCE_PATH                                                                         \
+    QuickTestSetupClass setup;                                                                         \
+    kaltor::test::QuickTestRun run(argc, argv);                                                        \
+    const int result =                                                                                 \
+        quick_test_main_with_setup(run.argc(), run.argv(), #name, KALTOR_QUICK_TEST_SOURCE_DIR, &setup); \
+    kaltor::test::drawOneMoreFrame();                                                                  \
+    return kaltor::test::withQmlFaults(run.withSkips(result));                                         \
   }

@@ -3,9 +3,9 @@
 // ours (qml_faults.h) fails the test that is running.
 //
 // Under CI (KALTOR_CI=1, as scripts/test runs the tests) a skipped case is a
-// case that did not run, and fails the program, unless its skip gives one of
-// the reasons below and that reason holds on this machine. So does a
-// disabled case, and a program that ran no case at all.
+// case that did not run, and fails the program, unless its skip gives a
+// reason CI accepts (ci_skips.h). So does a disabled case, and a program that
+// ran no case at all.
 #include <gmock/gmock.h>
 
 #include "common_test_support.h"
@@ -17,28 +17,7 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 namespace {
-
-struct AllowedSkip {
-  const char* reason;
-  bool (*holds)();
-};
-
-// The only skips CI accepts, each with the condition that makes it true.
-const AllowedSkip kAllowedSkips[] = {
-    // Root reads and writes through permission bits: a case that needs a
-    // file nobody may read, or a folder nobody may write, cannot have one.
-    {kaltor::test::kRootIgnoresPermissionBits, [] { return ::geteuid() == 0; }},
-};
-
-bool skipAllowed(const std::string& message) {
-  for (const AllowedSkip& allowed : kAllowedSkips) {
-    if (message.find(allowed.reason) != std::string::npos && allowed.holds()) return true;
-  }
-  return false;
-}
 
 // Collects the skips that CI does not accept.
 class RefusedSkips : public testing::EmptyTestEventListener {
@@ -53,7 +32,7 @@ class RefusedSkips : public testing::EmptyTestEventListener {
     for (int i = 0; i < result.total_part_count(); ++i) {
       if (result.GetTestPartResult(i).skipped()) message += result.GetTestPartResult(i).message();
     }
-    if (!skipAllowed(message))
+    if (!kaltor::test::skipAcceptedUnderCi(QString::fromStdString(message)))
       refused.push_back(std::string(info.test_suite_name()) + "." + info.name() + " (" + message + ")");
   }
 };
