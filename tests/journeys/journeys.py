@@ -403,14 +403,19 @@ class AccountService:
         self.server.server_close()
 
 
-@journey("sign_in_first_frame", "sign-in opened by a link: a click on a field as soon as it is there takes the "
-                                "keys typed at once")
-def sign_in_first_frame(ctx):
+@journey("sign_in_and_collections", "sign-in opened by a link: a click on a field as soon as it is there takes "
+                                    "the keys typed at once; then My Collections: the options sheet and the "
+                                    "header's dialogs in quick succession with long names, every New, Rename and "
+                                    "Delete opens its dialog")
+def sign_in_and_collections(ctx):
     R = roles()
     from driver import wait_until
     service = AccountService()
     try:
-        p = ctx.start(prefs=ALL_SEEN, args=["kaltor:///login"], env={"KALTOR_ACCOUNT_ORIGIN": service.origin})
+        # Narrow: a collection tile's options button sits under the header's
+        # "New", and its tip lies over it.
+        p = ctx.start(prefs=ALL_SEEN, args=["kaltor:///login"],
+                      env={"KALTOR_ACCOUNT_ORIGIN": service.origin, "KALTOR_WINDOW_SIZE": "700x800"})
         # No wait for the page's entrance, the home made behind it or the
         # focus: the field is clicked the moment the window has it.
         password = wait_until(lambda: next((n for n in p.find_all(R.ROLE_PASSWORD_TEXT) if n.extents()[2] > 0),
@@ -429,15 +434,8 @@ def sign_in_first_frame(ctx):
     finally:
         service.close()
 
-
-@journey("collections_dialogs", "My Collections: the options sheet and the header's dialogs in quick succession "
-                                "with long names; every New, Rename and Delete opens its dialog")
-def collections_dialogs(ctx):
-    R = roles()
-    from driver import wait_until
-    # Narrow: a tile's options button sits under the header's "New", and
-    # its tip lies over it.
-    p = ctx.start(prefs=ALL_SEEN, env={"KALTOR_WINDOW_SIZE": "700x800"})
+    # Esc leaves the page for the home made behind it.
+    p.key("Escape")
     home(p)
     p.click(p.wait_for(R.ROLE_PUSH_BUTTON, "Duas"))
     p.wait_for(R.ROLE_TEXT, "Search duas")
