@@ -267,7 +267,13 @@ TEST_F(SelfUpdaterTest, TheInstallerStreamsToItsPrivateFileAndIsNeverHeldWhole) 
     }
     return size;
   };
-  EXPECT_TRUE(QTest::qWaitFor([&] { return onDisk() >= 3 * 1024 * 1024; }, test::kHangGuardMs)) << onDisk();
+  // All that came, but for what the file's write buffer may still hold: a
+  // QFileDevice keeps writes of less than its 16 KiB buffer until it fills
+  // (the tail of the 3 MiB stayed there when the network handed it over in
+  // small reads).
+  constexpr qint64 kFileBuffer = 16 * 1024;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return onDisk() >= 3 * 1024 * 1024 - kFileBuffer; }, test::kHangGuardMs))
+      << onDisk();
   EXPECT_EQ(u->status(), SelfUpdater::Status::downloading);
   u.reset();
 }
