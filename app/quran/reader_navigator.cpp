@@ -64,9 +64,11 @@ bool ReaderNavigator::giveKeys(VerseTextItem* paragraph, int verse, bool show) {
   if (focused_ && focused_ != paragraph) focused_->setFocusedVerse(0);
   focused_ = paragraph;
   paragraph->setFocusedVerse(verse);
-  setTab(paragraph);
   if (show) reveal(paragraph, paragraph->verseRect(verse));
+  // The keys first, then the Tab stop: Qt refuses to take the Tab stop from
+  // the item that has the keys.
   if (!paragraph->hasActiveFocus()) paragraph->forceActiveFocus(Qt::OtherFocusReason);
+  setTab(paragraph);
   emit tabParagraphChanged();
   return true;
 }
@@ -152,8 +154,13 @@ void ReaderNavigator::paragraphFocusChanged(VerseTextItem* paragraph) {
 }
 
 void ReaderNavigator::update() {
-  // The Tab stop: the paragraph the keys were on while it is in view, else
-  // the one of the reading place.
+  // The Tab stop: the paragraph the keys are on (Qt keeps the Tab stop of
+  // the item with the keys), or were on while it is in view, else the one of
+  // the reading place.
+  if (focused_ && focused_->hasActiveFocus()) {
+    setTab(focused_);
+    return;
+  }
   if (focused_ && flickable_) {
     const double viewTop = flickable_->property("contentY").toDouble();
     const double top = contentTop(flickable_, focused_);

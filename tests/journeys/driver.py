@@ -33,7 +33,8 @@ TIMEOUT = float(os.environ.get("KALTOR_JOURNEY_TIMEOUT", "30"))
 QML_FAULT = re.compile(
     r"qrc:/qt/qml/Kaltor/.*(TypeError|ReferenceError|Binding loop detected|Unable to assign|"
     r"is not a function|Cannot read property|Cannot call method)|"
-    r"qt\.core\.qobject\.connect: |QQuickStyle::setStyle\(\) must be called before loading QML")
+    r"qt\.core\.qobject\.connect: |QQuickStyle::setStyle\(\) must be called before loading QML|"
+    r"Cannot set activeFocusOnTab to false once item is the active focus item")
 # So does a report of AddressSanitizer, LeakSanitizer or UBSan when the program
 # is built with them (scripts/test runs the journeys on its sanitizer tree).
 SANITIZER_FAULT = re.compile(r"ERROR: AddressSanitizer|ERROR: LeakSanitizer|: runtime error: |SUMMARY: \w+Sanitizer")

@@ -875,6 +875,64 @@ TEST_F(ReaderViewTest, ScreenReadersReadTheVersesNearTheView) {
   EXPECT_EQ(focused->text(QAccessible::Name), QStringLiteral("Verse 101"));
 }
 
+// A juz page reads on across its surahs: to a screen reader each surah's
+// title and then its verses, listed under its name; by keys, Down from one
+// surah's last verse goes on to the next one's first, Up back, End to the
+// juz's last verse and Home to its first.
+TEST_F(ReaderViewTest, KeysAndScreenReadersGoOnAcrossTheSurahsOfAJuz) {
+  store_->setBool(QStringLiteral("quran_reader_juz_mode"), true);
+  QQuickItem* root = open(QString(), 1280, 800);
+  auto* ctl = root->property("controller").value<QuranScreenController*>();
+  ASSERT_TRUE(ctl);
+  ctl->openSurah(78);
+  settle();
+  ASSERT_EQ(ctl->page()->juzNumber(), 30);
+  QList<VerseTextItem*> paragraphs;
+  for (VerseTextItem* p : paragraphsUnder(view_->contentItem())) {
+    if (p->isVisible() && p->verseCount() > 0) paragraphs.append(p);
+  }
+  ASSERT_EQ(paragraphs.size(), 37);  // An-Naba to An-Naas
+  VerseTextItem* naba = paragraphs.first();
+  VerseTextItem* naziat = paragraphs.at(1);
+  VerseTextItem* naas = paragraphs.last();
+  QTRY_VERIFY_WITH_TIMEOUT(naba->hasActiveFocus(), test::kHangGuardMs);
+  EXPECT_EQ(naba->focusedVerse(), 1);
+
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(view_.get());
+  const auto focusedName = [&] {
+    QAccessibleInterface* f = window->focusChild();
+    return f ? f->text(QAccessible::Name) + QLatin1Char('/') + f->parent()->text(QAccessible::Name) : QString();
+  };
+  EXPECT_EQ(focusedName(), QStringLiteral("Verse 1/An Naba"));
+  for (int i = 0; i < 40; ++i) QTest::keyClick(view_.get(), Qt::Key_Down);
+  EXPECT_TRUE(naziat->hasActiveFocus());
+  EXPECT_EQ(naziat->focusedVerse(), 1);
+  EXPECT_EQ(focusedName(), QStringLiteral("Verse 1/An Naazi Aat"));
+  QTest::keyClick(view_.get(), Qt::Key_Up);
+  EXPECT_TRUE(naba->hasActiveFocus());
+  EXPECT_EQ(naba->focusedVerse(), 40);
+  QTest::keyClick(view_.get(), Qt::Key_End);
+  EXPECT_TRUE(naas->hasActiveFocus());
+  EXPECT_EQ(naas->focusedVerse(), 6);
+  EXPECT_EQ(focusedName(), QStringLiteral("Verse 6/An Naas"));
+  QTest::keyClick(view_.get(), Qt::Key_Home);
+  EXPECT_TRUE(naba->hasActiveFocus());
+  EXPECT_EQ(naba->focusedVerse(), 1);
+
+  // In the tree: each surah's title, then the list of its verses.
+  QList<QAccessibleInterface*> tree;
+  walk(window, tree);
+  QStringList order;
+  for (QAccessibleInterface* i : tree) {
+    if (i->role() == QAccessible::Heading || i->role() == QAccessible::List) order.append(i->text(QAccessible::Name));
+  }
+  const qsizetype naziatTitle = order.indexOf(QStringLiteral("سورة النازعات"));
+  ASSERT_GT(naziatTitle, 0);
+  EXPECT_EQ(order.at(naziatTitle - 1), QStringLiteral("An Naba"));
+  EXPECT_EQ(order.at(naziatTitle - 2), QStringLiteral("سورة النبأ"));
+  EXPECT_EQ(order.value(naziatTitle + 1), QStringLiteral("An Naazi Aat"));
+}
+
 // On a phone-sized window the page ends far enough below its last line that
 // the floating bookmark button (and the time chip) never cover it, on the
 // juz page and on the surah page.

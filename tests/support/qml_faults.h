@@ -39,6 +39,7 @@ inline bool isQmlFault(const QString& line) {
   static const char* const kRefusedCalls[] = {
       "qt.core.qobject.connect: ",  // every connection Qt cannot make
       "QQuickStyle::setStyle() must be called before loading QML",
+      "Cannot set activeFocusOnTab to false once item is the active focus item",
   };
   for (const char* refused : kRefusedCalls) {
     if (line.contains(QLatin1String(refused))) return true;

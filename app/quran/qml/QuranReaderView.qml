@@ -496,7 +496,8 @@ FocusScope {
                     // A Tab stop while it is on screen (the end of the page,
                     // reached by End or scrolling): Tab never jumps the reader
                     // away from the verse being read.
-                    activeFocusOnTab: visible && y + pageColumn.y < flick.contentY + flick.height
+                    // (Qt keeps the Tab stop of the item with the keys.)
+                    activeFocusOnTab: activeFocus || (visible && y + pageColumn.y < flick.contentY + flick.height)
                     onActiveFocusChanged: if (activeFocus) navigator.revealItem(nextCard)
                     visible: reader.page.nextCard.valid
                     pageColor: reader.settings.backgroundColor
