@@ -190,7 +190,7 @@ TEST_F(ReaderViewTest, AutoscrollMovesThePageAndStopShowsTheTopBar) {
   EXPECT_TRUE(state->property("chromeHidden").toBool());
   QMetaObject::invokeMethod(reader, "startAutoscroll");
   const qreal start = flick->property("contentY").toReal();
-  QTRY_VERIFY_WITH_TIMEOUT(flick->property("contentY").toReal() > start + 2, test::kHangGuardMs);
+  ASSERT_TRUE(test::waitUntil([&] { return flick->property("contentY").toReal() > start + 2; }));
   auto* stop = find("stopAutoscrollButton");
   ASSERT_TRUE(stop);
   EXPECT_TRUE(stop->isVisible());
@@ -358,8 +358,8 @@ TEST_F(ReaderViewTest, TheVerseBeingReadKeepsItsPlaceThroughChangesInARow) {
         sheet->setProperty("fontSize", c.size);
         sheet->setProperty("colorPresetId", QString::fromLatin1(c.preset));
         QMetaObject::invokeMethod(sheet, "applySettings");
-        QTRY_VERIFY_WITH_TIMEOUT(!findObject(view_->contentItem(), QStringLiteral("readerSettingsSheet")),
-                                 test::kHangGuardMs);
+        ASSERT_TRUE(
+            test::waitUntil([&] { return !findObject(view_->contentItem(), QStringLiteral("readerSettingsSheet")); }));
       } else {
         ASSERT_TRUE(ctl->settings()->applyReaderSettings(QString::fromLatin1(c.fontId), c.size,
                                                          QString::fromLatin1(c.preset), 6, false));
@@ -439,8 +439,8 @@ TEST_F(ReaderViewTest, ReaderSettingsSheetChangesNothingUntilApply) {
               c.fontAfter)
         << c.name;
     EXPECT_EQ(store_->getDouble(QStringLiteral("quran_reader_autoscroll_speed")).value_or(0), c.speedAfter) << c.name;
-    QTRY_VERIFY_WITH_TIMEOUT(!findObject(view_->contentItem(), QStringLiteral("readerSettingsSheet")),
-                             test::kHangGuardMs);
+    ASSERT_TRUE(
+        test::waitUntil([&] { return !findObject(view_->contentItem(), QStringLiteral("readerSettingsSheet")); }));
   }
 }
 
@@ -480,9 +480,9 @@ TEST_F(ReaderViewTest, SheetsScrollByWheelAndKeysAndGiveTheFocusBack) {
       } else {
         QMetaObject::invokeMethod(target, c.open);
       }
-      QTRY_VERIFY_WITH_TIMEOUT(findObject(view_->contentItem(), QString::fromLatin1(c.sheet)), test::kHangGuardMs);
+      ASSERT_TRUE(test::waitUntil([&] { return findObject(view_->contentItem(), QString::fromLatin1(c.sheet)); }));
       QObject* sheet = findObject(view_->contentItem(), QString::fromLatin1(c.sheet));
-      QTRY_VERIFY_WITH_TIMEOUT(sheet->property("opened").toBool(), test::kHangGuardMs);
+      ASSERT_TRUE(test::waitUntil([&] { return sheet->property("opened").toBool(); }));
       auto* flick = qobject_cast<QQuickItem*>(findObject(view_->contentItem(), QString::fromLatin1(c.scroll)));
       ASSERT_TRUE(flick) << c.scroll;
       ASSERT_GT(flick->property("contentHeight").toReal(), flick->height()) << c.sheet;
@@ -499,7 +499,7 @@ TEST_F(ReaderViewTest, SheetsScrollByWheelAndKeysAndGiveTheFocusBack) {
                         Qt::NoScrollPhase, false, Qt::MouseEventNotSynthesized, &mouse);
       QSpontaneKeyEvent::setSpontaneous(&wheel);
       QCoreApplication::instance()->notify(view_.get(), &wheel);
-      QTRY_VERIFY_WITH_TIMEOUT(flick->property("contentY").toReal() > 10, test::kHangGuardMs);
+      ASSERT_TRUE(test::waitUntil([&] { return flick->property("contentY").toReal() > 10; }));
 
       // The keys: End to the bottom, Home back to the top.
       QTest::keyClick(view_.get(), Qt::Key_End);
@@ -515,7 +515,7 @@ TEST_F(ReaderViewTest, SheetsScrollByWheelAndKeysAndGiveTheFocusBack) {
       } else {
         QMetaObject::invokeMethod(sheet, "dismiss");
       }
-      QTRY_VERIFY_WITH_TIMEOUT(!findObject(view_->contentItem(), QString::fromLatin1(c.sheet)), test::kHangGuardMs);
+      ASSERT_TRUE(test::waitUntil([&] { return !findObject(view_->contentItem(), QString::fromLatin1(c.sheet)); }));
       EXPECT_TRUE(reader->hasActiveFocus()) << c.sheet;
       QTest::keyClick(view_.get(), Qt::Key_Space);
       EXPECT_EQ(autoscroll->property("statusName").toString(), QStringLiteral("running")) << c.sheet;
@@ -624,7 +624,7 @@ TEST_F(ReaderViewTest, SpeedPickerSheetFitsItsContent) {
   settle();
   QObject* sheet = findObject(view_->contentItem(), QStringLiteral("speedPickerSheet"));
   ASSERT_TRUE(sheet);
-  QTRY_VERIFY_WITH_TIMEOUT(sheet->property("opened").toBool(), test::kHangGuardMs);
+  ASSERT_TRUE(test::waitUntil([&] { return sheet->property("opened").toBool(); }));
   settle();
   auto* start = qobject_cast<QQuickItem*>(findObject(view_->contentItem(), QStringLiteral("startAutoscrollButton")));
   ASSERT_TRUE(start);
@@ -646,7 +646,7 @@ TEST_F(ReaderViewTest, NextSurahCardReadsAsForwardOnItsPage) {
   Q_UNUSED(root);
   auto* card = find("nextSection");
   ASSERT_TRUE(card);
-  QTRY_VERIFY_WITH_TIMEOUT(card->isVisible(), test::kHangGuardMs);
+  ASSERT_TRUE(test::waitUntil([&] { return card->isVisible(); }));
   EXPECT_EQ(card->property("blue").value<QColor>(), QColor(QStringLiteral("#2196F3")));
   EXPECT_EQ(card->property("grey").value<QColor>(), QColor(QStringLiteral("#757575")));
   auto* arrow = qobject_cast<QQuickItem*>(findObject(card, QStringLiteral("nextArrow")));
@@ -672,7 +672,7 @@ TEST_F(ReaderViewTest, KeysReadTheSurahVerseByVerse) {
     auto* para = find<VerseTextItem>("verseParagraph0");
     ASSERT_TRUE(ctl && reader && flick && para);
     // Opened: the keys are on verse 1.
-    QTRY_VERIFY_WITH_TIMEOUT(para->hasActiveFocus(), test::kHangGuardMs);
+    ASSERT_TRUE(test::waitUntil([&] { return para->hasActiveFocus(); }));
     EXPECT_EQ(para->focusedVerse(), 1);
     const auto offset = [&] { return flick->property("contentY").toReal(); };
     const auto maxOffset = [&] { return flick->property("contentHeight").toReal() - flick->height(); };
@@ -757,6 +757,21 @@ TEST_F(ReaderViewTest, KeysReadTheSurahVerseByVerse) {
     EXPECT_FALSE(para->hasActiveFocus());
     EXPECT_FALSE(card->hasActiveFocus());
     EXPECT_NEAR(offset(), reading, 1.0) << "Tab moved the page";
+    // Shift+Tab from there reaches the top bar's last button, and the bar
+    // comes back where scrolling down had hidden it (narrow windows).
+    auto* bar = find("readerTopBar");
+    ASSERT_TRUE(bar);
+    if (width < 1100) {
+      ASSERT_TRUE(test::waitUntil([&] { return bar->height() == 0.0; })) << "the bar stays on a narrow window";
+    }
+    para->forceActiveFocus();
+    QTest::keyClick(view_.get(), Qt::Key_Tab, Qt::ShiftModifier);
+    QQuickItem* barButton = view_->activeFocusItem();
+    ASSERT_TRUE(barButton);
+    EXPECT_TRUE(bar->isAncestorOf(barButton));
+    ASSERT_TRUE(test::waitUntil([&] { return bar->height() == 62.0; })) << "the bar stays hidden";
+    const QRectF buttonInBar = barButton->mapRectToItem(bar, QRectF(0, 0, barButton->width(), barButton->height()));
+    EXPECT_TRUE(QRectF(0, 0, bar->width(), bar->height()).contains(buttonInBar)) << "the button is clipped away";
     // At the end of the page, Tab reaches the card, which is in sight.
     para->forceActiveFocus();
     QTest::keyClick(view_.get(), Qt::Key_End);
@@ -773,7 +788,7 @@ TEST_F(ReaderViewTest, KeysReadTheSurahVerseByVerse) {
     ctl->openSurah(1);
     settle();
     ASSERT_EQ(ctl->page()->selectedSurah(), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(find<VerseTextItem>("verseParagraph0")->hasActiveFocus(), test::kHangGuardMs);
+    ASSERT_TRUE(test::waitUntil([&] { return find<VerseTextItem>("verseParagraph0")->hasActiveFocus(); }));
     QTest::keyClick(view_.get(), Qt::Key_Left, Qt::AltModifier);
     settle();
     EXPECT_EQ(ctl->page()->selectedSurah(), 0);
@@ -795,7 +810,7 @@ TEST_F(ReaderViewTest, ScreenReadersReadTheVersesNearTheView) {
   QQuickItem* root = open(QStringLiteral("002_al_baqara.txt;100"), 1280, 800);
   auto* para = find<VerseTextItem>("verseParagraph0");
   ASSERT_TRUE(root && para);
-  QTRY_VERIFY_WITH_TIMEOUT(para->hasActiveFocus(), test::kHangGuardMs);
+  ASSERT_TRUE(test::waitUntil([&] { return para->hasActiveFocus(); }));
   EXPECT_EQ(para->focusedVerse(), 100);
 
   QAccessibleInterface* list = QAccessible::queryAccessibleInterface(para);
@@ -895,7 +910,7 @@ TEST_F(ReaderViewTest, KeysAndScreenReadersGoOnAcrossTheSurahsOfAJuz) {
   VerseTextItem* naba = paragraphs.first();
   VerseTextItem* naziat = paragraphs.at(1);
   VerseTextItem* naas = paragraphs.last();
-  QTRY_VERIFY_WITH_TIMEOUT(naba->hasActiveFocus(), test::kHangGuardMs);
+  ASSERT_TRUE(test::waitUntil([&] { return naba->hasActiveFocus(); }));
   EXPECT_EQ(naba->focusedVerse(), 1);
 
   QAccessibleInterface* window = QAccessible::queryAccessibleInterface(view_.get());

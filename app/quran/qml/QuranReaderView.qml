@@ -82,6 +82,19 @@ FocusScope {
         target: viewState
         function onRefreshed() { navigator.update() }
     }
+    // A control of the top bar that takes the keys (Shift+Tab from the page)
+    // brings the bar back where scrolling hid it.
+    Connections {
+        target: reader.Window.window
+        function onActiveFocusItemChanged() {
+            for (let holder = reader.Window.activeFocusItem; holder !== null; holder = holder.parent) {
+                if (holder === topBarBox) {
+                    viewState.showChrome()
+                    return
+                }
+            }
+        }
+    }
     Connections {
         target: reader.page
         function onScrollToTopRequested() {
@@ -258,6 +271,7 @@ FocusScope {
 
     Item {
         id: topBarBox
+        objectName: "readerTopBar"
         anchors.top: parent.top
         width: parent.width
         height: reader.narrow && viewState.chromeHidden ? 0 : 62
