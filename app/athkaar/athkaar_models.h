@@ -6,10 +6,10 @@
 #include "athkaar/athkaar_surah_entries.h"
 #include "content/athkaar_type.h"
 
-#include <QtQml/qqmlregistration.h>
 #include "shell/counted_list_model.h"
+#include "shell/row_list.h"
 
-#include <QAbstractListModel>
+#include <QtQml/qqmlregistration.h>
 #include <QList>
 #include <QPointer>
 
@@ -25,18 +25,14 @@ class AthkaarCategoryModel : public kaltor::CountedListModel {
  public:
   enum Role { TypeRole = Qt::UserRole + 1, KeyRole, LabelRole, IconRole };
 
-  explicit AthkaarCategoryModel(QObject* parent = nullptr) : CountedListModel(parent) {}
+  explicit AthkaarCategoryModel(QObject* parent = nullptr);
 
   // Resets the model only when the list differs.
   void setTypes(QList<AthkaarType> types);
-  const QList<AthkaarType>& types() const { return types_; }
-
-  int rowCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QHash<int, QByteArray> roleNames() const override;
+  const QList<AthkaarType>& types() const { return types_.rows(); }
 
  private:
-  QList<AthkaarType> types_;
+  RowList<AthkaarType> types_;
 };
 
 // The pages of the reader: one item per row with the counter of its card.
@@ -48,7 +44,7 @@ class AthkaarItemModel : public kaltor::CountedListModel {
  public:
   enum Role { TextRole = Qt::UserRole + 1, TranslationRole, RepeatRole, CounterRole };
 
-  explicit AthkaarItemModel(QObject* parent = nullptr) : CountedListModel(parent) {}
+  explicit AthkaarItemModel(QObject* parent = nullptr);
 
   // Replaces every row; `counters` holds one counter per item.
   void setItems(QList<AthkaarItem> items, const QList<AthkaarCounter*>& counters);
@@ -58,16 +54,12 @@ class AthkaarItemModel : public kaltor::CountedListModel {
   const AthkaarItem& itemAt(int row) const { return rows_.at(row).item; }
   AthkaarCounter* counterAt(int row) const;
 
-  int rowCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QHash<int, QByteArray> roleNames() const override;
-
  private:
   struct Row {
     AthkaarItem item;
     QPointer<AthkaarCounter> counter;
   };
-  QList<Row> rows_;
+  RowList<Row> rows_;
 };
 
 // The recommended surahs of the shown category that name a known surah.
@@ -78,17 +70,13 @@ class AthkaarSurahEntryModel : public kaltor::CountedListModel {
  public:
   enum Role { EntryRole = Qt::UserRole + 1, LabelRole };
 
-  explicit AthkaarSurahEntryModel(QObject* parent = nullptr) : CountedListModel(parent) {}
+  explicit AthkaarSurahEntryModel(QObject* parent = nullptr);
 
-  void setEntries(QList<AthkaarSurahEntry> entries);
-  const QList<AthkaarSurahEntry>& entries() const { return entries_; }
-
-  int rowCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QHash<int, QByteArray> roleNames() const override;
+  void setEntries(QList<AthkaarSurahEntry> entries) { entries_.reset(std::move(entries)); }
+  const QList<AthkaarSurahEntry>& entries() const { return entries_.rows(); }
 
  private:
-  QList<AthkaarSurahEntry> entries_;
+  RowList<AthkaarSurahEntry> entries_;
 };
 
 }  // namespace kaltor

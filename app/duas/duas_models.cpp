@@ -19,17 +19,22 @@ int duaCategoryIcon(const QString& categoryId) {
 
 // DuaListModel
 
+DuaListModel::DuaListModel(QObject* parent)
+    : CountedListModel(parent),
+      duas_(*this, {memberRole(IdRole, "duaId", &Dua::id), memberRole(TitleRole, "title", &Dua::title),
+                    memberRole(ArabicRole, "arabic", &Dua::arabic),
+                    memberRole(TransliterationRole, "transliteration", &Dua::transliteration),
+                    memberRole(TranslationRole, "translation", &Dua::translation),
+                    memberRole(SourceRole, "source", &Dua::source)}) {}
+
 void DuaListModel::setDuas(QList<Dua> duas) {
-  beginResetModel();
-  const int before = count();
-  duas_ = std::move(duas);
-  lowered_.clear();
-  lowered_.reserve(duas_.size());
-  for (const Dua& d : duas_) {
-    lowered_.append({d.title.toLower(), d.transliteration.toLower(), d.translation.toLower()});
-  }
-  endResetModel();
-  if (before != count()) emit countChanged();
+  duas_.reset(std::move(duas), [this] {
+    lowered_.clear();
+    lowered_.reserve(duas_.rows().size());
+    for (const Dua& d : duas_.rows()) {
+      lowered_.append({d.title.toLower(), d.transliteration.toLower(), d.translation.toLower()});
+    }
+  });
 }
 
 bool DuaListModel::matches(int row, const QString& lowerQuery) const {
@@ -37,40 +42,6 @@ bool DuaListModel::matches(int row, const QString& lowerQuery) const {
     if (text.contains(lowerQuery)) return true;
   }
   return false;
-}
-
-int DuaListModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(duas_.size());
-}
-
-QVariant DuaListModel::data(const QModelIndex& index, int role) const {
-  if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
-  const Dua& d = duas_.at(index.row());
-  switch (role) {
-    case IdRole:
-      return QVariant::fromValue(d.id);
-    case TitleRole:
-      return d.title;
-    case ArabicRole:
-      return d.arabic;
-    case TransliterationRole:
-      return d.transliteration;
-    case TranslationRole:
-      return d.translation;
-    case SourceRole:
-      return d.source;
-    default:
-      return {};
-  }
-}
-
-QHash<int, QByteArray> DuaListModel::roleNames() const {
-  return {{IdRole, "duaId"},
-          {TitleRole, "title"},
-          {ArabicRole, "arabic"},
-          {TransliterationRole, "transliteration"},
-          {TranslationRole, "translation"},
-          {SourceRole, "source"}};
 }
 
 // DuaFilterModel
@@ -117,69 +88,45 @@ bool DuaFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
 
 // DuaCategoryModel
 
+DuaCategoryModel::DuaCategoryModel(QObject* parent)
+    : CountedListModel(parent),
+      entries_(*this, {memberRole(IdRole, "categoryId", &Entry::id),
+                       memberRole(NameRole, "name", &Entry::name),
+                       memberRole(CountRole, "count", &Entry::count),
+                       {LabelRole, "label",
+                        [](const Entry& e, int) {
+                          return QVariant(e.name + QStringLiteral(" (") + QString::number(e.count) + u')');
+                        }},
+                       {IconRole, "iconCode", [](const Entry& e, int) { return QVariant(duaCategoryIcon(e.id)); }}}) {}
+
 void DuaCategoryModel::setContent(const DuasContent& content) {
-  beginResetModel();
-  entries_.clear();
-  entries_.append({QStringLiteral("all"), QCoreApplication::translate("DuaCategories", "All"),
-                   static_cast<int>(content.duas.size())});
+  QList<Entry> entries;
+  entries.append({QStringLiteral("all"), QCoreApplication::translate("DuaCategories", "All"),
+                  static_cast<int>(content.duas.size())});
   for (const DuaCategory& category : content.categories) {
     int count = 0;
     for (const Dua& d : content.duas) {
       if (d.categories.contains(category.id)) ++count;
     }
-    entries_.append({category.id, category.name, count});
+    entries.append({category.id, category.name, count});
   }
-  endResetModel();
-}
-
-int DuaCategoryModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(entries_.size());
-}
-
-QVariant DuaCategoryModel::data(const QModelIndex& index, int role) const {
-  if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
-  const Entry& e = entries_.at(index.row());
-  switch (role) {
-    case IdRole:
-      return e.id;
-    case NameRole:
-      return e.name;
-    case CountRole:
-      return e.count;
-    case LabelRole:
-      return e.name + QStringLiteral(" (") + QString::number(e.count) + u')';
-    case IconRole:
-      return duaCategoryIcon(e.id);
-    default:
-      return {};
-  }
-}
-
-QHash<int, QByteArray> DuaCategoryModel::roleNames() const {
-  return {
-      {IdRole, "categoryId"}, {NameRole, "name"}, {CountRole, "count"}, {LabelRole, "label"}, {IconRole, "iconCode"}};
+  entries_.reset(std::move(entries));
 }
 
 // DuaCollectionListModel
 
-void DuaCollectionListModel::setCollections(QList<DuaCollection> collections) {
-  beginResetModel();
-  const int before = count();
-  collections_ = std::move(collections);
-  endResetModel();
-  if (before != count()) emit countChanged();
-}
-
-void DuaCollectionListModel::append(const DuaCollection& collection) {
-  beginInsertRows({}, count(), count());
-  collections_.append(collection);
-  endInsertRows();
-  emit countChanged();
-}
+DuaCollectionListModel::DuaCollectionListModel(QObject* parent)
+    : CountedListModel(parent),
+      collections_(*this, {memberRole(IdRole, "collectionId", &DuaCollection::id),
+                           memberRole(NameRole, "name", &DuaCollection::name),
+                           {CountTextRole, "countText",
+                            [](const DuaCollection& c, int) { return QVariant(duaCountText(c.duaIds.size())); }},
+                           {MemberRole, "member",
+                            [this](const DuaCollection& c, int) { return QVariant(members_.contains(c.id)); }}}) {}
 
 void DuaCollectionListModel::setMembers(QSet<QString> ids) {
   members_ = std::move(ids);
-  if (count() > 0) emit dataChanged(index(0), index(count() - 1), {MemberRole});
+  collections_.changed(0, count() - 1, {MemberRole});
 }
 
 void DuaCollectionListModel::setMember(const QString& id, bool member) {
@@ -189,33 +136,8 @@ void DuaCollectionListModel::setMember(const QString& id, bool member) {
     members_.remove(id);
   }
   for (int row = 0; row < count(); ++row) {
-    if (collections_.at(row).id == id) emit dataChanged(index(row), index(row), {MemberRole});
+    if (collections_.at(row).id == id) collections_.changed(row, row, {MemberRole});
   }
-}
-
-int DuaCollectionListModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(collections_.size());
-}
-
-QVariant DuaCollectionListModel::data(const QModelIndex& index, int role) const {
-  if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
-  const DuaCollection& c = collections_.at(index.row());
-  switch (role) {
-    case IdRole:
-      return c.id;
-    case NameRole:
-      return c.name;
-    case CountTextRole:
-      return duaCountText(c.duaIds.size());
-    case MemberRole:
-      return members_.contains(c.id);
-    default:
-      return {};
-  }
-}
-
-QHash<int, QByteArray> DuaCollectionListModel::roleNames() const {
-  return {{IdRole, "collectionId"}, {NameRole, "name"}, {CountTextRole, "countText"}, {MemberRole, "member"}};
 }
 
 }  // namespace kaltor

@@ -5,10 +5,10 @@
 #include "duas/dua_collections.h"
 #include "duas/duas_content.h"
 
-#include <QtQml/qqmlregistration.h>
 #include "shell/counted_list_model.h"
+#include "shell/row_list.h"
 
-#include <QAbstractListModel>
+#include <QtQml/qqmlregistration.h>
 #include <QSet>
 #include <QSortFilterProxyModel>
 #include <array>
@@ -34,22 +34,18 @@ class DuaListModel : public kaltor::CountedListModel {
     SourceRole,
   };
 
-  explicit DuaListModel(QObject* parent = nullptr) : CountedListModel(parent) {}
+  explicit DuaListModel(QObject* parent = nullptr);
 
   void setDuas(QList<Dua> duas);
-  const QList<Dua>& duas() const { return duas_; }
+  const QList<Dua>& duas() const { return duas_.rows(); }
   const Dua& at(int row) const { return duas_.at(row); }
 
   // Whether the lower-cased title, transliteration or translation of the
   // row contains `lowerQuery` (already lower-cased).
   bool matches(int row, const QString& lowerQuery) const;
 
-  int rowCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QHash<int, QByteArray> roleNames() const override;
-
  private:
-  QList<Dua> duas_;
+  RowList<Dua> duas_;
   QList<std::array<QString, 3>> lowered_;  // title, transliteration, translation
 };
 
@@ -88,14 +84,14 @@ class DuaFilterModel : public QSortFilterProxyModel {
 
 // The category chips: "All" with every dua, then each category in file
 // order with the number of duas that name it. The numbers ignore the search.
-class DuaCategoryModel : public QAbstractListModel {
+class DuaCategoryModel : public kaltor::CountedListModel {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("made by the duas screen")
  public:
   enum Role { IdRole = Qt::UserRole + 1, NameRole, CountRole, LabelRole, IconRole };
 
-  explicit DuaCategoryModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
+  explicit DuaCategoryModel(QObject* parent = nullptr);
 
   void setContent(const DuasContent& content);
 
@@ -104,14 +100,10 @@ class DuaCategoryModel : public QAbstractListModel {
     QString name;
     int count = 0;
   };
-  const QList<Entry>& entries() const { return entries_; }
-
-  int rowCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QHash<int, QByteArray> roleNames() const override;
+  const QList<Entry>& entries() const { return entries_.rows(); }
 
  private:
-  QList<Entry> entries_;
+  RowList<Entry> entries_;
 };
 
 // Collections as listed by My Collections and the save sheet: name, the
@@ -123,22 +115,18 @@ class DuaCollectionListModel : public kaltor::CountedListModel {
  public:
   enum Role { IdRole = Qt::UserRole + 1, NameRole, CountTextRole, MemberRole };
 
-  explicit DuaCollectionListModel(QObject* parent = nullptr) : CountedListModel(parent) {}
+  explicit DuaCollectionListModel(QObject* parent = nullptr);
 
-  void setCollections(QList<DuaCollection> collections);
-  void append(const DuaCollection& collection);
+  void setCollections(QList<DuaCollection> collections) { collections_.reset(std::move(collections)); }
+  void append(const DuaCollection& collection) { collections_.append(collection); }
   void setMembers(QSet<QString> ids);
   void setMember(const QString& id, bool member);
 
-  const QList<DuaCollection>& collections() const { return collections_; }
+  const QList<DuaCollection>& collections() const { return collections_.rows(); }
   const QSet<QString>& members() const { return members_; }
 
-  int rowCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QHash<int, QByteArray> roleNames() const override;
-
  private:
-  QList<DuaCollection> collections_;
+  RowList<DuaCollection> collections_;
   QSet<QString> members_;
 };
 

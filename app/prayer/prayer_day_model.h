@@ -6,8 +6,8 @@
 
 #include <QtQml/qqmlregistration.h>
 #include "shell/counted_list_model.h"
+#include "shell/row_list.h"
 
-#include <QAbstractListModel>
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -71,18 +71,15 @@ class PrayerDayModel : public kaltor::CountedListModel {
     IsLastRole,
   };
 
-  explicit PrayerDayModel(QObject* parent = nullptr) : CountedListModel(parent) {}
+  explicit PrayerDayModel(QObject* parent = nullptr);
 
-  // Takes the new rows: rows and roles that kept their values are left alone.
-  void update(const QList<PrayerDayRow>& rows);
+  // Takes the new rows: rows and roles that kept their values are left alone
+  // (a load brings a new list, a tick changes rows).
+  void update(const QList<PrayerDayRow>& rows) { rows_.replaceOrUpdate(rows); }
   const PrayerDayRow& at(int row) const { return rows_.at(row); }
 
-  int rowCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QHash<int, QByteArray> roleNames() const override;
-
  private:
-  QList<PrayerDayRow> rows_;
+  RowList<PrayerDayRow> rows_;
 };
 
 class ForbiddenTimesModel : public kaltor::CountedListModel {
@@ -92,18 +89,14 @@ class ForbiddenTimesModel : public kaltor::CountedListModel {
  public:
   enum Role { TitleRole = Qt::UserRole + 1, TimeRole, NoteRole, IconRole };
 
-  explicit ForbiddenTimesModel(QObject* parent = nullptr) : CountedListModel(parent) {}
+  explicit ForbiddenTimesModel(QObject* parent = nullptr);
 
   // Takes the new rows: rows and roles that kept their values are left alone.
-  void update(const QList<ForbiddenTimeRow>& rows);
+  void update(const QList<ForbiddenTimeRow>& rows) { rows_.replaceOrUpdate(rows); }
   const ForbiddenTimeRow& at(int row) const { return rows_.at(row); }
 
-  int rowCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QHash<int, QByteArray> roleNames() const override;
-
  private:
-  QList<ForbiddenTimeRow> rows_;
+  RowList<ForbiddenTimeRow> rows_;
 };
 
 }  // namespace kaltor

@@ -27,7 +27,25 @@ QString failureText(bool removing, int verse) {
 
 }  // namespace
 
-QuranBookmarkModel::QuranBookmarkModel(QObject* parent) : CountedListModel(parent) {}
+QuranBookmarkModel::QuranBookmarkModel(QObject* parent)
+    : CountedListModel(parent),
+      bookmarks_(*this,
+                 {memberRole(SurahNumberRole, "surahNumber", &QuranBookmark::surahNumber),
+                  memberRole(VerseNumberRole, "verseNumber", &QuranBookmark::verseNumber),
+                  {TitleRole, "title",
+                   [](const QuranBookmark& b, int) {
+                     if (b.surahDisplayName) return QVariant(*b.surahDisplayName);
+                     if (const auto surah = SurahCatalog::byNumber(b.surahNumber)) return QVariant(surah->displayName);
+                     return QVariant(QCoreApplication::translate("QuranBookmarkModel", "Surah %1").arg(b.surahNumber));
+                   }},
+                  {ArabicNameRole, "arabicName",
+                   [](const QuranBookmark& b, int) {
+                     const auto surah = SurahCatalog::byNumber(b.surahNumber);
+                     return QVariant(surah ? surah->arabicName : QString());
+                   }},
+                  {InCatalogRole, "inCatalog", [](const QuranBookmark& b, int) {
+                     return QVariant(SurahCatalog::byNumber(b.surahNumber).has_value());
+                   }}}) {}
 
 QuranBookmarkModel::~QuranBookmarkModel() = default;
 
@@ -44,45 +62,38 @@ void QuranBookmarkModel::reload() {
 }
 
 void QuranBookmarkModel::take(QList<QuranBookmark> next) {
-  const int before = count();
-  const qsizetype oldSize = bookmarks_.size();
+  const QList<QuranBookmark>& now = bookmarks_.rows();
+  const qsizetype oldSize = now.size();
   const qsizetype newSize = next.size();
   // The common head and tail; what lies between is the change.
   qsizetype head = 0;
-  while (head < oldSize && head < newSize && sameEntry(bookmarks_.at(head), next.at(head))) ++head;
+  while (head < oldSize && head < newSize && sameEntry(now.at(head), next.at(head))) ++head;
   qsizetype tail = 0;
   while (tail < oldSize - head && tail < newSize - head &&
-         sameEntry(bookmarks_.at(oldSize - 1 - tail), next.at(newSize - 1 - tail))) {
+         sameEntry(now.at(oldSize - 1 - tail), next.at(newSize - 1 - tail))) {
     ++tail;
   }
   const qsizetype removed = oldSize - head - tail;
   const qsizetype inserted = newSize - head - tail;
   if (removed == 0 && inserted == 0) return;
   if (inserted == 0) {
-    beginRemoveRows({}, static_cast<int>(head), static_cast<int>(head + removed - 1));
-    bookmarks_ = std::move(next);
-    endRemoveRows();
+    bookmarks_.remove(std::move(next), static_cast<int>(head), static_cast<int>(head + removed - 1));
   } else if (removed == 0) {
-    beginInsertRows({}, static_cast<int>(head), static_cast<int>(head + inserted - 1));
-    bookmarks_ = std::move(next);
-    endInsertRows();
+    bookmarks_.insert(std::move(next), static_cast<int>(head), static_cast<int>(head + inserted - 1));
   } else {
-    beginResetModel();
-    bookmarks_ = std::move(next);
-    endResetModel();
+    bookmarks_.reset(std::move(next));
   }
-  if (count() != before) emit countChanged();
   emit bookmarksChanged();
 }
 
 bool QuranBookmarkModel::isBookmarked(int surah, int verse) const {
-  return std::any_of(bookmarks_.begin(), bookmarks_.end(),
+  return std::any_of(bookmarks_.rows().begin(), bookmarks_.rows().end(),
                      [&](const QuranBookmark& b) { return b.sameVerse(surah, verse); });
 }
 
 QList<int> QuranBookmarkModel::versesOf(int surah) const {
   QList<int> verses;
-  for (const QuranBookmark& b : bookmarks_) {
+  for (const QuranBookmark& b : bookmarks_.rows()) {
     if (b.surahNumber == surah) verses.append(b.verseNumber);
   }
   return verses;
@@ -121,42 +132,6 @@ void QuranBookmarkModel::remove(int surah, int verse) {
 void QuranBookmarkModel::addIfAbsent(int surah, int verse) {
   if (!store_) return;
   if (store_->addIfAbsent({surah, verse, catalogName(surah)})) reload();
-}
-
-int QuranBookmarkModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(bookmarks_.size());
-}
-
-QVariant QuranBookmarkModel::data(const QModelIndex& index, int role) const {
-  if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
-  const QuranBookmark& b = bookmarks_.at(index.row());
-  switch (role) {
-    case SurahNumberRole:
-      return b.surahNumber;
-    case VerseNumberRole:
-      return b.verseNumber;
-    case TitleRole: {
-      if (b.surahDisplayName) return *b.surahDisplayName;
-      if (const auto surah = SurahCatalog::byNumber(b.surahNumber)) return surah->displayName;
-      return QCoreApplication::translate("QuranBookmarkModel", "Surah %1").arg(b.surahNumber);
-    }
-    case ArabicNameRole: {
-      const auto surah = SurahCatalog::byNumber(b.surahNumber);
-      return surah ? surah->arabicName : QString();
-    }
-    case InCatalogRole:
-      return SurahCatalog::byNumber(b.surahNumber).has_value();
-    default:
-      return {};
-  }
-}
-
-QHash<int, QByteArray> QuranBookmarkModel::roleNames() const {
-  return {{SurahNumberRole, "surahNumber"},
-          {VerseNumberRole, "verseNumber"},
-          {TitleRole, "title"},
-          {ArabicNameRole, "arabicName"},
-          {InCatalogRole, "inCatalog"}};
 }
 
 // QuranBookmarkMarks

@@ -8,9 +8,9 @@
 #include "quran/quran_bookmark_store.h"
 
 #include "shell/counted_list_model.h"
+#include "shell/row_list.h"
 
 #include <QtQml/qqmlregistration.h>
-#include <QAbstractListModel>
 #include <QPointer>
 
 #include <memory>
@@ -43,7 +43,7 @@ class QuranBookmarkModel : public kaltor::CountedListModel {
   // loads the stored list. `haptics` may be null (no pulses).
   void setStore(PreferenceStore* prefs, PreferenceUploadHook* upload, Haptics* haptics);
 
-  const QList<QuranBookmark>& bookmarks() const { return bookmarks_; }
+  const QList<QuranBookmark>& bookmarks() const { return bookmarks_.rows(); }
 
   Q_INVOKABLE bool isBookmarked(int surah, int verse) const;
   Q_INVOKABLE QList<int> versesOf(int surah) const;
@@ -56,10 +56,6 @@ class QuranBookmarkModel : public kaltor::CountedListModel {
   // Adds a bookmark unless that verse has one (the reader guide's).
   Q_INVOKABLE void addIfAbsent(int surah, int verse);
   Q_INVOKABLE void reload();
-
-  int rowCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QHash<int, QByteArray> roleNames() const override;
 
  signals:
   // A bookmark change the user made could not be stored (the text says which).
@@ -76,7 +72,7 @@ class QuranBookmarkModel : public kaltor::CountedListModel {
 
   std::unique_ptr<QuranBookmarkStore> store_;
   QPointer<Haptics> haptics_;
-  QList<QuranBookmark> bookmarks_;
+  RowList<QuranBookmark> bookmarks_;
 };
 
 // The bookmarked verses of one surah, and whether one verse of it is

@@ -8,52 +8,41 @@ namespace kaltor {
 
 // QuranPageSectionModel
 
+QuranPageSectionModel::QuranPageSectionModel(QObject* parent)
+    : CountedListModel(parent),
+      sections_(
+          *this,
+          {{SurahNumberRole, "surahNumber", [](const QuranPageSection& s, int) { return QVariant(s.surah.number); }},
+           {TitleRole, "title",
+            [](const QuranPageSection& s, int) {
+              return QVariant(QStringLiteral("سورة ") +
+                              (s.surah.arabicName.isEmpty() ? s.surah.displayName : s.surah.arabicName));
+            }},
+           {CountTextRole, "countText",
+            [](const QuranPageSection& s, int) {
+              return QVariant(s.surah.verseCount >= 1
+                                  ? QCoreApplication::translate("QuranPage", "%1 verses").arg(s.surah.verseCount)
+                                  : QString());
+            }},
+           memberRole(ShowBasmalaRole, "showBasmala", &QuranPageSection::showBasmala),
+           memberRole(VersesRole, "verses", &QuranPageSection::verses),
+           {VerseNumberOffsetRole, "verseNumberOffset",
+            [](const QuranPageSection& s, int) { return QVariant(s.fromVerse - 1); }},
+           {IsTargetRole, "isTarget",
+            [this](const QuranPageSection&, int row) { return QVariant(row == targetSection_); }},
+           {LastRole, "last", [this](const QuranPageSection&, int row) { return QVariant(row == count() - 1); }},
+           {AccessibleNameRole, "accessibleName", [](const QuranPageSection& s, int) {
+              const int from = s.fromVerse;
+              const int to = s.fromVerse + static_cast<int>(s.verses.size()) - 1;
+              if (s.verses.isEmpty() || (from == 1 && to >= s.surah.verseCount)) return QVariant(s.surah.displayName);
+              return QVariant(QCoreApplication::translate("QuranPage", "%1, verses %2 to %3")
+                                  .arg(s.surah.displayName)
+                                  .arg(from)
+                                  .arg(to));
+            }}}) {}
+
 void QuranPageSectionModel::setSections(QList<QuranPageSection> sections, int targetSection) {
-  beginResetModel();
-  sections_ = std::move(sections);
-  targetSection_ = targetSection;
-  endResetModel();
-}
-
-int QuranPageSectionModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
-
-QVariant QuranPageSectionModel::data(const QModelIndex& index, int role) const {
-  if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
-  const int row = index.row();
-  const QuranPageSection& s = sections_.at(row);
-  switch (role) {
-    case SurahNumberRole:
-      return s.surah.number;
-    case TitleRole:
-      return QStringLiteral("سورة ") + (s.surah.arabicName.isEmpty() ? s.surah.displayName : s.surah.arabicName);
-    case CountTextRole:
-      return s.surah.verseCount >= 1 ? QCoreApplication::translate("QuranPage", "%1 verses").arg(s.surah.verseCount)
-                                     : QString();
-    case ShowBasmalaRole:
-      return s.showBasmala;
-    case VersesRole:
-      return s.verses;
-    case VerseNumberOffsetRole:
-      return s.fromVerse - 1;
-    case IsTargetRole:
-      return row == targetSection_;
-    case LastRole:
-      return row == count() - 1;
-    case AccessibleNameRole: {
-      const int from = s.fromVerse;
-      const int to = s.fromVerse + static_cast<int>(s.verses.size()) - 1;
-      if (s.verses.isEmpty() || (from == 1 && to >= s.surah.verseCount)) return s.surah.displayName;
-      return QCoreApplication::translate("QuranPage", "%1, verses %2 to %3").arg(s.surah.displayName).arg(from).arg(to);
-    }
-    default:
-      return {};
-  }
-}
-
-QHash<int, QByteArray> QuranPageSectionModel::roleNames() const {
-  return {{SurahNumberRole, "surahNumber"}, {TitleRole, "title"},   {CountTextRole, "countText"},
-          {ShowBasmalaRole, "showBasmala"}, {VersesRole, "verses"}, {VerseNumberOffsetRole, "verseNumberOffset"},
-          {IsTargetRole, "isTarget"},       {LastRole, "last"},     {AccessibleNameRole, "accessibleName"}};
+  sections_.reset(std::move(sections), [&] { targetSection_ = targetSection; });
 }
 
 // QuranPage

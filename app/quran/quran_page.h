@@ -4,9 +4,10 @@
 #pragma once
 
 #include "content/surah_catalog.h"
+#include "shell/counted_list_model.h"
+#include "shell/row_list.h"
 
 #include <QtQml/qqmlregistration.h>
-#include <QAbstractListModel>
 #include <QObject>
 #include <QStringList>
 
@@ -46,7 +47,7 @@ struct QuranPageSection {
 };
 
 // The sections of the open page, in page order.
-class QuranPageSectionModel : public QAbstractListModel {
+class QuranPageSectionModel : public kaltor::CountedListModel {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("made by QuranPage")
@@ -65,19 +66,14 @@ class QuranPageSectionModel : public QAbstractListModel {
     AccessibleNameRole,
   };
 
-  explicit QuranPageSectionModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
+  explicit QuranPageSectionModel(QObject* parent = nullptr);
 
   void setSections(QList<QuranPageSection> sections, int targetSection);
-  const QList<QuranPageSection>& sections() const { return sections_; }
+  const QList<QuranPageSection>& sections() const { return sections_.rows(); }
   const QuranPageSection& at(int row) const { return sections_.at(row); }
-  int count() const { return static_cast<int>(sections_.size()); }
-
-  int rowCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QHash<int, QByteArray> roleNames() const override;
 
  private:
-  QList<QuranPageSection> sections_;
+  RowList<QuranPageSection> sections_;
   int targetSection_ = -1;
 };
 

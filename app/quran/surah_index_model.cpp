@@ -2,55 +2,32 @@
 
 namespace kaltor {
 
-SurahIndexModel::SurahIndexModel(QObject* parent) : QAbstractListModel(parent) {
-  items_ = SurahIndex::withJuzHeaders(SurahCatalog::all(), false);
-  lowerNames_.reserve(items_.size());
-  for (const SurahIndexItem& item : items_)
+SurahIndexModel::SurahIndexModel(QObject* parent)
+    : CountedListModel(parent),
+      items_(*this,
+             {memberRole(HeaderRole, "header", &SurahIndexItem::isHeader),
+              memberRole(JuzRole, "juz", &SurahIndexItem::juz),
+              {JuzNameRole, "juzName",
+               [](const SurahIndexItem& item, int) {
+                 return QVariant(item.isHeader ? SurahCatalog::juzArabicName(item.juz) : QString());
+               }},
+              {FirstRole, "first", [](const SurahIndexItem&, int row) { return QVariant(row == 0); }},
+              {NumberRole, "number", [](const SurahIndexItem& item, int) { return QVariant(item.surah.number); }},
+              {DisplayNameRole, "displayName",
+               [](const SurahIndexItem& item, int) { return QVariant(item.surah.displayName); }},
+              {ArabicNameRole, "arabicName",
+               [](const SurahIndexItem& item, int) { return QVariant(item.surah.arabicName); }},
+              {VerseCountRole, "verseCount",
+               [](const SurahIndexItem& item, int) { return QVariant(item.surah.verseCount); }},
+              {DividerAboveRole, "dividerAbove", [this](const SurahIndexItem& item, int row) {
+                 return QVariant(!item.isHeader && row > 0 && !items_.at(row - 1).isHeader);
+               }}}) {
+  // The rows never change: made before any view sees the model.
+  const QList<SurahIndexItem> items = SurahIndex::withJuzHeaders(SurahCatalog::all(), false);
+  lowerNames_.reserve(items.size());
+  for (const SurahIndexItem& item : items)
     lowerNames_.append(item.isHeader ? QString() : item.surah.displayName.toLower());
-}
-
-int SurahIndexModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(items_.size());
-}
-
-QVariant SurahIndexModel::data(const QModelIndex& index, int role) const {
-  if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
-  const int row = index.row();
-  const SurahIndexItem& item = items_.at(row);
-  switch (role) {
-    case HeaderRole:
-      return item.isHeader;
-    case JuzRole:
-      return item.juz;
-    case JuzNameRole:
-      return item.isHeader ? SurahCatalog::juzArabicName(item.juz) : QString();
-    case FirstRole:
-      return row == 0;
-    case NumberRole:
-      return item.surah.number;
-    case DisplayNameRole:
-      return item.surah.displayName;
-    case ArabicNameRole:
-      return item.surah.arabicName;
-    case VerseCountRole:
-      return item.surah.verseCount;
-    case DividerAboveRole:
-      return !item.isHeader && row > 0 && !items_.at(row - 1).isHeader;
-    default:
-      return {};
-  }
-}
-
-QHash<int, QByteArray> SurahIndexModel::roleNames() const {
-  return {{HeaderRole, "header"},
-          {JuzRole, "juz"},
-          {JuzNameRole, "juzName"},
-          {FirstRole, "first"},
-          {NumberRole, "number"},
-          {DisplayNameRole, "displayName"},
-          {ArabicNameRole, "arabicName"},
-          {VerseCountRole, "verseCount"},
-          {DividerAboveRole, "dividerAbove"}};
+  items_.reset(items);
 }
 
 // SurahIndexFilter

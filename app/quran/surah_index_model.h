@@ -5,14 +5,15 @@
 #pragma once
 
 #include "quran/surah_index.h"
+#include "shell/counted_list_model.h"
+#include "shell/row_list.h"
 
 #include <QtQml/qqmlregistration.h>
-#include <QAbstractListModel>
 #include <QSortFilterProxyModel>
 
 namespace kaltor {
 
-class SurahIndexModel : public QAbstractListModel {
+class SurahIndexModel : public kaltor::CountedListModel {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("made by QuranScreenController")
@@ -34,12 +35,9 @@ class SurahIndexModel : public QAbstractListModel {
   const SurahIndexItem& at(int row) const { return items_.at(row); }
   // The surah's display name in lower case; empty for a header.
   const QString& lowerName(int row) const { return lowerNames_.at(row); }
-  int rowCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QHash<int, QByteArray> roleNames() const override;
 
  private:
-  QList<SurahIndexItem> items_;
+  RowList<SurahIndexItem> items_;
   QList<QString> lowerNames_;  // per row; empty for headers
 };
 

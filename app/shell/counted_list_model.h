@@ -1,11 +1,15 @@
 // A list model that tells QML its number of rows (`count`) and when that
 // number changes: a model emits countChanged() after a reset, an insert or a
-// removal.
+// removal that changed it. Its rows are a RowList (shell/row_list.h) that the
+// model holds: rowCount, data and roleNames are answered from it, and every
+// change of the rows goes through it.
 #pragma once
 
 #include <QtQml/qqmlregistration.h>
 #include <QAbstractListModel>
-#include <QList>
+#include <QByteArray>
+#include <QHash>
+#include <QVariant>
 
 namespace kaltor {
 
@@ -16,32 +20,35 @@ class CountedListModel : public QAbstractListModel {
  public:
   using QAbstractListModel::QAbstractListModel;
 
+  // What the rows of a model answer; a RowList.
+  class Rows {
+   public:
+    virtual int size() const = 0;
+    // The value of `role` in row `row` (a row of the list); none for a role
+    // the rows do not have.
+    virtual QVariant value(int row, int role) const = 0;
+    virtual QHash<int, QByteArray> names() const = 0;
+
+   protected:
+    ~Rows() = default;
+  };
+
   int count() const { return rowCount(); }
+
+  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() || !rows_ ? 0 : rows_->size(); }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!rows_ || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
+    return rows_->value(index.row(), role);
+  }
+  QHash<int, QByteArray> roleNames() const override { return rows_ ? rows_->names() : QHash<int, QByteArray>(); }
 
  signals:
   void countChanged();
 
- protected:
-  // Takes `next` as the model's `rows`. A list of another length replaces
-  // the rows (a reset); otherwise each row that differs changes in place,
-  // with one dataChanged naming the roles `changedRoles(old, new)` lists.
-  template <typename Row, typename ChangedRoles>
-  void replaceOrUpdate(QList<Row>& rows, const QList<Row>& next, ChangedRoles changedRoles) {
-    if (next.size() != rows.size()) {
-      beginResetModel();
-      rows = next;
-      endResetModel();
-      emit countChanged();
-      return;
-    }
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-      if (rows[i] == next[i]) continue;
-      const QList<int> roles = changedRoles(rows[i], next[i]);
-      rows[i] = next[i];
-      const QModelIndex at = index(static_cast<int>(i));
-      emit dataChanged(at, at, roles);
-    }
-  }
+ private:
+  template <typename Row>
+  friend class RowList;
+  const Rows* rows_ = nullptr;
 };
 
 }  // namespace kaltor

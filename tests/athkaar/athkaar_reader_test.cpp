@@ -5,6 +5,7 @@
 #include "athkaar/athkaar_reader_controller.h"
 #include "athkaar/athkaar_section.h"
 #include "athkaar_test_support.h"
+#include "model_checks.h"
 #include "platform/asset_store.h"
 #include "platform/haptics.h"
 
@@ -13,6 +14,10 @@
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <vector>
 
 namespace kaltor {
 namespace {
@@ -180,6 +185,8 @@ AthkaarCounter* counterOfRow(const AthkaarItemModel* items, int row) {
 // only that row changes. Another category replaces the rows.
 TEST(AthkaarReader, AFreshCounterChangesOnlyItsRow) {
   AthkaarReaderController reader(nullptr, nullptr);
+  test::ModelChecks itemChecks(reader.items());
+  test::ModelChecks surahChecks(reader.surahEntries());
   reader.start(AthkaarType::morning, contentWithRepeats({3, 3, 3}));
   const AthkaarItemModel* items = reader.items();
   ASSERT_EQ(items->rowCount(), 3);
@@ -296,6 +303,11 @@ class AthkaarSectionTest : public testing::Test {
   std::unique_ptr<AthkaarSection> startSection() {
     auto section = std::make_unique<AthkaarSection>();
     section->setServices({prefsFile_.store.get(), &assets_, &haptics_, &upload_});
+    // Its lists held to Qt's rules through the start and what the test does.
+    for (QAbstractItemModel* model : std::initializer_list<QAbstractItemModel*>{
+             section->categories(), section->reader()->items(), section->reader()->surahEntries()}) {
+      checks_.push_back(std::make_unique<test::ModelChecks>(model));
+    }
     section->start();
     return section;
   }
@@ -304,6 +316,7 @@ class AthkaarSectionTest : public testing::Test {
   PrefsFile prefsFile_;
   RecordingHaptics haptics_;
   CountingUpload upload_;
+  std::vector<std::unique_ptr<test::ModelChecks>> checks_;
 };
 
 constexpr const char* kFiveItems =

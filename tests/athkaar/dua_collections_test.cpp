@@ -10,6 +10,7 @@
 
 #include "common_test_support.h"
 #include "full_filesystem.h"
+#include "model_checks.h"
 
 #include <QDir>
 #include <QFile>
@@ -306,6 +307,9 @@ class CollectionsView : public CollectionsStore {
   }
   DuaListModel duas_;
   DuaCollectionsViewState view_;
+  // The lists held to Qt's rules from before the view's first rows.
+  test::ModelChecks collectionChecks_{view_.collections()};
+  test::ModelChecks detailChecks_{view_.detail()};
 };
 
 TEST_F(CollectionsView, DetailShowsTheDuasFoundInIdOrder) {
@@ -424,6 +428,7 @@ class SaveSheet : public CollectionsStore {
         .toString();
   }
   SaveToCollectionSheetState sheet_;
+  test::ModelChecks collectionChecks_{sheet_.collections()};  // from before its first rows
 };
 
 TEST_F(SaveSheet, MarksTheCollectionsHoldingTheDuaAndToggles) {

@@ -5,6 +5,7 @@
 #include "duas/duas_models.h"
 #include "duas/duas_view_state.h"
 #include "duas_test_support.h"
+#include "model_checks.h"
 #include "platform/asset_store.h"
 
 #include <QDir>
@@ -156,6 +157,10 @@ class DuasFilter : public testing::Test {
   DuaListModel duas_;
   DuaFilterModel filter_;
   DuaCategoryModel categories_;
+  // The lists held to Qt's rules from before their first rows.
+  test::ModelChecks duasChecks_{&duas_};
+  test::ModelChecks filterChecks_{&filter_};
+  test::ModelChecks categoryChecks_{&categories_};
 };
 
 struct FilterCase {
@@ -211,6 +216,9 @@ TEST(DuasViewStateTest, ChipNumbersIgnoreTheSearchAndBothFiltersApply) {
   file.close();
   AssetStore assets(dir.path());
   DuasViewState state;
+  test::ModelChecks allChecks(state.allDuas());
+  test::ModelChecks shownChecks(state.duas());
+  test::ModelChecks categoryChecks(state.categories());
   state.setServices({nullptr, &assets});
   state.start();
   EXPECT_EQ(state.duas()->countText(), QStringLiteral("3 duas"));
@@ -234,6 +242,9 @@ TEST(DuasViewStateTest, RestartStartsAfreshAndKeepsTheModelsForTheSameContent) {
   QDir(dir.path()).mkpath(QStringLiteral("assets/json"));
   AssetStore assets(dir.path());
   DuasViewState state;
+  test::ModelChecks allChecks(state.allDuas());
+  test::ModelChecks shownChecks(state.duas());
+  test::ModelChecks categoryChecks(state.categories());
   state.setServices({nullptr, &assets});
   state.start();
   EXPECT_EQ(state.allDuas()->count(), 0);

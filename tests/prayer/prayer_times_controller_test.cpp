@@ -11,6 +11,7 @@
 #include <cmath>
 #include <memory>
 
+#include "model_checks.h"
 #include "platform/clock.h"
 #include "platform/preference_store.h"
 #include "prayer/location_access_flow.h"
@@ -35,6 +36,8 @@ class PrayerTimesControllerTest : public ::testing::Test {
     controller = std::make_unique<PrayerTimesController>();
     controller->setServices(&location, prefs.get(), &clock);
     controller->setTimeZone(kLondon);
+    rowChecks = std::make_unique<test::ModelChecks>(controller->rows());
+    forbiddenChecks = std::make_unique<test::ModelChecks>(controller->forbiddenTimes());
     QObject::connect(controller.get(), &PrayerTimesController::locationDialogRequested, controller.get(),
                      [this](int icon, const QString& message) {
                        dialogs << QString::number(icon, 16) + QLatin1Char('|') + message;
@@ -54,6 +57,9 @@ class PrayerTimesControllerTest : public ::testing::Test {
   FakeClock clock;
   FakeLocationService location;
   std::unique_ptr<PrayerTimesController> controller;
+  // The day's lists held to Qt's rules through every load and tick.
+  std::unique_ptr<test::ModelChecks> rowChecks;
+  std::unique_ptr<test::ModelChecks> forbiddenChecks;
   QStringList dialogs;
   std::optional<bool> dialogAnswer;
 };

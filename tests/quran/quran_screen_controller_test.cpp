@@ -1,5 +1,6 @@
 #include "quran/quran_screen_controller.h"
 
+#include "model_checks.h"
 #include "platform/asset_store.h"
 #include "platform/haptics.h"
 #include "test_app.h"
@@ -41,6 +42,11 @@ struct Screen {
   RecordingHaptics haptics;
   QuranScreenController c;
   PreferenceStore* store = nullptr;
+  // Every list of the screen held to Qt's rules through what the tests do.
+  test::ModelChecks indexChecks{c.index()};
+  test::ModelChecks surahRowChecks{c.index()->sourceModel()};
+  test::ModelChecks bookmarkChecks{c.bookmarks()};
+  test::ModelChecks sectionChecks{c.page()->sectionModel()};
   explicit Screen(const QString& root = test::sourceDir(), const QByteArray& stored = "{}") : assets(root) {
     prefs.write(stored);
     store = &prefs.open();
