@@ -2,6 +2,7 @@
 
 #include "account/local_account_data.h"
 #include "content/quran_bookmark.h"
+#include "platform/account_synced_keys.h"
 #include "platform/http_client.h"
 #include "platform/json_guard.h"
 #include "platform/log.h"
@@ -20,13 +21,15 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-const char kReaderFontId[] = "quran_reader_font_id";
-const char kReaderFontSize[] = "quran_reader_font_size";
-const char kReaderPreset[] = "quran_reader_color_preset_id";
-const char kAthkaarFontId[] = "athkaar_font_id";
-const char kAthkaarFontSize[] = "athkaar_font_size";
-const char kBookmarks[] = "quran_bookmarks";
-const char kCollections[] = "dua_collections";
+// The stores' keys of the synced values; the account's own names of the
+// values are the members below.
+constexpr const char* kReaderFontId = AccountSyncedKeys::kQuranReaderFontId;
+constexpr const char* kReaderFontSize = AccountSyncedKeys::kQuranReaderFontSize;
+constexpr const char* kReaderPreset = AccountSyncedKeys::kQuranReaderColorPreset;
+constexpr const char* kAthkaarFontId = AccountSyncedKeys::kAthkaarFontId;
+constexpr const char* kAthkaarFontSize = AccountSyncedKeys::kAthkaarFontSize;
+constexpr const char* kBookmarks = AccountSyncedKeys::kQuranBookmarks;
+constexpr const char* kCollections = AccountSyncedKeys::kDuaCollections;
 
 QString syncKey(const char* k) { return QString::fromLatin1(k); }
 

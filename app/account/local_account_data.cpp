@@ -2,6 +2,7 @@
 
 #include "account/stored_sign_in.h"
 
+#include "platform/account_synced_keys.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
 
@@ -23,11 +24,11 @@ QString LocalAccountData::accountKey(const QString& email) {
 }
 
 const QStringList& LocalAccountData::syncedKeys() {
-  static const QStringList keys{
-      QStringLiteral("quran_reader_font_id"), QStringLiteral("quran_reader_font_size"),
-      QStringLiteral("quran_reader_color_preset_id"), QStringLiteral("athkaar_font_id"),
-      QStringLiteral("athkaar_font_size"), QStringLiteral("quran_bookmarks"),
-      QStringLiteral("dua_collections")};
+  static const QStringList keys = [] {
+    QStringList all;
+    for (const char* k : AccountSyncedKeys::kAll) all.append(key(k));
+    return all;
+  }();
   return keys;
 }
 

@@ -49,7 +49,7 @@ class LocalAccountData {
   // address without surrounding blanks, in lower case, so the address itself
   // is not kept after a sign-out.
   static QString accountKey(const QString& email);
-  // The synced preference keys: what belongs to an account.
+  // The synced preference keys (AccountSyncedKeys): what belongs to an account.
   static const QStringList& syncedKeys();
 
   // The signed-in account's key (the stored sign-in's); empty when signed

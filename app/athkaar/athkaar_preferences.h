@@ -3,6 +3,7 @@
 #pragma once
 
 #include "content/athkaar_type.h"
+#include "platform/account_synced_keys.h"
 
 #include <QString>
 
@@ -22,8 +23,9 @@ class AthkaarPreferences {
  public:
   static constexpr const char* kSubTypeKey = "athkaar_combined_sub_type";
   static constexpr const char* kPageIndexPrefix = "athkaar_page_index_";
-  static constexpr const char* kFontIdKey = "athkaar_font_id";
-  static constexpr const char* kFontSizeKey = "athkaar_font_size";
+  // The font and size are synced with the account.
+  static constexpr const char* kFontIdKey = AccountSyncedKeys::kAthkaarFontId;
+  static constexpr const char* kFontSizeKey = AccountSyncedKeys::kAthkaarFontSize;
   static constexpr const char* kDefaultFontId = "me_quran";
   static constexpr double kDefaultFontSize = 26;
   static constexpr double kMinFontSize = 16;

@@ -7,6 +7,8 @@
 // one synchronous step, and two quick operations never lose one another.
 #pragma once
 
+#include "platform/account_synced_keys.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -43,7 +45,7 @@ struct DuaCollection {
 
 class DuaCollectionsService {
  public:
-  static constexpr const char* kKey = "dua_collections";
+  static constexpr const char* kKey = AccountSyncedKeys::kDuaCollections;  // synced with the account
 
   struct Loaded {
     QList<DuaCollection> collections;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "content/quran_bookmark.h"
+#include "platform/account_synced_keys.h"
 
 #include <QList>
 
@@ -16,7 +17,7 @@ class PreferenceUploadHook;
 
 class QuranBookmarkStore {
  public:
-  static constexpr const char* kKey = "quran_bookmarks";
+  static constexpr const char* kKey = AccountSyncedKeys::kQuranBookmarks;  // synced with the account
 
   struct Loaded {
     QList<QuranBookmark> bookmarks;

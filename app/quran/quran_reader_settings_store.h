@@ -2,6 +2,7 @@
 // preference store. Keeps no copy of its own.
 #pragma once
 
+#include "platform/account_synced_keys.h"
 #include "quran/quran_reader_settings.h"
 
 #include <optional>
@@ -13,9 +14,10 @@ class PreferenceUploadHook;
 
 class QuranReaderSettingsStore {
  public:
-  static constexpr const char* kFontIdKey = "quran_reader_font_id";
-  static constexpr const char* kFontSizeKey = "quran_reader_font_size";
-  static constexpr const char* kColorPresetKey = "quran_reader_color_preset_id";
+  // The font, size and preset are synced with the account.
+  static constexpr const char* kFontIdKey = AccountSyncedKeys::kQuranReaderFontId;
+  static constexpr const char* kFontSizeKey = AccountSyncedKeys::kQuranReaderFontSize;
+  static constexpr const char* kColorPresetKey = AccountSyncedKeys::kQuranReaderColorPreset;
   static constexpr const char* kAutoscrollSpeedKey = "quran_reader_autoscroll_speed";
   static constexpr const char* kWaqfEnabledKey = "quran_reader_waqf_colors_enabled";
   static constexpr const char* kWaqfColorsKey = "quran_reader_waqf_sign_colors";

@@ -2,6 +2,7 @@
 // carries, one upload at a time with the latest state re-sent, how a
 // download is read and written, and the pending-upload rule.
 #include "account_test_support.h"
+#include "account_api.h"
 #include "scripted_server.h"
 
 #include "account/account_upload_hook.h"
@@ -9,6 +10,7 @@
 #include "account/stored_sign_in.h"
 #include "account/local_account_data.h"
 #include "athkaar/athkaar_preferences.h"
+#include "duas/dua_collections.h"
 #include "platform/http_client.h"
 #include "quran/quran_bookmark_store.h"
 #include "quran/quran_reader_settings_store.h"
@@ -23,8 +25,8 @@ using test::ScriptedServer;
 using test::ServerRequest;
 using test::ServerResponse;
 
-const QByteArray kProfile = "/kaltor/api/api/v1/profile";
-const QByteArray kMe = "/kaltor/api/api/v1/me";
+const QByteArray kProfile = test::kAccountApi + "/profile";
+const QByteArray kMe = test::kAccountApi + "/me";
 
 class SyncTest : public ::testing::Test {
  protected:
@@ -307,6 +309,52 @@ TEST_F(SyncTest, UnusableDownloadedValuesAreClampedWhereTheStoresReadThem) {
   EXPECT_EQ(athkaar.loadFont().size, AthkaarPreferences::kMinFontSize);
   QuranBookmarkStore bookmarks(prefs, nullptr);
   EXPECT_EQ(bookmarks.load().size(), 1);  // kept; the reader skips a surah it does not have
+}
+
+// Each store writes its synced values where the upload reads them and reads
+// them where a download writes them: a store whose key differs from the
+// sync's would silently stop syncing.
+TEST_F(SyncTest, EveryStoresSyncedValuesGoToTheAccountAndComeBack) {
+  QuranReaderSettingsStore reader(prefs, nullptr);
+  QuranReaderSettings settings = reader.load();
+  settings.fontId = QStringLiteral("amiri_quran");
+  settings.fontSize = 31;
+  settings.colorPresetId = QStringLiteral("sepia");
+  ASSERT_TRUE(reader.save(settings));
+  AthkaarPreferences athkaar(&prefs, nullptr);
+  ASSERT_TRUE(athkaar.saveFont(QStringLiteral("amiri"), 24));
+  QuranBookmarkStore bookmarks(prefs, nullptr);
+  ASSERT_TRUE(bookmarks.toggle(2, 255, QStringLiteral("Al-Baqarah")).value_or(false));
+  DuaCollectionsService collections(&prefs, nullptr);
+  const auto made = collections.create(QStringLiteral("Morning"));
+  ASSERT_TRUE(made.has_value());
+  ASSERT_TRUE(collections.addDua(made->id, 3));
+
+  const Json up = upload().value_or(Json());
+  EXPECT_EQ(up["quran_reader"].dump(), R"({"font_id":"amiri_quran","font_size":31.0,"color_preset_id":"sepia"})");
+  EXPECT_EQ(up["athkaar_font"].dump(), R"({"font_id":"amiri","font_size":24.0})");
+  EXPECT_EQ(up["quran_bookmarks"].dump(),
+            R"([{"surah_number":2,"verse_number":255,"surah_display_name":"Al-Baqarah"}])");
+  ASSERT_EQ(up["dua_collections"].size(), 1u);
+  EXPECT_EQ(up["dua_collections"][0]["name"], "Morning");
+  EXPECT_EQ(up["dua_collections"][0]["dua_ids"].dump(), "[3]");
+
+  download(R"({"quran_reader":{"font_id":"cairo","font_size":20,"color_preset_id":"ocean"},)"
+           R"("athkaar_font":{"font_id":"me_quran","font_size":30},)"
+           R"("quran_bookmarks":[{"surah_number":36,"verse_number":12}],)"
+           R"("dua_collections":[{"id":"1700000000000","name":"Evening","dua_ids":[5,1],)"
+           R"("created_at":"2024-01-02T03:04:05.006"}]})");
+  const QuranReaderSettings back = reader.load();
+  EXPECT_EQ(back.fontId, QStringLiteral("cairo"));
+  EXPECT_EQ(back.fontSize, 20);
+  EXPECT_EQ(back.colorPresetId, QStringLiteral("ocean"));
+  EXPECT_EQ(athkaar.loadFont().id, QStringLiteral("me_quran"));
+  EXPECT_EQ(athkaar.loadFont().size, 30);
+  ASSERT_EQ(bookmarks.load().size(), 1);
+  EXPECT_TRUE(bookmarks.load().at(0).sameVerse(36, 12));
+  ASSERT_EQ(collections.load().size(), 1);
+  EXPECT_EQ(collections.load().at(0).name, QStringLiteral("Evening"));
+  EXPECT_EQ(collections.load().at(0).duaIds, (QList<qint64>{5, 1}));
 }
 
 // --- Offline edits are not lost.
