@@ -5,6 +5,7 @@
 // accounts that both hold data never get each other's; a session the
 // service no longer accepts is said once; a start link restores the sign-in
 // as the splash does.
+#include "account_api.h"
 #include "account_test_support.h"
 #include "real_program.h"
 #include "scripted_server.h"
@@ -21,11 +22,10 @@ namespace kaltor {
 namespace {
 
 using Json = nlohmann::ordered_json;
+using test::kAccountApi;
 using test::ScriptedServer;
 using test::ServerRequest;
 using test::ServerResponse;
-
-const QByteArray kApi = "/kaltor/api/api/v1";
 
 // The account service's side of the contract: login, /me, /profile,
 // /logout, with each account's preferences kept between requests. The
@@ -47,7 +47,7 @@ struct Service {
     Json* account = r.header("Authorization") == "Bearer e2e-token"         ? &preferences
                     : r.header("Authorization") == "Bearer e2e-token-other" ? &other
                                                                             : nullptr;
-    if (r.method == "POST" && r.path == kApi + "/login") {
+    if (r.method == "POST" && r.path == kAccountApi + "/login") {
       const Json body = Json::parse(r.body.toStdString(), nullptr, false);
       const std::string email = body.value("email", "");
       if (body.value("password", "") == "s3cret" && (email == "reader@example.test" || email == "other@example.test")) {
@@ -62,11 +62,11 @@ struct Service {
       return ServerResponse::json(401, R"({"success":false,"message":"Invalid credentials"})");
     }
     if (!account) return ServerResponse::json(401, R"({"message":"Unauthenticated."})");
-    if (r.method == "GET" && r.path == kApi + "/me") {
+    if (r.method == "GET" && r.path == kAccountApi + "/me") {
       const Json reply = {{"success", true}, {"data", {{"user", {{"profile", {{"preferences", *account}}}}}}}};
       return ServerResponse::json(200, QByteArray::fromStdString(reply.dump()));
     }
-    if (r.method == "PUT" && r.path == kApi + "/profile") {
+    if (r.method == "PUT" && r.path == kAccountApi + "/profile") {
       if (profileStatus != 200) return ServerResponse::json(profileStatus, R"({"message":"Unauthenticated."})");
       const Json body = Json::parse(r.body.toStdString(), nullptr, false);
       if (body.is_object() && body.contains("preferences")) {
@@ -74,7 +74,8 @@ struct Service {
       }
       return ServerResponse::json(200, R"({"success":true})");
     }
-    if (r.method == "POST" && r.path == kApi + "/logout") return ServerResponse::json(200, R"({"success":true})");
+    if (r.method == "POST" && r.path == kAccountApi + "/logout")
+      return ServerResponse::json(200, R"({"success":true})");
     return ServerResponse::json(404, R"({"success":false})");
   }
 };
@@ -163,7 +164,7 @@ class AccountEndToEndTest : public ::testing::Test {
     server.close();
     ASSERT_TRUE(command("bookmark 3 3", "saved true"));
     ASSERT_TRUE(test::waitUntil([&] { return storedPrefs().value("account_upload_pending", false); }))
-        << server.requestsTo(kApi + "/profile").size() << " uploads reached the service\n"
+        << server.requestsTo(kAccountApi + "/profile").size() << " uploads reached the service\n"
         << out.constData() << err.constData();
   }
 
@@ -226,14 +227,14 @@ TEST_F(AccountEndToEndTest, SignInThenAReaderSizeChangeIsUploadedAndARestartRest
   // update check's, which carries no token.
   ASSERT_TRUE(command("state", "state 0")) << out.constData() << err.constData();
   for (const ServerRequest& request : server.requests()) {
-    EXPECT_EQ(request.path, kApi + "/app/version?platform=linux");
+    EXPECT_EQ(request.path, kAccountApi + "/app/version?platform=linux");
     EXPECT_FALSE(request.hasHeader("Authorization"));
   }
 
   ASSERT_TRUE(command("login reader@example.test wrong", "login false Invalid credentials"));
   ASSERT_TRUE(command("login reader@example.test s3cret", "login true"));
   // The sign-in starts the download, whose values land in the preferences.
-  ASSERT_TRUE(test::waitUntil([&] { return !server.requestsTo(kApi + "/me").isEmpty(); }));
+  ASSERT_TRUE(test::waitUntil([&] { return !server.requestsTo(kAccountApi + "/me").isEmpty(); }));
   ASSERT_TRUE(test::waitUntil(
       [&] {
         QFile f(prefsFile());
@@ -242,8 +243,8 @@ TEST_F(AccountEndToEndTest, SignInThenAReaderSizeChangeIsUploadedAndARestartRest
       test::kHangGuardMs));
 
   ASSERT_TRUE(command("reader-font-size 34", "saved true"));
-  ASSERT_TRUE(test::waitUntil([&] { return !server.requestsTo(kApi + "/profile").isEmpty(); }));
-  const ServerRequest put = server.requestsTo(kApi + "/profile").last();
+  ASSERT_TRUE(test::waitUntil([&] { return !server.requestsTo(kAccountApi + "/profile").isEmpty(); }));
+  const ServerRequest put = server.requestsTo(kAccountApi + "/profile").last();
   EXPECT_EQ(put.method, "PUT");
   EXPECT_EQ(put.header("Authorization"), "Bearer e2e-token");
   const Json sent = Json::parse(put.body.toStdString());
@@ -259,14 +260,14 @@ TEST_F(AccountEndToEndTest, SignInThenAReaderSizeChangeIsUploadedAndARestartRest
 
   // A restart: the splash restores the sign-in and starts the download.
   stop();
-  const qsizetype downloads = server.requestsTo(kApi + "/me").size();
+  const qsizetype downloads = server.requestsTo(kAccountApi + "/me").size();
   start();
-  ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kApi + "/me").size() > downloads; }));
-  EXPECT_EQ(server.requestsTo(kApi + "/me").last().header("Authorization"), "Bearer e2e-token");
+  ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kAccountApi + "/me").size() > downloads; }));
+  EXPECT_EQ(server.requestsTo(kAccountApi + "/me").last().header("Authorization"), "Bearer e2e-token");
   ASSERT_TRUE(comesToBeSignedIn());
 
   ASSERT_TRUE(command("logout", "logout done"));
-  EXPECT_EQ(server.requestsTo(kApi + "/logout").size(), 1);
+  EXPECT_EQ(server.requestsTo(kAccountApi + "/logout").size(), 1);
   ASSERT_TRUE(command("state", "state 0"));
   EXPECT_FALSE(err.contains("e2e-token"));
   EXPECT_FALSE(err.contains("s3cret"));
@@ -284,9 +285,9 @@ TEST_F(AccountEndToEndTest, AnOfflineBookmarkReachesTheServiceAtSignOutAndSurviv
   EXPECT_FALSE(out.contains("notice")) << out.constData();
   EXPECT_FALSE(storedPrefs().contains("account_upload_pending"));
 
-  const qsizetype downloads = server.requestsTo(kApi + "/me").size();
+  const qsizetype downloads = server.requestsTo(kAccountApi + "/me").size();
   ASSERT_TRUE(command("login reader@example.test s3cret", "login true"));
-  ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kApi + "/me").size() > downloads; }));
+  ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kAccountApi + "/me").size() > downloads; }));
   EXPECT_TRUE(test::waitUntil([&] { return storedBookmarks().size() == 5; })) << storedBookmarks().join(' ').toStdString();
   EXPECT_TRUE(storedBookmarks().contains(QStringLiteral("3:3")));
 }
@@ -303,10 +304,10 @@ TEST_F(AccountEndToEndTest, ABookmarkTheServiceCannotTakeAtSignOutStaysAndIsUplo
   EXPECT_EQ(storedBookmarks().size(), 5);
 
   ASSERT_TRUE(server.reopen());
-  const qsizetype downloads = server.requestsTo(kApi + "/me").size();
+  const qsizetype downloads = server.requestsTo(kAccountApi + "/me").size();
   ASSERT_TRUE(command("login reader@example.test s3cret", "login true"));
   ASSERT_TRUE(test::waitUntil([&] { return serviceHasBookmark(3, 3); }));
-  EXPECT_EQ(server.requestsTo(kApi + "/me").size(), downloads) << "an upload, not a download";
+  EXPECT_EQ(server.requestsTo(kAccountApi + "/me").size(), downloads) << "an upload, not a download";
   EXPECT_EQ(storedBookmarks().size(), 5);
 }
 
@@ -330,23 +331,23 @@ TEST_F(AccountEndToEndTest, TwoAccountsWithDataNeverGetEachOthersAndWaitingChang
   EXPECT_TRUE(out.contains("notice Some changes could not be synced.")) << out.constData();
   ASSERT_TRUE(server.reopen());
 
-  const qsizetype downloads = server.requestsTo(kApi + "/me").size();
-  const qsizetype uploads = server.requestsTo(kApi + "/profile").size();
+  const qsizetype downloads = server.requestsTo(kAccountApi + "/me").size();
+  const qsizetype uploads = server.requestsTo(kAccountApi + "/profile").size();
   ASSERT_TRUE(command("login other@example.test s3cret", "login true")) << out.constData();
-  ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kApi + "/me").size() > downloads; }));
-  EXPECT_EQ(server.requestsTo(kApi + "/me").last().header("Authorization"), "Bearer e2e-token-other");
+  ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kAccountApi + "/me").size() > downloads; }));
+  EXPECT_EQ(server.requestsTo(kAccountApi + "/me").last().header("Authorization"), "Bearer e2e-token-other");
   ASSERT_TRUE(test::waitUntil([&] { return storedBookmarks() == QStringList{"36:1", "67:1"}; }))
       << storedBookmarks().join(' ').toStdString();
   EXPECT_EQ(storedCollections(), QStringList{"B own list"});
   EXPECT_EQ(storedPrefs().value("quran_reader_font_size", 0.0), 40.0);
-  EXPECT_EQ(server.requestsTo(kApi + "/profile").size(), uploads) << "nothing of A's went to B";
+  EXPECT_EQ(server.requestsTo(kAccountApi + "/profile").size(), uploads) << "nothing of A's went to B";
   EXPECT_FALSE(out.contains("notice This device holds changes of another account")) << out.constData();
 
   ASSERT_TRUE(command("bookmark 3 4", "saved true"));
   ASSERT_TRUE(test::waitUntil([&] { return bookmarksOf(service.other).contains(QStringLiteral("3:4")); }));
   EXPECT_EQ(bookmarksOf(service.other), (QStringList{"36:1", "67:1", "3:4"}));
   EXPECT_EQ(collectionsOf(service.other), QStringList{"B own list"});
-  for (const ServerRequest& put : server.requestsTo(kApi + "/profile").mid(uploads)) {
+  for (const ServerRequest& put : server.requestsTo(kAccountApi + "/profile").mid(uploads)) {
     EXPECT_EQ(put.header("Authorization"), "Bearer e2e-token-other");
     EXPECT_FALSE(put.body.contains("A offline list")) << put.body.constData();
     EXPECT_FALSE(put.body.contains(R"("surah_number":2,"verse_number":4)")) << put.body.constData();
@@ -371,12 +372,12 @@ TEST_F(AccountEndToEndTest, ARevokedSessionIsSaidOnceAndTheChangesWait) {
   ASSERT_TRUE(command("login reader@example.test s3cret", "login true")) << out.constData();
   ASSERT_TRUE(test::waitUntil([&] { return storedBookmarks().size() == 4; }));
   service.profileStatus = 401;
-  const qsizetype uploads = server.requestsTo(kApi + "/profile").size();
+  const qsizetype uploads = server.requestsTo(kAccountApi + "/profile").size();
   ASSERT_TRUE(command("bookmark 5 5", "saved true"));
   ASSERT_TRUE(test::waitUntil([&] { return out.contains("notice Your session has expired. Sign in again to sync."); }))
       << out.constData();
   ASSERT_TRUE(command("bookmark 6 6", "saved true"));
-  ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kApi + "/profile").size() >= uploads + 2; }));
+  ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kAccountApi + "/profile").size() >= uploads + 2; }));
   ASSERT_TRUE(command("state", "state 1"));
   EXPECT_EQ(out.count("notice Your session has expired. Sign in again to sync."), 1) << out.constData();
   EXPECT_TRUE(storedPrefs().value("account_upload_pending", false));
@@ -423,15 +424,15 @@ TEST_F(AccountEndToEndTest, LinkValuesThatAreNotTextAreNeitherSentNorShown) {
 TEST_F(AccountEndToEndTest, AStartLinkRestoresTheSignInAndItsDownloadFollows) {
   ASSERT_NO_FATAL_FAILURE(startAtHome());
   ASSERT_TRUE(command("login reader@example.test s3cret", "login true")) << out.constData();
-  ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kApi + "/me").size() == 1; }))
-      << server.requestsTo(kApi + "/me").size() << " downloads\n" << out.constData()
-      << err.constData();
+  ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kAccountApi + "/me").size() == 1; }))
+      << server.requestsTo(kAccountApi + "/me").size() << " downloads\n"
+      << out.constData() << err.constData();
   stop();
-  const qsizetype downloads = server.requestsTo(kApi + "/me").size();
+  const qsizetype downloads = server.requestsTo(kAccountApi + "/me").size();
   start({QStringLiteral("kaltor:///settings")});
-  ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kApi + "/me").size() > downloads; }))
+  ASSERT_TRUE(test::waitUntil([&] { return server.requestsTo(kAccountApi + "/me").size() > downloads; }))
       << err.constData();
-  EXPECT_EQ(server.requestsTo(kApi + "/me").last().header("Authorization"), "Bearer e2e-token");
+  EXPECT_EQ(server.requestsTo(kAccountApi + "/me").last().header("Authorization"), "Bearer e2e-token");
   ASSERT_TRUE(comesToBeSignedIn())
       << out.constData() << err.constData();
 }

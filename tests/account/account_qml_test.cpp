@@ -8,6 +8,7 @@
 #include "shell/app_root.h"
 #include "updater/update_check_wrapper.h"
 
+#include "account_api.h"
 #include "loopback_http_server.h"
 
 #include <QtQml/qqmlextensionplugin.h>
@@ -69,9 +70,9 @@ class UpdateCheckDriver : public QObject, public UrlOpener {
   static constexpr const char* kDownload = "https://downloads.kaltor.test/kaltor-1.3.4.exe";
 
   explicit UpdateCheckDriver(QQmlEngine* engine) : QObject(engine) {
-    server_.route("/kaltor/api/api/v1/app/version",
-                  test::ServerResponse::json(200, QByteArray(R"({"success":true,"version":"1.3.4","download_url":")") +
-                                                      kDownload + "\"}"));
+    server_.route(test::kAccountApi + "/app/version",
+                  test::ServerResponse::json(
+                      200, QByteArray(R"({"success":true,"version":"1.3.4","download_url":")") + kDownload + "\"}"));
     UpdateCheckWrapper::Dependencies deps;
     deps.http = &http_;
     deps.config = ApiConfig{server_.url(QString()).toString(QUrl::StripTrailingSlash), true};

@@ -5,6 +5,7 @@
 // at sign-out, does not answer, or keeps refusing them; when another account
 // signs in, each account keeps its own data and only its own (waiting edits
 // go to the account that made them); an expired session is said once.
+#include "account_api.h"
 #include "account_test_support.h"
 #include "scripted_server.h"
 
@@ -25,11 +26,11 @@ namespace kaltor {
 namespace {
 
 using Json = nlohmann::ordered_json;
+using test::kAccountApi;
 using test::ScriptedServer;
 using test::ServerRequest;
 using test::ServerResponse;
 
-const QByteArray kApi = "/kaltor/api/api/v1";
 const QString kA = QStringLiteral("a@example.test");
 const QString kB = QStringLiteral("b@example.test");
 
@@ -41,7 +42,7 @@ class SessionService {
   }
 
   ServerResponse serve(const ServerRequest& r) {
-    if (r.method == "POST" && r.path == kApi + "/login") {
+    if (r.method == "POST" && r.path == kAccountApi + "/login") {
       const Json body = Json::parse(r.body.toStdString(), nullptr, false);
       const std::string email = body.value("email", "");
       if (!loginToken.empty()) return signedIn(loginToken);
@@ -51,17 +52,18 @@ class SessionService {
     const QByteArray auth = r.header("Authorization");
     const std::string account = auth == "Bearer tok-a" ? "a" : (auth == "Bearer tok-b" ? "b" : "");
     if (account.empty()) return ServerResponse::json(401, R"({"message":"Unauthenticated."})");
-    if (r.method == "GET" && r.path == kApi + "/me") {
+    if (r.method == "GET" && r.path == kAccountApi + "/me") {
       const Json reply = {{"success", true}, {"data", {{"user", {{"profile", {{"preferences", stored[account]}}}}}}}};
       return ServerResponse::json(200, QByteArray::fromStdString(reply.dump()));
     }
-    if (r.method == "PUT" && r.path == kApi + "/profile") {
+    if (r.method == "PUT" && r.path == kAccountApi + "/profile") {
       if (profileStatus != 200)
         return ServerResponse::json(profileStatus, R"({"message":"The given data was invalid."})");
       stored[account] = Json::parse(r.body.toStdString())["preferences"];
       return ServerResponse::json(200, R"({"success":true})");
     }
-    if (r.method == "POST" && r.path == kApi + "/logout") return ServerResponse::json(200, R"({"success":true})");
+    if (r.method == "POST" && r.path == kAccountApi + "/logout")
+      return ServerResponse::json(200, R"({"success":true})");
     return ServerResponse::json(404, R"({"success":false})");
   }
 
@@ -89,7 +91,7 @@ class SessionService {
     QStringList out;
     const auto& all = server.requests();
     for (qsizetype i = from; i < all.size(); ++i)
-      out << QString::fromLatin1(all[i].method + ' ' + all[i].path.mid(kApi.size()));
+      out << QString::fromLatin1(all[i].method + ' ' + all[i].path.mid(kAccountApi.size()));
     return out;
   }
 

@@ -1,5 +1,6 @@
 // The account origin: the build's https origin, replaced from the environment
 // only by an http origin on a loopback address.
+#include "account_api.h"
 #include "account_test_support.h"
 
 #include "account/account_test_hook.h"
@@ -12,9 +13,9 @@ namespace {
 
 TEST(ApiConfigTest, EndpointsLieUnderTheApiPath) {
   const ApiConfig config{QStringLiteral("https://example.test"), false};
-  EXPECT_EQ(config.baseUrl(), QStringLiteral("https://example.test/kaltor/api/api/v1"));
-  EXPECT_EQ(config.endpoint(QStringLiteral("/login")).toString(),
-            QStringLiteral("https://example.test/kaltor/api/api/v1/login"));
+  const QString api = QStringLiteral("https://example.test") + QString::fromLatin1(test::kAccountApi);
+  EXPECT_EQ(config.baseUrl(), api);
+  EXPECT_EQ(config.endpoint(QStringLiteral("/login")).toString(), api + QStringLiteral("/login"));
 }
 
 TEST(ApiConfigTest, TheBuildOriginIsHttpsWithoutTrailingSlash) {

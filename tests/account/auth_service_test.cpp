@@ -1,6 +1,7 @@
 // The authentication operations against a real loopback server: request
 // bodies and headers, the reading of replies whatever their status, the
 // stored sign-in and the move of an old preference token to the keyring.
+#include "account_api.h"
 #include "account_test_support.h"
 #include "scripted_server.h"
 
@@ -17,6 +18,7 @@ namespace kaltor {
 namespace {
 
 using Json = nlohmann::ordered_json;
+using test::kAccountApi;
 using test::ScriptedServer;
 using test::ServerRequest;
 using test::ServerResponse;
@@ -230,7 +232,7 @@ TEST_F(AuthServiceTest, RequestsGoToTheirPathsWithBodiesInOrder) {
     run([&](AuthService& s, AuthService::Done d) { start(s, row.op, std::move(d)); });
     const ServerRequest sent = server.requests().last();
     EXPECT_EQ(sent.method, "POST");
-    EXPECT_EQ(sent.path, "/kaltor/api/api/v1" + row.path);
+    EXPECT_EQ(sent.path, kAccountApi + row.path);
     EXPECT_EQ(sent.body, row.body) << row.path.constData();
     EXPECT_EQ(sent.header("Content-Type"), "application/json");
     EXPECT_EQ(sent.header("Accept"), "application/json");
@@ -361,7 +363,7 @@ TEST_F(AuthServiceTest, LogoutSendsTheTokenAndClearsBoth) {
   ASSERT_TRUE(test::waitUntil([&] { return error.has_value(); }));
   EXPECT_FALSE(error->has_value());
   ASSERT_EQ(server.requests().size(), 1);
-  EXPECT_EQ(server.requests()[0].path, "/kaltor/api/api/v1/logout");
+  EXPECT_EQ(server.requests()[0].path, kAccountApi + "/logout");
   EXPECT_EQ(server.requests()[0].header("Authorization"), "Bearer tok");
   EXPECT_TRUE(server.requests()[0].body.isEmpty());
   EXPECT_TRUE(keyring.entries.isEmpty());

@@ -1,14 +1,14 @@
 // The preference sync against a real loopback server: what an upload
 // carries, one upload at a time with the latest state re-sent, how a
 // download is read and written, and the pending-upload rule.
-#include "account_test_support.h"
 #include "account_api.h"
+#include "account_test_support.h"
 #include "scripted_server.h"
 
 #include "account/account_upload_hook.h"
 #include "account/athkaar_preferences_sync.h"
-#include "account/stored_sign_in.h"
 #include "account/local_account_data.h"
+#include "account/stored_sign_in.h"
 #include "athkaar/athkaar_preferences.h"
 #include "duas/dua_collections.h"
 #include "platform/http_client.h"

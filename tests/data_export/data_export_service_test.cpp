@@ -3,6 +3,7 @@
 #include "data_export/data_export_service.h"
 #include "platform/http_client.h"
 
+#include "account_api.h"
 #include "common_test_support.h"
 #include "loopback_http_server.h"
 
@@ -16,8 +17,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 using Server = test::LoopbackHttpServer;
-
-constexpr const char* kApi = "/kaltor/api/api/v1";
 
 Server::Response json(int status, const QByteArray& body) {
   return {status, {{"Content-Type", "application/json"}}, body};
@@ -82,14 +81,14 @@ TEST(DataExportServiceTest, StatusReplies) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     Fixture f;
-    f.server.route(QByteArray(kApi) + "/data-export/status", r.response);
+    f.server.route(test::kAccountApi + "/data-export/status", r.response);
     const auto out = f.status();
     EXPECT_EQ(out.status, r.status);
     EXPECT_EQ(out.error.isEmpty(), r.status.has_value());
     ASSERT_EQ(f.server.requests().size(), 1);
     const auto& request = f.server.requests().first();
     EXPECT_EQ(request.method, "GET");
-    EXPECT_EQ(request.path, QByteArray(kApi) + "/data-export/status");
+    EXPECT_EQ(request.path, test::kAccountApi + "/data-export/status");
     EXPECT_EQ(request.header("authorization"), "Bearer tok-1");
     EXPECT_EQ(request.header("accept"), "application/json");
   }
@@ -140,7 +139,7 @@ TEST(DataExportServiceTest, ExportReplies) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     Fixture f;
-    f.server.route(QByteArray(kApi) + "/data-export", r.response);
+    f.server.route(test::kAccountApi + "/data-export", r.response);
     const auto out = f.request();
     ASSERT_EQ(f.server.requests().size(), 1);
     EXPECT_EQ(f.server.requests().first().header("authorization"), "Bearer tok-2");

@@ -9,6 +9,7 @@
 #include "updater/update_check_wrapper.h"
 #include "updater/update_statement.h"
 
+#include "account_api.h"
 #include "common_test_support.h"
 #include "loopback_http_server.h"
 
@@ -31,7 +32,7 @@ using Json = nlohmann::ordered_json;
 using Server = test::LoopbackHttpServer;
 using Status = SelfUpdater::Status;
 
-constexpr const char* kVersionPath = "/kaltor/api/api/v1/app/version";
+const QByteArray kVersionPath = test::kAccountApi + "/app/version";
 
 class RecordingOpener : public UrlOpener {
  public:
@@ -121,7 +122,7 @@ TEST_F(UpdateCheckTest, TheVersionReplyDecidesTheOffer) {
     ASSERT_EQ(check.server.requests().size(), 1);
     const auto& request = check.server.requests().first();
     EXPECT_EQ(request.method, "GET");
-    EXPECT_EQ(request.path, QByteArray(kVersionPath) + "?platform=linux");
+    EXPECT_EQ(request.path, kVersionPath + "?platform=linux");
     EXPECT_FALSE(request.hasHeader("Authorization"));
   }
 }
