@@ -33,7 +33,7 @@ TEST(BookmarkStoreTest, ToggleAppendsAndRemovesKeepingOrder) {
   EXPECT_EQ(keysOf(bookmarks.load()), (QList<Key>{{2, 5}, {3, 7}, {3, 5}}));
   EXPECT_EQ(bookmarks.toggle(3, 7, std::nullopt), false);
   EXPECT_EQ(keysOf(bookmarks.load()), (QList<Key>{{2, 5}, {3, 5}}));
-  EXPECT_EQ(upload.count, 5);
+  EXPECT_EQ(upload.calls, 5);
 }
 
 TEST(BookmarkStoreTest, RemoveAndAddIfAbsent) {
@@ -45,9 +45,9 @@ TEST(BookmarkStoreTest, RemoveAndAddIfAbsent) {
       {{1, 1, std::nullopt}, {2, 1, QStringLiteral("Al Baqara")}, {1, 1, std::nullopt}, {4, 4, std::nullopt}}));
   EXPECT_TRUE(bookmarks.remove(1, 1));  // every bookmark of the verse
   EXPECT_EQ(keysOf(bookmarks.load()), (QList<Key>{{2, 1}, {4, 4}}));
-  const int before = upload.count;
+  const int before = upload.calls;
   EXPECT_TRUE(bookmarks.remove(9, 9));  // nothing to remove: written unchanged
-  EXPECT_EQ(upload.count, before + 1);
+  EXPECT_EQ(upload.calls, before + 1);
   EXPECT_EQ(keysOf(bookmarks.load()), (QList<Key>{{2, 1}, {4, 4}}));
 
   const QByteArray file = prefs.fileText();
@@ -88,7 +88,7 @@ TEST(BookmarkStoreTest, UnusableStoredTextLoadsEmptyAndIsNeverOverwrittenByAChan
     EXPECT_FALSE(bookmarks.remove(2, 5)) << c.name;
     EXPECT_FALSE(bookmarks.addIfAbsent({1, 1, std::nullopt})) << c.name;
     EXPECT_EQ(prefs.fileText(), before) << c.name;
-    EXPECT_EQ(upload.count, 0) << c.name;
+    EXPECT_EQ(upload.calls, 0) << c.name;
   }
 }
 
@@ -130,7 +130,7 @@ TEST(BookmarkStoreTest, FailedWriteReportsFailureAndStartsNoUpload) {
   test::CountingUpload upload;
   QuranBookmarkStore bookmarks(prefs.openFailing(), &upload);
   EXPECT_EQ(bookmarks.toggle(1, 1, std::nullopt), std::nullopt);
-  EXPECT_EQ(upload.count, 0);
+  EXPECT_EQ(upload.calls, 0);
 }
 
 }  // namespace

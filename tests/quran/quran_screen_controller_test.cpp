@@ -237,7 +237,7 @@ TEST(QuranScreenTest, BookmarksThroughTheScreen) {
   s.bookmarks().remove(2, 5);
   s.bookmarks().remove(200, 1);
   EXPECT_EQ(s.bookmarks().count(), 0);
-  EXPECT_EQ(s.upload.count, 4);
+  EXPECT_EQ(s.upload.calls, 4);
 }
 
 TEST(QuranScreenTest, CurrentVerseBookmarkButtonText) {
@@ -292,7 +292,7 @@ TEST(QuranScreenTest, CurrentVerseBookmarkButtonReportsAFailedSave) {
     const QByteArray storedBefore = QByteArray(c.stored);
     EXPECT_EQ(s.bookmarks().toggleCurrentVerse(2, c.verse), QString::fromLatin1(c.text));
     EXPECT_EQ(s.bookmarks().isBookmarked(2, c.verse), c.bookmarkedAfter);
-    EXPECT_EQ(s.upload.count, 0);
+    EXPECT_EQ(s.upload.calls, 0);
     EXPECT_EQ(s.haptics.pulses(), QList<Haptics::Pulse>{Haptics::Pulse::tap});
     if (!c.breakWrites) {
       EXPECT_EQ(s.prefs.fileText(), storedBefore);

@@ -109,7 +109,7 @@ TEST(ReaderSettingsStoreTest, SaveWritesEveryKeyAndRoundTrips) {
   s.waqfSignColors = {{QString(QChar(0x06D6)), 0xFFFFFFFFu}, {QString(QChar(0x06DA)), 0x80123456u}};
   s.juzMode = true;
   ASSERT_TRUE(settings.save(s));
-  EXPECT_EQ(upload.count, 1);
+  EXPECT_EQ(upload.calls, 1);
 
   QuranReaderSettings expected = s;
   expected.fontSize = 16;
@@ -168,7 +168,7 @@ TEST(ReaderSettingsStoreTest, FailedSaveLeavesEveryStoredSettingAsItWas) {
     EXPECT_FALSE(settings.save(changed)) << c.name;
     EXPECT_EQ(settings.load(), before) << c.name;
     EXPECT_EQ(prefs.fileText(), fileBefore) << c.name;
-    EXPECT_EQ(upload.count, 0) << c.name;
+    EXPECT_EQ(upload.calls, 0) << c.name;
   }
 }
 
@@ -177,7 +177,7 @@ TEST(ReaderSettingsStoreTest, FailedSaveStartsNoUpload) {
   test::CountingUpload upload;
   QuranReaderSettingsStore settings(prefs.openFailing(), &upload);
   EXPECT_FALSE(settings.save(QuranReaderSettings{}));
-  EXPECT_EQ(upload.count, 0);
+  EXPECT_EQ(upload.calls, 0);
 }
 
 TEST(ReaderSettingsStoreTest, CopyWithReplacesOnlyGivenFields) {

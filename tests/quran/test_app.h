@@ -16,13 +16,6 @@
 
 namespace kaltor::test {
 
-// Counts the uploads that the stores start.
-class CountingUpload final : public PreferenceUploadHook {
- public:
-  void localPreferencesSaved() override { ++count; }
-  int count = 0;
-};
-
 inline QString fixturesDir() { return QStringLiteral(KALTOR_FIXTURES_DIR "/quran"); }
 inline QString sourceDir() { return QStringLiteral(KALTOR_SOURCE_DIR); }
 inline bool realAssetsPresent() { return QFile::exists(sourceDir() + QStringLiteral("/assets/txt/114_an_naas.txt")); }

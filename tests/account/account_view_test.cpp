@@ -1,15 +1,8 @@
 // Runs the Qt Quick Tests of the account screens with a scripted sign-in
-// state: each operation waits until the test answers it; and of the update
-// check's dialogs with the real update check against a loopback service.
+// state: each operation waits until the test answers it.
 #include "account/account_actions.h"
 #include "platform/font_loader.h"
-#include "platform/http_client.h"
-#include "platform/url_opener.h"
 #include "shell/app_root.h"
-#include "updater/update_check_wrapper.h"
-
-#include "account_api.h"
-#include "loopback_http_server.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
@@ -21,7 +14,6 @@
 
 Q_IMPORT_QML_PLUGIN(Kaltor_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Kaltor_AccountPlugin)
-Q_IMPORT_QML_PLUGIN(Kaltor_UpdaterPlugin)
 
 namespace kaltor {
 
@@ -61,42 +53,6 @@ class ScriptedAccount : public QObject, public AccountActions {
   std::optional<QString> error_;
 };
 
-// The update check of a build without a signing key, running 1.3.3, whose
-// service offers 1.3.4 with a download address: "Update Now" fails at once.
-class UpdateCheckDriver : public QObject, public UrlOpener {
-  Q_OBJECT
-  Q_PROPERTY(QStringList opened MEMBER opened_ NOTIFY openedChanged)
- public:
-  static constexpr const char* kDownload = "https://downloads.kaltor.test/kaltor-1.3.4.exe";
-
-  explicit UpdateCheckDriver(QQmlEngine* engine) : QObject(engine) {
-    server_.route(test::kAccountApi + "/app/version",
-                  test::ServerResponse::json(
-                      200, QByteArray(R"({"success":true,"version":"1.3.4","download_url":")") + kDownload + "\"}"));
-    UpdateCheckWrapper::Dependencies deps;
-    deps.http = &http_;
-    deps.config = ApiConfig{server_.url(QString()).toString(QUrl::StripTrailingSlash), true};
-    deps.opener = this;
-    wrapper_ = new UpdateCheckWrapper(QStringLiteral("1.3.3"), std::move(deps));
-    AppRoot::forEngine(engine)->hold(wrapper_);
-  }
-  Q_INVOKABLE void start() { wrapper_->start(); }
-  bool open(const QUrl& url) override {
-    opened_ << url.toString();
-    emit openedChanged();
-    return true;
-  }
-
- signals:
-  void openedChanged();
-
- private:
-  test::LoopbackHttpServer server_;
-  HttpClient http_;
-  UpdateCheckWrapper* wrapper_ = nullptr;
-  QStringList opened_;
-};
-
 class Setup : public QObject {
   Q_OBJECT
  public slots:
@@ -111,7 +67,6 @@ class Setup : public QObject {
     auto* account = new ScriptedAccount(engine);
     AccountActions::install(engine, account);
     engine->rootContext()->setContextProperty(QStringLiteral("scriptedAccount"), account);
-    engine->rootContext()->setContextProperty(QStringLiteral("updateCheck"), new UpdateCheckDriver(engine));
   }
 };
 
@@ -119,4 +74,4 @@ class Setup : public QObject {
 
 KALTOR_QUICK_TEST_MAIN(account_view_test, kaltor::Setup)
 
-#include "account_qml_test.moc"
+#include "account_view_test.moc"

@@ -3,7 +3,7 @@ import QtTest
 import Kaltor.Shell
 import Kaltor.Duas
 
-// The Duas guide over the real duas section (tests/athkaar/data): its steps
+// The Duas guide over the real duas section (tests/duas/data): its steps
 // reach the section through its hooks, "Back" never stacks a second sheet,
 // and skipping at step 5 closes the save sheet and collapses the card.
 Item {

@@ -5,7 +5,7 @@ import QtTest
 import Kaltor.Shell
 import Kaltor.Duas
 
-// The duas section in a real window over tests/athkaar/data: the chosen
+// The duas section in a real window over tests/duas/data: the chosen
 // category survives the switch between the chip row and the sidebar, and the
 // guide targets are registered.
 Item {

@@ -1,30 +1,29 @@
-// Runs the Qt Quick Tests of the athkaar views against a real preference
-// file and small content files, with the application's QML modules linked in.
+// The services of a Qt Quick Test program that shows the application's
+// sections: a real preference file in a temporary folder, which the tests
+// read and reset as `testPrefs`, the small content files of `assetsRoot`
+// and recording haptics. A program's set-up class derives from ViewTestServices
+// with its content folder; the header is among the program's sources, for moc.
+#pragma once
+
 #include "platform/app_services.h"
 #include "platform/asset_store.h"
 #include "platform/haptics.h"
 #include "platform/preference_store.h"
 #include "shell/app_root.h"
 
-#include <QtQml/qqmlextensionplugin.h>
-#include <QtQuickTest/quicktest.h>
-
-#include "qml_faults.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QObject>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QStringList>
 #include <QTemporaryDir>
-#include <QtPlugin>
+#include <QVariant>
 
 #include <memory>
 
-Q_IMPORT_QML_PLUGIN(Kaltor_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Kaltor_AthkaarPlugin)
-Q_IMPORT_QML_PLUGIN(Kaltor_DuasPlugin)
-
-namespace kaltor {
+namespace kaltor::test {
 
 // What the tests read and reset in the preference store.
 class TestPrefs : public QObject {
@@ -63,26 +62,26 @@ class TestPrefs : public QObject {
   PreferenceStore* store_;
 };
 
-class Setup : public QObject {
+class ViewTestServices : public QObject {
   Q_OBJECT
+ public:
+  explicit ViewTestServices(const QString& assetsRoot) : assetsRoot_(assetsRoot) {}
+
  public slots:
   void qmlEngineAvailable(QQmlEngine* engine) {
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     prefs_ = std::make_unique<PreferenceStore>(dir_.filePath(QStringLiteral("shared_preferences.json")));
-    assets_ = std::make_unique<AssetStore>(QStringLiteral(KALTOR_SOURCE_DIR "/tests/athkaar/data"));
+    assets_ = std::make_unique<AssetStore>(assetsRoot_);
     AppRoot::forEngine(engine)->setServices({prefs_.get(), assets_.get(), &haptics_, nullptr});
     engine->rootContext()->setContextProperty(QStringLiteral("testPrefs"), new TestPrefs(prefs_.get(), engine));
   }
 
  private:
+  QString assetsRoot_;
   QTemporaryDir dir_;
   std::unique_ptr<PreferenceStore> prefs_;
   std::unique_ptr<AssetStore> assets_;
   RecordingHaptics haptics_;
 };
 
-}  // namespace kaltor
-
-KALTOR_QUICK_TEST_MAIN(athkaar_views, kaltor::Setup)
-
-#include "athkaar_qml_test.moc"
+}  // namespace kaltor::test

@@ -1,7 +1,6 @@
 // The dua collections store on a real preference file, and the state of the
 // My Collections view and of the save-to-collection sheet over it.
 #include "duas/dua_collections.h"
-#include "athkaar_test_support.h"
 #include "duas/dua_collections_view_state.h"
 #include "duas/save_to_collection_sheet_state.h"
 #include "duas_test_support.h"
@@ -11,6 +10,7 @@
 #include "common_test_support.h"
 #include "full_filesystem.h"
 #include "model_checks.h"
+#include "temp_prefs.h"
 
 #include <QDir>
 #include <QFile>
