@@ -1,6 +1,7 @@
 #include "account/account_screen_controller.h"
 
 #include "account/account_actions.h"
+#include "shell/announcer.h"
 
 #include <QQmlEngine>
 #include <QTimer>
@@ -28,6 +29,14 @@ void AccountScreenController::run(Operation operation, std::function<void(bool)>
     return;
   }
   QTimer::singleShot(0, this, [guarded] { guarded(false); });
+}
+
+bool AccountScreenController::reportFieldErrors(const QStringList& errors) {
+  const QString text = Announcer::sentences(errors);
+  if (text.isEmpty()) return false;
+  emit spoken(text);
+  Announcer::sayFrom(this, text);
+  return true;
 }
 
 QString AccountScreenController::failureText(const QString& fallback) {

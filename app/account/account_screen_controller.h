@@ -40,6 +40,9 @@ class AccountScreenController : public QObject {
   void message(const QString& text, kaltor::AccountScreenController::Tone tone);
   // Replace the page by a route's (the router's go).
   void goTo(kaltor::Router::Route route, const QVariant& extra);
+  // What a screen reader was told (besides the snack bars, which are said
+  // as they show): the fields' errors after a refused submit.
+  void spoken(const QString& text);
 
  protected:
   AccountActions* actions();
@@ -51,6 +54,8 @@ class AccountScreenController : public QObject {
   void run(Operation operation, std::function<void(bool)> handle);
   // The failure text of the last operation, or `fallback` when it has none.
   QString failureText(const QString& fallback);
+  // Says the non-empty errors, in order; true when there was one.
+  bool reportFieldErrors(const QStringList& errors);
 
  private:
   AccountActions* actions_ = nullptr;

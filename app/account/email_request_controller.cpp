@@ -9,7 +9,7 @@ bool EmailRequestController::submit(const QString& email) {
   if (isLoading() || emailSent_) return false;
   emailError_ = validateEmailField(email);
   emit changed();
-  if (!emailError_.isEmpty()) return false;
+  if (reportFieldErrors({emailError_})) return false;
   setLoading(true);
   const Kind kind = kind_;
   run(

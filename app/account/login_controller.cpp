@@ -10,7 +10,7 @@ bool LoginController::submit(const QString& email, const QString& password) {
   emailError_ = validateEmailField(email);
   passwordError_ = validateSignInPassword(password);
   emit changed();
-  if (!emailError_.isEmpty() || !passwordError_.isEmpty()) return false;
+  if (reportFieldErrors({emailError_, passwordError_})) return false;
   setLoading(true);
   run([email = email.trimmed(), password](AccountActions& a, auto done) { a.login(email, password, done); },
       [this](bool ok) {

@@ -26,7 +26,7 @@ bool ResetPasswordController::submit(const QString& password, const QString& con
   confirmError_ = validatePasswordConfirmation(confirmation, password,
                                                ResetPasswordController::tr("Please confirm your new password"));
   emit changed();
-  if (!passwordError_.isEmpty() || !confirmError_.isEmpty()) return false;
+  if (reportFieldErrors({passwordError_, confirmError_})) return false;
   setLoading(true);
   run([email = email_, token = token_, password](AccountActions& a,
                                                  auto done) { a.resetPassword(email, password, token, done); },

@@ -16,8 +16,7 @@ bool SignupController::submit(const QString& name, const QString& email, const Q
   confirmError_ =
       validatePasswordConfirmation(confirmation, password, SignupController::tr("Please confirm your password"));
   emit changed();
-  if (!nameError_.isEmpty() || !emailError_.isEmpty() || !passwordError_.isEmpty() || !confirmError_.isEmpty())
-    return false;
+  if (reportFieldErrors({nameError_, emailError_, passwordError_, confirmError_})) return false;
   if (!agreeToTerms) {
     emit message(SignupController::tr("Please agree to the Terms and Conditions"), ThemeError);
     return false;

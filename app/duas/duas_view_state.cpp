@@ -1,6 +1,7 @@
 #include "duas/duas_view_state.h"
 
 #include "platform/asset_store.h"
+#include "shell/announcer.h"
 #include "shell/app_root.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,13 @@ DuasViewState::DuasViewState(QObject* parent)
       filtered_(new DuaFilterModel(this)),
       categories_(new DuaCategoryModel(this)) {
   filtered_->setDuas(allDuas_);
+  countToSay_.setSingleShot(true);
+  countToSay_.setInterval(kCountSaidAfterMs);
+  connect(&countToSay_, &QTimer::timeout, this, [this] {
+    const QString text = filtered_->countText();
+    emit spoken(text);
+    Announcer::sayFrom(this, text);
+  });
 }
 
 DuasViewState::~DuasViewState() = default;
@@ -50,6 +58,7 @@ void DuasViewState::restart() {
   setSelectedCategory(QStringLiteral("all"));
   setQuery({});
   setShowCollections(false);
+  countToSay_.stop();  // a new showing, not the user's search
 }
 
 void DuasViewState::setContent(DuasContentPtr content) {
@@ -64,6 +73,7 @@ void DuasViewState::setSelectedCategory(const QString& id) {
   selectedCategory_ = id;
   filtered_->setCategory(id);
   emit selectedCategoryChanged();
+  countToSay_.start();
 }
 
 void DuasViewState::setQuery(const QString& query) {
@@ -71,6 +81,7 @@ void DuasViewState::setQuery(const QString& query) {
   query_ = query;
   filtered_->setQuery(query);
   emit queryChanged();
+  countToSay_.start();
 }
 
 void DuasViewState::setShowCollections(bool show) {

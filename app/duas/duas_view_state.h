@@ -10,6 +10,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QQmlParserStatus>
+#include <QTimer>
 
 #include <memory>
 
@@ -28,6 +29,10 @@ class DuasViewState : public QObject, public QQmlParserStatus {
   Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged FINAL)
   Q_PROPERTY(bool showCollections READ showCollections WRITE setShowCollections NOTIFY showCollectionsChanged FINAL)
  public:
+  // How long the search text and the category rest before a screen reader
+  // is told how many duas they list (not at every key typed).
+  static constexpr int kCountSaidAfterMs = 700;
+
   explicit DuasViewState(QObject* parent = nullptr);
   ~DuasViewState() override;
 
@@ -61,6 +66,8 @@ class DuasViewState : public QObject, public QQmlParserStatus {
   void selectedCategoryChanged();
   void queryChanged();
   void showCollectionsChanged();
+  // What a screen reader was told: the count a search or a category lists.
+  void spoken(const QString& text);
 
  private:
   void setContent(DuasContentPtr content);
@@ -75,6 +82,7 @@ class DuasViewState : public QObject, public QQmlParserStatus {
   QString selectedCategory_ = QStringLiteral("all");
   QString query_;
   bool showCollections_ = false;
+  QTimer countToSay_;
 };
 
 }  // namespace kaltor

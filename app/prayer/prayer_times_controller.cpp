@@ -16,6 +16,7 @@
 #include "platform/location_service.h"
 #include "prayer/madhab_store.h"
 #include "prayer/prayer_format.h"
+#include "shell/announcer.h"
 #include "shell/app_root.h"
 
 namespace kaltor {
@@ -153,6 +154,7 @@ void PrayerTimesController::applyPosition(const GeoPosition& position) {
   // stand; after Isha there is then no countdown.
   auto tomorrowTimes = PrayerCalculator::timesFor(coordinates, today.addDays(1), parameters, zone_);
   schedule_.emplace(std::move(*todayTimes), std::move(tomorrowTimes));
+  shownKnown_ = false;  // a new day's times: their state is what the page shows
   loading_ = false;
   errorText_.clear();
   calculationFailed_ = false;
@@ -248,6 +250,37 @@ void PrayerTimesController::refresh() {
     forbiddenTimes_.update(forbiddenTimeRows());
   }
   emit ticked();
+  sayChanges();
+}
+
+void PrayerTimesController::sayChanges() {
+  if (!schedule_) {
+    shownKnown_ = false;
+    return;
+  }
+  const QDateTime at = now();
+  const QString current = prayerEventName(schedule_->today().currentEvent(at));
+  const QString forbidden = forbiddenActive() ? forbiddenLabel() : QString();
+  QStringList parts;
+  if (shownKnown_ && active_) {
+    if (current != shownCurrent_ && !current.isEmpty()) {
+      parts.append(tr("%1 has begun").arg(current));
+      if (hasNextPrayer()) parts.append(tr("Next: %1 at %2").arg(nextPrayerLabel(), nextPrayerTimeText()));
+    }
+    if (forbidden != shownForbidden_) {
+      if (!forbidden.isEmpty())
+        parts << tr("Prayer not allowed") << forbidden << forbiddenEndText();
+      else
+        parts.append(tr("Prayer is allowed again"));
+    }
+  }
+  shownKnown_ = true;
+  shownCurrent_ = current;
+  shownForbidden_ = forbidden;
+  const QString text = Announcer::sentences(parts);
+  if (text.isEmpty()) return;
+  emit spoken(text);
+  Announcer::sayFrom(this, text);
 }
 
 QList<PrayerDayRow> PrayerTimesController::dayRows(const QDateTime& at) const {

@@ -123,10 +123,15 @@ class PrayerTimesController : public QObject {
   void pageLoaded();
   // The flow asks the user through the explanatory dialog.
   void locationDialogRequested(int icon, const QString& message);
+  // What a screen reader was told while the view is shown: a prayer time
+  // that began, a window without prayer that began or ended.
+  void spoken(const QString& text);
 
  private:
   QDateTime now() const;
   void applyFailure(const QString& text);
+  // Says what changed since the last tick of the same day's times.
+  void sayChanges();
   void applyNoTimesToday();
   void applyPosition(const GeoPosition& position);
   QList<PrayerDayRow> dayRows(const QDateTime& at) const;
@@ -139,6 +144,10 @@ class PrayerTimesController : public QObject {
   QTimeZone zone_ = QTimeZone::systemTimeZone();
 
   bool active_ = false;
+  // What the last tick showed, once times were loaded (for sayChanges).
+  bool shownKnown_ = false;
+  QString shownCurrent_;
+  QString shownForbidden_;
   bool notStarted_ = true;
   bool loading_ = true;
   QString errorText_;

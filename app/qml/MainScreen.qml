@@ -31,10 +31,56 @@ FocusScope {
     onDuasShownChanged: {
         if (!duasLoader.item)
             return
-        if (duasShown)
+        if (duasShown) {
             guides.sectionShown(mainState.section)
-        else
+            screen.sectionArrived()
+        } else {
             (duasLoader.item as DuasView).restart()
+        }
+    }
+
+    // The section the user went to takes the keys, and a screen reader says
+    // its name as they come in (the section's area is named after it), unless
+    // they are on a control the user is on (the rail or bar they chose it
+    // with, by keys). The home's first section takes them by itself.
+    function sectionArrived() {
+        if (!screen.onScreen || TutorialController.active)
+            return
+        const keys = screen.Window.activeFocusItem
+        if (keys && keys.visible && keys.activeFocusOnTab)
+            return
+        // From the loaders: sectionItem may not have followed yet.
+        const section = screen.duasShown ? duasLoader.item : sectionLoader.item
+        if (section === null)
+            return
+        switch (mainState.section) {
+        case AthkaarType.ReadQuran:
+            (section as QuranScreen).takeKeys()
+            break
+        case AthkaarType.Duas:
+            (section as DuasView).takeKeys()
+            break
+        case AthkaarType.PrayerTimes:
+            (section as SalahScreen).takeKeys()
+            break
+        default:
+            (section as AthkaarSectionView).takeKeys()
+            break
+        }
+    }
+    // A guide that ended leaves the keys in the section when what had them
+    // before has gone (a guide asked for from the settings screen).
+    Connections {
+        target: TutorialController
+        function onActiveChanged() {
+            if (!TutorialController.active)
+                keysAfterGuide.restart()
+        }
+    }
+    Timer {
+        id: keysAfterGuide
+        interval: 0
+        onTriggered: if (!screen.activeFocus) screen.sectionArrived()
     }
 
     signal openSettings()
@@ -106,6 +152,10 @@ FocusScope {
         anchors.left: screen.wide ? rail.right : parent.left
         anchors.right: parent.right
         anchors.bottom: screen.wide ? parent.bottom : bar.top
+        // A form named after the section: a screen reader says the name as
+        // the keys come in (a panel would read every text inside as well).
+        Accessible.role: Accessible.Form
+        Accessible.name: AthkaarType.label(mainState.section)
 
         Loader {
             id: sectionLoader
@@ -137,13 +187,18 @@ FocusScope {
         }
         Connections {
             target: sectionLoader
-            function onLoaded() { guides.sectionShown(mainState.section) }
+            function onLoaded() {
+                guides.sectionShown(mainState.section)
+                screen.sectionArrived()
+            }
         }
         Connections {
             target: duasLoader
             function onLoaded() {
-                if (screen.duasShown)
+                if (screen.duasShown) {
                     guides.sectionShown(mainState.section)
+                    screen.sectionArrived()
+                }
             }
         }
     }

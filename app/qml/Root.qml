@@ -91,6 +91,11 @@ Rectangle {
             }
             if (keys)
                 keys.forceActiveFocus()
+            // Made, it takes no keys either: Tab from the last control of a
+            // page shown meanwhile (a start link's) would go on into it.
+            // (Disabled while it is made, the keys of the page would leave
+            // for the window as it shows.)
+            preparedHolder.enabled = false
         }
     }
 
@@ -223,6 +228,10 @@ Rectangle {
         objectName: "routerStack"
         anchors.fill: parent
         focus: true
+        // Under a sheet, a dialog or the guide the page is not exposed to
+        // assistive technology: a screen reader meets only what is on top.
+        Accessible.role: Accessible.Pane
+        AccessibleExtra.hidden: ModalLayers.count > 0
     }
 
     function show(operation: int, page: var) {

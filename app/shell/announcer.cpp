@@ -1,5 +1,6 @@
 #include "shell/announcer.h"
 
+#include "shell/app_root.h"
 #include "shell/engine_singleton.h"
 
 namespace kaltor {
@@ -10,6 +11,10 @@ Announcer::Announcer(QObject* parent) : QObject(parent) {
   flushTimer_.setSingleShot(true);
   flushTimer_.setInterval(0);
   connect(&flushTimer_, &QTimer::timeout, this, &Announcer::flush);
+}
+
+void Announcer::sayFrom(QObject* context, const QString& text) {
+  if (AppRoot* root = AppRoot::forContext(context)) root->announcer()->say(text);
 }
 
 void Announcer::say(const QString& text) {

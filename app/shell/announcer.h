@@ -35,6 +35,11 @@ class Announcer : public QObject {
   // is handled is said as one announcement, in order: a reader that is still
   // busy with one when the next comes would read the later words twice.
   Q_INVOKABLE void say(const QString& text);
+  // Says the parts as sentences (see sentences()), in one announcement.
+  Q_INVOKABLE void sayAll(const QStringList& parts) { say(sentences(parts)); }
+  // Says `text` through the announcer of the engine that made `context`
+  // (see AppRoot::forContext); nothing outside an engine.
+  static void sayFrom(QObject* context, const QString& text);
 
   // The parts as one text of sentences: each part that does not end as a
   // sentence gets a full stop, so that a reader pauses between them.

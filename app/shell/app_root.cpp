@@ -8,6 +8,7 @@
 #include "shell/guide_hooks.h"
 #include "shell/guide_targets.h"
 #include "shell/icons.h"
+#include "shell/modal_layers.h"
 #include "shell/platform_appearance.h"
 #include "shell/router.h"
 #include "shell/sheet_stack.h"
@@ -89,6 +90,7 @@ AppRoot::AppRoot(QQmlEngine* engine, QString version, Services services)
   hold(sheets_);
   hold(snackBar_);
   hold(announcer_);
+  hold(new ModalLayers(this));
   hold(guideTargets_);
   hold(arabicFonts_);
   hold(icons_);
@@ -106,6 +108,15 @@ AppRoot* AppRoot::forEngine(QQmlEngine* engine) {
   if (!engine) return nullptr;
   if (AppRoot* root = installedIn(engine)) return root;
   return new AppRoot(engine, QString(), Services{});
+}
+
+AppRoot* AppRoot::forContext(QObject* context) {
+  for (QObject* o = context; o; o = o->parent()) {
+    QQmlEngine* engine = qmlEngine(o);
+    if (!engine) engine = qobject_cast<QQmlEngine*>(o);
+    if (engine) return forEngine(engine);
+  }
+  return nullptr;
 }
 
 AppServices AppRoot::servicesFor(QQmlEngine* engine) {

@@ -69,6 +69,9 @@ class AppRoot : public QObject {
   static AppRoot* install(QQmlEngine* engine, QString version, Services services);
   // The set of `engine`, made without services on first use; null without an engine.
   static AppRoot* forEngine(QQmlEngine* engine);
+  // The set of the engine that made `context` (or its nearest ancestor that
+  // an engine made, or an engine itself); null outside an engine.
+  static AppRoot* forContext(QObject* context);
   // The platform services of `engine`'s set; none without an engine.
   static AppServices servicesFor(QQmlEngine* engine);
   static AppRoot* create(QQmlEngine* qml, QJSEngine* js);

@@ -26,13 +26,7 @@ void SnackBar::show(const QString& text, Tone tone, int durationMs, bool floatin
 }
 
 void SnackBar::showNotSaved(QObject* context, const QString& text) {
-  for (QObject* o = context; o; o = o->parent()) {
-    QQmlEngine* engine = qmlEngine(o);
-    if (!engine) engine = qobject_cast<QQmlEngine*>(o);
-    if (!engine) continue;
-    if (AppRoot* root = AppRoot::forEngine(engine)) root->snackBar()->show(text, Failure, 3000, true);
-    return;
-  }
+  if (AppRoot* root = AppRoot::forContext(context)) root->snackBar()->show(text, Failure, 3000, true);
 }
 
 void SnackBar::dismiss() {

@@ -1,6 +1,7 @@
 #include "shell/tutorial_controller.h"
 
 #include "platform/preference_store.h"
+#include "shell/announcer.h"
 #include "shell/engine_singleton.h"
 
 #include <QJSEngine>
@@ -234,6 +235,13 @@ QString TutorialController::title() const {
 QString TutorialController::description() const {
   const auto* s = currentStep();
   return s ? s->description : QString();
+}
+QString TutorialController::spokenStep() const {
+  const auto* s = currentStep();
+  if (!s) return QString();
+  QStringList parts{tr("Step %1 of %2").arg(index_ + 1).arg(count()), s->title, s->description};
+  if (last() && count() > 1) parts.append(tr("Next is now Done"));
+  return Announcer::sentences(parts);
 }
 QString TutorialController::targetKey() const {
   const auto* s = currentStep();

@@ -64,6 +64,9 @@ class TutorialController : public QObject {
   Q_PROPERTY(QString targetKey READ targetKey NOTIFY changed FINAL)
   Q_PROPERTY(bool hasBack READ hasBack NOTIFY changed FINAL)
   Q_PROPERTY(bool last READ last NOTIFY changed FINAL)
+  // The step as a screen reader says it: "Step 2 of 7. Choose Your Athkaar.
+  // <description>", and on the last step that Next is now Done.
+  Q_PROPERTY(QString spokenStep READ spokenStep NOTIFY changed FINAL)
   Q_PROPERTY(int pendingRequest READ pendingRequestValue NOTIFY changed FINAL)
   // True while the shown step's action has its time, before the target is
   // measured again.
@@ -136,6 +139,7 @@ class TutorialController : public QObject {
   QString targetKey() const;
   bool hasBack() const { return active_ && index_ > 0; }
   bool last() const { return active_ && index_ == count() - 1; }
+  QString spokenStep() const;
   int pendingRequestValue() const { return pending_ ? static_cast<int>(*pending_) : kNone; }
   bool stepSettling() const { return settling_ && settlingFor_ == generation_; }
 

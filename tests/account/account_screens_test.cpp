@@ -1,5 +1,6 @@
-// The account screens' logic over a fake sign-in state: the field checks,
-// what each submit sends, the messages and where it goes, the busy flag,
+// The account screens' logic over a fake sign-in state: the field checks
+// and what a screen reader is told of them, what each submit sends, the
+// messages and where it goes, the busy flag,
 // results that arrive after the screen closed, the resend countdown and the
 // link screens that send their request once.
 #include "account/account_actions.h"
@@ -67,13 +68,16 @@ struct Screen {
     c->setActions(&actions);
     messages = std::make_unique<QSignalSpy>(c.get(), &AccountScreenController::message);
     gone = std::make_unique<QSignalSpy>(c.get(), &AccountScreenController::goTo);
+    spoken = std::make_unique<QSignalSpy>(c.get(), &AccountScreenController::spoken);
   }
+  QString lastSpoken() const { return spoken->isEmpty() ? QString() : spoken->last().at(0).toString(); }
   QString lastMessage() const { return messages->isEmpty() ? QString() : messages->last().at(0).toString(); }
   int lastTone() const { return messages->isEmpty() ? -1 : messages->last().at(1).toInt(); }
   FakeActions actions;
   std::unique_ptr<Controller> c;
   std::unique_ptr<QSignalSpy> messages;
   std::unique_ptr<QSignalSpy> gone;
+  std::unique_ptr<QSignalSpy> spoken;
 };
 
 TEST(AccountValidatorsTest, Email) {
@@ -138,6 +142,10 @@ TEST(LoginControllerTest, InvalidFieldsSendNothing) {
   EXPECT_EQ(s.c->emailError(), "Please enter a valid email");
   EXPECT_EQ(s.c->passwordError(), "Password must be at least 6 characters");
   EXPECT_TRUE(s.actions.calls.isEmpty());
+  // Said every time, in the fields' order.
+  EXPECT_FALSE(s.c->submit("", "abcde"));
+  ASSERT_EQ(s.spoken->size(), 2);
+  EXPECT_EQ(s.lastSpoken(), "Please enter your email. Password must be at least 6 characters");
 }
 
 TEST(LoginControllerTest, SignsInWithTheAddressAsCheckedAndGoesHome) {
@@ -153,6 +161,7 @@ TEST(LoginControllerTest, SignsInWithTheAddressAsCheckedAndGoesHome) {
   ASSERT_EQ(s.gone->size(), 1);
   EXPECT_EQ(s.gone->at(0).at(0).value<Router::Route>(), Router::Home);
   EXPECT_TRUE(s.messages->isEmpty());
+  EXPECT_TRUE(s.spoken->isEmpty());
 }
 
 TEST(LoginControllerTest, FailureShowsTheServiceTextOrTheDefaultInRed) {
@@ -195,10 +204,12 @@ TEST(SignupControllerTest, FieldsFirstThenTheTermsBox) {
   Screen<SignupController> s;
   EXPECT_FALSE(s.c->submit("Al", "a@b.com", "abcdefg1", "abcdefg1", false));
   EXPECT_EQ(s.c->passwordError(), "Password must contain uppercase, lowercase, and number");
+  EXPECT_EQ(s.lastSpoken(), "Password must contain uppercase, lowercase, and number");
   EXPECT_TRUE(s.messages->isEmpty());  // no terms message while a field fails
   EXPECT_FALSE(s.c->submit("Al", "a@b.com", "Abcdefg1", "Abcdefg1", false));
-  EXPECT_EQ(s.lastMessage(), "Please agree to the Terms and Conditions");
+  EXPECT_EQ(s.lastMessage(), "Please agree to the Terms and Conditions");  // said as it shows
   EXPECT_EQ(s.lastTone(), AccountScreenController::ThemeError);
+  EXPECT_EQ(s.spoken->size(), 1);
   EXPECT_TRUE(s.actions.calls.isEmpty());
 }
 
@@ -237,6 +248,7 @@ TEST(EmailRequestControllerTest, SentViewNamesTheAddressAndMessagesByKind) {
     s.c->setKind(row.kind);
     EXPECT_FALSE(s.c->submit("a@b.com "));
     EXPECT_EQ(s.c->emailError(), "Please enter a valid email");
+    EXPECT_EQ(s.lastSpoken(), "Please enter a valid email");
     ASSERT_TRUE(s.c->submit("a@b.com"));
     EXPECT_EQ(s.actions.calls[0].op, row.op);
     s.actions.answer(false);
@@ -265,6 +277,7 @@ TEST(ResetPasswordControllerTest, FormAfterTheLinkCheckThenResetWithTheLinkValue
   EXPECT_TRUE(s.c->isValidLink());
   EXPECT_FALSE(s.c->submit("Abcdefg1", "abcdefg1"));
   EXPECT_EQ(s.c->confirmError(), "Passwords do not match");
+  EXPECT_EQ(s.lastSpoken(), "Passwords do not match");
   QSignalSpy done(s.c.get(), &ResetPasswordController::succeeded);
   ASSERT_TRUE(s.c->submit("Abcdefg1", "Abcdefg1"));
   EXPECT_EQ(s.actions.calls[0].args, (QStringList{"a+b@c.com", "Abcdefg1", ""}));

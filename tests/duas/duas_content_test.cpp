@@ -4,6 +4,7 @@
 #include "duas/dua_card_actions.h"
 #include "duas/duas_models.h"
 #include "duas/duas_view_state.h"
+#include "common_test_support.h"
 #include "duas_test_support.h"
 #include "model_checks.h"
 #include "platform/asset_store.h"
@@ -222,9 +223,14 @@ TEST(DuasViewStateTest, ChipNumbersIgnoreTheSearchAndBothFiltersApply) {
   state.setServices({nullptr, &assets});
   state.start();
   EXPECT_EQ(state.duas()->countText(), QStringLiteral("3 duas"));
+  QSignalSpy spoken(&state, &DuasViewState::spoken);
   state.setSelectedCategory(QStringLiteral("a"));
   state.setQuery(QStringLiteral("T"));
   EXPECT_EQ(state.duas()->ids(), (QList<qint64>{3}));
+  // Once the choices rest, a screen reader is told the count they list.
+  ASSERT_TRUE(spoken.wait(test::kHangGuardMs));
+  EXPECT_EQ(spoken.size(), 1);
+  EXPECT_EQ(spoken.at(0).at(0).toString(), QStringLiteral("1 dua"));
   EXPECT_EQ(state.categories()->entries().at(0).count, 3);
   EXPECT_EQ(state.categories()->entries().at(1).count, 2);
   // The tab changes neither the category nor the search.

@@ -78,8 +78,9 @@ def guide(p, title):
 
 
 def guide_step(p, title):
+    """The guide's step: one text with its place, title and description."""
     R = roles()
-    return p.wait_for(R.ROLE_LABEL, title)
+    return p.wait_for(R.ROLE_LABEL, f". {title}. ", contains=True)
 
 
 def no_guide_for(p, seconds):
@@ -357,7 +358,7 @@ def duas_collection(ctx):
     p.wait_gone(R.ROLE_DIALOG, "Save to Collection")
     wait_until(lambda: "Journey" in p.prefs().get("dua_collections", ""), "the collection to be stored")
 
-    p.click(p.wait_for(R.ROLE_PUSH_BUTTON, "My Collections"))
+    p.click(p.wait_for(R.ROLE_RADIO_BUTTON, "My Collections"))
     p.wait_for(R.ROLE_PUSH_BUTTON, "Journey")
     p.wait_for(R.ROLE_LABEL, "1 dua")
     p.click(p.wait_for(R.ROLE_PUSH_BUTTON, "Collection options for Journey"))
@@ -720,7 +721,9 @@ def keys_duas(ctx):
     p.wait_for_notice("Added to \"Journey\"")
     p.activate(R.ROLE_PUSH_BUTTON, "Done")
     p.wait_gone(R.ROLE_DIALOG, "Save to Collection")
-    p.activate(R.ROLE_PUSH_BUTTON, "My Collections", key="space")
+    # The switch is one stop of the Tab order; the arrow keys choose.
+    p.tab_to(R.ROLE_RADIO_BUTTON, "All Duas")
+    p.key("Right")
     p.wait_for(R.ROLE_LABEL, "1 collection")
     p.activate(R.ROLE_PUSH_BUTTON, "Collection options for Journey")
     p.wait_for(R.ROLE_DIALOG, "Journey")
@@ -781,7 +784,8 @@ def named_controls(ctx):
             if link is not None:
                 continue
             for step in path or []:
-                p.click(p.wait_for(None, step))
+                role = R.ROLE_RADIO_BUTTON if step == "My Collections" else R.ROLE_PUSH_BUTTON
+                p.click(p.wait_for(role, step))
             if label == "Quran reader":
                 p.wait_for(R.ROLE_HEADING, "Al Faatiha (Surah 1)")
             elif label == "collections":
@@ -832,7 +836,8 @@ def tab_order(ctx):
         if section == "My Collections":
             p.click(p.wait_for(R.ROLE_PUSH_BUTTON, "Duas"))
             p.wait_for(R.ROLE_TEXT, "Search duas")
-        p.click(p.wait_for(R.ROLE_PUSH_BUTTON, section))
+        role = R.ROLE_RADIO_BUTTON if section == "My Collections" else R.ROLE_PUSH_BUTTON
+        p.click(p.wait_for(role, section))
         p.wait_for(shown[0], shown[1], contains=True)
         if field:
             search(p, field, query)
@@ -853,7 +858,10 @@ def tab_order(ctx):
                       for n in names), f"{section}: Tab never leaves the rail")
         from driver import controls_of
         reachable = {c[1] for c in chain}
-        missing = [named(n) for n in controls_of(p) if named(n) and named(n) not in reachable and n.enabled]
+        # A group of choices is one stop, at its chosen one; the arrow keys
+        # reach the others.
+        missing = [named(n) for n in controls_of(p) if named(n) and named(n) not in reachable and n.enabled
+                   and not (n.role == R.ROLE_RADIO_BUTTON and not n.checked)]
         check(not missing, f"{section}: not reachable by Tab: {missing}")
         check(not p.unringed, f"{section}: drawn without a focus ring: {p.unringed}")
         if section == "Settings":

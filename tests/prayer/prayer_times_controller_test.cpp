@@ -248,6 +248,35 @@ TEST_F(PrayerTimesControllerTest, LoadedTimesAndValuesOfTheMoment) {
   EXPECT_EQ(controller->forbiddenEndText(), QStringLiteral("Ends at 04:58"));
 }
 
+// While the view is shown a screen reader is told what begins at a tick: a
+// prayer time with the next one, a time in which prayer is not allowed, and
+// its end. The first tick after a load says nothing (the page is read).
+TEST_F(PrayerTimesControllerTest, SaysThePrayerThatBeginsAndTheWindowsWithoutPrayer) {
+  clock.set(QDateTime(QDate(2024, 6, 21), QTime(18, 39, 59), kLondon));
+  controller->setActive(true);
+  startAndWait();
+  ASSERT_TRUE(controller->hasTimes());
+  controller->setUse24Hour(true);
+  QSignalSpy spoken(controller.get(), &PrayerTimesController::spoken);
+  const auto tickAt = [&](const QDateTime& at) {
+    clock.set(at);
+    controller->refresh();
+    return spoken.isEmpty() ? QString() : spoken.takeFirst().at(0).toString();
+  };
+  const auto today = [](QTime time) { return QDateTime(QDate(2024, 6, 21), time, kLondon); };
+  EXPECT_EQ(tickAt(today(QTime(18, 39, 59))), QString());
+  // Asr (18:40, Hanafi) begins, and with it the time without prayer until sunset.
+  EXPECT_EQ(tickAt(today(QTime(18, 40))),
+            QStringLiteral("Asr has begun. Next: Maghrib at 21:22. Prayer not allowed. After Asr until sunset. "
+                           "Ends at 21:22"));
+  EXPECT_EQ(tickAt(today(QTime(18, 40, 1))), QString());
+  EXPECT_EQ(tickAt(today(QTime(21, 22))), QStringLiteral("Maghrib has begun. Next: Isha at 01:03. Prayer is allowed again"));
+  // Hidden, the view is told nothing.
+  controller->setActive(false);
+  EXPECT_EQ(tickAt(QDateTime(QDate(2024, 6, 22), QTime(1, 3), kLondon)), QString());
+  EXPECT_TRUE(spoken.isEmpty());
+}
+
 TEST_F(PrayerTimesControllerTest, AfterIshaCountsDownToTomorrowsFajr) {
   clock.set(QDateTime(QDate(2024, 12, 21), QTime(10, 0), kLondon));
   startAndWait();

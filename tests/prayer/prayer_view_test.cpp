@@ -305,8 +305,8 @@ TEST_F(PrayerViewTest, ADayWithoutTimesKeepsTheMadhabChoice) {
 }
 
 // The Asr rule is a keyboard control: Tab reaches it, Enter opens its
-// dialog, a choice is made there with Tab and Enter, and the keys come back
-// to the rule.
+// dialog on the rule in use, the arrow keys go to the other choice without
+// choosing it, Enter chooses, and the keys come back to the rule.
 TEST_F(PrayerViewTest, TheAsrRuleIsChosenWithTheKeyboard) {
   test::TempPrefs file;
   prefs = &file.open();
@@ -327,7 +327,10 @@ TEST_F(PrayerViewTest, TheAsrRuleIsChosenWithTheKeyboard) {
   test::drainEvents();
   // The dialog opens on the rule in use.
   ASSERT_TRUE(test::waitUntil([&] { return window->activeFocusItem() == findItem("madhabOption_shafi"); }));
-  ASSERT_TRUE(tabTo(findItem("madhabOption_hanafi")));
+  QTest::keyClick(window.get(), Qt::Key_Up);
+  ASSERT_TRUE(test::waitUntil([&] { return window->activeFocusItem() == findItem("madhabOption_hanafi"); }));
+  EXPECT_EQ(prefs->getString(MadhabStore::kKey), QStringLiteral("shafi"));
+  EXPECT_TRUE(visibleItem("madhabOption_hanafi"));
   QTest::keyClick(window.get(), Qt::Key_Return);
   ASSERT_TRUE(test::waitUntil([&] { return prefs->getString(MadhabStore::kKey) == QStringLiteral("hanafi"); }));
   EXPECT_TRUE(test::waitUntil([&] { return textOf("madhabLabel") == QStringLiteral("Hanafi"); }));

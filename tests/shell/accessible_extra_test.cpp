@@ -3,6 +3,9 @@
 // expanded state, a covered page's absence; and the announcer's words.
 #include "shell/accessible_extra.h"
 #include "shell/announcer.h"
+#include "shell/app_root.h"
+#include "shell/modal_layers.h"
+#include "shell/snack_bar.h"
 
 #include <QAccessible>
 #include <QQmlComponent>
@@ -148,6 +151,29 @@ TEST(Announcer, SaysWhatOneEventSaysAsOneAnnouncementAndTheSameWordsAgain) {
   EXPECT_EQ(announced.count(), 3);
   EXPECT_EQ(announcer.serial(), 3);
   EXPECT_EQ(announcer.text(), QStringLiteral("1 of 3"));
+}
+
+// Every message of the snack bar is said as it comes on screen, and the
+// layers open over the page are counted until they close or go.
+TEST(Announcer, SaysEachSnackBarMessageAndCountsTheModalLayers) {
+  QQmlEngine engine;
+  AppRoot* root = AppRoot::forEngine(&engine);
+  QSignalSpy announced(root->announcer(), &Announcer::announced);
+  root->snackBar()->show(QStringLiteral("These credentials do not match our records."), SnackBar::Failure);
+  ASSERT_TRUE(announced.wait(10000));
+  EXPECT_EQ(root->announcer()->text(), QStringLiteral("These credentials do not match our records."));
+
+  ModalLayers layers(nullptr);
+  auto sheet = std::make_unique<QObject>();
+  QObject dialog;
+  layers.add(sheet.get());
+  layers.add(&dialog);
+  layers.add(&dialog);
+  EXPECT_EQ(layers.count(), 2);
+  sheet.reset();
+  EXPECT_EQ(layers.count(), 1);
+  layers.remove(&dialog);
+  EXPECT_EQ(layers.count(), 0);
 }
 
 TEST(Announcer, SentencesEndEachPartOnce) {

@@ -102,6 +102,21 @@ TEST_F(TutorialControllerTest, NextBackAndLastStep) {
   EXPECT_EQ(tutorial_.title(), QStringLiteral("Step 1"));
 }
 
+// A screen reader is told each step with its place, and on the last that
+// Next has become Done.
+TEST_F(TutorialControllerTest, TheSpokenStepSaysItsPlaceAndTheLastSaysDone) {
+  QList<TutorialStep> s = steps(3);
+  s[1].description = QStringLiteral("Pick one of the chips.");
+  ASSERT_TRUE(tutorial_.start(TutorialId::athkaar, s, true));
+  EXPECT_EQ(tutorial_.spokenStep(), QStringLiteral("Step 1 of 3. Step 0"));
+  tutorial_.next();
+  EXPECT_EQ(tutorial_.spokenStep(), QStringLiteral("Step 2 of 3. Step 1. Pick one of the chips."));
+  tutorial_.next();
+  EXPECT_EQ(tutorial_.spokenStep(), QStringLiteral("Step 3 of 3. Step 2. Next is now Done"));
+  tutorial_.finish();
+  EXPECT_EQ(tutorial_.spokenStep(), QString());
+}
+
 TEST_F(TutorialControllerTest, ReplacedGuideCompletesOnceAndIsNotMarkedSeen) {
   int first = 0;
   int second = 0;

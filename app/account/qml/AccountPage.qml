@@ -44,12 +44,48 @@ FocusScope {
             item.forceActiveFocus()
     }
     Component.onCompleted: if (pressesOnArrival < 0) pressesOnArrival = InputMode.presses
+    // After a refused submit the keys go to the first of `fields` (account
+    // fields) that shows an error; false when none does.
+    function focusFirstError(fields: var): bool {
+        for (const field of fields) {
+            if (field.error !== "") {
+                field.input.forceActiveFocus()
+                return true
+            }
+        }
+        return false
+    }
+    // An outcome that replaces the form (a link sent, a link confirmed): a
+    // screen reader says what `parts` (a function) gives, and the keys go to
+    // `next`, the control to go on with. Both wait for the event in flight:
+    // the texts' bindings follow the same change signal.
+    property bool outcomeShown: false
+    property var _outcome: null   // {parts, next}
+    function showOutcome(parts: var, next: Item) {
+        outcomeShown = true
+        _outcome = { parts: parts, next: next }
+        outcomeLater.restart()
+    }
+    Timer {
+        id: outcomeLater
+        interval: 0
+        onTriggered: {
+            const outcome = page._outcome
+            Announcer.sayAll(outcome.parts())
+            if (outcome.next)
+                outcome.next.forceActiveFocus()
+        }
+    }
     // A 4 s snack bar: green for a success, red for a failure.
     function showMessage(text: string, tone: int) {
         SnackBar.show(text, tone === AccountScreenController.Success ? SnackBar.Success : SnackBar.Error, 4000)
     }
 
     focus: true
+    // A form named after its title, which a screen reader says as the keys
+    // come in (a panel would read every text inside as well).
+    Accessible.role: Accessible.Form
+    Accessible.name: title
     Keys.onEscapePressed: back()
     Keys.onBackPressed: back()
 

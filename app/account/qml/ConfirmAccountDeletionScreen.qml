@@ -33,8 +33,11 @@ AccountPage {
         width: parent.width
         spacing: 16
         visible: confirmation.isWaiting
+        // Nothing takes the keys while it waits: a screen reader is told.
+        Component.onCompleted: if (confirmation.isWaiting) Announcer.sayAll([waitingTitle.text, waitingText.text])
         BusyIndicator { anchors.horizontalCenter: parent.horizontalCenter; running: confirmation.isWaiting; Material.accent: AppTheme.onGradient }
         AppText {
+            id: waitingTitle
             width: parent.width
             text: qsTr("Deleting your account…")
             horizontalAlignment: Text.AlignHCenter
@@ -45,6 +48,7 @@ AccountPage {
             wrapMode: Text.NoWrap
         }
         AppText {
+            id: waitingText
             width: parent.width
             text: qsTr("Please wait. Do not close this page.")
             horizontalAlignment: Text.AlignHCenter
@@ -61,6 +65,7 @@ AccountPage {
         delegate: Column {
             width: parent ? parent.width : 0
             spacing: 16
+            Component.onCompleted: page.showOutcome(() => [title.text, detail.text], outcomeButton)
             Reveal {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 80
@@ -125,6 +130,7 @@ AccountPage {
                 duration: 400
                 fromY: 0.2
                 GradientButton {
+                    id: outcomeButton
                     width: parent.width
                     text: confirmation.succeeded ? qsTr("Back to sign in") : qsTr("Request new link")
                     iconCode: confirmation.succeeded ? 0xE3B2 : 0xE514

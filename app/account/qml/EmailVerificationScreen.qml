@@ -89,10 +89,14 @@ AccountPage {
                 onClicked: controller.resend()
             }
             OutlinedBackButton {
+                id: backToLogin
                 width: parent.width
                 text: qsTr("Back to Login")
                 onClicked: Router.go(Router.Login)
             }
         }
     }
+
+    // The resend waits for its countdown: the keys start on the way back.
+    Component.onCompleted: focusOnArrival(backToLogin)
 }

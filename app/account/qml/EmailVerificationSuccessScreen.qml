@@ -23,6 +23,8 @@ AccountPage {
         userId: page.userId
         hash: page.hash
         linkUsable: page.linkUsable
+        // (Its notify signal is `changed`: the outcome is said once.)
+        onIsWaitingChanged: if (!isWaiting && !page.outcomeShown) page.showOutcome(() => [outcomeTitle.text, outcomeText.text], nextButton)
     }
 
     Reveal {
@@ -51,11 +53,13 @@ AccountPage {
                     tone: controller.succeeded ? AppTheme.success : AppTheme.error
                 }
                 CardTitle {
+                    id: outcomeTitle
                     visible: !controller.isWaiting
                     text: controller.succeeded ? qsTr("Email Verified!")
                           : page.linkUsable ? qsTr("Verification Failed") : qsTr("Invalid or Expired Link")
                 }
                 CardText {
+                    id: outcomeText
                     objectName: "outcomeText"
                     visible: !controller.isWaiting
                     text: controller.succeeded
@@ -78,6 +82,7 @@ AccountPage {
             width: parent.width
             spacing: 12
             GradientButton {
+                id: nextButton
                 objectName: "primaryButton"
                 visible: !controller.isWaiting
                 width: parent.width

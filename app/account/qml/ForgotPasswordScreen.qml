@@ -16,6 +16,10 @@ AccountPage {
         id: controller
         kind: EmailRequestController.PasswordReset
         onMessage: (text, tone) => page.showMessage(text, tone)
+        // (Its notify signal is `changed`: the outcome is said once.)
+        onEmailSentChanged: if (emailSent && !page.outcomeShown) page.showOutcome(() => [sentTitle.text, sentTo.text, sentAddress.text,
+                                                                                   nextSteps.heading, nextSteps.body],
+                                                                                  backToLogin)
     }
 
     Reveal {
@@ -59,7 +63,7 @@ AccountPage {
                     iconCode: 0xE571
                     busy: controller.isLoading
                     enabled: !controller.isLoading
-                    onClicked: controller.submit(email.text)
+                    onClicked: if (!controller.submit(email.text)) page.focusFirstError([email])
                 }
             }
             Column {
@@ -68,10 +72,11 @@ AccountPage {
                 width: parent.width
                 spacing: 16
                 MessageCircle { anchors.horizontalCenter: parent.horizontalCenter; iconCode: 0xF1B5 }
-                CardTitle { text: qsTr("Reset Link Sent!") }
-                CardText { text: qsTr("We've sent a password reset link to:") }
-                CardText { text: controller.sentEmail; fontWeight: 600; fontLetterSpacing: 0; color: AppTheme.onSurface }
+                CardTitle { id: sentTitle; text: qsTr("Reset Link Sent!") }
+                CardText { id: sentTo; text: qsTr("We've sent a password reset link to:") }
+                CardText { id: sentAddress; text: controller.sentEmail; fontWeight: 600; fontLetterSpacing: 0; color: AppTheme.onSurface }
                 NoteBox {
+                    id: nextSteps
                     iconCode: 0xE33D
                     heading: qsTr("Next Steps:")
                     body: qsTr("• Check your email inbox\n• Click the reset link\n• Create a new password\n• The link expires in 60 minutes")
@@ -88,6 +93,7 @@ AccountPage {
         delay: 1200
         fromY: 0.3
         OutlinedBackButton {
+            id: backToLogin
             width: parent.width
             text: qsTr("Back to Login")
             onClicked: Router.go(Router.Login)

@@ -26,7 +26,10 @@ AccountPage {
         onGoTo: (location, extra) => Router.go(location, extra)
     }
 
-    function submit() { controller.submit(email.text, password.text) }
+    function submit() {
+        if (!controller.submit(email.text, password.text))
+            page.focusFirstError([email, password])
+    }
 
     Reveal {
         width: parent.width

@@ -17,6 +17,8 @@ AccountPage {
         id: controller
         kind: EmailRequestController.AccountDeletion
         onMessage: (text, tone) => page.showMessage(text, tone)
+        // (Its notify signal is `changed`: the outcome is said once.)
+        onEmailSentChanged: if (emailSent && !page.outcomeShown) page.showOutcome(() => [sentTitle.text, sentText.text], back)
     }
 
     Reveal {
@@ -59,7 +61,7 @@ AccountPage {
                     iconCode: 0xE571
                     busy: controller.isLoading
                     enabled: !controller.isLoading
-                    onClicked: controller.submit(email.text)
+                    onClicked: if (!controller.submit(email.text)) page.focusFirstError([email])
                 }
             }
             Column {
@@ -69,9 +71,10 @@ AccountPage {
                 spacing: 0
                 MessageCircle { anchors.horizontalCenter: parent.horizontalCenter; iconCode: 0xF1B5 }
                 Item { width: 1; height: 24 }
-                CardTitle { text: qsTr("Check your email") }
+                CardTitle { id: sentTitle; text: qsTr("Check your email") }
                 Item { width: 1; height: 12 }
                 CardText {
+                    id: sentText
                     text: qsTr("If an account exists for %1, we've sent a link to permanently delete it. The link expires in 60 minutes.").arg(controller.sentEmail)
                 }
             }

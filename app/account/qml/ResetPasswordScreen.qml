@@ -108,7 +108,7 @@ AccountPage {
                     iconCode: 0xF0536
                     busy: controller.isLoading
                     enabled: !controller.isLoading
-                    onClicked: controller.submit(password.text, confirm.text)
+                    onClicked: if (!controller.submit(password.text, confirm.text)) page.focusFirstError([password, confirm])
                 }
             }
         }
@@ -119,6 +119,8 @@ AccountPage {
         objectName: "resetSuccessDialog"
         title: qsTr("Success!")
         closePolicy: Popup.NoAutoClose
+        // A screen reader reads the dialog as the keys come to its button.
+        onOpened: goToLogin.forceActiveFocus()
         width: Math.min(400, page.width - 32)
         header: Row {
             padding: 24
@@ -140,6 +142,7 @@ AccountPage {
         footer: Item {
             implicitHeight: 80
             GradientButton {
+                id: goToLogin
                 anchors.centerIn: parent
                 width: parent.width - 48
                 text: qsTr("Go to Login")

@@ -27,7 +27,10 @@ AccountPage {
     }
 
     function submit() {
-        controller.submit(name.text, email.text, password.text, confirm.text, page.agreeToTerms)
+        if (controller.submit(name.text, email.text, password.text, confirm.text, page.agreeToTerms))
+            return
+        if (!page.focusFirstError([name, email, password, confirm]) && !page.agreeToTerms)
+            terms.forceActiveFocus()
     }
 
     Reveal {

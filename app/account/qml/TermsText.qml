@@ -12,6 +12,9 @@ AbstractButton {
     bottomPadding: 4
     hoverEnabled: true
     focusPolicy: link ? Qt.StrongFocus : Qt.NoFocus
+    // The sentence is the check box's name: its plain pieces are no
+    // controls of their own to assistive technology.
+    Accessible.ignored: !link
     contentItem: AppText {
         text: piece.text
         role: "bodySmall"

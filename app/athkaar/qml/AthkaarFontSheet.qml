@@ -57,28 +57,42 @@ BottomSheet {
                     role: "labelLarge"
                     color: AppTheme.muted
                 }
+                // The faces: one stop of the Tab order, at the chosen face;
+                // the arrow keys go through them.
                 Flow {
                     Layout.fillWidth: true
                     Layout.topMargin: 4
                     spacing: 8
                     Repeater {
+                        id: faces
                         model: ArabicFonts.options
-                        delegate: Rectangle {
+                        delegate: ChoiceButton {
                             id: chip
                             required property ArabicFontOption modelData
-                            readonly property bool selected: modelData.id === sheet.editedId
+                            required property int index
                             objectName: "fontChip_" + modelData.id
-                            width: chipText.implicitWidth + 24
-                            height: 32
-                            radius: 8
-                            color: Qt.alpha(selected ? AppTheme.accent : AppTheme.muted, selected ? 0.25 : 0.1)
-                            AppText {
-                                id: chipText
-                                anchors.centerIn: parent
+                            chosen: modelData.id === sheet.editedId
+                            text: modelData.label
+                            implicitWidth: implicitContentWidth + 24
+                            implicitHeight: 32
+                            onChosenRequested: sheet.editedId = chip.modelData.id
+                            onStepRequested: (step) => {
+                                const next = faces.itemAt(chip.index + step) as ChoiceButton
+                                if (next)
+                                    next.take()
+                            }
+                            background: Rectangle {
+                                radius: 8
+                                color: Qt.alpha(chip.chosen ? AppTheme.accent : AppTheme.muted, chip.chosen ? 0.25 : 0.1)
+                                border.width: chip.visualFocus ? 2 : 0
+                                border.color: AppTheme.accent
+                            }
+                            contentItem: AppText {
                                 text: chip.modelData.label
                                 role: "labelLarge"
+                                horizontalAlignment: Text.AlignHCenter
+                                verticalAlignment: Text.AlignVCenter
                             }
-                            TapHandler { onTapped: sheet.editedId = chip.modelData.id }
                         }
                     }
                 }

@@ -15,6 +15,8 @@ FocusScope {
     readonly property bool narrow: Breakpoints.isNarrow(Window.width > 0 ? Window.width : width)
     readonly property alias section: section
     readonly property alias readerView: readerView
+    // The keys on arrival: the reader.
+    function takeKeys() { readerView.takeKeys() }
 
     AthkaarSection {
         id: section

@@ -29,7 +29,15 @@ Item {
     readonly property bool inCollection: collectionId !== ""
     readonly property bool sideBySide: wide && arabic !== "" && translation !== ""
 
-    function toggle() { expanded = !expanded }
+    // The user opens or closes the card: a screen reader says which, and
+    // reads what opened.
+    function toggle() {
+        expanded = !expanded
+        if (expanded)
+            Announcer.sayAll([qsTr("Expanded"), card.arabic, card.transliteration, card.translation])
+        else
+            Announcer.say(qsTr("Collapsed"))
+    }
     // Plays the card's entrance again (a list reusing it for another dua).
     function enter() { glass.enter() }
     function copy() {
@@ -42,6 +50,8 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: title
     Accessible.description: source
+    AccessibleExtra.expandable: true
+    AccessibleExtra.expanded: expanded
     Accessible.onPressAction: toggle()
     Keys.onPressed: (event) => {
         if (event.isAutoRepeat) return

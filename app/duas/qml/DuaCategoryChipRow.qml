@@ -27,6 +27,12 @@ Flickable {
                                               row.contentX - delta / 2))
         }
     }
+    // The arrow keys choose the chip `step` away and take it.
+    function step(from: int, step: int) {
+        const chip = chipRepeater.itemAt(from + step) as ChoiceButton
+        if (chip)
+            chip.take()
+    }
     Row {
         id: chips
         x: 12
@@ -34,13 +40,17 @@ Flickable {
         height: 40
         spacing: 6
         Repeater {
+            id: chipRepeater
             model: row.active ? row.viewState.categories : null
-            delegate: AbstractButton {
+            // One stop of the Tab order, at the chosen chip; the arrow keys
+            // go through them.
+            delegate: ChoiceButton {
                 id: chip
+                required property int index
                 required property string categoryId
                 required property string label
                 required property int iconCode
-                readonly property bool chosen: row.viewState.selectedCategory === categoryId
+                chosen: row.viewState.selectedCategory === categoryId
                 objectName: "chip_" + categoryId
                 // Centred in the row's 40 px (no anchor: a chip
                 // leaves its row when the sidebar replaces it).
@@ -48,13 +58,9 @@ Flickable {
                 height: 32
                 leftPadding: 10
                 rightPadding: 12
-                focusPolicy: Qt.TabFocus
                 Accessible.name: label
-                Accessible.checkable: true
-                Accessible.checked: chosen
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
-                onClicked: row.viewState.selectedCategory = categoryId
+                onChosenRequested: row.viewState.selectedCategory = categoryId
+                onStepRequested: (step) => row.step(chip.index, step)
                 onActiveFocusChanged: if (activeFocus) row.contentX = Math.max(0,
                     Math.min(row.contentWidth - row.width, x - 12))
                 background: Rectangle {

@@ -13,6 +13,16 @@ ColumnLayout {
     property bool active: false
 
     function toTop() { sidebarList.positionViewAtBeginning() }
+    // The arrow keys choose the category `step` rows away and take it.
+    function step(from: int, step: int) {
+        const row = from + step
+        if (row < 0 || row >= sidebarList.count)
+            return
+        sidebarList.positionViewAtIndex(row, ListView.Contain)
+        const entry = sidebarList.itemAtIndex(row) as ChoiceButton
+        if (entry)
+            entry.take()
+    }
 
     spacing: 0
     AppText {
@@ -39,13 +49,16 @@ ColumnLayout {
         boundsBehavior: Flickable.StopAtBounds
         model: sidebar.active ? sidebar.viewState.categories : null
         ScrollBar.vertical: ScrollBar {}
-        delegate: AbstractButton {
+        // One stop of the Tab order, at the chosen category; the arrow keys
+        // go through them.
+        delegate: ChoiceButton {
             id: entry
+            required property int index
             required property string categoryId
             required property string name
             required property int count
             required property int iconCode
-            readonly property bool chosen: sidebar.viewState.selectedCategory === categoryId
+            chosen: sidebar.viewState.selectedCategory === categoryId
             objectName: "sidebar_" + categoryId
             width: ListView.view.width - 16
             // 2 px below the row's box.
@@ -53,13 +66,9 @@ ColumnLayout {
             rightPadding: 12
             topPadding: 8
             bottomPadding: 8 + 2
-            focusPolicy: Qt.TabFocus
             Accessible.name: qsTr("%1 (%2)").arg(name).arg(count)
-            Accessible.checkable: true
-            Accessible.checked: chosen
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
-            onClicked: sidebar.viewState.selectedCategory = categoryId
+            onChosenRequested: sidebar.viewState.selectedCategory = categoryId
+            onStepRequested: (step) => sidebar.step(entry.index, step)
             background: Rectangle {
                 height: entry.height - 2
                 width: entry.width

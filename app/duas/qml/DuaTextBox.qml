@@ -25,6 +25,7 @@ Rectangle {
         Accessible.role: Accessible.StaticText
         Accessible.name: text
         Accessible.description: box.isArabic ? qsTr("Arabic") : (box.kind === "transliteration" ? qsTr("Transliteration") : "")
+        AccessibleExtra.language: box.isArabic ? "ar" : ""
         x: 12
         y: 12
         width: box.width - 24

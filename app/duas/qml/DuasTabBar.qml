@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import Kaltor.Shell
 import Kaltor.Duas
 
@@ -23,20 +22,25 @@ Rectangle {
     Row {
         anchors.fill: parent
         Repeater {
+            id: tabRepeater
             model: [{ label: qsTr("All Duas"), collections: false }, { label: qsTr("My Collections"), collections: true }]
-            delegate: AbstractButton {
+            // One stop of the Tab order, at the chosen tab; the arrow keys
+            // switch.
+            delegate: ChoiceButton {
                 id: tab
                 required property var modelData
-                readonly property bool chosen: bar.viewState.showCollections === modelData.collections
+                required property int index
+                chosen: bar.viewState.showCollections === modelData.collections
                 objectName: modelData.collections ? "collectionsTab" : "allDuasTab"
                 width: bar.width / 2
                 height: bar.height
-                focusPolicy: Qt.TabFocus
                 Accessible.name: modelData.label
-                Accessible.checkable: true
-                Accessible.checked: chosen
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
+                onChosenRequested: bar.viewState.showCollections = modelData.collections
+                onStepRequested: (step) => {
+                    const other = tabRepeater.itemAt(tab.index + step) as ChoiceButton
+                    if (other)
+                        other.take()
+                }
                 contentItem: AppText {
                     text: tab.modelData.label
                     horizontalAlignment: Text.AlignHCenter
@@ -53,7 +57,6 @@ Rectangle {
                     border.width: tab.visualFocus ? 2 : 0
                     border.color: AppTheme.selection
                 }
-                onClicked: bar.viewState.showCollections = modelData.collections
             }
         }
     }

@@ -41,6 +41,14 @@ FocusScope {
 
     DuasViewState { id: viewState }
 
+    // The keys on arrival: the search, or the collections' first control.
+    function takeKeys() {
+        if (root.collectionsView)
+            root.collectionsView.forceActiveFocus()
+        else
+            searchField.forceActiveFocus()
+    }
+
     // A view that is kept between showings starts each new one as a new
     // view would: the content read again, category "all", no search, the
     // "All Duas" tab, the lists at their tops and every card closed.

@@ -310,8 +310,6 @@ BottomSheet {
             labelWeight: 600
             labelLetterSpacing: 0
             enabled: !sheetState.busy
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
             onClicked: sheet.done()
         }
     }

@@ -56,8 +56,6 @@ Column {
         fillColor: AppTheme.selection
         labelColor: AppTheme.onSelection
         enabled: !notice.busy
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
         onClicked: notice.startNewList()
     }
 }

@@ -12,6 +12,21 @@ Item {
     required property int icon
     implicitHeight: 56
 
+    // A stop of the Tab order, read as one line.
+    activeFocusOnTab: true
+    Accessible.role: Accessible.ListItem
+    Accessible.name: qsTr("%1, %2, %3").arg(tile.title).arg(tile.time).arg(tile.note)
+    Rectangle {
+        anchors.fill: parent
+        anchors.leftMargin: 6
+        anchors.rightMargin: 6
+        radius: 8
+        color: "transparent"
+        border.width: 2
+        border.color: AppTheme.accent
+        visible: tile.activeFocus && InputMode.keyboard
+    }
+
     RowLayout {
         anchors.fill: parent
         anchors.leftMargin: 16

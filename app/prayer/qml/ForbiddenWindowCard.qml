@@ -12,6 +12,19 @@ Rectangle {
 
     objectName: "forbiddenWindowCard"
     implicitHeight: column.implicitHeight + 32
+    // A stop of the Tab order, read as one text.
+    activeFocusOnTab: true
+    Accessible.role: Accessible.StaticText
+    Accessible.name: qsTr("Prayer not allowed. %1. %2. %3").arg(card.label).arg(card.remainingText).arg(card.endText)
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: -3
+        radius: 15
+        color: "transparent"
+        border.width: 2
+        border.color: AppTheme.accent
+        visible: card.activeFocus && InputMode.keyboard
+    }
     radius: 12
     color: Qt.rgba(tone.r, tone.g, tone.b, AppTheme.dark ? 0.15 : 0.10)
     border.width: 1

@@ -37,7 +37,11 @@ Dialog {
         close()
         answered(allow)
     }
-    onClosed: finish(false)
+    onAboutToShow: ModalLayers.add(dialog)
+    onClosed: {
+        ModalLayers.remove(dialog)
+        finish(false)
+    }
 
     contentItem: ColumnLayout {
         spacing: 16

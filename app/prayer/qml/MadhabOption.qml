@@ -1,25 +1,30 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Kaltor.Shell
 
 // One choice of the madhab dialog: a check mark, the name and its effect.
-ItemDelegate {
+// Screen readers meet it as a radio button, checked for the rule in use.
+// The up and down keys go to the other choice; Enter, Space or a click
+// chooses (and closes the dialog).
+ChoiceButton {
     id: option
     required property string key
     required property string title
     required property string subtitle
     property bool selected: false
 
-    FocusRing { radius: 8 }
-
     objectName: "madhabOption_" + key
-    // Reached by Tab (an item delegate takes no focus of its own).
-    focusPolicy: Qt.StrongFocus
-    Accessible.name: title
+    chosen: selected
+    text: title
     Accessible.description: subtitle
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
+    padding: 16
+    background: Rectangle {
+        radius: 8
+        color: option.down ? Qt.alpha(AppTheme.onSurface, 0.12)
+             : option.hovered ? Qt.alpha(AppTheme.onSurface, 0.06) : "transparent"
+        border.width: option.visualFocus || (option.activeFocus && InputMode.keyboard) ? 2 : 0
+        border.color: AppTheme.accent
+    }
     contentItem: RowLayout {
         spacing: 16
         Icon {

@@ -24,6 +24,22 @@ Item {
 
     implicitHeight: content.implicitHeight + 24 + (isFirst ? 4 : 1) + (isLast ? 4 : 1)
 
+    // A stop of the Tab order, read as one line: its name, its badge and
+    // its time.
+    activeFocusOnTab: true
+    Accessible.role: Accessible.ListItem
+    Accessible.name: row.isCurrent || row.isNext ? qsTr("%1, %2, %3").arg(row.name).arg(badgeText.text).arg(row.time)
+                                                 : qsTr("%1, %2").arg(row.name).arg(row.time)
+    Rectangle {
+        anchors.fill: background
+        anchors.margins: -2
+        radius: 10
+        color: "transparent"
+        border.width: 2
+        border.color: AppTheme.accent
+        visible: row.activeFocus && InputMode.keyboard
+    }
+
     Rectangle {
         id: background
         anchors.fill: parent

@@ -16,6 +16,26 @@ Item {
     property real entrance: 0
     property alias controller: ctl
 
+    // Keeps the control that has the keys in view (the list below the fold).
+    function reveal(item: Item) {
+        let inside = false
+        for (let it = item; it && !inside; it = it.parent)
+            inside = it === blocks
+        if (!inside)
+            return
+        const top = item.mapToItem(blocks, 0, 0).y + blocks.y
+        const bottom = top + item.height
+        if (top < page.contentY)
+            page.contentY = Math.max(0, top - 8)
+        else if (bottom > page.contentY + page.height)
+            page.contentY = Math.min(page.contentHeight - page.height, bottom - page.height + 8)
+    }
+    Connections {
+        target: view.Window.window
+        enabled: view.visible
+        function onActiveFocusItemChanged() { view.reveal(view.Window.window.activeFocusItem) }
+    }
+
     PrayerTimesController {
         id: ctl
         active: view.isActive
@@ -99,6 +119,25 @@ Item {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
+        // The keys of the controls in it scroll it too.
+        Keys.onPressed: (event) => {
+            const line = 48
+            const pageStep = Math.max(line, page.height - line)
+            const bottom = Math.max(0, page.contentHeight - page.height)
+            let y = page.contentY
+            switch (event.key) {
+            case Qt.Key_Down: y += line; break
+            case Qt.Key_Up: y -= line; break
+            case Qt.Key_PageDown: y += pageStep; break
+            case Qt.Key_PageUp: y -= pageStep; break
+            case Qt.Key_Home: y = 0; break
+            case Qt.Key_End: y = bottom; break
+            default: return
+            }
+            page.cancelFlick()
+            page.contentY = Math.max(0, Math.min(bottom, y))
+            event.accepted = true
+        }
 
         ColumnLayout {
             id: blocks
@@ -217,6 +256,20 @@ Item {
                 Layout.topMargin: 24
                 Layout.fillWidth: true
                 visible: ctl.hasNextPrayer
+                // A stop of the Tab order, read as one text.
+                activeFocusOnTab: ctl.countdownVisible
+                Accessible.role: Accessible.StaticText
+                Accessible.name: ctl.countdownVisible ? qsTr("%1 until %2. %3 at %4").arg(ctl.countdownText).arg(ctl.nextPrayerLabel)
+                                                        .arg(ctl.nextPrayerLabel).arg(ctl.nextPrayerTimeText) : ""
+                Rectangle {
+                    anchors.fill: parent
+                    anchors.margins: -2
+                    radius: 12
+                    color: "transparent"
+                    border.width: 2
+                    border.color: AppTheme.accent
+                    visible: countdownBlock.activeFocus && InputMode.keyboard
+                }
                 readonly property real t: PrayerStyle.staggeredEntrance(view.entrance, 1, true)
                 implicitHeight: ctl.countdownVisible ? 200 + 12 + atText.implicitHeight : 0
                 opacity: Math.max(0, Math.min(1, t))
@@ -400,12 +453,27 @@ Item {
                     ListElement { key: "shafi"; title: qsTr("Shafi"); subtitle: qsTr("Earlier Asr time") }
                 }
                 // The rule in use has the keys when the dialog opens: Tab
-                // from the dialog itself would reach no option.
+                // from the dialog itself would reach no option. The arrow
+                // keys go between the options without choosing.
                 delegate: MadhabOption {
+                    required property int index
                     Layout.fillWidth: true
                     selected: ctl.madhab === key
                     focus: selected
-                    onClicked: { madhabDialog.chosen = key; madhabDialog.close() }
+                    onChosenRequested: { madhabDialog.chosen = key; madhabDialog.close() }
+                    onStepRequested: (step) => {
+                        // (A list property is no iterable for for...of in Qt 6.4.)
+                        const options = []
+                        const children = parent.children
+                        for (let i = 0; i < children.length; ++i) {
+                            const option = children[i] as MadhabOption
+                            if (option)
+                                options.push(option)
+                        }
+                        const other = options[index + step] as MadhabOption
+                        if (other)
+                            other.forceActiveFocus(Qt.TabFocusReason)
+                    }
                 }
             }
         }

@@ -126,6 +126,7 @@ Item {
                 width: compassLayout.width
                 height: 24
                 AppText {
+                    id: qiblaStatus
                     objectName: "qiblaStatus"
                     anchors.centerIn: parent
                     horizontalAlignment: Text.AlignHCenter
@@ -236,9 +237,26 @@ Item {
                 width: compassLayout.width
                 height: compassLayout.outerSize
                 Item {
+                    id: compass
+                    objectName: "qiblaDial"
                     anchors.centerIn: parent
                     width: compassLayout.outerSize
                     height: compassLayout.outerSize
+                    // The drawing is named, and read with what it shows; a
+                    // stop of the Tab order.
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.Graphic
+                    Accessible.name: qsTr("Qibla compass")
+                    Accessible.description: qsTr("%1. %2. %3").arg(qiblaStatus.text).arg(ctl.headingText).arg(ctl.bearingText)
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: width / 2
+                        color: "transparent"
+                        border.width: 2
+                        border.color: AppTheme.accent
+                        visible: compass.activeFocus && InputMode.keyboard
+                        z: 1
+                    }
                     opacity: view.entranceFade
                     scale: view.entranceScale
                     clip: true

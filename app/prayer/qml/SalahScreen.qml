@@ -11,6 +11,8 @@ Item {
     objectName: "salahScreen"
     // 0: Prayer Times, 1: Qibla. Not stored; a new screen starts on Prayer Times.
     property int selectedTab: 0
+    // The keys on arrival: the chosen segment.
+    function takeKeys() { segments.itemAt(root.selectedTab)?.forceActiveFocus() }
 
     ColumnLayout {
         anchors.fill: parent
@@ -59,6 +61,7 @@ Item {
             Row {
                 anchors.fill: parent
                 Repeater {
+                    id: segments
                     model: ListModel {
                         ListElement { label: qsTr("Prayer Times"); icon: 0xF339 }
                         ListElement { label: qsTr("Qibla"); icon: 0xF037 }
@@ -78,6 +81,9 @@ Item {
                         Accessible.name: label
                         Accessible.checkable: true
                         Accessible.checked: selected
+                        // A screen reader says no state of a tab: the tab
+                        // shown is said in its description.
+                        Accessible.description: selected ? qsTr("Selected") : ""
                         Accessible.onPressAction: root.selectedTab = index
                         Keys.onPressed: (event) => {
                             if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {

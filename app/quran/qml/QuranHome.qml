@@ -15,6 +15,13 @@ Item {
     readonly property bool wide: Breakpoints.isWideLayout(Window.width > 0 ? Window.width : width)
 
     Component.onCompleted: controller.index.searchText = ""
+    // The keys on arrival: the search of the shown tab's list, or the tab.
+    function takeKeys() {
+        if (tabs.currentIndex === 0)
+            search.forceActiveFocus()
+        else
+            tabs.currentItem.forceActiveFocus()
+    }
 
     ColumnLayout {
         anchors.top: parent.top

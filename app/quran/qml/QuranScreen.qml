@@ -28,6 +28,14 @@ Item {
     onSurahRequestChanged: openRequest()
     Component.onCompleted: openRequest()
 
+    // The keys on arrival: the open reader, or the index.
+    function takeKeys() {
+        if (screen.reader)
+            screen.reader.forceActiveFocus()
+        else
+            (contentLoader.item as QuranHome)?.takeKeys()
+    }
+
     function openReaderSettings() {
         const sheet = settingsSheet.createObject(Overlay.overlay, { settings: ctl.settings }) as ReaderSettingsSheet
         sheet.open()

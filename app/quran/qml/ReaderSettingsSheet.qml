@@ -11,6 +11,7 @@ BottomSheet {
     id: sheet
     Material.accent: AppTheme.accent
     objectName: "readerSettingsSheet"
+    keysToFirstControl: false
     required property QuranReaderSettingsState settings
     property string fontId: settings.fontId
     property real fontSize: settings.fontSize

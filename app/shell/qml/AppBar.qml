@@ -8,6 +8,7 @@ Rectangle {
     property string title
     property bool showBack: true
     default property alias actions: trailing.data
+    readonly property alias backButton: back
     signal backClicked()
 
     implicitHeight: 56

@@ -23,8 +23,12 @@ Dialog {
     // The control that had the keys when it opened: the popup alone gives
     // them to the window's root.
     property Item keysBefore: null
-    onAboutToShow: keysBefore = parent ? parent.Window.activeFocusItem : null
+    onAboutToShow: {
+        keysBefore = parent ? parent.Window.activeFocusItem : null
+        ModalLayers.add(dialog)
+    }
     onClosed: {
+        ModalLayers.remove(dialog)
         if (keysBefore && keysBefore.visible) keysBefore.forceActiveFocus()
         keysBefore = null
     }

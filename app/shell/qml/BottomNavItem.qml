@@ -12,6 +12,9 @@ AbstractButton {
     focusPolicy: Qt.TabFocus
     hoverEnabled: true
     Accessible.name: label
+    // A button's role and checked state are the control's own: the section
+    // shown is said in its description.
+    Accessible.description: selected ? qsTr("Current section") : ""
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
     Keys.onLeftPressed: nextItemInFocusChain(LayoutMirroring.enabled).forceActiveFocus(Qt.TabFocusReason)

@@ -58,13 +58,39 @@ Popup {
         _applied = false
         currentFraction = clampFraction(heightFraction)
         SheetStack.push(sheet)
+        ModalLayers.add(sheet)
     }
     onClosed: {
         SheetStack.remove(sheet)
+        ModalLayers.remove(sheet)
         const before = _focusBefore
         _focusBefore = null
         if (before && before.visible) before.forceActiveFocus()
         if (!_applied) dismissed()
+    }
+
+    // Opened from a control, the keys come to the sheet's first control, so
+    // that a screen reader reads the sheet as they come in; a sheet that
+    // gives them to one of its own controls keeps that. (The reader's own
+    // sheet keeps its keys in itself: the verse they come back to is where
+    // the reading place is kept.)
+    property bool keysToFirstControl: true
+    onOpened: {
+        if (!keysToFirstControl)
+            return
+        const keys = contentItem.Window.activeFocusItem
+        if (keys && keys.activeFocusOnTab && sheet.holds(keys))
+            return
+        const first = sheetContent.nextItemInFocusChain(true)
+        if (first && sheet.holds(first))
+            first.forceActiveFocus(Qt.TabFocusReason)
+    }
+    function holds(item: Item): bool {
+        for (let it = item; it; it = it.parent) {
+            if (it === sheet.contentItem)
+                return true
+        }
+        return false
     }
 
     // Moves the scrollable by the key's distance; false when the key is not
@@ -119,6 +145,7 @@ Popup {
     // The sheet's own content, the popup's only child: it fills the popup's
     // content item and takes the keys while the sheet is open.
     Item {
+        id: sheetContent
         anchors.fill: parent
         focus: true
         Keys.onPressed: (event) => { if (sheet.scrollByKey(event.key)) event.accepted = true }

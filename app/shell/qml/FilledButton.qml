@@ -26,6 +26,9 @@ Button {
     leftInset: 0
     rightInset: 0
     hoverEnabled: true
+    // Enter presses it as Space does.
+    Keys.onReturnPressed: if (enabled) clicked()
+    Keys.onEnterPressed: if (enabled) clicked()
 
     // The icon and the label, centred: the fillers share what is left over.
     contentItem: RowLayout {
@@ -54,5 +57,16 @@ Button {
              : control.hovered ? Qt.lighter(control.fillColor, 1.06) : control.fillColor
         border.width: control.visualFocus ? 2 : 0
         border.color: control.labelColor
+        // The keyboard's ring, outside the fill: a ring in the label colour
+        // alone is lost on a light page.
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: -3
+            radius: control.cornerRadius + 3
+            color: "transparent"
+            border.width: 2
+            border.color: AppTheme.accent
+            visible: control.activeFocus && InputMode.keyboard
+        }
     }
 }

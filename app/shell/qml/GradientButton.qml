@@ -36,6 +36,21 @@ AbstractButton {
     // True while the button grows in and its shimmer sweeps.
     readonly property bool entering: grow.running || shimmer.running
 
+    // A button that had the keys when it was disabled (busy with its
+    // request) takes them back when enabled again, unless the user has put
+    // them on another control meanwhile: after a failed request they are
+    // where the user left them.
+    property bool _keysWhileDisabled: false
+    onActiveFocusChanged: if (!activeFocus && !enabled) _keysWhileDisabled = true
+    onEnabledChanged: {
+        if (!enabled || !_keysWhileDisabled)
+            return
+        _keysWhileDisabled = false
+        const keys = Window.activeFocusItem
+        if (!keys || !keys.activeFocusOnTab)
+            forceActiveFocus()
+    }
+
     // While busy the glyph and label keep their room but are not drawn.
     // The label and glyph are centred as one row of their own size. Nothing
     // in it depends on the row's laid-out width: a row whose width limited

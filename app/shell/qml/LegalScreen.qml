@@ -10,6 +10,11 @@ Rectangle {
     property string title
     property var sections: []   // [{title, body}]
     color: AppTheme.background
+    // A form named after its title, which a screen reader says as the keys
+    // come in: to the back button, the page's first control.
+    Accessible.role: Accessible.Form
+    Accessible.name: title
+    Component.onCompleted: bar.backButton.forceActiveFocus()
 
     function back() { Router.popOrGo(Router.Login) }
 

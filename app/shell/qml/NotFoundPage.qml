@@ -7,6 +7,10 @@ Rectangle {
     id: page
     property string location
     color: AppTheme.background
+    // A screen reader says its title as the keys come to its one button.
+    Accessible.role: Accessible.Form
+    Accessible.name: qsTr("Page not found")
+    Component.onCompleted: goHome.forceActiveFocus()
 
     ColumnLayout {
         anchors.centerIn: parent
@@ -31,6 +35,7 @@ Rectangle {
         }
         // The theme's raised button: at least 120 x 48, radius 12.
         FilledButton {
+            id: goHome
             objectName: "goHomeButton"
             Layout.topMargin: 24
             Layout.alignment: Qt.AlignHCenter

@@ -301,5 +301,9 @@ Rectangle {
         onRejected: settingsState.cancelExportFile()
     }
 
-    Component.onCompleted: scroll.forceActiveFocus()
+    // A form named after its title, which a screen reader says as the keys
+    // come in: to the back button, the screen's first control.
+    Accessible.role: Accessible.Form
+    Accessible.name: bar.title
+    Component.onCompleted: bar.backButton.forceActiveFocus()
 }

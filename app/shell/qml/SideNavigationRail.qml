@@ -117,6 +117,9 @@ Rectangle {
         focusPolicy: Qt.TabFocus
         hoverEnabled: true
         Accessible.name: label
+        // A button's role and checked state are the control's own: the
+        // section shown is said in its description.
+        Accessible.description: isSelected ? qsTr("Current section") : ""
         // Beside the entry, not above it where it would cover the entry above.
         ToolTip {
             objectName: "railToolTip"

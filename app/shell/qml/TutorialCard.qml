@@ -11,6 +11,9 @@ Item {
     property int index: 0
     property int count: 0
     property bool hasBack: index > 0
+    // What a screen reader reads of the step: its place, title and text.
+    property string spokenStep
+    readonly property alias nextButton: nextButton
     signal next()
     signal back()
     signal skip()
@@ -47,28 +50,35 @@ Item {
         anchors.margins: 20
         spacing: 12
 
-        AppText {
-            objectName: "tutorialTitle"
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        // Read as one text with the step's place: a guide's dialog reads
+        // only texts of three words or more, and "Browse Categories" has two.
+        Column {
+            objectName: "tutorialText"
             width: parent.width
-            text: card.title
-            wrapMode: Text.Wrap
-            role: "titleMedium"
-            fontWeight: 700
-            fontLetterSpacing: 0
-            color: card.titleColor
-        }
-        AppText {
-            objectName: "tutorialDescription"
+            spacing: parent.spacing
             Accessible.role: Accessible.StaticText
-            Accessible.name: text
-            width: parent.width
-            text: card.description
-            wrapMode: Text.Wrap
-            lineHeightFactor: 0
-            lineHeight: 1.5
-            color: card.mutedColor
+            Accessible.name: card.spokenStep
+            AppText {
+                objectName: "tutorialTitle"
+                Accessible.ignored: true
+                width: parent.width
+                text: card.title
+                wrapMode: Text.Wrap
+                role: "titleMedium"
+                fontWeight: 700
+                fontLetterSpacing: 0
+                color: card.titleColor
+            }
+            AppText {
+                objectName: "tutorialDescription"
+                Accessible.ignored: true
+                width: parent.width
+                text: card.description
+                wrapMode: Text.Wrap
+                lineHeightFactor: 0
+                lineHeight: 1.5
+                color: card.mutedColor
+            }
         }
         Item {
             width: parent.width
@@ -103,13 +113,12 @@ Item {
                     onClicked: card.back()
                 }
                 FilledButton {
+                    id: nextButton
                     objectName: "tutorialNext"
                     text: card.index < card.count - 1 ? qsTr("Next") : qsTr("Done")
                     fillColor: AppTheme.primary
                     labelColor: AppTheme.onPrimary
                     focusPolicy: Qt.TabFocus
-                    Keys.onReturnPressed: clicked()
-                    Keys.onEnterPressed: clicked()
                     leftPadding: 20
                     rightPadding: 20
                     onClicked: card.next()

@@ -59,7 +59,10 @@ Popup {
     // Measuring and taking the keys wait for the events in flight: a step's
     // action and a sheet it opens are done by then.
     Timer { id: measureLater; interval: 0; onTriggered: overlay.measure() }
-    Timer { id: keysLater; interval: 0; onTriggered: if (overlay.visible) content.forceActiveFocus() }
+    // The card's Next button takes them: a screen reader then reads the
+    // guide's dialog, the step and the button; the guide's keys still reach
+    // the content around it.
+    Timer { id: keysLater; interval: 0; onTriggered: if (overlay.visible) card.nextButton.forceActiveFocus() }
 
     Connections {
         target: TutorialController
@@ -70,7 +73,15 @@ Popup {
         target: overlay.parent ? overlay.parent.Window.window : null
         function onFrameSwapped() { if (overlay.visible) measureLater.restart() }
     }
-    onStepIndexChanged: { targetRect = null; fade.restart(); measureLater.restart() }
+    onStepIndexChanged: {
+        targetRect = null
+        fade.restart()
+        measureLater.restart()
+        // A step the user moved to is said; the first is read with the
+        // dialog as the keys come in.
+        if (opened)
+            Announcer.say(TutorialController.spokenStep)
+    }
     onOpened: { fade.restart(); measureLater.restart(); takeKeys() }
 
     // The keys go back where they were when the guide ends (the reader).
@@ -78,8 +89,10 @@ Popup {
     onAboutToShow: {
         const win = parent ? parent.Window.window : null
         focusBefore = win ? win.activeFocusItem : null
+        ModalLayers.add(overlay)
     }
     onClosed: {
+        ModalLayers.remove(overlay)
         const before = focusBefore
         focusBefore = null
         if (before && before.visible) before.forceActiveFocus()
@@ -151,6 +164,7 @@ Popup {
                 height: implicitHeight
                 title: TutorialController.title
                 description: TutorialController.description
+                spokenStep: TutorialController.spokenStep
                 index: TutorialController.index
                 count: TutorialController.count
                 hasBack: TutorialController.hasBack

@@ -49,7 +49,11 @@ Item {
         modal: true
         title: qsTr("Update available")
         closePolicy: Popup.CloseOnEscape
-        onClosed: UpdateCheckWrapper.dismissDialog(UpdateCheckWrapper.UpdateAvailable)
+        onAboutToShow: ModalLayers.add(available)
+        onClosed: {
+            ModalLayers.remove(available)
+            UpdateCheckWrapper.dismissDialog(UpdateCheckWrapper.UpdateAvailable)
+        }
 
         contentItem: ScrollView {
             implicitHeight: Math.min(contentHeight, dialogs.height * 0.5)
@@ -128,7 +132,11 @@ Item {
         modal: true
         title: qsTr("Update failed")
         closePolicy: Popup.CloseOnEscape
-        onClosed: UpdateCheckWrapper.dismissDialog(UpdateCheckWrapper.UpdateFailed)
+        onAboutToShow: ModalLayers.add(failed)
+        onClosed: {
+            ModalLayers.remove(failed)
+            UpdateCheckWrapper.dismissDialog(UpdateCheckWrapper.UpdateFailed)
+        }
 
         // A layout around the wrapping text: the text as the content item
         // itself made a binding loop on the dialog's implicit height.

@@ -4,7 +4,8 @@ import Kaltor.Shell
 import Kaltor.Account
 
 // The busy button and the snack bar's colour, per family of account screens,
-// and the frame's details: the header badge, the e-mail verification
+// where the keys go after a refused submit, a failure and an outcome and what
+// a screen reader is told then, and the frame's details: the header badge, the e-mail verification
 // header's own sequence, gaps, line heights and paddings.
 Item {
     id: root
@@ -74,9 +75,12 @@ Item {
             scriptedAccount.answer(false, "Invalid credentials <b>x</b>")
             verify(!button.busy)
             verify(button.enabled)
+            // The keys are back on the button they were on before it went busy.
+            verify(button.activeFocus)
             tryCompare(SnackBar, "visible", true, 30000)
             compare(SnackBar.text, "Invalid credentials <b>x</b>")
             compare(SnackBar.tone, SnackBar.Error)
+            tryCompare(Announcer, "text", "Invalid credentials <b>x</b>", 30000)
         }
 
         function test_signInRefusesBadFieldsWithoutARequest() {
@@ -87,6 +91,12 @@ Item {
             compare(scriptedAccount.pending(), 0)
             compare(page.controller.emailError, "Please enter a valid email")
             compare(page.controller.passwordError, "Password must be at least 6 characters")
+            // The keys go to the first field with an error, and the errors are said.
+            verify(findChild(page, "emailField").input.activeFocus)
+            tryCompare(Announcer, "text", "Please enter a valid email. Password must be at least 6 characters", 30000)
+            type(findChild(page, "emailField"), "a@b.com")
+            mouseClick(findChild(page, "primaryButton"))
+            verify(findChild(page, "passwordField").input.activeFocus)
         }
 
         function test_signUpWithoutTheTermsShowsTheThemeErrorColour() {
@@ -100,6 +110,7 @@ Item {
             tryCompare(SnackBar, "visible", true, 30000)
             compare(SnackBar.text, "Please agree to the Terms and Conditions")
             compare(SnackBar.tone, SnackBar.Error)
+            verify(findChild(page, "termsBox").activeFocus)
         }
 
         function test_resetRequestSuccessIsGreenAndShowsTheSentView() {
@@ -113,6 +124,10 @@ Item {
             compare(SnackBar.tone, SnackBar.Success)
             verify(page.controller.emailSent)
             compare(page.title, "Check Your Email")
+            // The outcome is said and the keys go on to the way back.
+            tryVerify(() => page.Window.activeFocusItem && page.Window.activeFocusItem.text === "Back to Login", 30000)
+            tryVerify(() => Announcer.text.indexOf("Reset Link Sent! We've sent a password reset link to: a@b.com. Next Steps:") >= 0,
+                      30000)
         }
 
         function test_verificationResendStaysDisabledDuringTheCountdown() {

@@ -4,7 +4,8 @@ import Kaltor.Shell
 import Kaltor.App
 
 // The home screen's navigation: rail or bottom bar by width, the rail
-// collapse, and switching sections by click and by keyboard.
+// collapse, and switching sections by click (the keys go into the section)
+// and by keyboard (they stay on the rail or bar).
 Item {
     id: window
     width: 1280
@@ -34,6 +35,14 @@ Item {
                     return found
             }
             return null
+        }
+
+        function within(item, ancestor) {
+            for (let it = item; it; it = it.parent) {
+                if (it === ancestor)
+                    return true
+            }
+            return false
         }
 
         function createScreen(w) {
@@ -141,6 +150,10 @@ Item {
                 compare(screen.controller.section, row.value, row.key)
                 verify(row.names.indexOf(screen.sectionItem.objectName) >= 0,
                        row.key + ": " + screen.sectionItem.objectName)
+                if (screen.sectionItem.objectName.indexOf("placeholder") !== 0) {
+                    const keys = window.Window.activeFocusItem
+                    verify(within(keys, screen.sectionItem), row.key + ": the keys are on " + (keys ? keys.objectName : "none"))
+                }
             }
             const settings = signalSpy.createObject(screen, { target: screen, signalName: "openSettings" })
             mouseClick(findNamed(screen, data.prefix + "settings"))

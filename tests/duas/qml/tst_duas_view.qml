@@ -75,6 +75,44 @@ Item {
             compare(findChild(view, "duasCount").text, "1 dua")
         }
 
+        // The categories are one stop of the Tab order, at the chosen one;
+        // the arrow keys choose the next or the previous and take the keys,
+        // in the chip row and in the sidebar alike.
+        function test_categories_are_one_stop_and_the_arrows_choose_data() {
+            return [
+                { tag: "chips", width: 800, prefix: "chip_", next: Qt.Key_Right, back: Qt.Key_Left },
+                { tag: "sidebar", width: 1280, prefix: "sidebar_", next: Qt.Key_Down, back: Qt.Key_Up },
+            ]
+        }
+        function test_categories_are_one_stop_and_the_arrows_choose(data) {
+            setWidth(data.width)
+            const view = createView()
+            const state = view.viewState
+            const all = findChild(view, data.prefix + "all")
+            tryVerify(() => all !== null && all.chosen, 30000)
+            verify(all.activeFocusOnTab)
+            verify(all.checked)
+            const second = findChild(view, data.prefix + "praises")
+            verify(!second.activeFocusOnTab)
+            verify(!second.checked)
+            all.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(data.next)
+            compare(state.selectedCategory, "praises")
+            verify(second.activeFocus)
+            verify(second.checked)
+            verify(second.activeFocusOnTab && !all.activeFocusOnTab)
+            keyClick(data.back)
+            compare(state.selectedCategory, "all")
+            verify(all.activeFocus)
+            keyClick(data.back)  // none before the first
+            compare(state.selectedCategory, "all")
+            // A click chooses too; the stop moves with the choice.
+            mouseClick(second)
+            compare(state.selectedCategory, "praises")
+            verify(second.checked && !all.checked)
+            verify(second.activeFocusOnTab && !all.activeFocusOnTab)
+        }
+
         function test_search_and_tabs_keep_their_state() {
             const view = createView()
             const state = view.viewState
@@ -114,6 +152,9 @@ Item {
             verify(findChild(card, "headerChips").visible)
             mouseClick(findChild(card, "duaTitle"))
             verify(card.expanded)
+            // Opened by the user, it is said open and its texts are read.
+            tryVerify(() => Announcer.text.indexOf("Expanded. ") === 0 && Announcer.text.indexOf(card.translation) > 0,
+                      30000, Announcer.text)
             verify(!findChild(card, "headerChips").visible)
             tryVerify(() => findChild(card, "cardBody").height > 100, 30000)
             wait(250)

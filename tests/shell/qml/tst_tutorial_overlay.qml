@@ -113,12 +113,15 @@ Item {
             below.forceActiveFocus()
             verify(TutorialController.startSteps(0, root.steps(), true))
             tryCompare(overlay, "opened", true, 30000)
-            tryVerify(() => root.Window.activeFocusItem !== null && root.Window.activeFocusItem !== below, 30000)
+            // The keys come to Next: a screen reader reads the guide's
+            // dialog, the step (one text with its place) and the button.
+            tryVerify(() => root.Window.activeFocusItem === find("tutorialNext"), 30000)
             compare(overlay.contentItem.parent.Accessible.name, "Athkaar Guide")
-            compare(find("tutorialTitle").Accessible.name, "One")
-            compare(find("tutorialDescription").Accessible.name, "first")
+            compare(find("tutorialText").Accessible.name, "Step 1 of 3. One. first")
             keyClick(Qt.Key_Right)
             tryCompare(TutorialController, "index", 1, 30000)
+            // A step moved to is said.
+            tryCompare(Announcer, "text", "Step 2 of 3. Two. second", 30000)
             keyClick(Qt.Key_Left)
             tryCompare(TutorialController, "index", 0, 30000)
             keyClick(Qt.Key_Left)
@@ -128,6 +131,7 @@ Item {
             keyClick(Qt.Key_Space)
             tryCompare(TutorialController, "index", 2, 30000)
             compare(find("tutorialNext").text, "Done")
+            tryCompare(Announcer, "text", "Step 3 of 3. Three. third. Next is now Done", 30000)
             keyClick(Qt.Key_Tab)
             compare(root.Window.activeFocusItem, find("tutorialSkip"))
             keyClick(Qt.Key_Tab)
