@@ -1,4 +1,5 @@
 #include "duas/dua_collections_view_state.h"
+#include "shell/announcer.h"
 #include "shell/app_root.h"
 
 #include <QQmlEngine>
@@ -114,6 +115,7 @@ void DuaCollectionsViewState::createCollection(const QString& name) {
     return;
   }
   reload();
+  say(DuaCollectionsViewState::tr("Collection \"%1\" created").arg(made->name));
 }
 
 void DuaCollectionsViewState::renameCollection(const QString& collectionId, const QString& name) {
@@ -127,10 +129,12 @@ void DuaCollectionsViewState::renameCollection(const QString& collectionId, cons
     return;
   }
   reload();
+  say(DuaCollectionsViewState::tr("Collection renamed to \"%1\"").arg(trimmed));
 }
 
 void DuaCollectionsViewState::deleteCollection(const QString& collectionId) {
   if (busy_) return;
+  const QString name = nameOf(collectionId);
   setBusy(true);
   const bool ok = service().remove(collectionId);
   setBusy(false);
@@ -140,6 +144,12 @@ void DuaCollectionsViewState::deleteCollection(const QString& collectionId) {
   }
   if (selected_ && selected_->id == collectionId) setSelected(std::nullopt);
   reload();
+  say(DuaCollectionsViewState::tr("Collection \"%1\" deleted").arg(name));
+}
+
+void DuaCollectionsViewState::say(const QString& text) {
+  emit spoken(text);
+  Announcer::sayFrom(this, text);
 }
 
 void DuaCollectionsViewState::removeDuaFromSelected(qint64 duaId) {

@@ -1,7 +1,7 @@
 // The state of the My Collections tab: the stored collections, the selected
 // one and its duas, and the create, rename, delete and remove operations.
-// Every operation reports failure through `snack` (red, 3 s) and reloads the
-// stored collections after success.
+// Every operation reports failure through `snack` (red, 3 s); after success
+// it reloads the stored collections and a screen reader is told what was done.
 #pragma once
 
 #include "duas/dua_collections.h"
@@ -80,9 +80,12 @@ class DuaCollectionsViewState : public QObject, public QQmlParserStatus {
   void selectedChanged();
   // A snack bar for `durationMs`: red when `error`, else the default colours.
   void snack(const QString& text, bool error, int durationMs);
+  // What a screen reader was told: a collection made, renamed or deleted.
+  void spoken(const QString& text);
 
  private:
   DuaCollectionsService service() const;
+  void say(const QString& text);
   void setBusy(bool busy);
   void setSelected(std::optional<DuaCollection> selected);
   void rebuildDetail();

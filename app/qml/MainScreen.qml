@@ -115,7 +115,14 @@ FocusScope {
     // learn it with the first frame drawn that way.
     readonly property bool onScreen: !screen.madeAhead && screen.visible && screen.Window.window !== null && screen.Window.window.visible
                                      && (screen.StackView.view === null || screen.StackView.status === StackView.Active)
-    onOnScreenChanged: if (!onScreen) guides.screenHidden()
+    // Coming on screen (first shown, or uncovered), the shown section takes
+    // the keys unless the user's control has them.
+    onOnScreenChanged: {
+        if (!onScreen)
+            guides.screenHidden()
+        else
+            screen.sectionArrived()
+    }
     Connections {
         target: screen.Window.window
         enabled: screen.onScreen && !guides.shown

@@ -327,8 +327,11 @@ TEST_F(CollectionsView, DetailShowsTheDuasFoundInIdOrder) {
   EXPECT_EQ(view_.detailCountText(), QStringLiteral("3 duas"));
 }
 
+// Each change made is said to a screen reader (a failure is said by its
+// snack bar).
 TEST_F(CollectionsView, CreateRenameDeleteAndRemove) {
   QSignalSpy snacks(&view_, &DuaCollectionsViewState::snack);
+  QSignalSpy spoken(&view_, &DuaCollectionsViewState::spoken);
   view_.reload();
   EXPECT_EQ(view_.collections()->count(), 0);
 
@@ -357,6 +360,10 @@ TEST_F(CollectionsView, CreateRenameDeleteAndRemove) {
   EXPECT_FALSE(view_.hasSelection());
   EXPECT_EQ(view_.collections()->count(), 0);
   EXPECT_EQ(snacks.size(), 1);
+  QStringList said;
+  for (const auto& call : spoken) said.append(call[0].toString());
+  EXPECT_EQ(said, (QStringList{"Collection \"Morning\" created", "Collection renamed to \"Evening\"",
+                               "Collection \"Evening\" deleted"}));
 }
 
 // Unreadable stored collections: the view says so and names the file;
@@ -390,6 +397,7 @@ TEST_F(CollectionsView, FailuresShowTheirRedMessageAndKeepTheView) {
   // From here on the stored list cannot be read, so every change is refused.
   store("not json");
   QSignalSpy snacks(&view_, &DuaCollectionsViewState::snack);
+  QSignalSpy spoken(&view_, &DuaCollectionsViewState::spoken);
   view_.createCollection(QStringLiteral("B"));
   view_.renameCollection(QStringLiteral("1"), QStringLiteral("C"));
   view_.removeDuaFromSelected(1);
@@ -401,6 +409,7 @@ TEST_F(CollectionsView, FailuresShowTheirRedMessageAndKeepTheView) {
   }
   EXPECT_EQ(texts, (QStringList{"Failed to create collection", "Failed to rename collection", "Failed to remove dua",
                                 "Failed to delete collection"}));
+  EXPECT_TRUE(spoken.isEmpty());  // nothing done
   EXPECT_FALSE(view_.busy());
   EXPECT_EQ(view_.selectedName(), QStringLiteral("A"));  // list and selection as they were
   EXPECT_EQ(view_.collections()->count(), 1);

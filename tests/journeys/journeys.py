@@ -710,9 +710,22 @@ def keys_duas(ctx):
     p = keys_search(ctx, "Duas", "Search duas", "steady feet")
     p.wait_for(R.ROLE_LABEL, "1 dua")
     title = "Patience and steady feet"
+    # The card is exposed as closed; Enter opens it, and then it is exposed
+    # as open with its Arabic in its language.
+    card = p.tab_to(R.ROLE_PUSH_BUTTON, title)
+    check(card.has(R.STATE_EXPANDABLE) and not card.has(R.STATE_EXPANDED), f"the card's states: {card.states}")
+    p.key("Return")
+    wait_until(lambda: card.has(R.STATE_EXPANDED), "the card to be exposed as open")
+    arabic = wait_until(lambda: [n for n in p.find_all(R.ROLE_LABEL) if n.description == "Arabic"], "the dua's Arabic")
+    attributes = arabic[0].acc.queryText().getAttributes(0)[0]
+    check("language:ar" in attributes, f"the Arabic's text attributes: {attributes!r}")
+    p.key("Return")
+    wait_until(lambda: not card.has(R.STATE_EXPANDED), "the card to be exposed as closed")
     # Enter on a chip acts on the chip, not on the card.
     p.activate(R.ROLE_PUSH_BUTTON, "Save " + title)
     sheet = p.wait_for(R.ROLE_DIALOG, "Save to Collection")
+    # Under the sheet the page is not exposed.
+    wait_until(lambda: not p.find_all(R.ROLE_PUSH_BUTTON, title), "the cards under the sheet to be hidden")
     p.activate(R.ROLE_LIST_ITEM, "Create new collection")
     p.wait_for(R.ROLE_TEXT, "Collection name")
     wait_until(lambda: p.focused() is not None and p.focused().name == "Collection name", "the name field focused")
@@ -731,6 +744,8 @@ def keys_duas(ctx):
     p.wait_for(R.ROLE_DIALOG, "Delete Collection")
     p.activate(R.ROLE_PUSH_BUTTON, "Delete")
     p.wait_for(R.ROLE_LABEL, "No collections yet")
+    # The keys are not lost with the collection's options.
+    wait_until(lambda: p.focused() is not None and p.focused().name == "Create Collection", "the keys on Create Collection")
     wait_until(lambda: json.loads(p.prefs().get("dua_collections", "null") or "null") == [],
                "no collection stored")
 
@@ -928,18 +943,41 @@ def athkaar_items(ctx, category):
         return sorted(json.load(f)["athkaar"], key=lambda item: item.get("order", 0))
 
 
-@journey("heard", "Orca: the athkaar reader reads one item on arrival and says the count after a count; "
-                  "a surah is read verse by verse, in Arabic")
+def wait_said_exactly(listener, text, since):
+    """Waits until Orca says `text` as one utterance after `since` (Orca may
+    end it with a full stop)."""
+    from driver import wait_until, JourneyFailure
+    try:
+        return wait_until(lambda: text in [w.strip().rstrip(".") for w in listener.said(since)], f"Orca to say {text!r}")
+    except JourneyFailure:
+        raise JourneyFailure(f"Orca never said {text!r}; it said {listener.said(since)}")
+
+
+@journey("heard", "Orca: a guide's next step, and the keys after it; the athkaar reader reads one item and "
+                  "says the count after a count; a surah is read verse by verse, in Arabic; a dua search's "
+                  "count; a screen's title and sign-in's errors")
 def heard(ctx):
     R = roles()
-    from driver import wait_until
+    from driver import wait_until, JourneyFailure
     listener = ctx.listen()
     since = listener.mark()
     # The first morning item said more than once.
     items = athkaar_items(ctx, "morning")
     page = next(i for i, item in enumerate(items) if item.get("repeat", 1) > 1)
     repeat = items[page]["repeat"]
-    p = ctx.start(prefs=dict(ALL_SEEN, athkaar_page_index_morning=page))
+    # Its guide first: read as it comes; the step moved to is said; after
+    # it the keys are back in the reader, which reads its one item.
+    p = ctx.start(prefs=dict(ALL_SEEN, tutorial_seen_athkaar=False, athkaar_page_index_morning=page))
+    guide(p, "Athkaar Guide")
+    listener.wait_said("Athkaar Guide dialog Step 1 of ", since)
+    since = listener.mark()
+    p.key("Right")
+    guide_step(p, "Choose Your Athkaar")
+    listener.wait_said("Step 2 of ", since)
+    listener.wait_said("Choose Your Athkaar", since)
+    since = listener.mark()
+    p.key("Escape")
+    p.wait_gone(R.ROLE_DIALOG, "Athkaar Guide")
     wait_until(lambda: position(p) and position(p).startswith(f"{page + 1} / "), "the item")
     listener.wait_said(f"Morning athkaar, item {page + 1} of {len(items)}", since)
     listener.wait_said(f"Repeat {repeat} times", since)
@@ -966,6 +1004,37 @@ def heard(ctx):
     p.key("Return")
     listener.wait_said("Bookmarked verse 2", since)
 
+    # Duas: the keys are in the search on arrival; what it lists is said.
+    since = listener.mark()
+    p = ctx.start(prefs=dict(ALL_SEEN, athkaar_selected_type="duas"))
+    wait_until(lambda: p.focused() is not None and p.focused().name == "Search duas", "the search to have the keys")
+    listener.wait_said("Search duas", since)
+    since = listener.mark()
+    p.type_text("steady feet")
+    p.wait_for(R.ROLE_LABEL, "1 dua")
+    wait_said_exactly(listener, "1 dua", since)
+
+    # Sign-in: its title on arrival; a submit of empty fields says both errors.
+    since = listener.mark()
+    p = ctx.start(prefs=ALL_SEEN, args=["kaltor:///login"])
+    listener.wait_said("Welcome Back!", since)
+    since = listener.mark()
+    p.activate(R.ROLE_PUSH_BUTTON, "Sign In")
+    listener.wait_said("Please enter your email. Please enter your password", since)
+    wait_until(lambda: p.focused() is not None and p.focused().name == "Email", "the email field to have the keys")
+    # Tab goes round the page's own controls, never into the home made
+    # behind it.
+    met = []
+    for _ in range(20):
+        before = repr(p.focused())
+        p.key("Tab")
+        node = wait_until(lambda: repr(p.focused()) != before and p.focused(), "the focus to move")
+        if node.name == "Email":
+            break
+        met.append(node.name)
+    else:
+        raise JourneyFailure(f"Tab never came back to Email: {met}")
+    check("Sign In" in met and not {"Athkaar", "Collapse menu", "Settings"} & set(met), f"Tab met {met}")
 
 # ---------------------------------------------------------------------------
 

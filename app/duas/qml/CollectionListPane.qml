@@ -17,6 +17,15 @@ Item {
     signal createRequested()
     signal optionsRequested(string collectionId)
 
+    // The keys to the pane's first control: "New", or "Create Collection"
+    // when there is none.
+    function takeKeys() {
+        if (newButton.visible)
+            newButton.forceActiveFocus(Qt.TabFocusReason)
+        else if (createButton.visible)
+            createButton.forceActiveFocus(Qt.TabFocusReason)
+    }
+
     // Stored collections that cannot be read: kept as they are until
     // the user starts a new list.
     UnreadableCollectionsNotice {
@@ -39,6 +48,7 @@ Item {
         body: qsTr("Create a collection to organize your favourite duas")
         Item { width: 1; height: 8 }
         FilledButton {
+            id: createButton
             objectName: "createCollectionButton"
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTr("Create Collection")
@@ -71,6 +81,7 @@ Item {
                 wrapMode: Text.NoWrap
             }
             Button {
+                id: newButton
                 FocusRing { radius: 4 }
                 objectName: "newCollectionButton"
                 flat: true

@@ -87,6 +87,7 @@ FocusScope {
 
         // The list pane.
         CollectionListPane {
+            id: listPane
             objectName: "collectionListPane"
             visible: view.wide || !view.viewState.hasSelection
             Layout.preferredWidth: view.wide ? 300 : -1
@@ -140,6 +141,27 @@ FocusScope {
         id: deleteDialog
         objectName: "deleteCollectionDialog"
         viewState: view.viewState
+    }
+
+    // After a dialog the keys are back where they were; when that control has
+    // gone with what the dialog did (a deleted collection's options, the
+    // empty list's button), they go to the list pane.
+    Connections {
+        target: nameDialog
+        function onClosed() { keysAfterDialog.restart() }
+    }
+    Connections {
+        target: deleteDialog
+        function onClosed() { keysAfterDialog.restart() }
+    }
+    Timer {
+        id: keysAfterDialog
+        interval: 0
+        onTriggered: {
+            const keys = view.Window.activeFocusItem
+            if (!keys || !keys.visible || !keys.activeFocusOnTab)
+                listPane.takeKeys()
+        }
     }
 
     Component {
