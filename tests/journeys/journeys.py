@@ -440,7 +440,7 @@ def sign_in_and_collections(ctx):
     home(p)
     p.click(p.wait_for(R.ROLE_PUSH_BUTTON, "Duas"))
     p.wait_for(R.ROLE_TEXT, "Search duas")
-    p.click(p.wait_for(R.ROLE_PUSH_BUTTON, "My Collections"))
+    p.click(p.wait_for(R.ROLE_RADIO_BUTTON, "My Collections"))
 
     def stored_names():
         try:
