@@ -12,6 +12,7 @@
 
 #include "data_export/data_export.h"
 #include "platform/app_services.h"
+#include "shell/accessible_event_filter.h"
 #include "shell/guide_hooks.h"
 #include "shell/main_screen_controller.h"
 
@@ -136,6 +137,7 @@ class AppRoot : public QObject {
   AppRoot(QQmlEngine* engine, QString version, Services services);
   void holdObject(const QMetaObject* type, QObject* object);
 
+  AccessibleEventFilter::Installation accessibleEvents_;
   QString version_;
   bool fontsReady_ = false;
   AppServices services_;

@@ -677,7 +677,9 @@ class Listener:
         try:
             return wait_until(heard, f"Orca to say {text!r}", timeout)
         except JourneyFailure:
-            raise JourneyFailure(f"Orca never said {text!r}; it said {self.said(since)}")
+            # Past a hundred events waiting, Orca drops those that follow.
+            deluge = " (Orca dropped events of a deluge)" if "due to deluge" in self.log() else ""
+            raise JourneyFailure(f"Orca never said {text!r}; it said {self.said(since)}{deluge}")
 
     def close(self):
         end_process(self.process)
