@@ -20,6 +20,7 @@ import tempfile
 import time
 
 import pyatspi
+from gi.repository import Atspi
 from Xlib import X, XK, display as xdisplay
 from Xlib.ext import xtest
 
@@ -27,6 +28,12 @@ OPENBOX_RC = os.path.join(os.path.dirname(os.path.abspath(__file__)), "openbox-r
 
 # The slowest machine this runs on is a busy 2-core box: every wait has room.
 TIMEOUT = float(os.environ.get("KALTOR_JOURNEY_TIMEOUT", "30"))
+
+# A call into the program over AT-SPI waits for its answer for 0.8 s by
+# default; a program under the sanitizers on that box, busy building a
+# section, answers later, and the call failed as "Did not receive a reply".
+# The answer is waited for as long as any other wait here.
+Atspi.set_timeout(int(TIMEOUT * 1000), int(TIMEOUT * 2000))
 
 # A warning of our own QML modules fails the journey, and so does a call of
 # ours that Qt refused (as tests/support/qml_faults.h has them).
