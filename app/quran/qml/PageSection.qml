@@ -64,7 +64,7 @@ Column {
         // The keys read it verse by verse; one paragraph of the page is its
         // Tab stop. To a screen reader it is a list of verses.
         readonly property ReaderNavigator navigator: section.column ? section.column.navigator : null
-        activeFocusOnTab: navigator !== null && navigator.tabParagraph === para
+        activeFocusOnTab: activeFocus || (navigator !== null && navigator.tabParagraph === para)
         onActiveFocusChanged: if (navigator) navigator.paragraphFocusChanged(para)
         onRevealRequested: (rect) => { if (navigator) navigator.reveal(para, rect) }
         focusRingVisible: activeFocus && InputMode.keyboard
