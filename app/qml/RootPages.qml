@@ -1,24 +1,46 @@
 import QtQuick
 import Kaltor.Shell
-import Kaltor.Account
 import Kaltor.Updater
 
-// The frame's pages other than the splash and the home, and the update
-// check's dialogs. The frame makes this after its first frame, so that
-// none of these types is loaded before it (see Root.qml).
+// The pages of the routes other than the splash and the home, and the update
+// check's dialogs. The frame makes this after its first frame (see Root.qml);
+// each route's page, named once in the router's table (Router.pageUrl), is
+// then loaded on the loader thread, so that none is loaded before the first
+// frame and none is loaded when it is first shown.
 Item {
-    readonly property Component privacyPage: Component { PrivacyPolicyScreen {} }
-    readonly property Component termsPage: Component { TermsAndConditionsScreen {} }
-    readonly property Component notFoundPage: Component { NotFoundPage {} }
-    readonly property Component settingsPage: Component { SettingsScreen {} }
-    readonly property Component loginPage: Component { LoginScreen {} }
-    readonly property Component signupPage: Component { SignupScreen {} }
-    readonly property Component forgotPasswordPage: Component { ForgotPasswordScreen {} }
-    readonly property Component emailVerificationPage: Component { EmailVerificationScreen {} }
-    readonly property Component emailVerificationSuccessPage: Component { EmailVerificationSuccessScreen {} }
-    readonly property Component resetPasswordPage: Component { ResetPasswordScreen {} }
-    readonly property Component requestAccountDeletionPage: Component { RequestAccountDeletionScreen {} }
-    readonly property Component confirmAccountDeletionPage: Component { ConfirmAccountDeletionScreen {} }
+    id: pages
+
+    // Each page's component, by Router.Route.
+    property var components: ({})
+
+    Component.onCompleted: {
+        for (let route = 0; route <= Router.NotFound; ++route) {
+            if (route !== Router.Splash && route !== Router.Home)
+                pages.components[route] = Qt.createComponent(Router.pageUrl(route), Component.Asynchronous, pages)
+        }
+    }
+
+    // The component of `route`'s page, loaded at once if it is not yet (a
+    // load still running on the loader thread is then waited for).
+    function component(route: int): var {
+        let made = pages.components[route]
+        if (!made || made.status !== Component.Ready) {
+            made = Qt.createComponent(Router.pageUrl(route), Component.PreferSynchronous, pages)
+            if (made.status === Component.Error)
+                console.warn(made.errorString())
+            pages.components[route] = made
+        }
+        return made
+    }
+
+    // The page of a Router page (not the splash's nor the home's): its
+    // component and what it is given, the route's arguments.
+    function pageFor(page: var): var {
+        const route = page.route === undefined ? Router.NotFound : page.route
+        if (route === Router.NotFound)
+            return { component: pages.component(Router.NotFound), props: { location: page.location } }
+        return { component: pages.component(route), props: page.args || {} }
+    }
 
     UpdateDialogs {
         objectName: "updateDialogs"

@@ -39,7 +39,7 @@ Item {
         if (start.frameComponent)
             return
         start.frameComponent = Qt.createComponent(start.frameUrl, Component.Asynchronous)
-        start.homeTypes = Qt.createComponent(Qt.resolvedUrl("MainScreen.qml"), Component.Asynchronous)
+        start.homeTypes = Qt.createComponent(Router.pageUrl(Router.Home), Component.Asynchronous)
         start.incubateFrame()
     }
 

@@ -48,38 +48,21 @@ Router::Router(AuthNotifier* auth, QObject* parent) : QObject(parent), auth_(aut
 
 Router* Router::create(QQmlEngine* qml, QJSEngine*) { return engineSingleton<Router>(qml); }
 
-const QList<Router::RouteEntry>& Router::routeTable() {
-  static const QList<RouteEntry> table = {
-      {QStringLiteral("/"), QStringLiteral("splash"), Splash},
-      {QStringLiteral("/login"), QStringLiteral("login"), Login},
-      {QStringLiteral("/signup"), QStringLiteral("signup"), Signup},
-      {QStringLiteral("/email-verification"), QStringLiteral("email-verification"), EmailVerification},
-      {QStringLiteral("/email-verification-success"), QStringLiteral("email-verification-success"),
-       EmailVerificationSuccess},
-      {QStringLiteral("/forgot-password"), QStringLiteral("forgot-password"), ForgotPassword},
-      {QStringLiteral("/reset-password"), QStringLiteral("reset-password"), ResetPassword},
-      {QString::fromLatin1(kHome), QStringLiteral("athkaar-only"), Home},
-      {QStringLiteral("/privacy-policy"), QStringLiteral("privacy-policy"), PrivacyPolicy},
-      {QStringLiteral("/terms-and-conditions"), QStringLiteral("terms-and-conditions"), TermsAndConditions},
-      {QStringLiteral("/request-account-deletion"), QStringLiteral("request-account-deletion"), RequestAccountDeletion},
-      {QStringLiteral("/confirm-account-deletion"), QStringLiteral("confirm-account-deletion"), ConfirmAccountDeletion},
-      {QStringLiteral("/settings"), QStringLiteral("settings"), Settings},
-  };
-  return table;
+QString Router::path(Router::Route route) const {
+  if (route < 0 || route >= NotFound) return {};
+  return QString::fromLatin1(kRoutes[route].path);
 }
 
-QString Router::path(Router::Route route) const {
-  for (const auto& entry : routeTable()) {
-    if (entry.route == route) return entry.path;
-  }
-  return {};
+QUrl Router::pageOf(int route) {
+  const char* page = route >= 0 && route < NotFound ? kRoutes[route].page : kNotFoundPage;
+  return QUrl(QStringLiteral("qrc:/qt/qml/") + QString::fromLatin1(page));
 }
 
 std::optional<QString> Router::redirectUnknownPaths(const QString& location, bool signedIn) {
   const QString path = normalisedPath(location);
   if (path.isEmpty() || path == QLatin1String("/") || signedIn) return std::nullopt;
-  for (const auto& route : routeTable()) {
-    if (route.path == path) return std::nullopt;
+  for (const auto& route : kRoutes) {
+    if (QLatin1String(route.path) == path) return std::nullopt;
   }
   return QString::fromLatin1(kHome);
 }
@@ -89,9 +72,9 @@ RoutePage Router::match(const QString& location, const QVariant& extra) {
   page.location = location;
   const QString path = normalisedPath(location);
   const QUrlQuery query(QUrl(location).query(QUrl::FullyEncoded));
-  for (const auto& route : routeTable()) {
-    if (route.path == path) {
-      page.name = route.name;
+  for (const auto& route : kRoutes) {
+    if (QLatin1String(route.path) == path) {
+      page.name = QString::fromLatin1(route.name);
       page.route = route.route;
       break;
     }

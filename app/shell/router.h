@@ -1,5 +1,6 @@
-// The application's router: the one route table (13 routes; QML and C++ name
-// them as Router.Route values: Router.go(Router.Login)), query and extra values,
+// The application's router: the one route table (13 routes, each with its path,
+// name and page; QML and C++ name them as Router.Route values:
+// Router.go(Router.Login)), query and extra values,
 // the redirect of unknown paths for signed-out users (at most 5 redirects in
 // a row), the not-found page, and a page stack driven by go/push/pop.
 #pragma once
@@ -9,11 +10,13 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 #include <QVariant>
 #include <QVariantMap>
 
 #include <functional>
 #include <optional>
+#include <span>
 
 class QQmlEngine;
 class QJSEngine;
@@ -55,7 +58,8 @@ class Router : public QObject {
   enum Operation { Replace, Push, Pop };
   Q_ENUM(Operation)
 
-  // The routes, in table order, and the not-found page.
+  // The routes, in the order of the route table below, and the not-found page.
+  // A new screen is a value here and its row in kRoutes, at the same place.
   enum Route {
     Splash,
     Login,
@@ -75,18 +79,50 @@ class Router : public QObject {
   Q_ENUM(Route)
 
   struct RouteEntry {
-    QString path;
-    QString name;
     Route route;
+    const char* path;
+    const char* name;
+    // The page's QML file, under its module's folder in the resources
+    // (pageUrl). The frame makes the page from it, given the page's
+    // arguments (RoutePage::args) as its properties.
+    const char* page;
   };
+
+  // The route table: every route but the not-found page, in Route order.
+  static constexpr RouteEntry kRoutes[] = {
+      {Splash, "/", "splash", "Kaltor/Shell/qml/SplashScreen.qml"},
+      {Login, "/login", "login", "Kaltor/Account/qml/LoginScreen.qml"},
+      {Signup, "/signup", "signup", "Kaltor/Account/qml/SignupScreen.qml"},
+      {EmailVerification, "/email-verification", "email-verification",
+       "Kaltor/Account/qml/EmailVerificationScreen.qml"},
+      {EmailVerificationSuccess, "/email-verification-success", "email-verification-success",
+       "Kaltor/Account/qml/EmailVerificationSuccessScreen.qml"},
+      {ForgotPassword, "/forgot-password", "forgot-password", "Kaltor/Account/qml/ForgotPasswordScreen.qml"},
+      {ResetPassword, "/reset-password", "reset-password", "Kaltor/Account/qml/ResetPasswordScreen.qml"},
+      {Home, kHome, "athkaar-only", "Kaltor/App/qml/MainScreen.qml"},
+      {PrivacyPolicy, "/privacy-policy", "privacy-policy", "Kaltor/Shell/qml/PrivacyPolicyScreen.qml"},
+      {TermsAndConditions, "/terms-and-conditions", "terms-and-conditions",
+       "Kaltor/Shell/qml/TermsAndConditionsScreen.qml"},
+      {RequestAccountDeletion, "/request-account-deletion", "request-account-deletion",
+       "Kaltor/Account/qml/RequestAccountDeletionScreen.qml"},
+      {ConfirmAccountDeletion, "/confirm-account-deletion", "confirm-account-deletion",
+       "Kaltor/Account/qml/ConfirmAccountDeletionScreen.qml"},
+      {Settings, "/settings", "settings", "Kaltor/Shell/qml/SettingsScreen.qml"},
+  };
+  // The page of the not-found route; it is given {location}.
+  static constexpr const char* kNotFoundPage = "Kaltor/Shell/qml/NotFoundPage.qml";
 
   explicit Router(AuthNotifier* auth, QObject* parent = nullptr);
   static Router* create(QQmlEngine* qml, QJSEngine* js);
 
   // The 13 routes, in table order.
-  static const QList<RouteEntry>& routeTable();
+  static std::span<const RouteEntry> routeTable() { return kRoutes; }
   // The path of `route` ("" for the not-found page).
   Q_INVOKABLE QString path(Router::Route route) const;
+  // The page of `route` in the resources (qrc:/qt/qml/...); the not-found
+  // page for a value outside the table.
+  static QUrl pageOf(int route);
+  Q_INVOKABLE QUrl pageUrl(int route) const { return pageOf(route); }
   // The top-level redirect: unknown paths go to "/athkaar" for signed-out users.
   static std::optional<QString> redirectUnknownPaths(const QString& location, bool signedIn);
   // The page a location (with an extra value) opens, without redirects.
@@ -124,5 +160,16 @@ class Router : public QObject {
   RedirectHook redirect_;
   QList<RoutePage> stack_;
 };
+
+// The table is in Route order, one row per route, so that a route's row is
+// found by its value.
+constexpr bool routeTableInRouteOrder() {
+  int i = 0;
+  for (const Router::RouteEntry& entry : Router::kRoutes) {
+    if (entry.route != i++) return false;
+  }
+  return i == Router::NotFound;
+}
+static_assert(routeTableInRouteOrder(), "Router::kRoutes must hold every route but NotFound, in Route order");
 
 }  // namespace kaltor

@@ -4,7 +4,9 @@
 #include "shell/auth_notifier.h"
 
 #include <QCoreApplication>
+#include <QSet>
 #include <QSignalSpy>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -44,11 +46,33 @@ TEST(RouterTableTest, EveryPathOpensItsRoute) {
       {"/settings//", "not-found"},
       {"/Settings", "not-found"},
   };
-  ASSERT_EQ(Router::routeTable().size(), 13);
+  ASSERT_EQ(Router::routeTable().size(), 13u);
   for (const Row& r : rows) {
     SCOPED_TRACE(r.location);
     EXPECT_EQ(Router::match(QString::fromLatin1(r.location)).name, QLatin1String(r.name));
   }
+}
+
+// Each route has a page of its own (the frame's test loads them all), and no
+// two rows share a path or a name.
+TEST(RouterTableTest, EveryRouteHasItsOwnPage) {
+  QSet<QString> pages, paths, names;
+  for (int route = 0; route <= Router::NotFound; ++route) {
+    const QUrl page = Router::pageOf(route);
+    SCOPED_TRACE(page.toString().toStdString());
+    EXPECT_EQ(page.scheme(), QLatin1String("qrc"));
+    EXPECT_TRUE(page.path().startsWith(QLatin1String("/qt/qml/Kaltor/")));
+    EXPECT_TRUE(page.path().endsWith(QLatin1String("Screen.qml")) || page.path().endsWith(QLatin1String("Page.qml")));
+    pages.insert(page.toString());
+  }
+  EXPECT_EQ(pages.size(), Router::NotFound + 1);
+  for (const auto& entry : Router::routeTable()) {
+    paths.insert(QString::fromLatin1(entry.path));
+    names.insert(QString::fromLatin1(entry.name));
+  }
+  EXPECT_EQ(paths.size(), Router::NotFound);
+  EXPECT_EQ(names.size(), Router::NotFound);
+  EXPECT_EQ(Router::pageOf(-1), Router::pageOf(Router::NotFound));
 }
 
 TEST(RouterTableTest, PagesReceiveQueryAndExtraValues) {

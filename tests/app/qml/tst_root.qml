@@ -107,14 +107,15 @@ Item {
             verify(stack)
             compare(stack.depth, 1)
             holdSplash(stack.currentItem)
-            verify(root.homeIncubator === null, "nothing is prepared before the first frame")
+            const ahead = findNamed(root, "homeAhead")
+            verify(ahead.incubator === null, "nothing is prepared before the first frame")
             const splash = stack.currentItem
             verify(findNamed(splash, "loadingDot0") === null, "no text or mark before the fonts are in")
 
             root.continueStartup()
             verify(findNamed(splash, "loadingDot0") !== null)
-            tryVerify(() => root.homeIncubator !== null && root.homeIncubator.status === Component.Ready, 30000)
-            const prepared = root.homeIncubator.object
+            tryVerify(() => ahead.incubator !== null && ahead.incubator.status === Component.Ready, 30000)
+            const prepared = ahead.incubator.object
             compare(prepared.objectName, "mainScreen")
             verify(!prepared.visible || prepared.parent.opacity === 0, "the prepared page is not drawn behind the splash")
             verify(!prepared.onScreen)
@@ -146,7 +147,7 @@ Item {
             // Another page replaces it: the prepared page goes with it.
             Router.go(Router.PrivacyPolicy)
             compare(stack.depth, 1)
-            verify(root.preparedHome === null)
+            verify(ahead.page === null)
 
             // A home page asked for with arguments, and a plain one after the
             // prepared page was used, are made new.
@@ -194,8 +195,9 @@ Item {
             mouseClick(password.input)
             verify(password.input.activeFocus)
             root.continueStartup()
+            const ahead = findNamed(root, "homeAhead")
             let turns = 0
-            while (!root.homeIncubator || root.homeIncubator.status !== Component.Ready) {
+            while (!ahead.incubator || ahead.incubator.status !== Component.Ready) {
                 verify(inside(root.Window.activeFocusItem, password.input),
                        "turn " + turns + ": the keys are on " + root.Window.activeFocusItem)
                 wait(0)
@@ -204,6 +206,26 @@ Item {
             verify(inside(root.Window.activeFocusItem, password.input), "the keys are on " + root.Window.activeFocusItem)
             keyClick("s")
             compare(password.text, "s")
+        }
+
+        // Every route shows the page the router's table names for it, the
+        // not-found page included: a route without its page, or a page that
+        // does not load, fails here.
+        function test_routesShowTheirPages() {
+            const root = makeRoot()
+            const stack = stackOf(root)
+            for (let route = 0; route <= Router.NotFound; ++route) {
+                const url = String(Router.pageUrl(route))
+                const type = url.substring(url.lastIndexOf("/") + 1).replace(".qml", "")
+                const component = Qt.createComponent(url)
+                compare(component.status, Component.Ready, url + ": " + component.errorString())
+                Router.go(route)
+                if (route === Router.Splash)
+                    holdSplash(stack.currentItem)
+                compare(stack.depth, 1)
+                verify(String(stack.currentItem).startsWith(type + "_QMLTYPE_"),
+                       "route " + route + " shows " + stack.currentItem + ", not " + type)
+            }
         }
 
         // A control's tip covers the controls next to it: a click on one of
@@ -261,8 +283,9 @@ Item {
             compare(stack.depth, 1)
             holdSplash(stack.currentItem)
             root.continueStartup()
-            tryVerify(() => root.homeIncubator !== null && root.homeIncubator.status === Component.Ready, 30000)
-            const home = root.homeIncubator.object
+            const ahead = findNamed(root, "homeAhead")
+            tryVerify(() => ahead.incubator !== null && ahead.incubator.status === Component.Ready, 30000)
+            const home = ahead.incubator.object
             waitForRendering(stack, 30000)
             verify(!home.onScreen)
             verify(!home.guides.shown, "made behind the splash")
