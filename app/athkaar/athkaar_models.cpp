@@ -1,6 +1,7 @@
 #include "athkaar/athkaar_models.h"
 
 #include "athkaar/athkaar_counter.h"
+#include "shell/athkaar_type_info.h"
 
 namespace kaltor {
 

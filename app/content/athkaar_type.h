@@ -1,6 +1,6 @@
-// Home sections and athkaar categories, with their stored keys, labels and
-// icon names. The one enumeration of them: the shell's QML face
-// (AthkaarTypeInfo) takes its values from here.
+// Home sections and athkaar categories, with their stored keys and labels.
+// The one enumeration of them: the shell's QML face (AthkaarTypeInfo) takes
+// its values from here and adds their icons.
 #pragma once
 
 #include <QCoreApplication>
@@ -39,19 +39,18 @@ namespace detail {
 struct AthkaarTypeInfo {
   const char* key;
   const char* label;
-  char32_t icon;  // icon code point of the design (see Icons)
 };
 inline constexpr std::array<AthkaarTypeInfo, 10> kAthkaarTypeInfo = {{
-    {"athkaar", QT_TRANSLATE_NOOP("AthkaarType", "Athkaar"), 0xEEA9},
-    {"morning", QT_TRANSLATE_NOOP("AthkaarType", "Morning"), 0xF4BC},
-    {"evening", QT_TRANSLATE_NOOP("AthkaarType", "Evening"), 0xF215},
-    {"read_quran", QT_TRANSLATE_NOOP("AthkaarType", "Read Quran"), 0xF1C2},
-    {"after_zohr", QT_TRANSLATE_NOOP("AthkaarType", "After Zohr"), 0xF339},
-    {"after_asr", QT_TRANSLATE_NOOP("AthkaarType", "After Asr"), 0xF339},
-    {"after_esha", QT_TRANSLATE_NOOP("AthkaarType", "After Esha"), 0xF214},
-    {"duas", QT_TRANSLATE_NOOP("AthkaarType", "Duas"), 0xEEAF},
-    {"kibla", QT_TRANSLATE_NOOP("AthkaarType", "Kibla"), 0xF037},
-    {"prayer_times", QT_TRANSLATE_NOOP("AthkaarType", "Prayer Times"), 0xF0636},
+    {"athkaar", QT_TRANSLATE_NOOP("AthkaarType", "Athkaar")},
+    {"morning", QT_TRANSLATE_NOOP("AthkaarType", "Morning")},
+    {"evening", QT_TRANSLATE_NOOP("AthkaarType", "Evening")},
+    {"read_quran", QT_TRANSLATE_NOOP("AthkaarType", "Read Quran")},
+    {"after_zohr", QT_TRANSLATE_NOOP("AthkaarType", "After Zohr")},
+    {"after_asr", QT_TRANSLATE_NOOP("AthkaarType", "After Asr")},
+    {"after_esha", QT_TRANSLATE_NOOP("AthkaarType", "After Esha")},
+    {"duas", QT_TRANSLATE_NOOP("AthkaarType", "Duas")},
+    {"kibla", QT_TRANSLATE_NOOP("AthkaarType", "Kibla")},
+    {"prayer_times", QT_TRANSLATE_NOOP("AthkaarType", "Prayer Times")},
 }};
 }  // namespace detail
 
@@ -61,7 +60,6 @@ inline QString athkaarTypeKey(AthkaarType t) {
 inline QString athkaarTypeLabel(AthkaarType t) {
   return QCoreApplication::translate("AthkaarType", detail::kAthkaarTypeInfo[static_cast<size_t>(t)].label);
 }
-inline char32_t athkaarTypeIcon(AthkaarType t) { return detail::kAthkaarTypeInfo[static_cast<size_t>(t)].icon; }
 
 // The value whose key equals `key` exactly (first in index order); none otherwise.
 inline std::optional<AthkaarType> athkaarTypeFromKey(QStringView key) {

@@ -7,12 +7,18 @@ namespace kaltor {
 
 int duaCategoryIcon(const QString& categoryId) {
   static const QHash<QString, int> icons = {
-      {QStringLiteral("all"), 0xE08F},         {QStringLiteral("praises"), 0xE5FD},
-      {QStringLiteral("salutations"), 0xE25C}, {QStringLiteral("forgiveness"), 0xF0F1},
-      {QStringLiteral("protection"), 0xF379},  {QStringLiteral("guidance"), 0xE37C},
-      {QStringLiteral("quran"), 0xEEAF},       {QStringLiteral("sunnah"), 0xF1C2},
-      {QStringLiteral("hereafter"), 0xEF62},   {QStringLiteral("wellbeing"), 0xF3BB},
-      {QStringLiteral("family"), 0xF046},      {QStringLiteral("character"), 0xF2D2},
+      {QStringLiteral("all"), Icons::Apps},
+      {QStringLiteral("praises"), Icons::Stars},
+      {QStringLiteral("salutations"), Icons::FavoriteBorder},
+      {QStringLiteral("forgiveness"), Icons::CleanHands},
+      {QStringLiteral("protection"), Icons::Shield},
+      {QStringLiteral("guidance"), Icons::Lightbulb},
+      {QStringLiteral("quran"), Icons::VolunteerActivism},
+      {QStringLiteral("sunnah"), Icons::MenuBook},
+      {QStringLiteral("hereafter"), Icons::AllInclusive},
+      {QStringLiteral("wellbeing"), Icons::Spa},
+      {QStringLiteral("family"), Icons::FamilyRestroom},
+      {QStringLiteral("character"), Icons::Psychology},
   };
   return icons.value(categoryId, kDuaCategoryFallbackIcon);
 }

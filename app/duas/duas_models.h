@@ -7,6 +7,7 @@
 
 #include "shell/counted_list_model.h"
 #include "shell/row_list.h"
+#include "shell/icons.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QSet>
@@ -17,7 +18,7 @@ namespace kaltor {
 
 // The icon (code point, see Icons) of a category, chosen by its id; the
 // fallback for an unknown id.
-inline constexpr int kDuaCategoryFallbackIcon = 0xE364;
+inline constexpr int kDuaCategoryFallbackIcon = Icons::Label;
 int duaCategoryIcon(const QString& categoryId);
 
 class DuaListModel : public kaltor::CountedListModel {

@@ -1,5 +1,7 @@
 #include "prayer/location_access_flow.h"
 
+#include "shell/icons.h"
+
 #include <memory>
 #include <utility>
 
@@ -9,7 +11,7 @@ namespace kaltor {
 
 LocationFlowTexts LocationFlowTexts::prayerTimes() {
   LocationFlowTexts t;
-  t.dialogIcon = 0xF193;
+  t.dialogIcon = Icons::LocationOn;
   t.dialogMessage = QCoreApplication::translate(
       "LocationAccessFlow",
       "Prayer times are calculated for your location. Allow location access to see accurate times for your area. "
@@ -27,7 +29,7 @@ LocationFlowTexts LocationFlowTexts::prayerTimes() {
 
 LocationFlowTexts LocationFlowTexts::qibla() {
   LocationFlowTexts t;
-  t.dialogIcon = 0xF037;
+  t.dialogIcon = Icons::Explore;
   t.dialogMessage = QCoreApplication::translate(
       "LocationAccessFlow",
       "Your location is used to calculate the direction to the Qibla (Mecca). Allow location access to use the "

@@ -1,5 +1,7 @@
 #include "prayer/prayer_format.h"
 
+#include "shell/icons.h"
+
 #include <QCoreApplication>
 #include <QTime>
 
@@ -23,13 +25,13 @@ QString formatPrayerTime(const QDateTime& time, bool use24Hour) {
 }
 
 int prayerIcon(const QString& name) {
-  if (name == QLatin1String("Fajr")) return 0xF4BD;
-  if (name == QLatin1String("Sunrise")) return 0xF4BC;
-  if (name == QLatin1String("Dhuhr")) return 0xF162;
-  if (name == QLatin1String("Asr")) return 0xF4B8;
-  if (name == QLatin1String("Maghrib")) return 0xF215;
-  if (name == QLatin1String("Isha")) return 0xEF9F;
-  return 0xF0636;
+  if (name == QLatin1String("Fajr")) return Icons::WbTwilight;
+  if (name == QLatin1String("Sunrise")) return Icons::WbSunny;
+  if (name == QLatin1String("Dhuhr")) return Icons::LightMode;
+  if (name == QLatin1String("Asr")) return Icons::WbCloudy;
+  if (name == QLatin1String("Maghrib")) return Icons::NightsStay;
+  if (name == QLatin1String("Isha")) return Icons::DarkMode;
+  return Icons::Mosque;
 }
 
 QColor prayerColor(const QString& name) {

@@ -1,8 +1,25 @@
 #include "shell/athkaar_type_info.h"
 
 #include "content/athkaar_type.h"
+#include "shell/icons.h"
 
 namespace kaltor {
+
+char32_t athkaarTypeIcon(AthkaarType t) {
+  static constexpr std::array<Icons::Name, kAllAthkaarTypes.size()> icons = {
+      Icons::SelfImprovement,    // athkaar
+      Icons::WbSunny,            // morning
+      Icons::NightsStay,         // evening
+      Icons::MenuBook,           // read Quran
+      Icons::Schedule,           // after Zohr
+      Icons::Schedule,           // after Asr
+      Icons::Bedtime,            // after Esha
+      Icons::VolunteerActivism,  // duas
+      Icons::Explore,            // kibla
+      Icons::Mosque,             // prayer times
+  };
+  return static_cast<char32_t>(icons[static_cast<size_t>(t)]);
+}
 
 QString AthkaarTypeInfo::key(int value) const {
   auto t = athkaarTypeFromIndex(value);

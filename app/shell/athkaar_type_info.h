@@ -9,6 +9,9 @@
 
 namespace kaltor {
 
+// The icon of a section or category (an Icons::Name).
+char32_t athkaarTypeIcon(AthkaarType t);
+
 class AthkaarTypeInfo : public QObject {
   Q_OBJECT
   QML_NAMED_ELEMENT(AthkaarType)

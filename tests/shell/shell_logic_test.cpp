@@ -3,6 +3,7 @@
 #include "content/athkaar_type.h"
 #include "shell/app_theme.h"
 #include "shell/arabic_fonts.h"
+#include "shell/athkaar_type_info.h"
 #include "shell/breakpoints.h"
 #include "shell/icons.h"
 #include "shell/platform_appearance.h"
@@ -19,6 +20,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <QDirIterator>
+#include <QMetaEnum>
+#include <QRegularExpression>
+#include <QSet>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -367,11 +372,10 @@ TEST(IconsTest, OneTableKeyedByTheDesignsCodePoints) {
     EXPECT_TRUE(byCode.emplace(e.code, QString::fromLatin1(e.name)).second) << std::hex << static_cast<unsigned>(e.code);
     byName[QString::fromLatin1(e.name)].push_back(e.code);
   }
-  EXPECT_EQ(byCode.size(), 86u);
-  // The outlined bookmark of the reader's button and of the save sheet are
-  // one meaning drawn twice.
+  EXPECT_EQ(byCode.size(), 85u);
+  // One name, one code point: the outlined bookmark of the reader's button
+  // and of the save sheet is one icon.
   for (const auto& [name, codes] : byName) {
-    if (name == QLatin1String("bookmark_border")) continue;
     EXPECT_EQ(codes.size(), 1u) << name.toStdString() << " stands for " << codes.size() << " code points";
   }
   const auto name = [](char32_t c) {
@@ -393,6 +397,47 @@ TEST(IconsTest, EveryTableGlyphIsInTheBundledFont) {
     const QString glyph = icons.glyph(static_cast<int>(e.code));
     EXPECT_EQ(glyph.size(), 1) << e.name << " is not in the bundled font's ligature table";
   }
+}
+
+// Screens and models name their icons: each name (Icons.Email in QML,
+// Icons::Email in C++) is the bundled glyph's name of its table row, every
+// name a QML file uses is one of them, and no QML file draws an icon by a
+// number.
+TEST(IconsTest, EveryIconNameUsedResolves) {
+  const QMetaEnum names = QMetaEnum::fromType<Icons::Name>();
+  ASSERT_EQ(static_cast<size_t>(names.keyCount()), Icons::table().size());
+  QSet<QString> known;
+  for (int i = 0; i < names.keyCount(); ++i) {
+    const Icons::Entry* e = Icons::entry(static_cast<char32_t>(names.value(i)));
+    ASSERT_NE(e, nullptr) << names.key(i) << " has no row in the table";
+    QString camel;
+    for (const QString& part : QString::fromLatin1(e->name).split(QLatin1Char('_')))
+      camel += part.left(1).toUpper() + part.mid(1);
+    EXPECT_EQ(camel, QLatin1String(names.key(i))) << "the row of " << names.key(i) << " draws " << e->name;
+    known.insert(QLatin1String(names.key(i)));
+  }
+
+  const QRegularExpression used(QStringLiteral(R"(\bIcons\.([A-Z]\w*))"));
+  const QRegularExpression number(QStringLiteral(R"(\b0x[EF][0-9A-Fa-f]{3,4}\b)"));
+  int uses = 0;
+  QDirIterator files(QStringLiteral(KALTOR_SOURCE_DIR "/app"), {QStringLiteral("*.qml")}, QDir::Files,
+                     QDirIterator::Subdirectories);
+  while (files.hasNext()) {
+    const QString path = files.next();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    for (int n = 0; n < lines.size(); ++n) {
+      const QString where = path.mid(path.indexOf(QLatin1String("/app/")) + 1) + QLatin1Char(':') + QString::number(n + 1);
+      for (auto it = used.globalMatch(lines[n]); it.hasNext();) {
+        const QString name = it.next().captured(1);
+        ++uses;
+        EXPECT_TRUE(known.contains(name)) << where.toStdString() << ": Icons." << name.toStdString() << " is no icon";
+      }
+      EXPECT_FALSE(number.match(lines[n]).hasMatch()) << where.toStdString() << ": an icon by its number";
+    }
+  }
+  EXPECT_GT(uses, 100);
 }
 
 // ---- Snack bar and sheets ---------------------------------------------------

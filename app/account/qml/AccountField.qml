@@ -8,7 +8,7 @@ Column {
     id: field
     property string label
     property string hint
-    property int iconCode: 0xF018
+    property int iconCode: Icons.Email
     property bool password: false
     property bool obscured: true
     property string error
@@ -71,7 +71,7 @@ Column {
             ToolTip.text: tip
             ToolTip.visible: hovered
             contentItem: Icon {
-                code: field.obscured ? 0xF4A1 : 0xF4A0
+                code: field.obscured ? Icons.VisibilityOff : Icons.Visibility
                 size: 20
                 color: AppTheme.onSurfaceVariant
             }

@@ -15,7 +15,7 @@ FocusScope {
     property real spacerRegular: 64
     property real spacerCompact: 0.10
     property bool showHeader: true
-    property int badgeCode: 0xE0B7
+    property int badgeCode: Icons.AutoAwesome
     property real badgeSize: wide ? 96 : 80
     // The header's own short sequence instead of the common entrance: the
     // badge grows over 200 ms, then the title rises 30 px while it fades in

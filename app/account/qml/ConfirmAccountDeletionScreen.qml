@@ -80,7 +80,7 @@ AccountPage {
                     color: confirmation.succeeded ? AppTheme.success : AppTheme.error
                     Icon {
                         anchors.centerIn: parent
-                        code: confirmation.succeeded ? 0xE15A : 0xE238
+                        code: confirmation.succeeded ? Icons.Check : Icons.ErrorOutline
                         size: 40
                         color: AppTheme.onGradient
                     }
@@ -133,7 +133,7 @@ AccountPage {
                     id: outcomeButton
                     width: parent.width
                     text: confirmation.succeeded ? qsTr("Back to sign in") : qsTr("Request new link")
-                    iconCode: confirmation.succeeded ? 0xE3B2 : 0xE514
+                    iconCode: confirmation.succeeded ? Icons.Login : Icons.Refresh
                     onClicked: Router.go(confirmation.succeeded ? Router.Login : Router.RequestAccountDeletion)
                 }
             }

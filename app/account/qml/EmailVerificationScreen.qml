@@ -7,7 +7,7 @@ import Kaltor.Account
 AccountPage {
     id: page
     objectName: "emailVerificationScreen"
-    badgeCode: 0xF1B5
+    badgeCode: Icons.MarkEmailRead
     badgeSize: wide ? 140 : 120
     quickHeader: true
     title: qsTr("Check Your Email")
@@ -38,7 +38,7 @@ AccountPage {
                 spacing: 16
                 Row {
                     spacing: 8
-                    Icon { code: 0xF018; size: 20; color: AppTheme.primary }
+                    Icon { code: Icons.Email; size: 20; color: AppTheme.primary }
                     AppText {
                         text: qsTr("Verification email sent to:")
                         role: "titleSmall"
@@ -59,7 +59,7 @@ AccountPage {
                 }
                 NoteBox {
                     tone: AppTheme.warning
-                    iconCode: 0xE33D
+                    iconCode: Icons.Info
                     heading: qsTr("Important:")
                     body: qsTr("• Check your spam folder if you don't see the email\n• The verification link expires in 24 hours\n• You must verify your email before logging in")
                 }
@@ -83,7 +83,7 @@ AccountPage {
                 width: parent.width
                 text: controller.resendCountdown < 1 ? qsTr("Resend Verification Email")
                                                      : qsTr("Resend in %1s").arg(controller.resendCountdown)
-                iconCode: controller.resendCountdown < 1 ? 0xE514 : 0
+                iconCode: controller.resendCountdown < 1 ? Icons.Refresh : 0
                 busy: controller.isResending
                 enabled: controller.canResend
                 onClicked: controller.resend()

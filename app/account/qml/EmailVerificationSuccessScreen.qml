@@ -10,7 +10,7 @@ AccountPage {
     spacerLarge: 96
     spacerRegular: 72
     spacerCompact: 0.15
-    badgeCode: 0xE0B7
+    badgeCode: Icons.AutoAwesome
 
     property string userId
     property string hash
@@ -49,7 +49,7 @@ AccountPage {
                 MessageCircle {
                     visible: !controller.isWaiting
                     anchors.horizontalCenter: parent.horizontalCenter
-                    iconCode: controller.succeeded ? 0xE159 : 0xE238
+                    iconCode: controller.succeeded ? Icons.TaskAlt : Icons.ErrorOutline
                     tone: controller.succeeded ? AppTheme.success : AppTheme.error
                 }
                 CardTitle {
@@ -87,7 +87,7 @@ AccountPage {
                 visible: !controller.isWaiting
                 width: parent.width
                 text: controller.succeeded ? qsTr("Continue to Login") : qsTr("Request New Verification")
-                iconCode: controller.succeeded ? 0xE3B2 : 0xE514
+                iconCode: controller.succeeded ? Icons.Login : Icons.Refresh
                 onClicked: Router.go(Router.Login)
             }
             OutlinedBackButton {

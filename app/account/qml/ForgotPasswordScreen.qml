@@ -6,7 +6,7 @@ import Kaltor.Account
 AccountPage {
     id: page
     objectName: "forgotPasswordScreen"
-    badgeCode: 0xF0536
+    badgeCode: Icons.LockReset
     title: controller.emailSent ? qsTr("Check Your Email") : qsTr("Forgot Password?")
     subtitle: controller.emailSent ? qsTr("Password reset link sent") : qsTr("Don't worry, it happens to the best of us")
 
@@ -52,7 +52,7 @@ AccountPage {
                     width: parent.width
                     label: qsTr("Email Address")
                     hint: qsTr("Enter your email address")
-                    iconCode: 0xF018
+                    iconCode: Icons.Email
                     inputHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                     error: controller.emailError
                 }
@@ -60,7 +60,7 @@ AccountPage {
                     objectName: "primaryButton"
                     width: parent.width
                     text: qsTr("Send Reset Link")
-                    iconCode: 0xE571
+                    iconCode: Icons.Send
                     busy: controller.isLoading
                     enabled: !controller.isLoading
                     onClicked: if (!controller.submit(email.text)) page.focusFirstError([email])
@@ -71,13 +71,13 @@ AccountPage {
                 visible: controller.emailSent
                 width: parent.width
                 spacing: 16
-                MessageCircle { anchors.horizontalCenter: parent.horizontalCenter; iconCode: 0xF1B5 }
+                MessageCircle { anchors.horizontalCenter: parent.horizontalCenter; iconCode: Icons.MarkEmailRead }
                 CardTitle { id: sentTitle; text: qsTr("Reset Link Sent!") }
                 CardText { id: sentTo; text: qsTr("We've sent a password reset link to:") }
                 CardText { id: sentAddress; text: controller.sentEmail; fontWeight: 600; fontLetterSpacing: 0; color: AppTheme.onSurface }
                 NoteBox {
                     id: nextSteps
-                    iconCode: 0xE33D
+                    iconCode: Icons.Info
                     heading: qsTr("Next Steps:")
                     body: qsTr("• Check your email inbox\n• Click the reset link\n• Create a new password\n• The link expires in 60 minutes")
                 }

@@ -13,7 +13,7 @@ AccountPage {
     spacerLarge: 80
     spacerRegular: 64
     spacerCompact: 0.10
-    badgeCode: 0xE0B7
+    badgeCode: Icons.AutoAwesome
     title: qsTr("Welcome Back!")
     subtitle: qsTr("Sign in to continue your journey")
 
@@ -54,7 +54,7 @@ AccountPage {
                     width: parent.width
                     label: qsTr("Email")
                     hint: qsTr("Enter your email")
-                    iconCode: 0xF018
+                    iconCode: Icons.Email
                     inputHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                     error: controller.emailError
                     input.focus: true
@@ -67,7 +67,7 @@ AccountPage {
                     width: parent.width
                     label: qsTr("Password")
                     hint: qsTr("Enter your password")
-                    iconCode: 0xE3B1
+                    iconCode: Icons.Lock
                     password: true
                     error: controller.passwordError
                 }

@@ -4,7 +4,7 @@ import Kaltor.Shell
 // A round mark of an outcome: a glyph on a tinted circle in the outcome's colour.
 Rectangle {
     id: mark
-    property int iconCode: 0xE159
+    property int iconCode: Icons.TaskAlt
     property color tone: AppTheme.success
     property real size: 80
     width: size

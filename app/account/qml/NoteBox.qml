@@ -5,7 +5,7 @@ import Kaltor.Shell
 Rectangle {
     id: note
     property color tone: AppTheme.brand
-    property int iconCode: 0xE33D
+    property int iconCode: Icons.Info
     property string heading
     property string body
     width: parent ? parent.width : 300

@@ -22,7 +22,7 @@ AbstractButton {
     contentItem: RowLayout {
         spacing: 8
         Item { Layout.fillWidth: true }
-        Icon { code: 0xE092; size: 18; color: button.ink }
+        Icon { code: Icons.ArrowBack; size: 18; color: button.ink }
         AppText {
             text: button.text
             role: "titleSmall"

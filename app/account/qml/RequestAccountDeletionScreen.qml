@@ -7,7 +7,7 @@ AccountPage {
     id: page
     objectName: "requestAccountDeletionScreen"
     spacerCompact: 0.08
-    badgeCode: 0xF279
+    badgeCode: Icons.PersonRemove
     title: controller.emailSent ? qsTr("Check Your Email") : qsTr("Delete Account")
     subtitle: controller.emailSent ? qsTr("Deletion link sent") : qsTr("Request a link to permanently delete your account and data")
 
@@ -50,7 +50,7 @@ AccountPage {
                     width: parent.width
                     label: qsTr("Email address")
                     hint: qsTr("Enter your email address")
-                    iconCode: 0xF018
+                    iconCode: Icons.Email
                     inputHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                     error: controller.emailError
                 }
@@ -58,7 +58,7 @@ AccountPage {
                     objectName: "primaryButton"
                     width: parent.width
                     text: qsTr("Send deletion link")
-                    iconCode: 0xE571
+                    iconCode: Icons.Send
                     busy: controller.isLoading
                     enabled: !controller.isLoading
                     onClicked: if (!controller.submit(email.text)) page.focusFirstError([email])
@@ -69,7 +69,7 @@ AccountPage {
                 visible: controller.emailSent
                 width: parent.width
                 spacing: 0
-                MessageCircle { anchors.horizontalCenter: parent.horizontalCenter; iconCode: 0xF1B5 }
+                MessageCircle { anchors.horizontalCenter: parent.horizontalCenter; iconCode: Icons.MarkEmailRead }
                 Item { width: 1; height: 24 }
                 CardTitle { id: sentTitle; text: qsTr("Check your email") }
                 Item { width: 1; height: 12 }
@@ -92,7 +92,7 @@ AccountPage {
             id: back
             objectName: "backToSignIn"
             anchors.horizontalCenter: parent.horizontalCenter
-            iconCode: 0xE092
+            iconCode: Icons.ArrowBack
             text: qsTr("Back to sign in")
             size: 14
             underline: false

@@ -10,7 +10,7 @@ AccountPage {
     spacerLarge: 72
     spacerRegular: 56
     spacerCompact: 0.05
-    badgeCode: 0xF0536
+    badgeCode: Icons.LockReset
     title: qsTr("Reset Password")
     subtitle: qsTr("Create a new password for your account")
 
@@ -59,7 +59,7 @@ AccountPage {
                 spacing: 16
                 MessageCircle {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    iconCode: 0xE238
+                    iconCode: Icons.ErrorOutline
                     tone: AppTheme.error
                 }
                 CardTitle { text: qsTr("Invalid or Expired Link") }
@@ -67,7 +67,7 @@ AccountPage {
                 GradientButton {
                     width: parent.width
                     text: qsTr("Request New Link")
-                    iconCode: 0xE514
+                    iconCode: Icons.Refresh
                     onClicked: Router.go(Router.ForgotPassword)
                 }
             }
@@ -77,7 +77,7 @@ AccountPage {
                 width: parent.width
                 spacing: 16
                 NoteBox {
-                    iconCode: 0xF018
+                    iconCode: Icons.Email
                     heading: qsTr("Resetting password for:")
                     body: page.email
                 }
@@ -87,7 +87,7 @@ AccountPage {
                     width: parent.width
                     label: qsTr("New Password")
                     hint: qsTr("Enter your new password")
-                    iconCode: 0xE3B1
+                    iconCode: Icons.Lock
                     password: true
                     error: controller.passwordError
                 }
@@ -97,7 +97,7 @@ AccountPage {
                     width: parent.width
                     label: qsTr("Confirm New Password")
                     hint: qsTr("Confirm your new password")
-                    iconCode: 0xE3B1
+                    iconCode: Icons.Lock
                     password: true
                     error: controller.confirmError
                 }
@@ -105,7 +105,7 @@ AccountPage {
                     objectName: "primaryButton"
                     width: parent.width
                     text: qsTr("Reset Password")
-                    iconCode: 0xF0536
+                    iconCode: Icons.LockReset
                     busy: controller.isLoading
                     enabled: !controller.isLoading
                     onClicked: if (!controller.submit(password.text, confirm.text)) page.focusFirstError([password, confirm])
@@ -125,7 +125,7 @@ AccountPage {
         header: Row {
             padding: 24
             spacing: 8
-            Icon { code: 0xE159; size: 24; color: AppTheme.success }
+            Icon { code: Icons.TaskAlt; size: 24; color: AppTheme.success }
             AppText {
                 text: qsTr("Success!")
                 role: "titleLarge"

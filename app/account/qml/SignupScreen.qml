@@ -13,7 +13,7 @@ AccountPage {
     spacerRegular: 56
     spacerCompact: 0.05
     headerGap: 24
-    badgeCode: 0xE0B7
+    badgeCode: Icons.AutoAwesome
     title: qsTr("Create Account")
     subtitle: qsTr("Join us and start your journey")
 
@@ -56,7 +56,7 @@ AccountPage {
                     width: parent.width
                     label: qsTr("Full Name")
                     hint: qsTr("Enter your full name")
-                    iconCode: 0xE497
+                    iconCode: Icons.Person
                     error: controller.nameError
                 }
                 Item { width: 1; height: 16 }
@@ -66,7 +66,7 @@ AccountPage {
                     width: parent.width
                     label: qsTr("Email")
                     hint: qsTr("Enter your email")
-                    iconCode: 0xF018
+                    iconCode: Icons.Email
                     inputHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                     error: controller.emailError
                 }
@@ -77,7 +77,7 @@ AccountPage {
                     width: parent.width
                     label: qsTr("Password")
                     hint: qsTr("Create a password")
-                    iconCode: 0xE3B1
+                    iconCode: Icons.Lock
                     password: true
                     error: controller.passwordError
                 }
@@ -88,7 +88,7 @@ AccountPage {
                     width: parent.width
                     label: qsTr("Confirm Password")
                     hint: qsTr("Confirm your password")
-                    iconCode: 0xE3B1
+                    iconCode: Icons.Lock
                     password: true
                     error: controller.confirmError
                 }

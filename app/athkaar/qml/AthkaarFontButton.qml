@@ -9,7 +9,7 @@ ToolButton {
     focusPolicy: Qt.TabFocus
     icon.width: 24
     contentItem: Icon {
-        code: 0xE649
+        code: Icons.TextFields
         size: 24
         color: AppTheme.onSurface
     }

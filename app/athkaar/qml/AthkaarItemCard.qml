@@ -209,7 +209,7 @@ GlassCard {
                     spacing: 8
                     Icon {
                         anchors.verticalCenter: parent.verticalCenter
-                        code: countButton.done ? 0xE159 : 0xE047
+                        code: countButton.done ? Icons.TaskAlt : Icons.Add
                         size: 20
                         color: countButton.done ? AppTheme.mutedText : AppTheme.onPrimary
                     }
@@ -259,7 +259,7 @@ GlassCard {
                 Icon {
                     objectName: "resetIcon"
                     anchors.centerIn: parent
-                    code: 0xE514
+                    code: Icons.Refresh
                     size: 20
                     color: AppTheme.onPrimary
                 }

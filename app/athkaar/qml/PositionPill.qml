@@ -38,7 +38,7 @@ Rectangle {
         Icon {
             anchors.verticalCenter: parent.verticalCenter
             visible: pill.away
-            code: 0xF765
+            code: Icons.FirstPage
             size: 14
             color: AppTheme.accent
         }

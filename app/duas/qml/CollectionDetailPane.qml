@@ -22,7 +22,7 @@ Item {
         visible: !pane.viewState.hasSelection
         anchors.centerIn: parent
         width: parent.width - 32
-        icon: 0xEF69
+        icon: Icons.CollectionsBookmark
         title: qsTr("Select a collection to view")
         titleRole: "bodyMedium"
         titleColor: AppTheme.mutedText
@@ -55,7 +55,7 @@ Item {
                 Accessible.name: ToolTip.text
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
-                contentItem: Icon { code: 0xE092; size: 22; color: AppTheme.onSurface }
+                contentItem: Icon { code: Icons.ArrowBack; size: 22; color: AppTheme.onSurface }
                 onClicked: pane.viewState.clearSelection()
             }
             AppText {
@@ -82,7 +82,7 @@ Item {
                 Accessible.name: ToolTip.text
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
-                contentItem: Icon { code: 0xF00D; size: 20; color: AppTheme.onSurface }
+                contentItem: Icon { code: Icons.Edit; size: 20; color: AppTheme.onSurface }
                 onClicked: pane.renameRequested(pane.viewState.selectedId)
             }
             ToolButton {
@@ -97,7 +97,7 @@ Item {
                 Accessible.name: ToolTip.text
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
-                contentItem: Icon { code: 0xE1BB; size: 20; color: AppTheme.error }
+                contentItem: Icon { code: Icons.DeleteOutline; size: 20; color: AppTheme.error }
                 onClicked: pane.deleteRequested(pane.viewState.selectedId)
             }
         }
@@ -159,7 +159,7 @@ Item {
                 visible: detailList.count === 0
                 anchors.centerIn: parent
                 width: parent.width - 32
-                icon: 0xE0F4
+                icon: Icons.BookmarkBorder
                 title: qsTr("No duas in this collection")
                 titleRole: "bodyMedium"
                 body: qsTr("Browse \"All Duas\" and tap save to add")

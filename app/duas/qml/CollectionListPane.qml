@@ -43,7 +43,7 @@ Item {
         visible: pane.viewState.collections.count === 0 && !pane.viewState.unreadable
         anchors.centerIn: parent
         width: parent.width - 32
-        icon: 0xEF69
+        icon: Icons.CollectionsBookmark
         title: qsTr("No collections yet")
         body: qsTr("Create a collection to organize your favourite duas")
         Item { width: 1; height: 8 }
@@ -52,7 +52,7 @@ Item {
             objectName: "createCollectionButton"
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTr("Create Collection")
-            iconCode: 0xE047
+            iconCode: Icons.Add
             fillColor: AppTheme.selection
             labelColor: AppTheme.onSelection
             enabled: !pane.viewState.busy
@@ -92,7 +92,7 @@ Item {
                 Keys.onEnterPressed: clicked()
                 contentItem: Row {
                     spacing: 4
-                    Icon { anchors.verticalCenter: parent.verticalCenter; code: 0xE047; size: 18; color: AppTheme.selection }
+                    Icon { anchors.verticalCenter: parent.verticalCenter; code: Icons.Add; size: 18; color: AppTheme.selection }
                     AppText {
                         anchors.verticalCenter: parent.verticalCenter
                         text: qsTr("New")
@@ -165,7 +165,7 @@ Item {
                             radius: 8
                             y2: 0
                             colors: [AppTheme.gradientStart, AppTheme.gradientMiddle, AppTheme.gradientEnd]
-                            Icon { anchors.centerIn: parent; code: 0xE17B; size: 22; color: AppTheme.onGradient }
+                            Icon { anchors.centerIn: parent; code: Icons.Folder; size: 22; color: AppTheme.onGradient }
                         }
                         ColumnLayout {
                             Layout.fillWidth: true
@@ -202,7 +202,7 @@ Item {
                             Accessible.name: qsTr("%1 for %2").arg(ToolTip.text).arg(tileSlot.name)
                             Keys.onReturnPressed: clicked()
                             Keys.onEnterPressed: clicked()
-                            contentItem: Icon { code: 0xE404; size: 22; color: AppTheme.mutedText }
+                            contentItem: Icon { code: Icons.MoreVert; size: 22; color: AppTheme.mutedText }
                             onClicked: pane.optionsRequested(tileSlot.collectionId)
                         }
                     }

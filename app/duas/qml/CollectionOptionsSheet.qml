@@ -22,8 +22,8 @@ BottomSheet {
         anchors.fill: parent
         anchors.topMargin: 4
         Repeater {
-            model: [{ key: "Rename", label: qsTr("Rename"), icon: 0xF00D, danger: false },
-                { key: "Delete", label: qsTr("Delete"), icon: 0xE1BB, danger: true }]
+            model: [{ key: "Rename", label: qsTr("Rename"), icon: Icons.Edit, danger: false },
+                { key: "Delete", label: qsTr("Delete"), icon: Icons.DeleteOutline, danger: true }]
             delegate: ItemDelegate {
                 FocusRing { radius: 8 }
                 id: option

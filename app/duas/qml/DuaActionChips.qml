@@ -18,7 +18,7 @@ Row {
         visible: !chips.inCollection
         text: qsTr("Save")
         target: chips.target
-        iconCode: 0xEEE0
+        iconCode: Icons.BookmarkAdd
         tint: AppTheme.selection
         onClicked: chips.saveClicked()
     }
@@ -27,7 +27,7 @@ Row {
         visible: chips.inCollection
         text: qsTr("Remove")
         target: chips.target
-        iconCode: 0xE518
+        iconCode: Icons.RemoveCircleOutline
         tint: AppTheme.error
         onClicked: chips.removeClicked()
     }
@@ -35,7 +35,7 @@ Row {
         objectName: "copyChip"
         text: qsTr("Copy")
         target: chips.target
-        iconCode: 0xE190
+        iconCode: Icons.ContentCopy
         tint: AppTheme.mutedText
         onClicked: chips.copyClicked()
     }

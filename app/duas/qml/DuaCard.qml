@@ -150,7 +150,7 @@ Item {
                 Icon {
                     Layout.alignment: Qt.AlignVCenter
                     Layout.leftMargin: 4
-                    code: 0xE353
+                    code: Icons.ExpandMore
                     size: 24
                     color: AppTheme.mutedText
                     rotation: card.expanded ? 180 : 0

@@ -32,7 +32,7 @@ TextField {
     Icon {
         x: 12
         anchors.verticalCenter: parent.verticalCenter
-        code: 0xE567
+        code: Icons.Search
         size: 20
         color: AppTheme.mutedText
     }
@@ -53,7 +53,7 @@ TextField {
         Accessible.name: ToolTip.text
         Keys.onReturnPressed: clicked()
         Keys.onEnterPressed: clicked()
-        contentItem: Icon { code: 0xE168; size: 18; color: AppTheme.mutedText }
+        contentItem: Icon { code: Icons.Clear; size: 18; color: AppTheme.mutedText }
         onClicked: {
             field.clear()
             field.viewState.query = ""

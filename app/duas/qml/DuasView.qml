@@ -281,7 +281,7 @@ FocusScope {
                         anchors.centerIn: parent
                         width: parent.width - 32
                         visible: list.count === 0
-                        icon: 0xE568
+                        icon: Icons.SearchOff
                         title: qsTr("No duas found")
                         titleRole: "bodyMedium"
                         titleColor: AppTheme.mutedText

@@ -64,7 +64,7 @@ BottomSheet {
             Layout.rightMargin: 16
             Layout.bottomMargin: 8
             spacing: 8
-            Icon { code: 0xEEE0; size: 24; color: AppTheme.onSurface }
+            Icon { code: Icons.BookmarkAdd; size: 24; color: AppTheme.onSurface }
             AppText {
                 Layout.fillWidth: true
                 text: qsTr("Save to Collection")
@@ -148,7 +148,7 @@ BottomSheet {
                 contentItem: RowLayout {
                     spacing: 16
                     Icon {
-                        code: row.member ? 0xE0F1 : 0xE0F4
+                        code: row.member ? Icons.BookmarkAdded : Icons.BookmarkBorder
                         size: 24
                         color: row.member ? AppTheme.selection : AppTheme.mutedText
                     }
@@ -180,7 +180,7 @@ BottomSheet {
                     Icon {
                         objectName: "memberMark"
                         visible: !sheetState.busy && row.member
-                        code: 0xE159
+                        code: Icons.TaskAlt
                         size: 22
                         color: AppTheme.selection
                     }
@@ -213,7 +213,7 @@ BottomSheet {
                 }
                 contentItem: Row {
                     spacing: 16
-                    Icon { anchors.verticalCenter: parent.verticalCenter; code: 0xE050; size: 24; color: AppTheme.selection }
+                    Icon { anchors.verticalCenter: parent.verticalCenter; code: Icons.CreateNewFolder; size: 24; color: AppTheme.selection }
                     AppText {
                         anchors.verticalCenter: parent.verticalCenter
                         text: qsTr("Create new collection")
@@ -273,7 +273,7 @@ BottomSheet {
                     Accessible.name: ToolTip.text
                     Keys.onReturnPressed: clicked()
                     Keys.onEnterPressed: clicked()
-                    contentItem: Icon { code: 0xE156; size: 24; color: AppTheme.selection }
+                    contentItem: Icon { code: Icons.CheckCircle; size: 24; color: AppTheme.selection }
                     onClicked: sheet.createAndAdd()
                 }
                 ToolButton {
@@ -288,7 +288,7 @@ BottomSheet {
                     Accessible.name: ToolTip.text
                     Keys.onReturnPressed: clicked()
                     Keys.onEnterPressed: clicked()
-                    contentItem: Icon { code: 0xE16A; size: 24; color: AppTheme.mutedText }
+                    contentItem: Icon { code: Icons.Close; size: 24; color: AppTheme.mutedText }
                     onClicked: {
                         nameField.clear()
                         sheetState.creating = false

@@ -14,7 +14,7 @@ Column {
     function takeKeys() { startButton.forceActiveFocus() }
 
     spacing: 8
-    Icon { anchors.horizontalCenter: parent.horizontalCenter; code: 0xE238; size: 48; color: AppTheme.error }
+    Icon { anchors.horizontalCenter: parent.horizontalCenter; code: Icons.ErrorOutline; size: 48; color: AppTheme.error }
     AppText {
         width: parent.width
         horizontalAlignment: Text.AlignHCenter
@@ -52,7 +52,7 @@ Column {
         objectName: "startNewListButton"
         anchors.horizontalCenter: parent.horizontalCenter
         text: qsTr("Start a New List")
-        iconCode: 0xE047
+        iconCode: Icons.Add
         fillColor: AppTheme.selection
         labelColor: AppTheme.onSelection
         enabled: !notice.busy

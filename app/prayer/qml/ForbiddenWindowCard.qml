@@ -37,7 +37,7 @@ Rectangle {
         spacing: 0
         RowLayout {
             spacing: 8
-            Icon { code: 0xEED1; size: 20; color: card.tone }
+            Icon { code: Icons.Block; size: 20; color: card.tone }
             AppText {
                 text: qsTr("Prayer not allowed")
                 role: "titleSmall"

@@ -7,7 +7,7 @@ import Kaltor.Shell
 // answered(true) for "Allow"; "Not now", Esc and every other close give false.
 Dialog {
     id: dialog
-    property int iconCode: 0xF193
+    property int iconCode: Icons.LocationOn
     property string message
     // Taken when the dialog opens.
     property bool dark: false

@@ -28,7 +28,7 @@ ChoiceButton {
     contentItem: RowLayout {
         spacing: 16
         Icon {
-            code: 0xE15A
+            code: Icons.Check
             size: 24
             color: option.selected ? AppTheme.brand : AppTheme.mutedText
         }

@@ -86,7 +86,7 @@ Item {
         spacing: 16
         Icon {
             Layout.alignment: Qt.AlignHCenter
-            code: 0xF0636
+            code: Icons.Mosque
             size: 64
             color: AppTheme.errorStateIcon
             opacity: 0.6
@@ -103,7 +103,7 @@ Item {
         FilledButton {
             objectName: "prayerRetry"
             Layout.alignment: Qt.AlignHCenter
-            iconCode: 0xE514
+            iconCode: Icons.Refresh
             text: qsTr("Retry")
             onClicked: ctl.loadPrayerTimes()
         }
@@ -214,7 +214,7 @@ Item {
                             color: AppTheme.primary
                             rightPadding: 4
                         }
-                        Icon { code: 0xE098; size: 20; color: AppTheme.primary }
+                        Icon { code: Icons.ArrowDropDown; size: 20; color: AppTheme.primary }
                     }
                     TapHandler { onTapped: madhabDialog.open() }
                 }
@@ -233,7 +233,7 @@ Item {
                 transform: Translate { y: (1 - noTimes.t) * 24 }
                 Icon {
                     Layout.alignment: Qt.AlignHCenter
-                    code: 0xF339
+                    code: Icons.Schedule
                     size: 64
                     color: AppTheme.errorStateIcon
                     opacity: 0.6

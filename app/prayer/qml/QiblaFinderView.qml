@@ -83,7 +83,7 @@ Item {
         spacing: 16
         Icon {
             Layout.alignment: Qt.AlignHCenter
-            code: 0xF036
+            code: Icons.ExploreOff
             size: 64
             color: AppTheme.errorStateIcon
             opacity: 0.6
@@ -100,7 +100,7 @@ Item {
         FilledButton {
             objectName: "qiblaTryAgain"
             Layout.alignment: Qt.AlignHCenter
-            iconCode: 0xE514
+            iconCode: Icons.Refresh
             text: qsTr("Try again")
             onClicked: ctl.tryAgain()
         }
@@ -173,7 +173,7 @@ Item {
                     spacing: 10
                     RowLayout {
                         spacing: 8
-                        Icon { code: 0xF02A0; size: 20; color: view.amber }
+                        Icon { code: Icons.CompassCalibration; size: 20; color: view.amber }
                         AppText {
                             Layout.fillWidth: true
                             text: qsTr("Compass calibration needed")
@@ -185,7 +185,7 @@ Item {
                         }
                         Icon {
                             id: dismissCalibration
-                            code: 0xE16A
+                            code: Icons.Close
                             size: 18
                             color: AppTheme.mutedText
                             activeFocusOnTab: true

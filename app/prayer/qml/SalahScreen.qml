@@ -63,8 +63,8 @@ Item {
                 Repeater {
                     id: segments
                     model: ListModel {
-                        ListElement { label: qsTr("Prayer Times"); icon: 0xF339 }
-                        ListElement { label: qsTr("Qibla"); icon: 0xF037 }
+                        ListElement { label: qsTr("Prayer Times"); icon: Icons.Schedule }
+                        ListElement { label: qsTr("Qibla"); icon: Icons.Explore }
                     }
                     delegate: Item {
                         id: segment

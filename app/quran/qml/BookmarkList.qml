@@ -50,7 +50,7 @@ ListView {
             Rectangle {
                 width: 40; height: 40; radius: 20
                 color: Qt.alpha(AppTheme.accent, 0.12)
-                Icon { anchors.centerIn: parent; code: 0xF5D1; size: 20; color: AppTheme.accent }
+                Icon { anchors.centerIn: parent; code: Icons.Bookmark; size: 20; color: AppTheme.accent }
             }
             Column {
                 Layout.fillWidth: true
@@ -70,7 +70,7 @@ ListView {
             ToolButton {
                 FocusRing {}
                 focusPolicy: Qt.TabFocus
-                contentItem: Icon { code: 0xE16A; size: 20; color: AppTheme.muted }
+                contentItem: Icon { code: Icons.Close; size: 20; color: AppTheme.muted }
                 Accessible.name: ToolTip.text + " " + card.spoken
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()

@@ -49,7 +49,7 @@ Column {
                     height: 22
                     radius: 11
                     color: AppTheme.primary
-                    Icon { anchors.centerIn: parent; code: 0xE15A; size: 16; color: AppTheme.onPrimary }
+                    Icon { anchors.centerIn: parent; code: Icons.Check; size: 16; color: AppTheme.onPrimary }
                 }
             }
             TapHandler { onTapped: presetRow.presetList.chosen(presetRow.modelData.id) }

@@ -77,7 +77,7 @@ Item {
             Icon {
                 objectName: "nextArrow"
                 anchors.verticalCenter: parent.verticalCenter
-                code: 0xF572
+                code: Icons.ArrowForward
                 size: 18
                 color: card.blue
                 mirror: false

@@ -28,7 +28,7 @@ Flow {
             Icon {
                 anchors.centerIn: parent
                 visible: swatch.chosen
-                code: 0xE15A
+                code: Icons.Check
                 size: 14
                 color: AppTheme.onSwatch
             }

@@ -64,7 +64,7 @@ Item {
                     Row {
                         anchors.centerIn: parent
                         spacing: 6
-                        Icon { code: 0xF5D1; size: 20; color: tabs.currentIndex === 1 ? AppTheme.accent : AppTheme.muted; anchors.verticalCenter: parent.verticalCenter }
+                        Icon { code: Icons.Bookmark; size: 20; color: tabs.currentIndex === 1 ? AppTheme.accent : AppTheme.muted; anchors.verticalCenter: parent.verticalCenter }
                         AppText { text: qsTr("Bookmarks"); role: "labelLarge"; wrapMode: Text.NoWrap; color: tabs.currentIndex === 1 ? AppTheme.accent : AppTheme.muted; anchors.verticalCenter: parent.verticalCenter }
                         // The count on an accent pill.
                         AppText {
@@ -110,14 +110,14 @@ Item {
                     rightPadding: 40
                     text: home.controller.index.searchText
                     onTextEdited: home.controller.index.searchText = text
-                    Icon { code: 0xE567; size: 20; color: AppTheme.muted; anchors.verticalCenter: parent.verticalCenter; x: 12 }
+                    Icon { code: Icons.Search; size: 20; color: AppTheme.muted; anchors.verticalCenter: parent.verticalCenter; x: 12 }
                     ToolButton {
                         FocusRing {}
                         visible: search.text.length > 0
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
                         focusPolicy: Qt.TabFocus
-                        contentItem: Icon { code: 0xE168; size: 20; color: AppTheme.muted }
+                        contentItem: Icon { code: Icons.Clear; size: 20; color: AppTheme.muted }
                         Accessible.name: ToolTip.text
                         Keys.onReturnPressed: clicked()
                         Keys.onEnterPressed: clicked()
@@ -132,7 +132,7 @@ Item {
                     Layout.leftMargin: 16
                     Layout.rightMargin: 16
                     Layout.topMargin: 48
-                    icon: 0xE568
+                    icon: Icons.SearchOff
                     iconColor: AppTheme.muted
                     title: qsTr("No surahs match")
                     titleRole: "bodyMedium"
@@ -157,7 +157,7 @@ Item {
                         anchors.horizontalCenter: parent.horizontalCenter
                         width: 72; height: 72; radius: 36
                         color: Qt.alpha(AppTheme.accent, 0.1)
-                        Icon { anchors.centerIn: parent; code: 0xF5CF; size: 36; color: AppTheme.accent }
+                        Icon { anchors.centerIn: parent; code: Icons.BookmarkBorder; size: 36; color: AppTheme.accent }
                     }
                     AppText { anchors.horizontalCenter: parent.horizontalCenter; role: "titleMedium"; text: qsTr("No bookmarks yet") }
                     AppText {

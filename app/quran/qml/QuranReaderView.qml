@@ -296,7 +296,7 @@ FocusScope {
                     objectName: "backButton"
                     anchors.verticalCenter: parent.verticalCenter
                     focusPolicy: Qt.TabFocus
-                    contentItem: Icon { code: 0xE092; color: AppTheme.appBarForeground }
+                    contentItem: Icon { code: Icons.ArrowBack; color: AppTheme.appBarForeground }
                     ToolTip.visible: hovered || visualFocus
                     ToolTip.text: qsTr("Back")
                     Accessible.name: ToolTip.text
@@ -368,8 +368,8 @@ FocusScope {
                         }
                         Icon {
                             anchors.centerIn: parent
-                            code: auto.statusName === "running" ? 0xE47F
-                                : auto.statusName === "paused" ? 0xE4CD : 0xE4CE
+                            code: auto.statusName === "running" ? Icons.PauseCircleOutline
+                                : auto.statusName === "paused" ? Icons.PlayCircleFilled : Icons.PlayCircleOutline
                             color: AppTheme.appBarForeground
                         }
                         MouseArea {
@@ -395,7 +395,7 @@ FocusScope {
                         Keys.onReturnPressed: clicked()
                         Keys.onEnterPressed: clicked()
                         contentItem: Icon {
-                            code: reader.settings.waqfColorsEnabled ? 0xE2B3 : 0xF0A0
+                            code: reader.settings.waqfColorsEnabled ? Icons.FormatColorText : Icons.FormatColorReset
                             color: reader.settings.waqfColorsEnabled ? AppTheme.appBarAccent : AppTheme.appBarForeground
                         }
                         ToolTip.visible: hovered || visualFocus
@@ -410,7 +410,7 @@ FocusScope {
                         Accessible.name: ToolTip.text
                         Keys.onReturnPressed: clicked()
                         Keys.onEnterPressed: clicked()
-                        contentItem: Icon { code: 0xF36E; color: AppTheme.appBarForeground }
+                        contentItem: Icon { code: Icons.Settings; color: AppTheme.appBarForeground }
                         ToolTip.visible: hovered || visualFocus
                         ToolTip.text: qsTr("Reader settings")
                         onClicked: reader.openReaderSettings()
@@ -543,7 +543,7 @@ FocusScope {
             background: Rectangle { radius: 16; color: AppTheme.primary }
             contentItem: Row {
                 spacing: 8
-                Icon { code: 0xF01DC; color: AppTheme.onPrimary; anchors.verticalCenter: parent.verticalCenter }
+                Icon { code: Icons.StopCircle; color: AppTheme.onPrimary; anchors.verticalCenter: parent.verticalCenter }
                 AppText {
                     anchors.verticalCenter: parent.verticalCenter
                     text: qsTr("Stop autoscroll")
@@ -611,7 +611,7 @@ FocusScope {
                     border.color: bookmarkButton.visualFocus ? AppTheme.accent : Qt.alpha(AppTheme.outline, 0.4)
                 }
                 contentItem: Icon {
-                    code: bookmarkBox.marked ? 0xF5D1 : 0xF5CF
+                    code: bookmarkBox.marked ? Icons.Bookmark : Icons.BookmarkBorder
                     size: 24
                     color: bookmarkBox.marked ? AppTheme.accent : AppTheme.muted
                     anchors.centerIn: parent

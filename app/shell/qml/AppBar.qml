@@ -24,7 +24,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         // Reached by Tab; a click leaves the keys where they were.
         focusPolicy: Qt.TabFocus
-        contentItem: Icon { code: 0xE092; color: AppTheme.appBarForeground }
+        contentItem: Icon { code: Icons.ArrowBack; color: AppTheme.appBarForeground }
         onClicked: bar.backClicked()
         Keys.onReturnPressed: clicked()
         Keys.onEnterPressed: clicked()

@@ -56,7 +56,7 @@ Item {
             objectName: "barEntry_settings"
             width: row.width / (bar.destinations.length + 1)
             height: row.height
-            iconCode: 0xF36E
+            iconCode: Icons.Settings
             label: qsTr("Settings")
             selected: false
             onClicked: bar.openSettings()

@@ -17,7 +17,7 @@ Rectangle {
         spacing: 0
         Icon {
             Layout.alignment: Qt.AlignHCenter
-            code: 0xE238
+            code: Icons.ErrorOutline
             size: 64
             color: AppTheme.error
         }

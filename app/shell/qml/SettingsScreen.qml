@@ -16,9 +16,9 @@ Rectangle {
     // The three guide tiles: guide and icon.
     ListModel {
         id: tutorialModel
-        ListElement { guideId: TutorialController.Athkaar; iconGlyph: 0xE4CE }
-        ListElement { guideId: TutorialController.Quran; iconGlyph: 0xF1C2 }
-        ListElement { guideId: TutorialController.Duas; iconGlyph: 0xEEAF }
+        ListElement { guideId: TutorialController.Athkaar; iconGlyph: Icons.PlayCircleOutline }
+        ListElement { guideId: TutorialController.Quran; iconGlyph: Icons.MenuBook }
+        ListElement { guideId: TutorialController.Duas; iconGlyph: Icons.VolunteerActivism }
     }
     ListModel {
         id: presetModel
@@ -132,7 +132,7 @@ Rectangle {
                     required property int presetHeight
                     objectName: "presetTile"
                     Layout.fillWidth: true
-                    iconCode: 0xE0A3
+                    iconCode: Icons.AspectRatio
                     title: qsTr("%1 (%2\u00D7%3)").arg(label).arg(presetWidth).arg(presetHeight)
                     onClicked: settingsState.applyWindowSizePreset(presetWidth, presetHeight)
                 }
@@ -143,7 +143,7 @@ Rectangle {
                 id: themeTile
                 objectName: "themeTile"
                 Layout.fillWidth: true
-                iconCode: 0xF24F
+                iconCode: Icons.Brightness6
                 title: qsTr("Theme")
                 subtitle: screen.themeLabel(ThemeModeNotifier.themeMode)
                 onClicked: screen.showThemeDialog()
@@ -168,7 +168,7 @@ Rectangle {
                 objectName: "signInTile"
                 visible: !AuthNotifier.isAuthenticated
                 Layout.fillWidth: true
-                iconCode: 0xE3B2
+                iconCode: Icons.Login
                 title: qsTr("Sign in")
                 onClicked: Router.push(Router.Login)
             }
@@ -176,7 +176,7 @@ Rectangle {
                 objectName: "signUpTile"
                 visible: !AuthNotifier.isAuthenticated
                 Layout.fillWidth: true
-                iconCode: 0xE492
+                iconCode: Icons.PersonAdd
                 title: qsTr("Sign up")
                 onClicked: Router.push(Router.Signup)
             }
@@ -184,7 +184,7 @@ Rectangle {
                 objectName: "logoutTile"
                 visible: AuthNotifier.isAuthenticated
                 Layout.fillWidth: true
-                iconCode: 0xE3B3
+                iconCode: Icons.Logout
                 title: qsTr("Logout")
                 onClicked: settingsState.logout()
             }
@@ -202,7 +202,7 @@ Rectangle {
                 objectName: "exportTile"
                 visible: AuthNotifier.isAuthenticated
                 Layout.fillWidth: true
-                iconCode: 0xE201
+                iconCode: Icons.Download
                 title: qsTr("Request data download")
                 subtitle: settingsState.exportSubtitle
                 hasAction: settingsState.exportEnabled
@@ -213,19 +213,19 @@ Rectangle {
             SectionHeader { text: qsTr("Legal") }
             SettingsTile {
                 Layout.fillWidth: true
-                iconCode: 0xF2D0
+                iconCode: Icons.PrivacyTip
                 title: qsTr("Privacy Policy")
                 onClicked: Router.push(Router.PrivacyPolicy)
             }
             SettingsTile {
                 Layout.fillWidth: true
-                iconCode: 0xEFAE
+                iconCode: Icons.Description
                 title: qsTr("Terms and Conditions")
                 onClicked: Router.push(Router.TermsAndConditions)
             }
             SettingsTile {
                 Layout.fillWidth: true
-                iconCode: 0xEFA8
+                iconCode: Icons.DeleteForever
                 title: qsTr("Delete my account")
                 onClicked: Router.push(Router.RequestAccountDeletion)
             }

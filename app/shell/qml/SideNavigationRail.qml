@@ -57,7 +57,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             x: rail.collapsed ? (rail.width - width) / 2 : rail.width - width - 8
             focusPolicy: Qt.TabFocus
-            contentItem: Icon { code: rail.collapsed ? 0xE15F : 0xE15E; color: AppTheme.muted }
+            contentItem: Icon { code: rail.collapsed ? Icons.ChevronRight : Icons.ChevronLeft; color: AppTheme.muted }
             ToolTip.visible: hovered
             ToolTip.text: rail.collapsed ? qsTr("Expand menu") : qsTr("Collapse menu")
             Accessible.name: ToolTip.text
@@ -97,7 +97,7 @@ Rectangle {
             RailEntry {
                 objectName: "railEntry_settings"
                 width: entries.width
-                iconCode: 0xF36E
+                iconCode: Icons.Settings
                 label: qsTr("Settings")
                 isSelected: false
                 collapsed: rail.collapsed

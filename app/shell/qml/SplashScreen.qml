@@ -123,7 +123,7 @@ Item {
                             }
                             Icon {
                                 anchors.centerIn: parent
-                                code: 0xE0B7
+                                code: Icons.AutoAwesome
                                 rotation: mark.turn
                                 antialiasing: true
                                 size: splash.sized(90, 60, 75)
