@@ -27,6 +27,8 @@
 //                and pause, the most the home may take
 #include <benchmark/benchmark.h>
 
+#include "bench_processes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -46,43 +48,9 @@ constexpr int kIterations = 15;
 // The splash's mark and title animations and its pause before it goes home.
 constexpr double kSplashMs = 600;
 
-struct Display {
-  QString platform;       // QT_QPA_PLATFORM
-  QString x11Display;     // DISPLAY, for xcb
-  bool software = false;  // QT_QUICK_BACKEND=software
-};
-
-// An Xvfb server for the life of the object; it picks a free display itself.
-class Xvfb {
- public:
-  Xvfb() {
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (program.isEmpty()) return;
-    process_.setProgram(program);
-    process_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                           QStringLiteral("0"), QStringLiteral("1920x1200x24"), QStringLiteral("-nolisten"),
-                           QStringLiteral("tcp")});
-    process_.start();
-    if (!process_.waitForStarted(10000)) return;
-    QByteArray out;
-    while (!out.contains('\n') && process_.waitForReadyRead(10000)) out += process_.readAllStandardOutput();
-    bool ok = false;
-    const int number = out.trimmed().toInt(&ok);
-    if (ok) display_ = QStringLiteral(":%1").arg(number);
-  }
-  ~Xvfb() {
-    if (process_.state() != QProcess::NotRunning) {
-      process_.terminate();
-      if (!process_.waitForFinished(5000)) process_.kill();
-      process_.waitForFinished(5000);
-    }
-  }
-  QString display() const { return display_; }
-
- private:
-  QProcess process_;
-  QString display_;
-};
+using kaltor_bench::Display;
+using kaltor_bench::median;
+using kaltor_bench::Xvfb;
 
 // What a run prints: "startup: first frame after N ms" (the host, the
 // minimal window) or "startup: home after N ms, GUI thread CPU M ms"
@@ -95,23 +63,11 @@ struct Run {
 std::optional<Run> runOnce(const QString& program, const Display& display, const QString& home,
                            const QStringList& arguments = {}) {
   QProcess process;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), display.platform);
-  if (display.x11Display.isEmpty()) {
-    env.remove(QStringLiteral("DISPLAY"));
-  } else {
-    env.insert(QStringLiteral("DISPLAY"), display.x11Display);
-  }
-  if (display.software) env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
-  env.insert(QStringLiteral("HOME"), home);
-  // A runtime folder of its own, so no other running instance takes this start over.
-  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
-  for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-    env.remove(QString::fromLatin1(name));
+  QProcessEnvironment env = kaltor_bench::runEnvironment(display, home);
   env.insert(QStringLiteral("KALTOR_STARTUP_TIMING"), QStringLiteral("1"));
   env.insert(QStringLiteral("KALTOR_EXIT_AFTER_FIRST_FRAME"), QStringLiteral("1"));
   process.setProcessEnvironment(env);
-  process.start(program, arguments);
+  kaltor_bench::pinnedStart(process, program, arguments);
   if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
     process.kill();
     process.waitForFinished(5000);
@@ -128,13 +84,6 @@ std::optional<Run> runOnce(const QString& program, const Display& display, const
     return std::nullopt;
   }
   return Run{match.captured(1).toDouble(), match.captured(2).toDouble()};
-}
-
-double median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // kaltor and the minimal window side by side; `warmHome` keeps one home
