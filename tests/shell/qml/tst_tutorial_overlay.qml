@@ -78,6 +78,21 @@ Item {
             fuzzyCompare(img1.red(9, 60), 77, 3)
             fuzzyCompare(img1.red(70, 29), 77, 3)
             fuzzyCompare(img1.red(14, 34), 77, 3)
+            // No rounded rectangle of the spotlight is much larger than the
+            // hole's corners: the software renderer keeps a picture of a
+            // rounded rectangle's corners as large as twice its radius
+            // squared (hundreds of megabytes for one reaching the window's
+            // far corners).
+            const rounded = []
+            const walk = (item) => {
+                if (item.radius !== undefined && item.radius > 0 && item.visible)
+                    rounded.push(item.radius)
+                for (let i = 0; i < item.children.length; ++i)
+                    walk(item.children[i])
+            }
+            walk(find("tutorialSpotlight"))
+            verify(rounded.length > 0)
+            verify(rounded.every(r => r <= 24), "radii " + rounded)
             verify(find("tutorialBack").visible)
 
             mouseClick(find("tutorialNext"))
