@@ -21,6 +21,10 @@ Item {
     // The collection whose detail shows this card; "" in the duas list.
     property string collectionId: ""
     property bool expanded: false
+    // Whether the card comes in with the entrance when it is made; true
+    // while it does.
+    property bool entrance: true
+    readonly property bool entering: glass.entering
 
     signal saveRequested()
     signal removeRequested()
@@ -38,8 +42,10 @@ Item {
         else
             Announcer.say(qsTr("Collapsed"))
     }
-    // Plays the card's entrance again (a list reusing it for another dua).
+    // Plays the card's entrance again (a list reusing it for another dua),
+    // or shows it in place at once.
     function enter() { glass.enter() }
+    function showAtOnce() { glass.showAtOnce() }
     function copy() {
         DuaCardActions.copy(arabic, transliteration, translation, source)
         SnackBar.show(qsTr("Copied to clipboard"), SnackBar.Neutral, 1000, true)
@@ -67,6 +73,7 @@ Item {
         width: card.width
         height: column.implicitHeight + 2 * padding
         padding: card.wide ? 16 : 12
+        animateEntrance: card.entrance
 
         MouseArea {
             objectName: "cardTapArea"

@@ -64,6 +64,22 @@ FocusScope {
         toTopWhenShown = true
         toTop()
     }
+    // Cards come in with their entrance when the list is shown and when
+    // scrolling brings them into view; the cards a search or a category
+    // brings into the list show at once, so typing plays no animation. True
+    // from the filter's change until the list has been drawn with it.
+    property bool filtering: false
+    Connections {
+        target: viewState
+        function onQueryChanged() { root.filtering = true }
+        function onSelectedCategoryChanged() { root.filtering = true }
+    }
+    Connections {
+        target: root.Window.window
+        enabled: root.filtering
+        function onFrameSwapped() { root.filtering = false }
+    }
+
     // A hidden list lays out its new rows only once shown: it is moved to
     // its top again then.
     property bool toTopWhenShown: false
@@ -246,7 +262,10 @@ FocusScope {
                             }
                             ListView.onReused: {
                                 visible = true
-                                card.enter()
+                                if (root.filtering)
+                                    card.showAtOnce()
+                                else
+                                    card.enter()
                             }
                             required property int index
                             required property double duaId
@@ -263,6 +282,7 @@ FocusScope {
                                 GuideTarget.name: slot.index === 0 ? "firstDuaCard" : ""
                                 x: root.wide ? Math.max(16, (parent.width - width) / 2) : 8
                                 width: root.wide ? Math.min(600, parent.width - 32) : parent.width - 16
+                                entrance: !root.filtering
                                 duaId: slot.duaId
                                 title: slot.title
                                 arabic: slot.arabic

@@ -227,6 +227,55 @@ Item {
             verify(!first[0].expanded, "the card that went to the pool was closed")
         }
 
+        // Cards come in with their entrance when the list is shown and when
+        // scrolling brings them into view; those a search or a category
+        // brings into the list show at once, so typing and choosing a
+        // category play no animation.
+        function test_filtering_plays_no_entrance() {
+            const view = createView()
+            const list = view.list
+            const cards = () => {
+                const made = []
+                const slots = list.contentItem.children
+                for (let i = 0; i < slots.length; ++i) {
+                    if (slots[i].card && slots[i].visible && slots[i].index >= 0)
+                        made.push(slots[i].card)
+                }
+                return made
+            }
+            verify(cards().some(card => card.entering), "the first showing plays the entrance")
+            tryVerify(() => cards().every(card => !card.entering), 30000)
+
+            view.searchField.forceActiveFocus()
+            keyClick(Qt.Key_S)
+            keyClick(Qt.Key_H)
+            compare(list.count, 1)
+            waitForRendering(view, 30000)
+            keyClick(Qt.Key_Backspace)
+            keyClick(Qt.Key_Backspace)
+            compare(list.count, 4)
+            waitForRendering(view, 30000)
+            compare(cards().length, 4)
+            for (const card of cards())
+                verify(!card.entering, card.title + " came in with the entrance while typing")
+
+            mouseClick(findChild(view, "chip_protection"))
+            compare(list.count, 2)
+            mouseClick(findChild(view, "chip_all"))
+            compare(list.count, 4)
+            waitForRendering(view, 30000)
+            verify(cards().every(card => !card.entering), "a category change played the entrance")
+
+            // Scrolled into view, a card comes in with the entrance.
+            host.height = 260
+            tryVerify(() => cards().length < 4, 30000)
+            const before = cards()
+            list.contentY = list.contentHeight - list.height
+            waitForRendering(view, 30000)
+            const brought = cards().filter(card => before.indexOf(card) < 0 || card.entering)
+            verify(brought.length > 0 && brought.every(card => card.entering), "scrolled in: " + brought.length)
+        }
+
         function test_save_sheet_creates_a_collection() {
             const view = createView()
             const sheet = view.showSaveToCollectionSheet(3)
