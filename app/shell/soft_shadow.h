@@ -15,6 +15,14 @@
 
 namespace kaltor {
 
+// The corner radius a glow of `glowRadius` around an item of `size` uses:
+// at most half the smaller side plus the glow.
+qreal softShadowCorner(QSizeF size, qreal glowRadius, qreal cornerRadius);
+// The glow's picture (see above) for an item of `size`, in `color`, at
+// `scale` device pixels per logical pixel; it covers the item enlarged by
+// glowRadius + softShadowCorner() on every side.
+QImage softShadowImage(QSizeF size, qreal glowRadius, qreal cornerRadius, const QColor& color, qreal scale);
+
 class SoftShadow : public QQuickItem {
   Q_OBJECT
   QML_ELEMENT

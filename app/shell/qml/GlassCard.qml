@@ -2,7 +2,8 @@ import QtQuick
 import Kaltor.Shell
 
 // The frosted card: a translucent diagonal gradient with a thin border and a
-// soft shadow; fades and rises into place when first shown.
+// soft shadow (GlassFace, one picture drawn once), fading and rising into
+// place when first shown.
 Item {
     id: card
     default property alias content: inner.data
@@ -15,26 +16,17 @@ Item {
     implicitWidth: inner.childrenRect.width + 2 * padding
     implicitHeight: inner.childrenRect.height + 2 * padding
 
-    SoftShadow {
-        x: 0
-        y: 10
-        width: card.width
-        height: card.height
-        glowRadius: 10
-        cornerRadius: card.radius + glowRadius
-        color: AppTheme.glassShadow
-    }
-    GradientRect {
+    GlassFace {
+        objectName: "glassFace"
         anchors.fill: parent
         radius: card.radius
-        colors: [AppTheme.glassFillStart, AppTheme.glassFillEnd]
-    }
-    Rectangle {
-        anchors.fill: parent
-        radius: card.radius
-        color: AppTheme.glassTint
-        border.width: 1
-        border.color: AppTheme.glassBorder
+        fillStart: AppTheme.glassFillStart
+        fillEnd: AppTheme.glassFillEnd
+        tint: AppTheme.glassTint
+        borderColor: AppTheme.glassBorder
+        shadowColor: AppTheme.glassShadow
+        shadowGlow: 10
+        shadowOffset: 10
     }
     Item {
         id: inner
@@ -52,6 +44,12 @@ Item {
     function enter() {
         if (animateEntrance)
             entrance.restart()
+    }
+    // Shows the card in its place at once, without (the rest of) its entrance.
+    function showAtOnce() {
+        entrance.stop()
+        card.opacity = 1
+        rise.y = 0
     }
     Component.onCompleted: if (animateEntrance) entrance.start()
 }

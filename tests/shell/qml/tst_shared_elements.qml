@@ -4,7 +4,8 @@ import QtTest
 import Kaltor.Shell
 
 // Bottom sheet results, the sheet stack, the snack bar host, the
-// disabled gradient button and texts following the text scale.
+// disabled gradient button, texts following the text scale and the glass
+// card's face drawn once.
 Item {
     id: window
     width: 900
@@ -35,6 +36,14 @@ Item {
         enabled: false
     }
     SnackBarHost { id: host }
+    Component {
+        id: glassComponent
+        GlassCard {
+            width: 300
+            height: 120
+            Item { width: 10; height: 10 }
+        }
+    }
     AppText { id: roleText; role: "titleLarge"; text: "Settings" }
     AppText { id: sizedText; fontSize: 20; fontWeight: 700; fontLetterSpacing: -0.5; text: "Kaltor" }
 
@@ -156,6 +165,35 @@ Item {
             compare(data.item.font.weight, data.weight)
             AppTheme.textScale = 1
             compare(data.item.font.pixelSize, data.size)
+        }
+
+        // A glass card's face and shadow are drawn once: not again while the
+        // card fades and rises in or moves, nor for a second card of its
+        // size; again at another size, and after it was hidden (a hidden
+        // face lets go of its picture).
+        function test_glassFaceIsDrawnOnce() {
+            const first = createTemporaryObject(glassComponent, window, { x: 20, y: 300 })
+            const face = findChild(first, "glassFace")
+            verify(first.entering)
+            tryCompare(face, "paintCount", 1, 30000)
+            tryCompare(first, "entering", false, 30000)
+            first.x = 40
+            first.opacity = 0.5
+            waitForRendering(first, 30000)
+            compare(face.paintCount, 1)
+
+            const second = createTemporaryObject(glassComponent, window, { x: 400, y: 300 })
+            waitForRendering(second, 30000)
+            compare(findChild(second, "glassFace").paintCount, 0)
+            compare(face.paintCount, 1)
+
+            first.height = 160
+            tryCompare(face, "paintCount", 2, 30000)
+            first.visible = false
+            second.visible = false
+            waitForRendering(window, 30000)
+            first.visible = true
+            tryCompare(face, "paintCount", 3, 30000)
         }
 
         function test_disabledGradientButtonIgnoresTaps() {
