@@ -8,6 +8,7 @@
 #include "shell/snack_bar.h"
 #include "shell/version.h"
 #include "shell/window_preparation.h"
+#include "shell/bundled_word_shapes.h"
 #include "shell/word_shaper.h"
 
 #include "account/account.h"
@@ -97,10 +98,27 @@ QString fontCachePath() {
   return QFileInfo(PreferenceStore::defaultFilePath()).absoluteDir().filePath(QStringLiteral("font_checks.json"));
 }
 
-// The shapes of the words drawn so far, beside the preferences: shaped once,
-// kept between starts. New shapes are written a while after they were made
-// (a few at a time as the user reads on) and when the program ends.
-void keepWordShapes(QObject* context) {
+// The shapes of the words drawn: those of the surahs shipped with the
+// assets, the others shaped once and kept beside the preferences between
+// starts. New shapes are written a while after they were made (a few at a
+// time as the user reads on) and when the program ends.
+void keepWordShapes(const QString& assetsPath, QObject* context) {
+  const QString shipped = QDir(assetsPath).filePath(QStringLiteral("assets/word_shapes"));
+  WordShaper::setSharedBundledFolder(shipped);
+  // The shipped files are checked against their manifest on a thread of
+  // their own once the start is over, so that the first surah opened need
+  // not hash its face's file (one opened sooner hashes it then).
+  QTimer::singleShot(1500, context, [shipped, context] {
+    auto checked = std::make_shared<QList<BundledWordShapes::Checked>>();
+    QThread* thread = QThread::create([shipped, checked] { *checked = BundledWordShapes::checkFiles(shipped); });
+    QObject::connect(thread, &QThread::finished, context, [checked] { BundledWordShapes::trust(*checked); });
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    QPointer<QThread> guard(thread);
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, thread, [guard] {
+      if (guard) guard->wait();
+    });
+    thread->start(QThread::LowPriority);
+  });
   WordShaper::setSharedFile(
       QFileInfo(PreferenceStore::defaultFilePath()).absoluteDir().filePath(QStringLiteral("word_shapes.bin")));
   auto* timer = new QTimer(context);
@@ -158,7 +176,7 @@ extern "C" __attribute__((visibility("default"))) int ui_app_main(const ui::AppC
   auto* startTypes = new QQmlComponent(context->qmlEngine, startUrl, QQmlComponent::Asynchronous);
 
   auto* app = new Application(*context, context->qmlEngine);
-  keepWordShapes(app);
+  keepWordShapes(context->assetsPath, app);
   if (context->messenger) {
     auto* preparation = new WindowPreparation(&app->windowManager_, app);
     preparation->run();

@@ -96,25 +96,6 @@ std::optional<Entry> readEntry(const json& item, QString* reason) {
   return entry;
 }
 
-// The identity of an open file, read from its descriptor; none where the
-// platform gives no status-change time.
-std::optional<FontLoader::Identity> identityOf(QFile& file) {
-#if defined(Q_OS_LINUX)
-  struct stat st {};
-  if (file.handle() < 0 || ::fstat(file.handle(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  FontLoader::Identity id;
-  id.device = static_cast<qint64>(st.st_dev);
-  id.inode = static_cast<qint64>(st.st_ino);
-  id.size = static_cast<qint64>(st.st_size);
-  id.mtimeNs = static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-  id.ctimeNs = static_cast<qint64>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
-  return id;
-#else
-  Q_UNUSED(file);
-  return std::nullopt;
-#endif
-}
-
 // The cache is trusted only as a regular file of the user's own that nobody
 // else may write.
 bool isTrustworthyCache(QFile& file) {
@@ -144,6 +125,23 @@ std::string identityText(const FontLoader::Identity& id) {
 }
 
 }  // namespace
+
+std::optional<FontLoader::Identity> FontLoader::identityOf(QFile& file) {
+#if defined(Q_OS_LINUX)
+  struct stat st {};
+  if (file.handle() < 0 || ::fstat(file.handle(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  FontLoader::Identity id;
+  id.device = static_cast<qint64>(st.st_dev);
+  id.inode = static_cast<qint64>(st.st_ino);
+  id.size = static_cast<qint64>(st.st_size);
+  id.mtimeNs = static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  id.ctimeNs = static_cast<qint64>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+  return id;
+#else
+  Q_UNUSED(file);
+  return std::nullopt;
+#endif
+}
 
 FontLoader::FontLoader(QString assetsRoot, QString cachePath)
     : root_(std::move(assetsRoot)), cachePath_(std::move(cachePath)) {}

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -88,6 +89,10 @@ class FontLoader {
     qint64 ctimeNs = 0;
     bool operator==(const Identity&) const = default;
   };
+
+  // The identity of an open file, read from its descriptor; none where the
+  // platform gives no status-change time (or for what is not a plain file).
+  static std::optional<Identity> identityOf(QFile& file);
 
   // One font of the manifest.
   struct Entry {

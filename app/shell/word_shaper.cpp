@@ -1,5 +1,7 @@
 #include "shell/word_shaper.h"
 
+#include "shell/bundled_word_shapes.h"
+
 #include "platform/atomic_file.h"
 #include "platform/log.h"
 
@@ -256,9 +258,25 @@ struct WordShaper::ChainShapes {
   };
   std::unordered_map<QString, ShapedWord, Hash> words;
   bool checked = false;  // read from the file, not yet matched with its chain
+  // The shipped shapes of the chain (none when there are none), and the
+  // words taken from them so far, which the disk file does not keep.
+  std::unique_ptr<BundledWordShapes> bundled;
+  bool bundledOpened = false;
+  std::unordered_map<QString, ShapedWord, Hash> fromBundle;
+
+  // The word's kept shape: made here, read from the disk file or shipped.
+  const ShapedWord* find(const QString& word, int faceCount) {
+    if (auto it = words.find(word); it != words.end()) return &it->second;
+    if (!bundled) return nullptr;
+    if (auto it = fromBundle.find(word); it != fromBundle.end()) return &it->second;
+    ShapedWord shaped;
+    if (!bundled->find(word, faceCount, &shaped)) return nullptr;
+    return &fromBundle.emplace(word, std::move(shaped)).first->second;
+  }
 };
 
-WordShaper::WordShaper(QString filePath) : filePath_(std::move(filePath)) {}
+WordShaper::WordShaper(QString filePath, QString bundledFolder)
+    : filePath_(std::move(filePath)), bundledFolder_(std::move(bundledFolder)) {}
 WordShaper::~WordShaper() = default;
 
 namespace {
@@ -266,11 +284,21 @@ QString& sharedFilePath() {
   static QString path;
   return path;
 }
+QString& sharedBundledFolder() {
+  static QString folder;
+  return folder;
+}
 }  // namespace
 
 WordShaper& WordShaper::shared() {
-  static WordShaper* shaper = new WordShaper(sharedFilePath());
+  static WordShaper* shaper = new WordShaper(sharedFilePath(), sharedBundledFolder());
   return *shaper;
+}
+
+void WordShaper::setSharedBundledFolder(const QString& folder) {
+  sharedBundledFolder() = folder;
+  WordShaper& s = shared();
+  if (s.chains_.isEmpty()) s.bundledFolder_ = folder;
 }
 
 void WordShaper::setSharedFile(const QString& filePath) {
@@ -337,6 +365,10 @@ WordShaper::ChainShapes& WordShaper::shapesOf(const FaceChain& chain) {
   if (fileState_ == FileState::notRead) readFile();
   auto& slot = chains_[chain.key];
   if (!slot) slot = std::make_shared<ChainShapes>();
+  if (!slot->bundledOpened) {
+    slot->bundledOpened = true;
+    slot->bundled = BundledWordShapes::open(bundledFolder_, chain.key);
+  }
   if (!slot->checked) {
     slot->checked = true;
     // Shapes read from the file must fit the chain they are kept under.
@@ -367,15 +399,39 @@ QList<const ShapedWord*> WordShaper::shape(const FaceChain& chain, const QString
     return out;
   }
   ChainShapes& kept = shapesOf(chain);
+  const int faceCount = static_cast<int>(chain.faces.size());
+  const size_t fromBundle = kept.fromBundle.size();
   QStringList missing;
   for (const QString& w : words) {
-    if (kept.words.find(w) == kept.words.end()) missing.append(w);
+    const ShapedWord* found = kept.find(w, faceCount);
+    if (!found) missing.append(w);
+    out.append(found);
   }
+  bundledTaken_ += static_cast<int>(kept.fromBundle.size() - fromBundle);
   if (!missing.isEmpty()) {
     missing.removeDuplicates();
     shapeMissing(chain, kept, missing);
+    for (qsizetype i = 0; i < words.size(); ++i) {
+      if (!out[i]) out[i] = &kept.words.at(words[i]);
+    }
   }
-  for (const QString& w : words) out.append(&kept.words.at(w));
+  return out;
+}
+
+std::vector<std::pair<QString, const ShapedWord*>> WordShaper::keptShapes(const FaceChain& chain) {
+  std::vector<std::pair<QString, const ShapedWord*>> out;
+  if (!chain.isValid()) return out;
+  ChainShapes& kept = shapesOf(chain);
+  out.reserve(kept.words.size() + kept.fromBundle.size());
+  for (const auto& [word, shaped] : kept.words) out.emplace_back(word, &shaped);
+  for (const auto& [word, shaped] : kept.fromBundle) {
+    if (kept.words.find(word) == kept.words.end()) out.emplace_back(word, &shaped);
+  }
+  // In UTF-16 code unit order, as BundledWordShapes searches them.
+  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+    return std::lexicographical_compare(a.first.utf16(), a.first.utf16() + a.first.size(), b.first.utf16(),
+                                        b.first.utf16() + b.first.size());
+  });
   return out;
 }
 

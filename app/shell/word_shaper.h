@@ -21,6 +21,10 @@
 // old shapes. It is written atomically and readable by the user alone; a
 // file that is damaged in any way (wrong header, size or checksum,
 // malformed content) is discarded whole and never trusted.
+//
+// Shapes shipped with the application (BundledWordShapes: the surahs' words
+// in each face the reader offers) are found before anything is shaped; the
+// disk file keeps only the words made here beyond them.
 #pragma once
 
 #include <QByteArray>
@@ -32,6 +36,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace kaltor {
@@ -83,7 +88,8 @@ class WordShaper {
   static constexpr quint32 kFileVersion = 1;
 
   // `filePath`: where shapes are kept between starts; empty: in memory only.
-  explicit WordShaper(QString filePath = {});
+  // `bundledFolder`: the shapes shipped with the application; empty: none.
+  explicit WordShaper(QString filePath = {}, QString bundledFolder = {});
   ~WordShaper();
   WordShaper(const WordShaper&) = delete;
   WordShaper& operator=(const WordShaper&) = delete;
@@ -92,6 +98,9 @@ class WordShaper {
   // names one; in memory until then).
   static WordShaper& shared();
   static void setSharedFile(const QString& filePath);
+  // The folder of the shipped shapes the process's shaper finds words in;
+  // set before the first text is shaped.
+  static void setSharedBundledFolder(const QString& folder);
 
   // The chain of these families at this weight (the first is the chosen
   // face; families Qt does not have are left out). Made once per process.
@@ -104,8 +113,13 @@ class WordShaper {
 
   // Distinct words shaped with QTextLayout since this shaper was made.
   int shapedWordCount() const { return shaped_; }
-  // Words kept, over every chain.
+  // Words kept, over every chain (those found in the shipped shapes apart).
   int keptWordCount() const;
+  // Words taken from the shipped shapes since this shaper was made.
+  int bundledWordCount() const { return bundledTaken_; }
+  // The chain's kept words and their shapes, sorted by word (the shipped
+  // shapes are made from these).
+  std::vector<std::pair<QString, const ShapedWord*>> keptShapes(const FaceChain& chain);
   // Reads the file once (by the first shape()); the result of that read.
   enum class FileState { notRead, absent, loaded, discarded };
   FileState fileState() const { return fileState_; }
@@ -122,9 +136,11 @@ class WordShaper {
   void shapeMissing(const FaceChain& chain, ChainShapes& kept, const QStringList& words);
 
   QString filePath_;
+  QString bundledFolder_;
   FileState fileState_ = FileState::notRead;
   bool dirty_ = false;
   int shaped_ = 0;
+  int bundledTaken_ = 0;
   QHash<QString, std::shared_ptr<ChainShapes>> chains_;
   QHash<QString, std::shared_ptr<const FaceChain>> faceChains_;
 };
