@@ -14,6 +14,10 @@
 #include <cstring>
 #include <optional>
 
+#if defined(Q_OS_LINUX)
+#include <sys/mman.h>
+#endif
+
 namespace kaltor {
 
 namespace {
@@ -192,6 +196,12 @@ std::unique_ptr<BundledWordShapes> BundledWordShapes::open(const QString& folder
   }
   shapes->count_ = count;
   return shapes;
+}
+
+void BundledWordShapes::releasePages() const {
+#if defined(Q_OS_LINUX)
+  if (data_) ::madvise(const_cast<uchar*>(data_), static_cast<size_t>(size_), MADV_DONTNEED);
+#endif
 }
 
 quint32 BundledWordShapes::offset(quint32 i) const { return readAt<quint32>(data_ + kHeaderSize + 4 * qint64(i)); }

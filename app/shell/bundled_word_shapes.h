@@ -69,6 +69,10 @@ class BundledWordShapes {
   // and names no face beyond `faceCount`.
   bool find(QStringView word, int faceCount, ShapedWord* out) const;
   int wordCount() const { return static_cast<int>(count_); }
+  // Gives the pages read so far back to the system (they are read from the
+  // file again when needed): a chain's file would otherwise stay resident
+  // once its words were looked up all over it.
+  void releasePages() const;
 
   // The file for the chain: `words` sorted by word, each once.
   static QByteArray encode(const QString& chainKey, const std::vector<std::pair<QString, const ShapedWord*>>& words);

@@ -407,7 +407,10 @@ QList<const ShapedWord*> WordShaper::shape(const FaceChain& chain, const QString
     if (!found) missing.append(w);
     out.append(found);
   }
-  bundledTaken_ += static_cast<int>(kept.fromBundle.size() - fromBundle);
+  if (kept.fromBundle.size() != fromBundle) {
+    bundledTaken_ += static_cast<int>(kept.fromBundle.size() - fromBundle);
+    kept.bundled->releasePages();
+  }
   if (!missing.isEmpty()) {
     missing.removeDuplicates();
     shapeMissing(chain, kept, missing);

@@ -244,6 +244,40 @@ TEST_F(BundledWordShapesTest, AFileCheckedAheadIsTakenUnhashedOnlyWhileUnchanged
   EXPECT_EQ(BundledWordShapes::open(folder, key), nullptr);
 }
 
+// Resident kilobytes of this process's mappings of the file (Linux).
+qint64 residentKbOf(const QString& path) {
+  QFile smaps(QStringLiteral("/proc/self/smaps"));
+  if (!smaps.open(QIODevice::ReadOnly)) return -1;
+  qint64 kb = 0;
+  bool inside = false;
+  const QByteArray name = QFileInfo(path).canonicalFilePath().toUtf8();
+  for (const QByteArray& line : smaps.readAll().split('\n')) {
+    if (!line.isEmpty() && line.at(0) != ' ' && line.contains('-') && !line.endsWith(':') &&
+        !line.contains(": ")) {
+      inside = line.endsWith(name);
+    } else if (inside && line.startsWith("Rss:")) {
+      kb += line.mid(4).trimmed().split(' ').value(0).toLongLong();
+    }
+  }
+  return kb;
+}
+
+// The shipped file is looked up in place, but the pages a batch of words
+// read are given back after it: a chain's 4 MB stay out of the process's
+// resident memory between texts.
+TEST_F(BundledWordShapesTest, LookUpsLeaveNoneOfTheFileResident) {
+  WordShaper shaper({}, shippedFolder());
+  const auto chain = readerChain(shaper, QStringLiteral("amiri_quran"));
+  const QString path = QDir(shippedFolder()).filePath(BundledWordShapes::fileName(chain->key));
+  shaper.shape(*chain, surah2Words(2000));
+  // (Split at spaces alone, one of these holds the thin space of 2:72,
+  // where the reader splits it in two.)
+  EXPECT_GE(shaper.bundledWordCount(), 1990);
+  const qint64 kb = residentKbOf(path);
+  ASSERT_GE(kb, 0);
+  EXPECT_LT(kb, 64) << "kB of the shipped file resident";
+}
+
 // The user's own file keeps what was made beyond the shipped shapes (words
 // that are not the surahs', another weight), so a later start shapes none
 // of it again, and keeps none of the shipped words.
