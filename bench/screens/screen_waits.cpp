@@ -30,7 +30,8 @@
 //     index, surah2, juz30
 //               300 wheel notches, one every 16 ms, over the surah index, or
 //               surah 2 or juz 30 open in the reader: the frames drawn per
-//               second and their median cost;
+//               second, those of them that show the page moved (moved_fps)
+//               and their median cost;
 //     memory    rounds of every section (Read Quran, Duas, Prayer Times,
 //               back to Athkaar): resident, proportional and anonymous
 //               memory after the last, and the time back to each section;
@@ -662,7 +663,7 @@ int runScroll(Driver& d, const QString& scene, int rounds) {
     return 1;
   }
   constexpr int kNotches = 300;
-  std::vector<double> fps, frameMs, swapMs, busy;
+  std::vector<double> fps, movedFps, frameMs, swapMs, busy;
   XTestInput xtest;
   if (xtest.usable()) {
     xtest.moveTo(d.window()->mapToGlobal(flick->mapToScene(QPointF(flick->width() / 2, flick->height() / 2))).toPoint());
@@ -686,20 +687,32 @@ int runScroll(Driver& d, const QString& scene, int rounds) {
         d.wheel(flick, direction);
       if (++sent == kNotches) loop.quit();
     });
+    // The frames that show the page somewhere new (a frame may also be drawn
+    // for something else: a scroll bar, rows made after the move).
+    int moved = 0;
+    qreal lastY = flick->property("contentY").toReal();
+    const auto sampling = QObject::connect(d.window(), &QQuickWindow::afterAnimating, flick, [&] {
+      const qreal y = flick->property("contentY").toReal();
+      if (y != lastY) ++moved;
+      lastY = y;
+    });
     const double start = nowMs();
     const double startCpu = guiThreadCpuMs();
     notches.start();
     loop.exec();
     notches.stop();
     const double end = nowMs();
+    QObject::disconnect(sampling);
     const std::vector<Frame> drawn = framesBetween(start, end);
     fps.push_back(static_cast<double>(drawn.size()) / ((end - start) / 1000.0));
+    movedFps.push_back(moved / ((end - start) / 1000.0));
     frameMs.push_back(medianSpanMs(start, end));
     busy.push_back((guiThreadCpuMs() - startCpu) / (end - start));
     for (const Frame& f : drawn) swapMs.push_back(f.swapMs);
     d.settle(1000);
   }
   figure("fps", median(fps));
+  figure("moved_fps", median(movedFps));
   figure("frame_ms", median(frameMs));
   figure("swap_ms", median(swapMs));
   figure("gui_busy", median(busy));

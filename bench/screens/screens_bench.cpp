@@ -14,9 +14,11 @@
 //                        yardstick)
 //   BM_WheelScroll/S     surah 2 or juz 30 in the reader against the surah
 //                        index, 300 wheel notches each (real X wheel events):
-//                        fps, frame_ms, gui_busy (the GUI thread's share of
-//                        the time) and fps_ratio (reader / index; 1 or more
-//                        is the aim)
+//                        fps, moved_fps (the frames that show the page
+//                        moved: the index draws frames beside those, which
+//                        show nothing new), frame_ms, gui_busy (the GUI
+//                        thread's share of the time) and their ratios
+//                        (reader / index; 1 or more is the aim)
 //   BM_Memory            three rounds of every section against the plain
 //                        pages: rss_mb, pss_mb, anon_mb and their ratios, and
 //                        the slowest median return to a section (return_ms)
@@ -164,6 +166,7 @@ void BM_WheelScroll(benchmark::State& state) {
   const auto s = sideBySide(state, scenario(scene), scenario("index"));
   if (!s) return;
   counter(state, *s, "fps", QStringLiteral("fps"), QStringLiteral("fps"));
+  counter(state, *s, "moved_fps", QStringLiteral("moved_fps"), QStringLiteral("moved_fps"));
   counter(state, *s, "frame_ms", QStringLiteral("frame_ms"), QStringLiteral("frame_ms"));
   counter(state, *s, "gui_busy", QStringLiteral("gui_busy"), QStringLiteral("gui_busy"));
 }
