@@ -55,16 +55,22 @@ QList<VerseParagraph> surahParagraphs() {
   return out;
 }
 
-// The distinct words of the first verses of surah 2.
+// Distinct words of surah 2 as the reader splits them (a Rub el Hizb sign
+// stands apart from the word it is written against): those its layout asks
+// the shaper for.
 QStringList surah2Words(int count) {
   AssetStore assets(test::sourceDir());
+  const VerseParagraph paragraph = VerseParagraph::compose(
+      parseVerses(SurahCatalog::loadSurahText(assets, SurahCatalog::byNumber(2)->assetPath).value_or(QString())), 0,
+      false, {});
+  WordShaper shaper;
+  VerseLayout layout;
+  layout.setShaper(&shaper);
+  layout.layout(paragraph, readerStyle(QStringLiteral("me_quran")), {}, 600);
   QStringList words;
-  for (const QString& verse : parseVerses(
-           SurahCatalog::loadSurahText(assets, SurahCatalog::byNumber(2)->assetPath).value_or(QString()))) {
-    for (const QString& w : verse.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-      if (!words.contains(w)) words.append(w);
-      if (words.size() >= count) return words;
-    }
+  for (const auto& [word, shape] : shaper.keptShapes(*readerChain(shaper, QStringLiteral("me_quran")))) {
+    if (words.size() >= count) break;
+    words.append(word);
   }
   return words;
 }
@@ -269,10 +275,10 @@ TEST_F(BundledWordShapesTest, LookUpsLeaveNoneOfTheFileResident) {
   WordShaper shaper({}, shippedFolder());
   const auto chain = readerChain(shaper, QStringLiteral("amiri_quran"));
   const QString path = QDir(shippedFolder()).filePath(BundledWordShapes::fileName(chain->key));
-  shaper.shape(*chain, surah2Words(2000));
-  // (Split at spaces alone, one of these holds the thin space of 2:72,
-  // where the reader splits it in two.)
-  EXPECT_GE(shaper.bundledWordCount(), 1990);
+  const QStringList words = surah2Words(2000);
+  ASSERT_EQ(words.size(), 2000);
+  shaper.shape(*chain, words);
+  EXPECT_EQ(shaper.bundledWordCount(), words.size());
   const qint64 kb = residentKbOf(path);
   ASSERT_GE(kb, 0);
   EXPECT_LT(kb, 64) << "kB of the shipped file resident";
