@@ -493,6 +493,22 @@ class Program:
         x, y = node.centre()
         self.session.click_at(x, y)
 
+    def wait_still(self, node, still=2.0, timeout=TIMEOUT):
+        """Waits until `node` has stayed in one place for `still` seconds: an
+        entrance that holds it in its final place unseen, then slides it in,
+        has ended. A click aimed before that may land on what slid into the
+        place aimed at."""
+        seen = {"place": None, "since": 0.0}
+
+        def resting():
+            place = node.extents()
+            now = time.monotonic()
+            if place != seen["place"]:
+                seen["place"], seen["since"] = place, now
+            return place[2] > 0 and now - seen["since"] >= still
+
+        wait_until(resting, f"{node!r} to come to rest", timeout=timeout)
+
     def click_named(self, role, name, contains=False):
         node = self.wait_for(role, name, contains=contains)
         self.click(node)

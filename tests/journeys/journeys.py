@@ -417,10 +417,13 @@ def sign_in_and_collections(ctx):
         # "New", and its tip lies over it.
         p = ctx.start(prefs=ALL_SEEN, args=["kaltor:///login"],
                       env={"KALTOR_ACCOUNT_ORIGIN": service.origin, "KALTOR_WINDOW_SIZE": "700x800"})
-        # No wait for the page's entrance, the home made behind it or the
-        # focus: the field is clicked the moment the window has it.
+        # No wait for the home made behind the page or for the focus: the
+        # field is clicked as soon as its form has slid into place (before,
+        # it sits unseen where it ends, then slides up from below, and a
+        # click aimed at where it ends would land on the e-mail field).
         password = wait_until(lambda: next((n for n in p.find_all(R.ROLE_PASSWORD_TEXT) if n.extents()[2] > 0),
                                            None), "the password field", timeout=60)
+        p.wait_still(password)
         p.click(password)
         p.type_text("secret1")
         email = p.wait_for(R.ROLE_TEXT, "Email")
