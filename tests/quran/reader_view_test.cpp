@@ -781,10 +781,17 @@ TEST_F(ReaderViewTest, KeysReadTheSurahVerseByVerse) {
     EXPECT_GE(cardInView.top(), 0);
     EXPECT_LE(cardInView.bottom(), flick->height() + 0.5);
 
-    // Esc leaves the reader; so does Alt+Left.
+    // Esc leaves the reader; so does Alt+Left. Either way the index has
+    // the keys: the next key goes on from there.
+    const auto indexHasTheKeys = [&] {
+      QQuickItem* keys = view_->activeFocusItem();
+      QQuickItem* home = find("quranHome");
+      return keys && home && home->isAncestorOf(keys);
+    };
     QTest::keyClick(view_.get(), Qt::Key_Escape);
     settle();
     EXPECT_EQ(ctl->page()->selectedSurah(), 0);
+    EXPECT_TRUE(indexHasTheKeys()) << "after Esc the keys are on " << view_->activeFocusItem();
     ctl->openSurah(1);
     settle();
     ASSERT_EQ(ctl->page()->selectedSurah(), 1);
@@ -792,6 +799,7 @@ TEST_F(ReaderViewTest, KeysReadTheSurahVerseByVerse) {
     QTest::keyClick(view_.get(), Qt::Key_Left, Qt::AltModifier);
     settle();
     EXPECT_EQ(ctl->page()->selectedSurah(), 0);
+    EXPECT_TRUE(indexHasTheKeys()) << "after Alt+Left the keys are on " << view_->activeFocusItem();
   }
 }
 

@@ -90,8 +90,15 @@ Item {
             controller: quranScreen ? quranScreen.controller : null
             focus: true
             onBackRequested: {
-                if (readerView.quranScreen.hasExit) readerView.quranScreen.exitRequested()
-                else readerView.controller.closeSurah()
+                const screen = readerView.quranScreen
+                if (screen.hasExit) {
+                    screen.exitRequested()
+                } else {
+                    readerView.controller.closeSurah()
+                    // The reader that held the keys has given way to the
+                    // index: the index takes them.
+                    screen.takeKeys()
+                }
             }
             onOpenReaderSettings: readerView.quranScreen.openReaderSettings()
         }
