@@ -1,5 +1,7 @@
 // The application library's entry point, called by the engine once its QML
 // engine and view exist.
+#include "arabic_text/bundled_word_shapes.h"
+#include "arabic_text/word_shaper.h"
 #include "platform/log.h"
 #include "shell/app_root.h"
 #include "shell/deep_link_service.h"
@@ -8,8 +10,6 @@
 #include "shell/snack_bar.h"
 #include "shell/version.h"
 #include "shell/window_preparation.h"
-#include "shell/bundled_word_shapes.h"
-#include "shell/word_shaper.h"
 
 #include "account/account.h"
 #include "account/account_actions.h"

@@ -1,21 +1,21 @@
 // Shapes every word of the surahs in each Arabic face the reader offers, as
 // the reader lays them out, and writes them for the application to ship
-// (see shell/bundled_word_shapes.h): one file per face chain and a manifest
+// (see arabic_text/bundled_word_shapes.h): one file per face chain and a manifest
 // with each file's size and SHA-256. Run by the build:
 //
 //   bundle_word_shapes <assets root> <output folder>
 //
 // The assets root holds assets/fonts and assets/txt. The output folder's
 // earlier files are replaced.
+#include "arabic_text/arabic_fonts.h"
+#include "arabic_text/bundled_word_shapes.h"
+#include "arabic_text/word_shaper.h"
 #include "content/surah_catalog.h"
 #include "platform/asset_store.h"
 #include "platform/atomic_file.h"
 #include "platform/font_loader.h"
 #include "quran/verse_layout.h"
 #include "quran/verse_paragraph.h"
-#include "shell/arabic_fonts.h"
-#include "shell/bundled_word_shapes.h"
-#include "shell/word_shaper.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Kaltor.Shell
+import Kaltor.Guides
 import Kaltor.Quran
 import Kaltor.Athkaar
 import Kaltor.Duas

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Kaltor.Shell
+import Kaltor.Guides
 
 // The application frame: the routed pages in a StackView driven by Router,
 // the theme (its colours also set on the window, so that every popup and

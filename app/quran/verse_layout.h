@@ -9,9 +9,9 @@
 
 #include "quran/verse_paragraph.h"
 
-#include "shell/rtl_line_setter.h"
-#include "shell/shaped_text.h"
-#include "shell/word_shaper.h"
+#include "arabic_text/rtl_line_setter.h"
+#include "arabic_text/shaped_text.h"
+#include "arabic_text/word_shaper.h"
 
 #include <QColor>
 #include <QFont>

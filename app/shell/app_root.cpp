@@ -2,10 +2,10 @@
 
 #include "shell/announcer.h"
 #include "shell/app_theme.h"
-#include "shell/arabic_fonts.h"
 #include "shell/auth_notifier.h"
 #include "shell/engine_singleton.h"
 #include "shell/guide_hooks.h"
+#include "shell/guide_state.h"
 #include "shell/guide_targets.h"
 #include "shell/icons.h"
 #include "shell/modal_layers.h"
@@ -14,7 +14,6 @@
 #include "shell/sheet_stack.h"
 #include "shell/snack_bar.h"
 #include "shell/theme_mode_notifier.h"
-#include "shell/tutorial_controller.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -35,6 +34,7 @@ AppRoot* installedIn(QQmlEngine* engine) { return engine->findChild<AppRoot*>(QS
 AppRoot::AppRoot(QQmlEngine* engine, QString version, Services services)
     : QObject(engine), version_(std::move(version)) {
   services_ = services.platform;
+  assetsPath_ = services.assetsPath;
   surahLookup_ = std::move(services.surahLookup);
   dataExport_ = services.dataExport;
   appearance_ = services.appearance ? services.appearance : std::make_shared<FixedAppearance>();
@@ -52,8 +52,6 @@ AppRoot::AppRoot(QQmlEngine* engine, QString version, Services services)
 
   auth_ = services.auth ? services.auth : new AuthNotifier(this);
   auth_->setParent(this);
-  tutorial_ = new TutorialController(this);
-  tutorial_->setPreferences(services_.prefs);
   router_ = new Router(auth_, this);
   sheets_ = new SheetStack(this);
   snackBar_ = new SnackBar(this);
@@ -73,26 +71,21 @@ AppRoot::AppRoot(QQmlEngine* engine, QString version, Services services)
   });
   guideTargets_ = new GuideTargets(this);
 
-  arabicFonts_ = new ArabicFonts(this);
   icons_ = new Icons(this);
-  if (!services.assetsPath.isEmpty()) {
-    const QDir fonts(QDir(services.assetsPath).filePath(QStringLiteral("assets/fonts")));
-    arabicFonts_->loadManifest(fonts.filePath(QStringLiteral("manifest.json")));
-    icons_->loadTable(fonts.filePath(QStringLiteral("icons.json")));
-  }
+  if (!assetsPath_.isEmpty())
+    icons_->loadTable(QDir(assetsPath_).filePath(QStringLiteral("assets/fonts/icons.json")));
 
   hold(this);
   hold(theme_);
   hold(themeMode_);
   hold(auth_);
-  hold(tutorial_);
   hold(router_);
   hold(sheets_);
   hold(snackBar_);
   hold(announcer_);
   hold(new ModalLayers(this));
   hold(guideTargets_);
-  hold(arabicFonts_);
+  hold(new GuideState(this));
   hold(icons_);
 }
 
@@ -128,7 +121,7 @@ AppRoot* AppRoot::create(QQmlEngine* qml, QJSEngine*) { return engineSingleton<A
 
 void AppRoot::setServices(const AppServices& services) {
   services_ = services;
-  tutorial_->setPreferences(services_.prefs);
+  emit servicesChanged();
 }
 
 void AppRoot::setFontsReady(bool ready) {

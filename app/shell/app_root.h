@@ -1,8 +1,8 @@
 // The service set of one QML engine: the platform services the screens use
 // (AppServices), the state objects the shell keeps for the whole application
-// (theme, theme mode, sign-in, guides, router, sheets, snack bar, guide
-// targets and hooks, fonts, icons), and the sections' own per-engine objects (their
-// QML singletons, their installed services), held by type.
+// (theme, theme mode, sign-in, router, sheets, snack bar, the guides' targets,
+// hooks and state, icons), and the per-engine objects of the parts above the
+// shell (their QML singletons, their installed services), held by type.
 //
 // There is one set per engine, a direct child of the engine, found through
 // forEngine() and nowhere else. The entry point installs it with the real
@@ -32,7 +32,6 @@ class QJSEngine;
 namespace kaltor {
 
 class AppTheme;
-class ArabicFonts;
 class AuthNotifier;
 class DataExportRequests;
 class GuideTargets;
@@ -43,7 +42,6 @@ class SheetStack;
 class SnackBar;
 class Announcer;
 class ThemeModeNotifier;
-class TutorialController;
 
 class AppRoot : public QObject {
   Q_OBJECT
@@ -84,11 +82,12 @@ class AppRoot : public QObject {
   // Replaces the platform services (tests hand theirs in before QML is loaded).
   void setServices(const AppServices& services);
   PreferenceStore* prefs() const { return services_.prefs; }
+  // The engine's assets folder; empty without one.
+  QString assetsPath() const { return assetsPath_; }
   const MainScreenController::SurahLookup& surahLookup() const { return surahLookup_; }
   AppTheme* theme() const { return theme_; }
   ThemeModeNotifier* themeModeNotifier() const { return themeMode_; }
   AuthNotifier* auth() const { return auth_; }
-  TutorialController* tutorial() const { return tutorial_; }
   DataExportRequests* dataExport() const { return dataExport_; }
   HeldDataExport* heldExport() { return &heldExport_; }
   Router* router() const { return router_; }
@@ -96,7 +95,6 @@ class AppRoot : public QObject {
   SnackBar* snackBar() const { return snackBar_; }
   Announcer* announcer() const { return announcer_; }
   GuideTargets* guideTargets() const { return guideTargets_; }
-  ArabicFonts* arabicFonts() const { return arabicFonts_; }
   Icons* icons() const { return icons_; }
   // The guide hooks a section has registered (GuideHooks), or null.
   GuideHooks* guideHooks(GuideHooks::Section section) const;
@@ -132,6 +130,8 @@ class AppRoot : public QObject {
 
  signals:
   void fontsReadyChanged();
+  // setServices() replaced the platform services.
+  void servicesChanged();
 
  private:
   AppRoot(QQmlEngine* engine, QString version, Services services);
@@ -141,12 +141,12 @@ class AppRoot : public QObject {
   QString version_;
   bool fontsReady_ = false;
   AppServices services_;
+  QString assetsPath_;
   MainScreenController::SurahLookup surahLookup_;
   std::shared_ptr<PlatformAppearance> appearance_;
   AppTheme* theme_ = nullptr;
   ThemeModeNotifier* themeMode_ = nullptr;
   AuthNotifier* auth_ = nullptr;
-  TutorialController* tutorial_ = nullptr;
   DataExportRequests* dataExport_ = nullptr;
   HeldDataExport heldExport_;
   Router* router_ = nullptr;
@@ -154,7 +154,6 @@ class AppRoot : public QObject {
   SnackBar* snackBar_ = nullptr;
   Announcer* announcer_ = nullptr;
   GuideTargets* guideTargets_ = nullptr;
-  ArabicFonts* arabicFonts_ = nullptr;
   Icons* icons_ = nullptr;
   QHash<int, QPointer<GuideHooks>> guideHooks_;  // by section
   QHash<const QMetaObject*, QPointer<QObject>> objects_;

@@ -107,7 +107,7 @@ class Router : public QObject {
        "Kaltor/Account/qml/RequestAccountDeletionScreen.qml"},
       {ConfirmAccountDeletion, "/confirm-account-deletion", "confirm-account-deletion",
        "Kaltor/Account/qml/ConfirmAccountDeletionScreen.qml"},
-      {Settings, "/settings", "settings", "Kaltor/Shell/qml/SettingsScreen.qml"},
+      {Settings, "/settings", "settings", "Kaltor/Settings/qml/SettingsScreen.qml"},
   };
   // The page of the not-found route; it is given {location}.
   static constexpr const char* kNotFoundPage = "Kaltor/Shell/qml/NotFoundPage.qml";

@@ -20,7 +20,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
-#include "shell/word_shaper.h"
+#include "arabic_text/word_shaper.h"
 
 namespace {
 

@@ -12,12 +12,15 @@
 
 Q_IMPORT_QML_PLUGIN(Kaltor_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Kaltor_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Kaltor_ArabicTextPlugin)
 Q_IMPORT_QML_PLUGIN(Kaltor_QuranPlugin)
 Q_IMPORT_QML_PLUGIN(Kaltor_AthkaarPlugin)
 Q_IMPORT_QML_PLUGIN(Kaltor_DuasPlugin)
 Q_IMPORT_QML_PLUGIN(Kaltor_PrayerPlugin)
 Q_IMPORT_QML_PLUGIN(Kaltor_AccountPlugin)
 Q_IMPORT_QML_PLUGIN(Kaltor_UpdaterPlugin)
+Q_IMPORT_QML_PLUGIN(Kaltor_GuidesPlugin)
+Q_IMPORT_QML_PLUGIN(Kaltor_SettingsPlugin)
 
 class Setup : public QObject {
   Q_OBJECT

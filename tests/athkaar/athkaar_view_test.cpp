@@ -9,6 +9,7 @@
 #include <QtPlugin>
 
 Q_IMPORT_QML_PLUGIN(Kaltor_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Kaltor_ArabicTextPlugin)
 Q_IMPORT_QML_PLUGIN(Kaltor_AthkaarPlugin)
 
 namespace kaltor {

@@ -9,6 +9,8 @@
 #include <QtPlugin>
 
 Q_IMPORT_QML_PLUGIN(Kaltor_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Kaltor_ArabicTextPlugin)
+Q_IMPORT_QML_PLUGIN(Kaltor_GuidesPlugin)
 Q_IMPORT_QML_PLUGIN(Kaltor_DuasPlugin)
 
 namespace kaltor {

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks every #include "..." and every `import Kaltor.*` in app/, plugins/,
 engine/ and host/ against the allowed graph below, and the include style of
-app/: an app header is included as "<folder>/x.h", never bare.
+app/: an app header is included as "<folder>/x.h", never bare; and that the
+graph itself has no cycle.
 
 Usage: check_layering.py <source dir>. Prints each offending file, line and
 edge, and exits 1 when there is any."""
@@ -23,19 +24,30 @@ ALLOWED = {
     "app/content": ["app/platform"],
     "app/data_export": ["app/platform"],
     "app/shell": ["app/platform", "app/content", "app/data_export"],
-    "app/quran": ["app/platform", "app/content", "app/shell"],
-    "app/athkaar": ["app/platform", "app/content", "app/shell"],
-    "app/duas": ["app/platform", "app/content", "app/shell"],
+    # The Arabic text engine, below the sections that set Arabic.
+    "app/arabic_text": ["app/platform", "app/shell"],
+    "app/quran": ["app/platform", "app/content", "app/shell", "app/arabic_text"],
+    "app/athkaar": ["app/platform", "app/content", "app/shell", "app/arabic_text"],
+    "app/duas": ["app/platform", "app/content", "app/shell", "app/arabic_text"],
     "app/prayer": ["app/platform", "app/content", "app/shell"],
     "app/account": ["app/platform", "app/content", "app/shell"],
     "app/updater": ["app/platform", "app/shell"],
-    "app": ["engine", "app/platform", "app/content", "app/data_export", "app/shell", "app/quran",
-            "app/athkaar", "app/duas", "app/prayer", "app/account", "app/updater"],
+    # The guides drive the sections through the shell's hooks (GuideHooks,
+    # GuideTarget) and never name a section; the settings screen asks for a
+    # guide. No section uses either.
+    "app/guides": ["app/platform", "app/content", "app/shell"],
+    "app/settings": ["app/platform", "app/data_export", "app/shell", "app/guides"],
+    "app": ["engine", "app/platform", "app/content", "app/data_export", "app/shell", "app/arabic_text",
+            "app/quran", "app/athkaar", "app/duas", "app/prayer", "app/account", "app/updater", "app/guides",
+            "app/settings"],
 }
 
 # The QML module of each part that has one.
 QML_MODULES = {
     "Kaltor.Shell": "app/shell",
+    "Kaltor.ArabicText": "app/arabic_text",
+    "Kaltor.Guides": "app/guides",
+    "Kaltor.Settings": "app/settings",
     "Kaltor.Quran": "app/quran",
     "Kaltor.Athkaar": "app/athkaar",
     "Kaltor.Duas": "app/duas",
@@ -130,11 +142,41 @@ def check(root):
     return faults
 
 
+def cycle():
+    """A cycle of the allowed graph as a list of parts, or None: the layers
+    only hold while no part may use itself through others."""
+    done, path = set(), []
+
+    def visit(part):
+        if part in path:
+            return path[path.index(part):] + [part]
+        if part in done:
+            return None
+        path.append(part)
+        for used in ALLOWED[part]:
+            found = visit(used)
+            if found:
+                return found
+        path.pop()
+        done.add(part)
+        return None
+
+    for part in sorted(ALLOWED):
+        found = visit(part)
+        if found:
+            return found
+    return None
+
+
 def main():
     root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else ".")
     unknown = {p for deps in ALLOWED.values() for p in deps} - set(ALLOWED)
     if unknown:
         print("the graph names parts it does not define: %s" % ", ".join(sorted(unknown)))
+        return 1
+    loop = cycle()
+    if loop:
+        print("the graph has a cycle: %s" % " -> ".join(loop))
         return 1
     faults = check(root)
     for fault in faults:

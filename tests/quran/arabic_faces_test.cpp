@@ -5,10 +5,10 @@
 // another face, the marks placed over their word. Checked on the glyph runs
 // that are drawn, for all 114 surahs, the athkaar and the duas, and for the
 // surah headers, which use the same face.
+#include "arabic_text/arabic_fonts.h"
+#include "arabic_text/arabic_text_item.h"
 #include "content/surah_catalog.h"
 #include "quran/verse_layout.h"
-#include "shell/arabic_fonts.h"
-#include "shell/arabic_text_item.h"
 
 #include "arabic_test_fonts.h"
 #include "platform/asset_store.h"

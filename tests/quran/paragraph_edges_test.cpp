@@ -3,9 +3,9 @@
 // one, the last line ends on the right margin, and no line passes either
 // margin. For every offered face, at a small and a large size, in the widths
 // of a narrow window, the wide column and a wider one.
+#include "arabic_text/arabic_fonts.h"
 #include "content/surah_catalog.h"
 #include "quran/verse_layout.h"
-#include "shell/arabic_fonts.h"
 
 #include "platform/asset_store.h"
 #include "arabic_test_fonts.h"

@@ -1,13 +1,13 @@
 // The Quran Reader guide over the real Quran screen in an offscreen window:
 // its steps open surah 2 and the reader's sheets through the section's hooks,
 // and skipping it leaves the surah index with no sheet and no autoscroll.
+#include "guides/main_screen_guides.h"
+#include "guides/tutorial_controller.h"
 #include "platform/app_services.h"
 #include "quran/quran_screen_controller.h"
 #include "shell/app_root.h"
 #include "shell/guide_hooks.h"
-#include "shell/main_screen_guides.h"
 #include "shell/sheet_stack.h"
-#include "shell/tutorial_controller.h"
 
 #include "platform/asset_store.h"
 #include "drawn_frames.h"

@@ -36,6 +36,7 @@
 
 Q_IMPORT_QML_PLUGIN(Kaltor_QuranPlugin)
 Q_IMPORT_QML_PLUGIN(Kaltor_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Kaltor_ArabicTextPlugin)
 
 namespace kaltor {
 namespace {

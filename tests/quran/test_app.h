@@ -4,6 +4,7 @@
 #include "common_test_support.h"
 #include "platform/preference_store.h"
 #include "platform/preference_upload_hook.h"
+#include "source_tree.h"
 #include "temp_prefs.h"
 
 #include <QDir>
@@ -17,8 +18,6 @@
 namespace kaltor::test {
 
 inline QString fixturesDir() { return QStringLiteral(KALTOR_FIXTURES_DIR "/quran"); }
-inline QString sourceDir() { return QStringLiteral(KALTOR_SOURCE_DIR); }
-inline bool realAssetsPresent() { return QFile::exists(sourceDir() + QStringLiteral("/assets/txt/114_an_naas.txt")); }
 
 // The program's style for the views of these tests, as the program has it.
 // Qt takes it only before the first QML that imports the controls loads, so

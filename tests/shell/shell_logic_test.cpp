@@ -1,8 +1,7 @@
 // The shell's small tables: sections, widths, theme mode, text scale,
-// version, fonts, icons, the snack-bar queue and the sheet stack.
+// version, icons, the snack-bar queue and the sheet stack.
 #include "content/athkaar_type.h"
 #include "shell/app_theme.h"
-#include "shell/arabic_fonts.h"
 #include "shell/athkaar_type_info.h"
 #include "shell/breakpoints.h"
 #include "shell/icons.h"
@@ -289,43 +288,6 @@ TEST(VersionTest, ProductVersionUpToThePlus) {
     EXPECT_EQ(versionFromProductVersion(r.product), QLatin1String(r.expected));
   }
   EXPECT_EQ(versionFromProductVersion(buildProductVersion()), QLatin1String("1.3.3"));
-}
-
-// ---- Arabic fonts ---------------------------------------------------------
-
-TEST(ArabicFontsTest, OptionsAndFamilies) {
-  ArabicFonts fonts(nullptr);
-  EXPECT_EQ(ArabicFonts::optionIds(), (QStringList{"me_quran", "amiri_quran", "cairo", "amiri"}));
-  const QList<ArabicFontOption*> options = fonts.options();
-  ASSERT_EQ(options.size(), 4);
-  EXPECT_EQ(options[1]->label(), QLatin1String("Amiri Quran"));
-
-  QTemporaryDir dir;
-  const QString manifest = dir.filePath("manifest.json");
-  QFile f(manifest);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(R"([{"file":"Inter.ttf","family":"Inter"},{"file":"q.ttf","family":"Scheherazade New"},
-              {"file":"aq.ttf","family":"Amiri Quran"},{"file":"c.ttf","family":"Cairo"},
-              {"file":"a.ttf","family":"Amiri"},{"file":"m.woff2","family":"Material Icons"},
-              {"file":"bad.ttf","family":7}])");
-  f.close();
-  ASSERT_TRUE(fonts.loadManifest(manifest));
-  struct Row {
-    const char* id;
-    const char* family;
-  };
-  const Row rows[] = {
-      {"me_quran", "Scheherazade New"}, {"amiri_quran", "Amiri Quran"}, {"cairo", "Cairo"}, {"amiri", "Amiri"},
-      {"unknown", "Scheherazade New"},  {"", "Scheherazade New"}};
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.id);
-    EXPECT_EQ(fonts.family(QString::fromLatin1(r.id)), QLatin1String(r.family));
-  }
-  const QFont unknown = fonts.font("unknown", 26);
-  EXPECT_EQ(unknown.family(), QLatin1String("Scheherazade New"));
-  EXPECT_EQ(unknown.weight(), QFont::Medium);
-  EXPECT_DOUBLE_EQ(fonts.defaultLineHeight(), 1.9);
-  EXPECT_FALSE(fonts.loadManifest(dir.filePath("missing.json")));
 }
 
 // ---- Icons ----------------------------------------------------------------

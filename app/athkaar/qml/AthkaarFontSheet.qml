@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Kaltor.ArabicText
 import Kaltor.Shell
 import Kaltor.Athkaar
 

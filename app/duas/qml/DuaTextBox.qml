@@ -1,4 +1,5 @@
 import QtQuick
+import Kaltor.ArabicText
 import Kaltor.Shell
 
 // One text of an open dua card in its tinted box; an empty text gets none.

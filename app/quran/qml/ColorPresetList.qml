@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Kaltor.ArabicText
 import Kaltor.Shell
 import Kaltor.Quran
 

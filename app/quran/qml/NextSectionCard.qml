@@ -1,4 +1,5 @@
 import QtQuick
+import Kaltor.ArabicText
 import Kaltor.Shell
 
 // The card at the end of a page that opens the next surah or juz: its label,

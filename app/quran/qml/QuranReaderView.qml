@@ -130,7 +130,7 @@ FocusScope {
     // to its verse): the keys are on the verse being read. (Not while a
     // guide or a sheet has them.)
     function takeFocus() {
-        if (TutorialController.active || !reader.visible) return
+        if (GuideState.active || !reader.visible) return
         for (let holder = reader.Window.activeFocusItem; holder !== null; holder = holder.parent) {
             if (holder === reader.Overlay.overlay) return
         }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Kaltor.ArabicText
 import Kaltor.Shell
 import Kaltor.Quran
 

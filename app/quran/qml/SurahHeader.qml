@@ -1,4 +1,5 @@
 import QtQuick
+import Kaltor.ArabicText
 import Kaltor.Shell
 import Kaltor.Quran
 

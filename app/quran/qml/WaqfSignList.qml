@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Kaltor.ArabicText
 import Kaltor.Shell
 import Kaltor.Quran
 

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtTest
 import Kaltor.Shell
+import Kaltor.Guides
 
 // The application frame builds the home page behind the splash: the first
 // plain "/athkaar" shows that very page, a later replace disposes of it, and

@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import Kaltor.ArabicText
 import Kaltor.Shell
 import Kaltor.Athkaar
 

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Kaltor.Shell
+import Kaltor.Guides
 import Kaltor.Duas
 
 // The Duas guide over the real duas section (tests/duas/data): its steps
