@@ -91,12 +91,14 @@ TutorialController* TutorialController::forEngine(QQmlEngine* engine) {
   // Made on first use; the seen flags are kept in the engine's preferences
   // (those handed in later too), and the shell's GuideState follows whether
   // a guide runs.
-  return engineSingleton<TutorialController>(engine, [](AppRoot& root) {
+  return engineSingleton<TutorialController>(engine, [engine](AppRoot& root) {
     auto* tutorial = new TutorialController(&root);
     tutorial->setPreferences(root.prefs());
-    connect(&root, &AppRoot::servicesChanged, tutorial, [tutorial, r = &root] { tutorial->setPreferences(r->prefs()); });
-    GuideState* state = root.object<GuideState>();
-    connect(tutorial, &TutorialController::activeChanged, state, [tutorial, state] { state->setActive(tutorial->active()); });
+    connect(&root, &AppRoot::servicesChanged, tutorial,
+            [tutorial, r = &root] { tutorial->setPreferences(r->prefs()); });
+    GuideState* state = GuideState::forEngine(engine);
+    connect(tutorial, &TutorialController::activeChanged, state,
+            [tutorial, state] { state->setActive(tutorial->active()); });
     return tutorial;
   });
 }

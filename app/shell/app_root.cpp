@@ -4,9 +4,6 @@
 #include "shell/app_theme.h"
 #include "shell/auth_notifier.h"
 #include "shell/engine_singleton.h"
-#include "shell/guide_hooks.h"
-#include "shell/guide_state.h"
-#include "shell/guide_targets.h"
 #include "shell/icons.h"
 #include "shell/modal_layers.h"
 #include "shell/platform_appearance.h"
@@ -69,11 +66,9 @@ AppRoot::AppRoot(QQmlEngine* engine, QString version, Services services)
       restoreSignIn();
     }
   });
-  guideTargets_ = new GuideTargets(this);
 
   icons_ = new Icons(this);
-  if (!assetsPath_.isEmpty())
-    icons_->loadTable(QDir(assetsPath_).filePath(QStringLiteral("assets/fonts/icons.json")));
+  if (!assetsPath_.isEmpty()) icons_->loadTable(QDir(assetsPath_).filePath(QStringLiteral("assets/fonts/icons.json")));
 
   hold(this);
   hold(theme_);
@@ -84,8 +79,6 @@ AppRoot::AppRoot(QQmlEngine* engine, QString version, Services services)
   hold(snackBar_);
   hold(announcer_);
   hold(new ModalLayers(this));
-  hold(guideTargets_);
-  hold(new GuideState(this));
   hold(icons_);
 }
 
@@ -128,15 +121,6 @@ void AppRoot::setFontsReady(bool ready) {
   if (ready == fontsReady_) return;
   fontsReady_ = ready;
   emit fontsReadyChanged();
-}
-
-GuideHooks* AppRoot::guideHooks(GuideHooks::Section section) const { return guideHooks_.value(section).data(); }
-
-void AppRoot::setGuideHooks(GuideHooks::Section section, GuideHooks* hooks) {
-  if (hooks)
-    guideHooks_.insert(section, hooks);
-  else
-    guideHooks_.remove(section);
 }
 
 void AppRoot::holdObject(const QMetaObject* type, QObject* object) {

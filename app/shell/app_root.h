@@ -1,8 +1,9 @@
 // The service set of one QML engine: the platform services the screens use
 // (AppServices), the state objects the shell keeps for the whole application
-// (theme, theme mode, sign-in, router, sheets, snack bar, the guides' targets,
-// hooks and state, icons), and the per-engine objects of the parts above the
-// shell (their QML singletons, their installed services), held by type.
+// (theme, theme mode, sign-in, router, sheets, snack bar, announcer, icons),
+// and the other per-engine objects (QML singletons made on first use, such as
+// the guides' state and the Arabic faces, and the sections' installed
+// services), held by type.
 //
 // There is one set per engine, a direct child of the engine, found through
 // forEngine() and nowhere else. The entry point installs it with the real
@@ -13,7 +14,6 @@
 #include "data_export/data_export.h"
 #include "platform/app_services.h"
 #include "shell/accessible_event_filter.h"
-#include "shell/guide_hooks.h"
 #include "shell/main_screen_controller.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -34,7 +34,6 @@ namespace kaltor {
 class AppTheme;
 class AuthNotifier;
 class DataExportRequests;
-class GuideTargets;
 class Icons;
 class PlatformAppearance;
 class Router;
@@ -94,12 +93,7 @@ class AppRoot : public QObject {
   SheetStack* sheets() const { return sheets_; }
   SnackBar* snackBar() const { return snackBar_; }
   Announcer* announcer() const { return announcer_; }
-  GuideTargets* guideTargets() const { return guideTargets_; }
   Icons* icons() const { return icons_; }
-  // The guide hooks a section has registered (GuideHooks), or null.
-  GuideHooks* guideHooks(GuideHooks::Section section) const;
-  // Registers `hooks` for `section`; null drops the section's.
-  void setGuideHooks(GuideHooks::Section section, GuideHooks* hooks);
 
   // The object held for type T, or null.
   template <class T>
@@ -153,9 +147,7 @@ class AppRoot : public QObject {
   SheetStack* sheets_ = nullptr;
   SnackBar* snackBar_ = nullptr;
   Announcer* announcer_ = nullptr;
-  GuideTargets* guideTargets_ = nullptr;
   Icons* icons_ = nullptr;
-  QHash<int, QPointer<GuideHooks>> guideHooks_;  // by section
   QHash<const QMetaObject*, QPointer<QObject>> objects_;
   enum class Restore { NotStarted, Running, Done };
   Restore restore_ = Restore::NotStarted;

@@ -1,6 +1,6 @@
 #include "shell/guide_hooks.h"
 
-#include "shell/app_root.h"
+#include "shell/guide_state.h"
 
 #include <QQmlEngine>
 
@@ -9,22 +9,21 @@ namespace kaltor {
 GuideHooks::~GuideHooks() { unregister(); }
 
 GuideHooks* GuideHooks::find(QQmlEngine* engine, Section section) {
-  const AppRoot* root = AppRoot::forEngine(engine);
-  return root ? root->guideHooks(section) : nullptr;
+  return engine ? GuideState::forEngine(engine)->hooks(section) : nullptr;
 }
 
 void GuideHooks::registerIn(QQmlEngine* engine) {
   unregister();
   engine_ = engine;
   if (!engine_ || section_ == NoSection) return;
-  root_ = AppRoot::forEngine(engine_);
-  root_->setGuideHooks(section_, this);
+  state_ = GuideState::forEngine(engine_);
+  state_->setHooks(section_, this);
   registered_ = section_;
 }
 
 void GuideHooks::unregister() {
   if (registered_ == NoSection) return;
-  if (root_ && root_->guideHooks(registered_) == this) root_->setGuideHooks(registered_, nullptr);
+  if (state_ && state_->hooks(registered_) == this) state_->setHooks(registered_, nullptr);
   registered_ = NoSection;
 }
 

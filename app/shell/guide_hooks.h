@@ -16,7 +16,7 @@ class QQmlEngine;
 
 namespace kaltor {
 
-class AppRoot;
+class GuideState;
 
 class GuideHooks : public QObject, public QQmlParserStatus {
   Q_OBJECT
@@ -75,7 +75,7 @@ class GuideHooks : public QObject, public QQmlParserStatus {
  private:
   void unregister();
   QPointer<QQmlEngine> engine_;
-  QPointer<AppRoot> root_;
+  QPointer<GuideState> state_;
   Section section_ = NoSection;
   Section registered_ = NoSection;
   QVariantMap guideData_;

@@ -7,7 +7,11 @@
 
 namespace kaltor {
 
-GuideTargets* GuideTargets::create(QQmlEngine* qml, QJSEngine*) { return engineSingleton<GuideTargets>(qml); }
+GuideTargets* GuideTargets::create(QQmlEngine* qml, QJSEngine*) { return forEngine(qml); }
+
+GuideTargets* GuideTargets::forEngine(QQmlEngine* engine) {
+  return engineSingleton<GuideTargets>(engine, [](AppRoot& root) { return new GuideTargets(&root); });
+}
 
 QQuickItem* GuideTargets::item(const QString& name) const { return items_.value(name).data(); }
 
@@ -53,9 +57,9 @@ void GuideTargetAttached::setName(const QString& name) {
 
 void GuideTargetAttached::registerName() {
   if (!item_ || name_.isEmpty() || registered_ == name_) return;
-  AppRoot* root = AppRoot::forEngine(qmlEngine(item_));
-  if (!root) return;
-  registry_ = root->guideTargets();
+  QQmlEngine* engine = qmlEngine(item_);
+  if (!engine) return;
+  registry_ = GuideTargets::forEngine(engine);
   registry_->add(name_, item_);
   registered_ = name_;
 }

@@ -20,9 +20,10 @@ class GuideTargets : public QObject {
   QML_ELEMENT
   QML_SINGLETON
  public:
-  // Each engine's registry is held by its service set (AppRoot).
+  // Each engine's registry is held by its service set (AppRoot), made on first use.
   explicit GuideTargets(QObject* parent) : QObject(parent) {}
   static GuideTargets* create(QQmlEngine* qml, QJSEngine* js);
+  static GuideTargets* forEngine(QQmlEngine* engine);
 
   // The live item registered under `name`, or null.
   Q_INVOKABLE QQuickItem* item(const QString& name) const;

@@ -188,7 +188,7 @@ TEST_F(TutorialControllerTest, TheEnginesControllerUsesItsPreferencesAndSetsTheG
   services.prefs = prefs_.get();
   root->setServices(services);
 
-  auto* state = root->object<GuideState>();
+  GuideState* state = GuideState::forEngine(&engine);
   ASSERT_TRUE(state);
   QSignalSpy changed(state, &GuideState::activeChanged);
   ASSERT_TRUE(tutorial->start(TutorialId::quran, steps(2), false));
