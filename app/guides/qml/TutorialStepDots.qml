@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Kaltor.Shell
 import Kaltor.Guides
 
 // One dot per step, the current one wide; the strip scrolls the current dot
