@@ -152,10 +152,10 @@ void DuaCollectionsViewState::say(const QString& text) {
   Announcer::sayFrom(this, text);
 }
 
-void DuaCollectionsViewState::removeDuaFromSelected(qint64 duaId) {
+void DuaCollectionsViewState::removeDuaFromSelected(double duaId) {
   if (!selected_ || busy_) return;
   setBusy(true);
-  const bool ok = service().removeDua(selected_->id, duaId);
+  const bool ok = service().removeDua(selected_->id, static_cast<qint64>(duaId));
   setBusy(false);
   if (!ok) {
     emit snack(DuaCollectionsViewState::tr("Failed to remove dua"), true, kErrorMs);

@@ -66,7 +66,9 @@ class DuaCollectionsViewState : public QObject, public QQmlParserStatus {
   Q_INVOKABLE void renameCollection(const QString& collectionId, const QString& name);
   // After the user confirmed.
   Q_INVOKABLE void deleteCollection(const QString& collectionId);
-  Q_INVOKABLE void removeDuaFromSelected(qint64 duaId);
+  // `duaId` a number as QML holds ids (a double: QML's compiler knows no
+  // 64-bit integer argument).
+  Q_INVOKABLE void removeDuaFromSelected(double duaId);
   // Sets the unreadable collections aside as a copy and starts an empty list.
   Q_INVOKABLE void startNewList();
   // The stored name of a listed collection ("" when none has the id).

@@ -16,6 +16,16 @@ Column {
     property alias input: input
     property int inputHints: Qt.ImhNone
 
+    // After a refused submit: the keys come here when the field shows an
+    // error; whether they did. Screens chain their fields with `||`, so the
+    // first field in error takes them.
+    function takeKeysOnError(): bool {
+        if (field.error === "")
+            return false
+        input.forceActiveFocus()
+        return true
+    }
+
     spacing: 4
 
     AppText {
@@ -31,7 +41,9 @@ Column {
         color: AppTheme.onSurface
         font: AppTheme.textStyle(400, 16)
         echoMode: field.password && field.obscured ? TextInput.Password : TextInput.Normal
-        inputMethodHints: field.inputHints | (field.password ? Qt.ImhSensitiveData | Qt.ImhNoPredictiveText : 0)
+        // (Flags added: their bits are distinct, and the compiler has no `|`.)
+        inputMethodHints: field.password ? field.inputHints + Qt.ImhSensitiveData + Qt.ImhNoPredictiveText
+                                         : field.inputHints
         leftPadding: 44
         rightPadding: field.password ? 48 : 12
         topPadding: 14

@@ -44,36 +44,27 @@ FocusScope {
             item.forceActiveFocus()
     }
     Component.onCompleted: if (pressesOnArrival < 0) pressesOnArrival = InputMode.presses
-    // After a refused submit the keys go to the first of `fields` (account
-    // fields) that shows an error; false when none does.
-    function focusFirstError(fields: var): bool {
-        for (const field of fields) {
-            if (field.error !== "") {
-                field.input.forceActiveFocus()
-                return true
-            }
-        }
-        return false
-    }
     // An outcome that replaces the form (a link sent, a link confirmed): a
-    // screen reader says what `parts` (a function) gives, and the keys go to
-    // `next`, the control to go on with. Both wait for the event in flight:
-    // the texts' bindings follow the same change signal.
+    // screen reader says `outcomeParts` (the texts of the outcome, bound by
+    // the screen), and the keys go to `next`, the control to go on with. Both
+    // wait for the event in flight: the texts' bindings follow the same
+    // change signal.
     property bool outcomeShown: false
-    property var _outcome: null   // {parts, next}
-    function showOutcome(parts: var, next: Item) {
+    // (A list of texts; `list<string>` does not pass as a QStringList in 6.4.)
+    property var outcomeParts: []
+    property Item _outcomeNext: null
+    function showOutcome(next: Item) {
         outcomeShown = true
-        _outcome = { parts: parts, next: next }
+        _outcomeNext = next
         outcomeLater.restart()
     }
     Timer {
         id: outcomeLater
         interval: 0
         onTriggered: {
-            const outcome = page._outcome
-            Announcer.sayAll(outcome.parts())
-            if (outcome.next)
-                outcome.next.forceActiveFocus()
+            Announcer.sayAll(page.outcomeParts)
+            if (page._outcomeNext)
+                page._outcomeNext.forceActiveFocus()
         }
     }
     // A 4 s snack bar: green for a success, red for a failure.

@@ -20,6 +20,13 @@ AccountPage {
     property string token
     property bool linkUsable: true
     property alias controller: confirmation
+    // The outcome's title and text, as shown and as said.
+    readonly property string outcomeTitle: confirmation.succeeded ? qsTr("Account deleted")
+                                           : page.linkUsable ? qsTr("Deletion failed") : qsTr("Invalid or Expired Link")
+    readonly property string outcomeDetail: confirmation.succeeded
+                                            ? qsTr("Your account and all associated data have been permanently deleted.")
+                                            : confirmation.failureMessage
+    outcomeParts: [outcomeTitle, outcomeDetail]
 
     LinkConfirmationController {
         id: confirmation
@@ -65,7 +72,7 @@ AccountPage {
         delegate: Column {
             width: parent ? parent.width : 0
             spacing: 16
-            Component.onCompleted: page.showOutcome(() => [title.text, detail.text], outcomeButton)
+            Component.onCompleted: page.showOutcome(outcomeButton)
             Reveal {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 80
@@ -95,8 +102,7 @@ AccountPage {
                 AppText {
                     id: title
                     width: parent.width
-                    text: confirmation.succeeded ? qsTr("Account deleted")
-                          : page.linkUsable ? qsTr("Deletion failed") : qsTr("Invalid or Expired Link")
+                    text: page.outcomeTitle
                     horizontalAlignment: Text.AlignHCenter
                     role: "headlineSmall"
                     fontWeight: 600
@@ -114,9 +120,7 @@ AccountPage {
                     id: detail
                     objectName: "outcomeText"
                     width: parent.width
-                    text: confirmation.succeeded
-                          ? qsTr("Your account and all associated data have been permanently deleted.")
-                          : confirmation.failureMessage
+                    text: page.outcomeDetail
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     lineHeightFactor: 0

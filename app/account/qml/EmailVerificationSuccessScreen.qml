@@ -24,8 +24,9 @@ AccountPage {
         hash: page.hash
         linkUsable: page.linkUsable
         // (Its notify signal is `changed`: the outcome is said once.)
-        onIsWaitingChanged: if (!isWaiting && !page.outcomeShown) page.showOutcome(() => [outcomeTitle.text, outcomeText.text], nextButton)
+        onIsWaitingChanged: if (!isWaiting && !page.outcomeShown) page.showOutcome(nextButton)
     }
+    outcomeParts: [outcomeTitle.text, outcomeText.text]
 
     Reveal {
         width: parent.width

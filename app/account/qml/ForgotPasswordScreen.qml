@@ -17,10 +17,9 @@ AccountPage {
         kind: EmailRequestController.PasswordReset
         onMessage: (text, tone) => page.showMessage(text, tone)
         // (Its notify signal is `changed`: the outcome is said once.)
-        onEmailSentChanged: if (emailSent && !page.outcomeShown) page.showOutcome(() => [sentTitle.text, sentTo.text, sentAddress.text,
-                                                                                   nextSteps.heading, nextSteps.body],
-                                                                                  backToLogin)
+        onEmailSentChanged: if (emailSent && !page.outcomeShown) page.showOutcome(backToLogin)
     }
+    outcomeParts: [sentTitle.text, sentTo.text, sentAddress.text, nextSteps.heading, nextSteps.body]
 
     Reveal {
         width: parent.width
@@ -53,7 +52,7 @@ AccountPage {
                     label: qsTr("Email Address")
                     hint: qsTr("Enter your email address")
                     iconCode: Icons.Email
-                    inputHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+                    inputHints: Qt.ImhEmailCharactersOnly + Qt.ImhNoAutoUppercase
                     error: controller.emailError
                 }
                 GradientButton {
@@ -63,7 +62,7 @@ AccountPage {
                     iconCode: Icons.Send
                     busy: controller.isLoading
                     enabled: !controller.isLoading
-                    onClicked: if (!controller.submit(email.text)) page.focusFirstError([email])
+                    onClicked: if (!controller.submit(email.text)) email.takeKeysOnError()
                 }
             }
             Column {

@@ -28,7 +28,7 @@ AccountPage {
 
     function submit() {
         if (!controller.submit(email.text, password.text))
-            page.focusFirstError([email, password])
+            email.takeKeysOnError() || password.takeKeysOnError()
     }
 
     Reveal {
@@ -55,7 +55,7 @@ AccountPage {
                     label: qsTr("Email")
                     hint: qsTr("Enter your email")
                     iconCode: Icons.Email
-                    inputHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+                    inputHints: Qt.ImhEmailCharactersOnly + Qt.ImhNoAutoUppercase
                     error: controller.emailError
                     input.focus: true
                     input.KeyNavigation.tab: password.input

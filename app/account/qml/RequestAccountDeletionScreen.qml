@@ -18,8 +18,9 @@ AccountPage {
         kind: EmailRequestController.AccountDeletion
         onMessage: (text, tone) => page.showMessage(text, tone)
         // (Its notify signal is `changed`: the outcome is said once.)
-        onEmailSentChanged: if (emailSent && !page.outcomeShown) page.showOutcome(() => [sentTitle.text, sentText.text], back)
+        onEmailSentChanged: if (emailSent && !page.outcomeShown) page.showOutcome(back)
     }
+    outcomeParts: [sentTitle.text, sentText.text]
 
     Reveal {
         width: parent.width
@@ -51,7 +52,7 @@ AccountPage {
                     label: qsTr("Email address")
                     hint: qsTr("Enter your email address")
                     iconCode: Icons.Email
-                    inputHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+                    inputHints: Qt.ImhEmailCharactersOnly + Qt.ImhNoAutoUppercase
                     error: controller.emailError
                 }
                 GradientButton {
@@ -61,7 +62,7 @@ AccountPage {
                     iconCode: Icons.Send
                     busy: controller.isLoading
                     enabled: !controller.isLoading
-                    onClicked: if (!controller.submit(email.text)) page.focusFirstError([email])
+                    onClicked: if (!controller.submit(email.text)) email.takeKeysOnError()
                 }
             }
             Column {

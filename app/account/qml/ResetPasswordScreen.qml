@@ -108,7 +108,7 @@ AccountPage {
                     iconCode: Icons.LockReset
                     busy: controller.isLoading
                     enabled: !controller.isLoading
-                    onClicked: if (!controller.submit(password.text, confirm.text)) page.focusFirstError([password, confirm])
+                    onClicked: if (!controller.submit(password.text, confirm.text)) password.takeKeysOnError() || confirm.takeKeysOnError()
                 }
             }
         }

@@ -29,7 +29,8 @@ AccountPage {
     function submit() {
         if (controller.submit(name.text, email.text, password.text, confirm.text, page.agreeToTerms))
             return
-        if (!page.focusFirstError([name, email, password, confirm]) && !page.agreeToTerms)
+        if (!(name.takeKeysOnError() || email.takeKeysOnError() || password.takeKeysOnError() || confirm.takeKeysOnError())
+            && !page.agreeToTerms)
             terms.forceActiveFocus()
     }
 
@@ -67,7 +68,7 @@ AccountPage {
                     label: qsTr("Email")
                     hint: qsTr("Enter your email")
                     iconCode: Icons.Email
-                    inputHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+                    inputHints: Qt.ImhEmailCharactersOnly + Qt.ImhNoAutoUppercase
                     error: controller.emailError
                 }
                 Item { width: 1; height: 16 }

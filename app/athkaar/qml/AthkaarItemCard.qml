@@ -144,8 +144,8 @@ GlassCard {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: parent.top
-            height: parent.radius
-            color: parent.color
+            height: bar.radius
+            color: bar.color
         }
         Rectangle {
             anchors.left: parent.left

@@ -68,6 +68,7 @@ FocusScope {
                 Repeater {
                     model: section.categories
                     delegate: AthkaarCategoryChip {
+                        id: chip
                         required property string key
                         required type
                         required label
@@ -79,7 +80,7 @@ FocusScope {
                             readerView.takeKeys()
                         }
                         onKeyChosen: section.select(type)
-                        onActiveFocusChanged: if (activeFocus) chipBar.reveal(this)
+                        onActiveFocusChanged: if (activeFocus) chipBar.reveal(chip)
                     }
                 }
             }

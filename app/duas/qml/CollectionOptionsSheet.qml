@@ -18,46 +18,63 @@ BottomSheet {
     heightFraction: Math.min(0.5, 160 / Math.max(1, parentHeight))
     minFraction: 0.1
     draggable: false
+    // Closes the sheet, then tells what was asked of its collection.
+    function choose(deleting: bool) {
+        var id = sheet.collectionId
+        sheet.dismiss()
+        if (deleting) sheet.deleteRequested(id)
+        else sheet.renameRequested(id)
+    }
+
+    // One option: its icon and label, red for a danger.
+    component Option: ItemDelegate {
+        id: option
+        required property string key
+        required property string label
+        required property int iconCode
+        required property bool danger
+        FocusRing { radius: 8 }
+        objectName: "option_" + key
+        width: parent ? parent.width : 0
+        height: 56
+        focusPolicy: Qt.StrongFocus
+        Accessible.name: label
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+        contentItem: Row {
+            spacing: 16
+            Icon {
+                anchors.verticalCenter: parent.verticalCenter
+                code: option.iconCode
+                size: 22
+                color: option.danger ? AppTheme.error : AppTheme.onSurface
+            }
+            AppText {
+                anchors.verticalCenter: parent.verticalCenter
+                text: option.label
+                role: "bodyLarge"
+                lineHeightFactor: 0
+                color: option.danger ? AppTheme.error : AppTheme.onSurface
+            }
+        }
+    }
+
     Column {
         anchors.fill: parent
         anchors.topMargin: 4
-        Repeater {
-            model: [{ key: "Rename", label: qsTr("Rename"), icon: Icons.Edit, danger: false },
-                { key: "Delete", label: qsTr("Delete"), icon: Icons.DeleteOutline, danger: true }]
-            delegate: ItemDelegate {
-                FocusRing { radius: 8 }
-                id: option
-                required property var modelData
-                objectName: "option_" + modelData.key
-                width: parent.width
-                height: 56
-                focusPolicy: Qt.StrongFocus
-                Accessible.name: modelData.label
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
-                contentItem: Row {
-                    spacing: 16
-                    Icon {
-                        anchors.verticalCenter: parent.verticalCenter
-                        code: option.modelData.icon
-                        size: 22
-                        color: option.modelData.danger ? AppTheme.error : AppTheme.onSurface
-                    }
-                    AppText {
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: option.modelData.label
-                        role: "bodyLarge"
-                        lineHeightFactor: 0
-                        color: option.modelData.danger ? AppTheme.error : AppTheme.onSurface
-                    }
-                }
-                onClicked: {
-                    const id = sheet.collectionId
-                    sheet.dismiss()
-                    if (modelData.danger) sheet.deleteRequested(id)
-                    else sheet.renameRequested(id)
-                }
-            }
+        Option {
+            key: "Rename"
+            label: qsTr("Rename")
+            iconCode: Icons.Edit
+            danger: false
+            onClicked: sheet.choose(false)
+        }
+        Option {
+            key: "Delete"
+            label: qsTr("Delete")
+            iconCode: Icons.DeleteOutline
+            danger: true
+            onClicked: sheet.choose(true)
         }
     }
 }

@@ -171,8 +171,10 @@ Item {
                 id: bodyBox
                 objectName: "cardBody"
                 readonly property Item body: bodyMaker.count > 0 ? bodyMaker.itemAt(0) : null
+                // (The body's height follows its implicit height; `height`,
+                // unlike `implicitHeight`, is final, so this compiles.)
                 width: parent.width
-                height: card.expanded && body ? body.implicitHeight + 12 : 0
+                height: card.expanded && body ? body.height + 12 : 0
                 opacity: card.expanded ? 1 : 0
                 visible: height > 0
                 clip: true

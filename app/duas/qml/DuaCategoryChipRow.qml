@@ -20,9 +20,9 @@ Flickable {
     ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded; height: 4 }
     WheelHandler {
         // A vertical wheel scrolls the row sideways.
-        acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+        acceptedDevices: PointerDevice.Mouse + PointerDevice.TouchPad  // (distinct bits: the compiler has no `|`)
         onWheel: (event) => {
-            const delta = event.angleDelta.y !== 0 ? event.angleDelta.y : event.angleDelta.x
+            var delta = event.angleDelta.y !== 0 ? event.angleDelta.y : event.angleDelta.x
             row.contentX = Math.max(0, Math.min(row.contentWidth - row.width,
                                               row.contentX - delta / 2))
         }

@@ -31,17 +31,7 @@ FocusScope {
     // dialog opened before that lost them to the page under it.
     function openCollectionOptions(collectionId: string) {
         if (viewState.busy) return
-        const sheet = optionsComponent.createObject(view, { collectionId: collectionId })
-        let finished = false
-        let chosen = null
-        sheet.renameRequested.connect(id => chosen = () => view.askCollectionName(id))
-        sheet.deleteRequested.connect(id => chosen = () => view.confirmDelete(id))
-        sheet.closed.connect(function() {
-            if (finished) return
-            finished = true
-            sheet.destroy()
-            if (chosen) chosen()
-        })
+        var sheet = optionsComponent.createObject(view, { collectionId: collectionId }) as CollectionOptionsSheet
         sheet.open()
     }
 
@@ -157,9 +147,11 @@ FocusScope {
     Timer {
         id: keysAfterDialog
         interval: 0
+        // (No local for the item: Qt 6.4's compiled code reads a property of
+        // an object held in a `var` local as if it were a value, and crashes.)
         onTriggered: {
-            const keys = view.Window.activeFocusItem
-            if (!keys || !keys.visible || !keys.activeFocusOnTab)
+            if (!view.Window.activeFocusItem || !view.Window.activeFocusItem.visible
+                    || !view.Window.activeFocusItem.activeFocusOnTab)
                 listPane.takeKeys()
         }
     }
@@ -167,7 +159,21 @@ FocusScope {
     Component {
         id: optionsComponent
         CollectionOptionsSheet {
+            id: optionsSheet
             viewState: view.viewState
+            // What an option asked for, done once the sheet has closed.
+            property string renameId
+            property string deleteId
+            property bool finished: false
+            onRenameRequested: (collectionId) => { optionsSheet.renameId = collectionId }
+            onDeleteRequested: (collectionId) => { optionsSheet.deleteId = collectionId }
+            onClosed: {
+                if (optionsSheet.finished) return
+                optionsSheet.finished = true
+                optionsSheet.destroy()
+                if (optionsSheet.renameId.length > 0) view.askCollectionName(optionsSheet.renameId)
+                else if (optionsSheet.deleteId.length > 0) view.confirmDelete(optionsSheet.deleteId)
+            }
         }
     }
 }

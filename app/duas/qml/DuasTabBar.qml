@@ -23,26 +23,28 @@ Rectangle {
         anchors.fill: parent
         Repeater {
             id: tabRepeater
-            model: [{ label: qsTr("All Duas"), collections: false }, { label: qsTr("My Collections"), collections: true }]
+            // "All Duas", then "My Collections".
+            model: 2
             // One stop of the Tab order, at the chosen tab; the arrow keys
             // switch.
             delegate: ChoiceButton {
                 id: tab
-                required property var modelData
                 required property int index
-                chosen: bar.viewState.showCollections === modelData.collections
-                objectName: modelData.collections ? "collectionsTab" : "allDuasTab"
+                readonly property bool collections: index === 1
+                readonly property string label: collections ? qsTr("My Collections") : qsTr("All Duas")
+                chosen: bar.viewState.showCollections === collections
+                objectName: collections ? "collectionsTab" : "allDuasTab"
                 width: bar.width / 2
                 height: bar.height
-                Accessible.name: modelData.label
-                onChosenRequested: bar.viewState.showCollections = modelData.collections
+                Accessible.name: label
+                onChosenRequested: bar.viewState.showCollections = collections
                 onStepRequested: (step) => {
-                    const other = tabRepeater.itemAt(tab.index + step) as ChoiceButton
+                    var other = tabRepeater.itemAt(tab.index + step) as ChoiceButton
                     if (other)
                         other.take()
                 }
                 contentItem: AppText {
-                    text: tab.modelData.label
+                    text: tab.label
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                     role: "titleLarge"

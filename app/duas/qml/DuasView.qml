@@ -25,16 +25,9 @@ FocusScope {
 
     // Opens the "Save to Collection" sheet for a dua; the keyboard focus
     // goes back where it was when the sheet closes.
-    function showSaveToCollectionSheet(duaId: double) {
-        const back = Window.activeFocusItem
-        const sheet = saveSheetComponent.createObject(root, { duaId: duaId })
-        let finished = false
-        sheet.closed.connect(function() {
-            if (finished) return
-            finished = true
-            sheet.destroy()
-            if (back) back.forceActiveFocus()
-        })
+    function showSaveToCollectionSheet(duaId: double): var {
+        var sheet = saveSheetComponent.createObject(root, { duaId: duaId, keysBack: Window.activeFocusItem })
+                    as SaveToCollectionSheet
         sheet.open()
         return sheet
     }
@@ -54,11 +47,7 @@ FocusScope {
     // "All Duas" tab, the lists at their tops and every card closed.
     function restart() {
         viewState.restart()
-        const slots = list.contentItem.children
-        for (let i = 0; i < slots.length; ++i) {
-            if (slots[i].card)
-                slots[i].card.expanded = false
-        }
+        restarts += 1
         chipScroll.stop()
         chipFlick.contentX = 0
         toTopWhenShown = true
@@ -80,6 +69,8 @@ FocusScope {
         function onFrameSwapped() { root.filtering = false }
     }
 
+    // Counts the restarts: each closes every card, the pooled ones as well.
+    property int restarts: 0
     // A hidden list lays out its new rows only once shown: it is moved to
     // its top again then.
     property bool toTopWhenShown: false
@@ -107,11 +98,11 @@ FocusScope {
             chipScroll.start()
         }
         onSetFirstCardExpanded: (expanded) => {
-            const card = GuideTargets.item("firstDuaCard")
+            var card = GuideTargets.item("firstDuaCard") as DuaCard
             if (card) card.expanded = expanded
         }
         onSaveFirstCardToCollection: {
-            const card = GuideTargets.item("firstDuaCard")
+            var card = GuideTargets.item("firstDuaCard") as DuaCard
             if (card) root.showSaveToCollectionSheet(card.duaId)
         }
         onSetShowCollections: (show) => { viewState.showCollections = show }
@@ -127,7 +118,18 @@ FocusScope {
 
     Component {
         id: saveSheetComponent
-        SaveToCollectionSheet {}
+        SaveToCollectionSheet {
+            id: saveSheet
+            // What had the keys when the sheet opened.
+            property Item keysBack
+            property bool finished: false
+            onClosed: {
+                if (saveSheet.finished) return
+                saveSheet.finished = true
+                saveSheet.destroy()
+                if (saveSheet.keysBack) saveSheet.keysBack.forceActiveFocus()
+            }
+        }
     }
 
     ColumnLayout {
@@ -252,6 +254,8 @@ FocusScope {
                         delegate: Item {
                             id: slot
                             readonly property DuaCard card: card
+                            readonly property int restarts: root.restarts
+                            onRestartsChanged: card.expanded = false
                             // A card taken from the pool starts closed and
                             // comes in as a new one would. A pooled card is
                             // only culled, so Tab and screen readers would

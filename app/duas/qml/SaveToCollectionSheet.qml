@@ -140,8 +140,8 @@ BottomSheet {
                 // Checked while the collection holds the dua, for screen
                 // readers; the mark follows the collections, never the click.
                 checkable: true
-                checked: member
-                onToggled: checked = Qt.binding(() => row.member)
+                Binding { target: row; property: "checked"; value: row.member }
+                onToggled: checked = row.member
                 onClicked: sheetState.toggle(collectionId)
                 Keys.onReturnPressed: sheetState.toggle(collectionId)
                 Keys.onEnterPressed: sheetState.toggle(collectionId)

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -23,10 +24,9 @@ ListView {
         required property string arabicName
         required property bool inCatalog
         required property int index
-        readonly property BookmarkList bookmarkList: ListView.view as BookmarkList
         readonly property string spoken: qsTr("%1, Verse %2").arg(title).arg(verseNumber)
-        function open() { if (inCatalog) bookmarkList.controller.openSurah(surahNumber, verseNumber) }
-        width: bookmarkList ? bookmarkList.width : 0
+        function open() { if (inCatalog) list.controller.openSurah(surahNumber, verseNumber) }
+        width: list.width
         height: 68
         radius: 12
         color: AppTheme.cardColor
@@ -42,7 +42,7 @@ ListView {
                 event.accepted = true
             }
         }
-        onActiveFocusChanged: if (activeFocus) ListView.view.positionViewAtIndex(index, ListView.Contain)
+        onActiveFocusChanged: if (activeFocus) list.positionViewAtIndex(index, ListView.Contain)
         RowLayout {
             anchors.fill: parent
             anchors.leftMargin: 12
@@ -77,7 +77,7 @@ ListView {
                 Keys.onEnterPressed: clicked()
                 ToolTip.visible: hovered || visualFocus
                 ToolTip.text: qsTr("Remove bookmark")
-                onClicked: card.bookmarkList.controller.bookmarks.remove(card.surahNumber, card.verseNumber)
+                onClicked: list.controller.bookmarks.remove(card.surahNumber, card.verseNumber)
             }
         }
         TapHandler {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kaltor.Shell
 import Kaltor.Quran
@@ -17,11 +18,10 @@ Flow {
         model: row.options
         ChoiceChip {
             required property ChoiceOption modelData
-            readonly property ChoiceChipRow chipRow: parent as ChoiceChipRow
             readonly property var key: modelData.key
             text: modelData.label
-            selected: chipRow !== null && chipRow.selectedKey === key
-            onClicked: chipRow.chosen(key)
+            selected: row.selectedKey === key
+            onClicked: row.chosen(key)
         }
     }
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Kaltor.ArabicText
@@ -16,9 +17,8 @@ Column {
         Rectangle {
             id: presetRow
             required property ColorPresetRow modelData
-            readonly property ColorPresetList presetList: parent as ColorPresetList
-            readonly property bool chosen: presetList !== null && presetList.selectedId === modelData.id
-            width: presetList ? presetList.width : 0
+            readonly property bool chosen: list.selectedId === modelData.id
+            width: list.width
             height: 48
             radius: 10
             color: chosen ? Qt.alpha(AppTheme.primary, 0.08) : Qt.alpha(AppTheme.primary, 0)
@@ -53,7 +53,7 @@ Column {
                     Icon { anchors.centerIn: parent; code: Icons.Check; size: 16; color: AppTheme.onPrimary }
                 }
             }
-            TapHandler { onTapped: presetRow.presetList.chosen(presetRow.modelData.id) }
+            TapHandler { onTapped: list.chosen(presetRow.modelData.id) }
         }
     }
 }

@@ -17,13 +17,21 @@ Column {
     required property bool last
     required property string accessibleName
     readonly property alias paragraph: para
-    readonly property ReaderPageColumn column: parent as ReaderPageColumn
-    readonly property QuranReaderSettingsState settings: column ? column.settings : null
-    width: column ? column.width : 0
+    // What the section takes from the reader, set where the reader makes it:
+    // its settings, the bookmarks, the part of the page in view (its top in
+    // the page's column, the section's parent) and the keyboard navigator.
+    property QuranReaderSettingsState settings
+    property QuranBookmarkModel bookmarks
+    property real viewportTop
+    property real viewportHeight
+    property ReaderNavigator navigator
+    // The paragraph was laid out again.
+    signal paragraphLaidOut()
+    width: parent ? parent.width : 0
 
     QuranBookmarkMarks {
         id: marks
-        model: section.column ? section.column.bookmarks : null
+        model: section.bookmarks
         surahNumber: section.surahNumber
     }
 
@@ -56,15 +64,14 @@ Column {
         bookmarkedVerses: marks.verses
         waqfColorsEnabled: section.settings !== null && section.settings.waqfColorsEnabled
         waqfSignColors: section.settings ? section.settings.waqfSignColors : ({})
-        viewportY: section.column && section.column.flickable
-                   ? section.column.flickable.contentY - (section.column.y + section.y + y) : 0
-        viewportHeight: section.column && section.column.flickable ? section.column.flickable.height : 0
-        onMarkerTapped: (surah, verse) => { if (section.column) section.column.bookmarks.toggle(surah, verse) }
-        onLaidOut: if (section.column) section.column.paragraphLaidOut()
+        viewportY: section.viewportTop - (section.y + y)
+        viewportHeight: section.viewportHeight
+        onMarkerTapped: (surah, verse) => { if (section.bookmarks) section.bookmarks.toggle(surah, verse) }
+        onLaidOut: section.paragraphLaidOut()
 
         // The keys read it verse by verse; one paragraph of the page is its
         // Tab stop. To a screen reader it is a list of verses.
-        readonly property ReaderNavigator navigator: section.column ? section.column.navigator : null
+        readonly property ReaderNavigator navigator: section.navigator
         activeFocusOnTab: activeFocus || (navigator !== null && navigator.tabParagraph === para)
         onActiveFocusChanged: if (navigator) navigator.paragraphFocusChanged(para)
         onRevealRequested: (rect) => { if (navigator) navigator.reveal(para, rect) }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Kaltor.Shell
 import Kaltor.Quran
@@ -5,7 +6,7 @@ import Kaltor.Quran
 // The waqf sheet's eight palette colours as circles; the circle of the
 // current colour is outlined and checked.
 Flow {
-    id: palette
+    id: paletteRow
     property color current
     signal picked(double argb)
 
@@ -16,9 +17,7 @@ Flow {
         Rectangle {
             id: swatch
             required property PaletteSwatch modelData
-            readonly property PaletteRow paletteRow: parent as PaletteRow
-            readonly property bool chosen: paletteRow !== null
-                                           && QuranTables.argbOf(paletteRow.current) === modelData.argb
+            readonly property bool chosen: QuranTables.argbOf(paletteRow.current) === modelData.argb
             width: 26
             height: 26
             radius: 13
@@ -32,7 +31,7 @@ Flow {
                 size: 14
                 color: AppTheme.onSwatch
             }
-            TapHandler { onTapped: swatch.paletteRow.picked(swatch.modelData.argb) }
+            TapHandler { onTapped: paletteRow.picked(swatch.modelData.argb) }
         }
     }
 }

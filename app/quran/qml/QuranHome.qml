@@ -15,6 +15,9 @@ Item {
     readonly property bool wide: Breakpoints.isWideLayout(Window.width > 0 ? Window.width : width)
 
     Component.onCompleted: controller.index.searchText = ""
+    // Shows the bookmarks' tab. (A function: Qt 6.4's qmlcachegen crashes
+    // compiling a write to `currentTab`, an alias, from another file.)
+    function showBookmarks() { tabs.currentIndex = 1 }
     // The keys on arrival: the search of the shown tab's list, or the tab.
     function takeKeys() {
         if (tabs.currentIndex === 0)

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -87,7 +88,7 @@ FocusScope {
     Connections {
         target: reader.Window.window
         function onActiveFocusItemChanged() {
-            for (let holder = reader.Window.activeFocusItem; holder !== null; holder = holder.parent) {
+            for (var holder = reader.Window.activeFocusItem; holder !== null; holder = holder.parent) {
                 if (holder === topBarBox) {
                     viewState.showChrome()
                     return
@@ -117,8 +118,8 @@ FocusScope {
         id: afterPageLoaded
         interval: 0
         onTriggered: {
-            const target = reader.page.targetSection
-            const section = target >= 0 ? sectionRepeater.itemAt(target) as PageSection : null
+            var target = reader.page.targetSection
+            var section = target >= 0 ? sectionRepeater.itemAt(target) as PageSection : null
             scroller.paragraph = section ? section.paragraph : null
             scroller.verseCount = section ? section.paragraph.verseCount : 0
             scroller.reset()
@@ -131,7 +132,7 @@ FocusScope {
     // guide or a sheet has them.)
     function takeFocus() {
         if (GuideState.active || !reader.visible) return
-        for (let holder = reader.Window.activeFocusItem; holder !== null; holder = holder.parent) {
+        for (var holder = reader.Window.activeFocusItem; holder !== null; holder = holder.parent) {
             if (holder === reader.Overlay.overlay) return
         }
         const target = reader.page.hasTarget ? reader.page.targetSection : -1
@@ -192,7 +193,7 @@ FocusScope {
 
     // The keys on the Enter of a verse: its bookmark, told as the floating
     // button tells it.
-    function toggleFocusedVerseBookmark() {
+    function toggleFocusedVerseBookmark(): bool {
         const para = navigator.focusedParagraph
         if (!para || !para.activeFocus || para.focusedVerse <= 0) return false
         const text = reader.controller.bookmarks.toggleCurrentVerse(para.surahNumber, para.verseNumber(para.focusedVerse))
@@ -469,18 +470,14 @@ FocusScope {
                 }
             }
 
-            ReaderPageColumn {
+            // The page's column: the error, the sections and the next card.
+            Column {
                 id: pageColumn
                 x: (flick.width - width) / 2
                 y: 16
                 width: Math.min(flick.width - 32, reader.wide ? 720 : flick.width - 32)
                 LayoutMirroring.enabled: true
                 LayoutMirroring.childrenInherit: true
-                settings: reader.settings
-                bookmarks: reader.controller.bookmarks
-                flickable: flick
-                navigator: navigator
-                onParagraphLaidOut: viewState.onLayoutChanged()
 
                 AppText {
                     objectName: "pageError"
@@ -501,7 +498,14 @@ FocusScope {
                 Repeater {
                     id: sectionRepeater
                     model: reader.page.sections
-                    delegate: PageSection {}
+                    delegate: PageSection {
+                        settings: reader.settings
+                        bookmarks: reader.controller.bookmarks
+                        viewportTop: flick.contentY - pageColumn.y
+                        viewportHeight: flick.height
+                        navigator: reader.navigator
+                        onParagraphLaidOut: viewState.onLayoutChanged()
+                    }
                 }
 
                 NextSectionCard {

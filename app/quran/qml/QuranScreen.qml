@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -15,7 +16,9 @@ Item {
     property bool hasExit: false
     signal exitRequested()
     readonly property alias controller: ctl
-    readonly property QuranReaderView reader: contentLoader.item as QuranReaderView
+    // The reader while a surah or juz is open, otherwise null.
+    readonly property QuranReaderView reader: _reader
+    property QuranReaderView _reader: null
     property string openedRequest: ""
 
     QuranScreenController { id: ctl }
@@ -32,8 +35,8 @@ Item {
     function takeKeys() {
         if (screen.reader)
             screen.reader.forceActiveFocus()
-        else
-            (contentLoader.item as QuranHome)?.takeKeys()
+        else if (homeMaker.count > 0 && homeMaker.itemAt(0))
+            (homeMaker.itemAt(0) as QuranHome).takeKeys()
     }
 
     function openReaderSettings() {
@@ -50,8 +53,8 @@ Item {
         id: guideHooks
         section: GuideHooks.Quran
         onShowBookmarksTab: {
-            const home = contentLoader.item as QuranHome
-            if (home) home.currentTab = 1
+            if (homeMaker.count > 0 && homeMaker.itemAt(0))
+                (homeMaker.itemAt(0) as QuranHome).showBookmarks()
         }
         onAddBookmarkIfAbsent: (surah, verse) => ctl.bookmarks.addIfAbsent(surah, verse)
         onOpenSurah: (surah) => {
@@ -67,40 +70,39 @@ Item {
         onPickAutoscrollSpeed: if (screen.reader) screen.reader.pickAutoscrollSpeed()
     }
 
-    Loader {
-        id: contentLoader
-        anchors.fill: parent
-        sourceComponent: ctl.page.selectedSurah > 0 ? readerComponent : homeComponent
-    }
-
-    // The loaded views reach the screen through the loader, their parent.
-    Component {
-        id: homeComponent
-        QuranHome {
-            readonly property QuranScreen quranScreen: parent?.parent as QuranScreen
-            controller: quranScreen ? quranScreen.controller : null
+    // The surah index and bookmarks, or the reader of the open surah or juz.
+    // (Repeaters of one, not a Loader: the Loader of Qt 6.4 cannot make a
+    // component bound to this file.)
+    Repeater {
+        id: homeMaker
+        model: ctl.page.selectedSurah > 0 ? 0 : 1
+        delegate: QuranHome {
+            width: screen.width
+            height: screen.height
+            controller: ctl
         }
     }
-
-    Component {
-        id: readerComponent
-        QuranReaderView {
-            id: readerView
-            readonly property QuranScreen quranScreen: parent?.parent as QuranScreen
-            controller: quranScreen ? quranScreen.controller : null
+    Repeater {
+        id: readerMaker
+        model: ctl.page.selectedSurah > 0 ? 1 : 0
+        onItemAdded: (index, item) => { screen._reader = item as QuranReaderView }
+        onItemRemoved: screen._reader = null
+        delegate: QuranReaderView {
+            width: screen.width
+            height: screen.height
+            controller: ctl
             focus: true
             onBackRequested: {
-                const screen = readerView.quranScreen
                 if (screen.hasExit) {
                     screen.exitRequested()
                 } else {
-                    readerView.controller.closeSurah()
+                    ctl.closeSurah()
                     // The reader that held the keys has given way to the
                     // index: the index takes them.
                     screen.takeKeys()
                 }
             }
-            onOpenReaderSettings: readerView.quranScreen.openReaderSettings()
+            onOpenReaderSettings: screen.openReaderSettings()
         }
     }
 }

@@ -60,7 +60,7 @@ Column {
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
         font: {
-            const f = ArabicFonts.font(header.fontId, header.fontSize + 2, 600)
+            var f = ArabicFonts.font(header.fontId, header.fontSize + 2, 600)
             f.italic = true
             return f
         }

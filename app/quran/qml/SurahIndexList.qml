@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -30,10 +31,9 @@ ListView {
         required property string arabicName
         required property int verseCount
         required property bool dividerAbove
-        readonly property SurahIndexList indexList: ListView.view as SurahIndexList
-        width: indexList ? indexList.width : 0
+        width: list.width
         height: header ? band.height + (first ? 0 : 12) : 64
-        function open() { if (!header) indexList.controller.openSurah(number, 0) }
+        function open() { if (!header) list.controller.openSurah(number, 0) }
         activeFocusOnTab: !header
         Accessible.role: header ? Accessible.Heading : Accessible.Button
         Accessible.name: header ? qsTr("Juz %1").arg(juz) : displayName
@@ -45,7 +45,7 @@ ListView {
                 event.accepted = true
             }
         }
-        onActiveFocusChanged: if (activeFocus && indexList) indexList.positionViewAtIndex(index, ListView.Contain)
+        onActiveFocusChanged: if (activeFocus) list.positionViewAtIndex(index, ListView.Contain)
 
         // A juz header.
         Rectangle {
@@ -81,8 +81,7 @@ ListView {
             anchors.fill: parent
             Rectangle {
                 // While searching every row but the first has a surah above.
-                visible: entry.index > 0 && (entry.dividerAbove
-                                             || (entry.indexList !== null && entry.indexList.controller.index.searching))
+                visible: entry.index > 0 && (entry.dividerAbove || list.controller.index.searching)
                 anchors.top: parent.top
                 x: 64
                 width: parent.width - 76

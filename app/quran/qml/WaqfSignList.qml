@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -22,11 +23,10 @@ ListView {
     delegate: RowLayout {
         id: row
         required property WaqfSignRow modelData
-        readonly property WaqfSignList signList: ListView.view as WaqfSignList
-        readonly property bool enabledColours: signList !== null && signList.enabledColours
-        readonly property color current: QuranTables.waqfColorFor(modelData.sign, signList ? signList.colours : {})
+        readonly property bool enabledColours: list.enabledColours
+        readonly property color current: QuranTables.waqfColorFor(modelData.sign, list.colours)
         readonly property color shown: enabledColours ? current : AppTheme.muted
-        width: signList ? signList.width : 0
+        width: list.width
         spacing: 12
         Rectangle {
             objectName: "waqfSignSquare"
@@ -68,7 +68,7 @@ ListView {
                 visible: row.enabledColours
                 width: parent.width
                 current: row.current
-                onPicked: (argb) => row.signList.colourPicked(row.modelData.sign, argb)
+                onPicked: (argb) => list.colourPicked(row.modelData.sign, argb)
             }
         }
     }
