@@ -15,7 +15,6 @@
 
 #include <QCoreApplication>
 #include <QSignalSpy>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -273,7 +272,7 @@ TEST(ResetPasswordControllerTest, FormAfterTheLinkCheckThenResetWithTheLinkValue
   EXPECT_TRUE(s.c->isValidating());
   EXPECT_FALSE(s.c->submit("Abcdefg1", "Abcdefg1"));  // no form yet
   s.c->start(0);
-  QTRY_VERIFY_WITH_TIMEOUT(!s.c->isValidating(), test::kHangGuardMs);
+  ASSERT_TRUE(test::waitUntil([&] { return !s.c->isValidating(); }));
   EXPECT_TRUE(s.c->isValidLink());
   EXPECT_FALSE(s.c->submit("Abcdefg1", "abcdefg1"));
   EXPECT_EQ(s.c->confirmError(), "Passwords do not match");
@@ -295,7 +294,7 @@ TEST(ResetPasswordControllerTest, AnUnusableLinkShowsNoFormAndSendsNothing) {
   Screen<ResetPasswordController> s;
   s.c->setProperty("linkUsable", false);
   s.c->start(0);
-  QTRY_VERIFY_WITH_TIMEOUT(!s.c->isValidating(), test::kHangGuardMs);
+  ASSERT_TRUE(test::waitUntil([&] { return !s.c->isValidating(); }));
   EXPECT_FALSE(s.c->isValidLink());
   EXPECT_FALSE(s.c->submit("Abcdefg1", "Abcdefg1"));
   EXPECT_TRUE(s.actions.calls.isEmpty());
@@ -308,7 +307,7 @@ TEST(EmailVerificationControllerTest, ResendOnlyAfterTheCountdownAndAgainAfterEa
   c.setProperty("email", "a@b.com");
   EXPECT_EQ(c.resendCountdown(), 60);
   EXPECT_FALSE(c.resend());
-  QTRY_VERIFY_WITH_TIMEOUT(c.canResend(), test::kHangGuardMs);
+  ASSERT_TRUE(test::waitUntil([&] { return c.canResend(); }));
   EXPECT_EQ(c.resendCountdown(), 0);
   ASSERT_TRUE(c.resend());
   EXPECT_FALSE(c.canResend());
@@ -320,7 +319,7 @@ TEST(EmailVerificationControllerTest, ResendOnlyAfterTheCountdownAndAgainAfterEa
   EXPECT_EQ(c.resendCountdown(), 60);
   EXPECT_FALSE(c.canResend());
   EXPECT_EQ(messages.last().at(0).toString(), "Failed to resend verification email");
-  QTRY_VERIFY_WITH_TIMEOUT(c.canResend(), test::kHangGuardMs);
+  ASSERT_TRUE(test::waitUntil([&] { return c.canResend(); }));
 }
 
 TEST(LinkConfirmationControllerTest, SendsOnceHoweverOftenItIsStarted) {
@@ -369,7 +368,7 @@ TEST(LinkConfirmationControllerTest, VerificationSendsEmptyValuesButDeletionRefu
   d.c->setKind(LinkConfirmationController::AccountDeletion);
   d.c->setProperty("email", "a@b.com");
   d.c->start();
-  QTRY_VERIFY_WITH_TIMEOUT(!d.c->isWaiting(), test::kHangGuardMs);
+  ASSERT_TRUE(test::waitUntil([&] { return !d.c->isWaiting(); }));
   EXPECT_TRUE(d.actions.calls.isEmpty());
   EXPECT_EQ(d.c->failureMessage(), "Invalid link. Please use the link from your account deletion email.");
 }
@@ -389,7 +388,7 @@ TEST(LinkConfirmationControllerTest, AnUnusableLinkSendsNothingAndSaysSo) {
     s.c->setKind(row.kind);
     s.c->setProperty("linkUsable", false);
     s.c->start();
-    QTRY_VERIFY_WITH_TIMEOUT(!s.c->isWaiting(), test::kHangGuardMs);
+    ASSERT_TRUE(test::waitUntil([&] { return !s.c->isWaiting(); })) << row.said;
     EXPECT_TRUE(s.actions.calls.isEmpty());
     EXPECT_FALSE(s.c->succeeded());
     EXPECT_EQ(s.c->failureMessage(), QString::fromLatin1(row.said));

@@ -1,8 +1,7 @@
 // Runs the Qt Quick Tests of the account screens with a scripted sign-in
 // state: each operation waits until the test answers it.
 #include "account/account_actions.h"
-#include "platform/font_loader.h"
-#include "shell/app_root.h"
+#include "drawn_app_root.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
@@ -57,13 +56,7 @@ class Setup : public QObject {
   Q_OBJECT
  public slots:
   void qmlEngineAvailable(QQmlEngine* engine) {
-    engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    // The bundled fonts and the icon table, as the application has them:
-    // labels and glyphs are measured as drawn.
-    FontLoader::loadOnce(QStringLiteral(KALTOR_SOURCE_DIR));
-    AppRoot::Services services;
-    services.assetsPath = QStringLiteral(KALTOR_SOURCE_DIR);
-    AppRoot::install(engine, QString(), std::move(services));
+    test::installDrawnAppRoot(engine);
     auto* account = new ScriptedAccount(engine);
     AccountActions::install(engine, account);
     engine->rootContext()->setContextProperty(QStringLiteral("scriptedAccount"), account);

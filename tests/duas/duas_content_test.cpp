@@ -206,6 +206,19 @@ TEST_F(DuasFilter, ChipNumbersCountEveryDuaOfACategory) {
   EXPECT_EQ(labels, (QStringList{"All (4)", "Praise (2)", "Protection (2)", "Forgiveness (1)", "Family (0)"}));
 }
 
+// A duas view's state over `assets`, started, with Qt's rules for list
+// models held on its three lists through every change from the start.
+struct CheckedDuasViewState {
+  explicit CheckedDuasViewState(AssetStore& assets) {
+    state.setServices({nullptr, &assets});
+    state.start();
+  }
+  DuasViewState state;
+  test::ModelChecks allChecks{state.allDuas()};
+  test::ModelChecks shownChecks{state.duas()};
+  test::ModelChecks categoryChecks{state.categories()};
+};
+
 TEST(DuasViewStateTest, ChipNumbersIgnoreTheSearchAndBothFiltersApply) {
   QTemporaryDir dir;
   QDir(dir.path()).mkpath(QStringLiteral("assets/json"));
@@ -216,12 +229,8 @@ TEST(DuasViewStateTest, ChipNumbersIgnoreTheSearchAndBothFiltersApply) {
                           {"id": 3, "title": "three", "categories": ["a"]}]})");
   file.close();
   AssetStore assets(dir.path());
-  DuasViewState state;
-  test::ModelChecks allChecks(state.allDuas());
-  test::ModelChecks shownChecks(state.duas());
-  test::ModelChecks categoryChecks(state.categories());
-  state.setServices({nullptr, &assets});
-  state.start();
+  CheckedDuasViewState checked(assets);
+  DuasViewState& state = checked.state;
   EXPECT_EQ(state.duas()->countText(), QStringLiteral("3 duas"));
   QSignalSpy spoken(&state, &DuasViewState::spoken);
   state.setSelectedCategory(QStringLiteral("a"));
@@ -247,12 +256,8 @@ TEST(DuasViewStateTest, RestartStartsAfreshAndKeepsTheModelsForTheSameContent) {
   QTemporaryDir dir;
   QDir(dir.path()).mkpath(QStringLiteral("assets/json"));
   AssetStore assets(dir.path());
-  DuasViewState state;
-  test::ModelChecks allChecks(state.allDuas());
-  test::ModelChecks shownChecks(state.duas());
-  test::ModelChecks categoryChecks(state.categories());
-  state.setServices({nullptr, &assets});
-  state.start();
+  CheckedDuasViewState checked(assets);
+  DuasViewState& state = checked.state;
   EXPECT_EQ(state.allDuas()->count(), 0);
 
   QFile file(dir.filePath(QString::fromLatin1(DuasContentService::kPath)));

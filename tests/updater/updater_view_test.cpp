@@ -1,12 +1,12 @@
 // Runs the Qt Quick Test of the update check's dialogs with the real update
 // check against a loopback service.
-#include "platform/font_loader.h"
 #include "platform/http_client.h"
 #include "platform/url_opener.h"
 #include "shell/app_root.h"
 #include "updater/update_check_wrapper.h"
 
 #include "account_api.h"
+#include "drawn_app_root.h"
 #include "loopback_http_server.h"
 
 #include <QtQml/qqmlextensionplugin.h>
@@ -62,13 +62,7 @@ class Setup : public QObject {
   Q_OBJECT
  public slots:
   void qmlEngineAvailable(QQmlEngine* engine) {
-    engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    // The bundled fonts and the icon table, as the application has them:
-    // labels and glyphs are measured as drawn.
-    FontLoader::loadOnce(QStringLiteral(KALTOR_SOURCE_DIR));
-    AppRoot::Services services;
-    services.assetsPath = QStringLiteral(KALTOR_SOURCE_DIR);
-    AppRoot::install(engine, QString(), std::move(services));
+    test::installDrawnAppRoot(engine);
     engine->rootContext()->setContextProperty(QStringLiteral("updateCheck"), new UpdateCheckDriver(engine));
   }
 };
