@@ -30,9 +30,13 @@ BottomSheet {
         sheetState.load()
         fit()
     }
+    // The keys go to the sheet's first control once it is open, unless a
+    // click during its entrance (220 ms in the Material style, longer on a
+    // busy machine) already opened the new collection's name field.
     onOpened: {
         fit()
-        if (sheetState.unreadable) unreadableNotice.takeKeys()
+        if (sheetState.creating) nameField.forceActiveFocus()
+        else if (sheetState.unreadable) unreadableNotice.takeKeys()
         else if (sheetState.collections.count === 0) createEntry.forceActiveFocus()
         else collectionList.forceActiveFocus()
     }

@@ -23,7 +23,20 @@ Item {
         }
     }
 
+    // A save sheet whose entrance lets "Create new collection" be chosen
+    // before it ends, as a click during the Material style's entrance does.
+    Component {
+        id: createDuringEntranceComponent
+        SaveToCollectionSheet {
+            id: entranceSheet
+            enter: Transition {
+                ScriptAction { script: viewTest.findChild(entranceSheet.contentItem, "createEntry").clicked() }
+            }
+        }
+    }
+
     TestCase {
+        id: viewTest
         name: "DuasView"
         when: windowShown
 
@@ -274,6 +287,23 @@ Item {
             waitForRendering(view, 30000)
             const brought = cards().filter(card => before.indexOf(card) < 0 || card.entering)
             verify(brought.length > 0 && brought.every(card => card.entering), "scrolled in: " + brought.length)
+        }
+
+        // Once open, the sheet leaves the keys in the name field chosen while
+        // it came in.
+        function test_save_sheet_keeps_the_name_field_chosen_during_its_entrance() {
+            createView()
+            const sheet = createTemporaryObject(createDuringEntranceComponent, host, { duaId: 3 })
+            sheet.open()
+            tryCompare(sheet, "opened", true, 30000)
+            const st = sheet.sheetState
+            verify(st.creating)
+            keyClick(Qt.Key_A)
+            keyClick(Qt.Key_Return)
+            compare(st.collections.count, 1)
+            compare(SnackBar.text, "Added to \"a\"")
+            sheet.close()
+            tryCompare(SheetStack, "count", 0, 30000)
         }
 
         function test_save_sheet_creates_a_collection() {
