@@ -6,7 +6,7 @@
 #include "shell/app_root.h"
 #include "shell/auth_notifier.h"
 
-#include "platform/font_loader.h"
+#include "drawn_app_root.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
@@ -120,16 +120,12 @@ class Setup : public QObject {
   Q_OBJECT
  public slots:
   void qmlEngineAvailable(QQmlEngine* engine) {
-    engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    // The bundled fonts and the icon table, as the application has them.
-    kaltor::FontLoader::loadOnce(QStringLiteral(KALTOR_SOURCE_DIR));
     auto* driver = new Driver;
     driver->setParent(engine);
     kaltor::AppRoot::Services services;
     services.auth = driver->auth;
     services.dataExport = driver;
-    services.assetsPath = QStringLiteral(KALTOR_SOURCE_DIR);
-    kaltor::AppRoot::install(engine, QStringLiteral("1.3.3"), std::move(services));
+    kaltor::test::installDrawnAppRoot(engine, QStringLiteral("1.3.3"), std::move(services));
     engine->rootContext()->setContextProperty(QStringLiteral("driver"), driver);
   }
 };
