@@ -221,21 +221,27 @@ int TutorialController::takePendingRequest() {
   return value;
 }
 
-QVariantMap TutorialController::placeCard(const QVariant& target, qreal windowWidth, qreal windowHeight,
-                                          qreal cardHeight) const {
+namespace {
+TutorialCardPlacement placeFor(const QRectF& target, qreal windowWidth, qreal windowHeight, qreal cardHeight) {
   std::optional<QRectF> rect;
-  if (target.canConvert<QRectF>() && target.isValid() && !target.isNull()) {
-    const QRectF r = target.toRectF();
-    if (r.width() > 0 && r.height() > 0) rect = r;
+  if (target.width() > 0 && target.height() > 0) rect = target;
+  return placeTutorialCard(rect, QSizeF(windowWidth, windowHeight), cardHeight);
+}
+}  // namespace
+
+QRectF TutorialController::cardRect(const QRectF& target, qreal windowWidth, qreal windowHeight,
+                                    qreal cardHeight) const {
+  return placeFor(target, windowWidth, windowHeight, cardHeight).card;
+}
+
+QString TutorialController::cardPlacement(const QRectF& target, qreal windowWidth, qreal windowHeight,
+                                          qreal cardHeight) const {
+  switch (placeFor(target, windowWidth, windowHeight, cardHeight).mode) {
+    case TutorialCardPlacement::Mode::above: return QStringLiteral("above");
+    case TutorialCardPlacement::Mode::below: return QStringLiteral("below");
+    case TutorialCardPlacement::Mode::centred: break;
   }
-  const auto p = placeTutorialCard(rect, QSizeF(windowWidth, windowHeight), cardHeight);
-  const char* mode = p.mode == TutorialCardPlacement::Mode::above   ? "above"
-                     : p.mode == TutorialCardPlacement::Mode::below ? "below"
-                                                                    : "centred";
-  return {{QStringLiteral("mode"), QString::fromLatin1(mode)},
-          {QStringLiteral("x"), p.card.x()},
-          {QStringLiteral("y"), p.card.y()},
-          {QStringLiteral("width"), p.card.width()}};
+  return QStringLiteral("centred");
 }
 
 const TutorialStep* TutorialController::currentStep() const {

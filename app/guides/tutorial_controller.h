@@ -123,8 +123,12 @@ class TutorialController : public QObject {
   // "Athkaar Guide", "Quran Reader Guide", "Duas Guide"; empty for another value.
   Q_INVOKABLE static QString guideTitle(int id);
 
-  // Card placement for QML: {mode: "centred"|"above"|"below", x, y, width}.
-  Q_INVOKABLE QVariantMap placeCard(const QVariant& target, qreal windowWidth, qreal windowHeight,
+  // Card placement for QML, beside `target` (an empty rectangle for none):
+  // the card's place (x, y, width; its height is `cardHeight`) and where it
+  // went, "centred", "above" or "below".
+  Q_INVOKABLE QRectF cardRect(const QRectF& target, qreal windowWidth, qreal windowHeight,
+                              qreal cardHeight) const;
+  Q_INVOKABLE QString cardPlacement(const QRectF& target, qreal windowWidth, qreal windowHeight,
                                     qreal cardHeight) const;
   Q_INVOKABLE qreal dotScrollTarget(int index, qreal viewportWidth, qreal maxExtent) const {
     return tutorialDotScrollTarget(index, viewportWidth, maxExtent);

@@ -47,11 +47,11 @@ FocusScope {
     function sectionArrived() {
         if (!screen.onScreen || TutorialController.active)
             return
-        const keys = screen.Window.activeFocusItem
+        var keys = screen.Window.activeFocusItem
         if (keys && keys.visible && keys.activeFocusOnTab)
             return
         // From the loaders: sectionItem may not have followed yet.
-        const section = screen.duasShown ? duasLoader.item : sectionLoader.item
+        var section = screen.duasShown ? duasLoader.item : sectionLoader.item
         if (section === null)
             return
         switch (mainState.section) {
@@ -109,12 +109,12 @@ FocusScope {
     // becomes visible (it already was, in the holder).
     onMadeAheadChanged: {
         if (!madeAhead && screen.athkaarView)
-            screen.athkaarView.readerView.takeKeys()
+            screen.athkaarView.takeKeys()
     }
     // On screen for the user: shown, in a shown window, and not made ahead
     // behind the splash nor covered by a page pushed on top. The guides
     // learn it with the first frame drawn that way.
-    readonly property bool onScreen: !screen.madeAhead && screen.visible && screen.Window.window !== null && screen.Window.window.visible
+    readonly property bool onScreen: !screen.madeAhead && screen.visible && screen.Window.visibility !== Window.Hidden
                                      && (screen.StackView.view === null || screen.StackView.status === StackView.Active)
     // Coming on screen (first shown, or uncovered), the shown section takes
     // the keys unless the user's control has them.

@@ -43,6 +43,8 @@ Item {
         function onStatusChanged() { prepared.incubate() }
     }
 
+    // Left to the interpreter (the marked line): an incubator has no QML type
+    // for Qt 6.4's compiler to read it through.
     function incubate() {
         if (prepared.asked || prepared.incubator || prepared.component.status !== Component.Ready) {
             if (prepared.component.status === Component.Error)
@@ -54,7 +56,7 @@ Item {
         // its scene nodes between the splash's frames. A page that takes the
         // keys when it is made or becomes visible would take them from the
         // page the user sees: they stay where they were, or go to `keysTo`.
-        prepared.incubator.onStatusChanged = status => {
+        prepared.incubator.onStatusChanged = status => { // qmllint disable compiler
             if (status !== Component.Ready)
                 return
             holder.visible = true
@@ -78,11 +80,13 @@ Item {
     // For a page of its kind asked for now: the page made ahead (its making
     // completed at once if it is under way), or null when none was started.
     // Either way nothing more is made ahead.
+    // Left to the interpreter (the marked line): an incubator has no QML type
+    // for Qt 6.4's compiler to read it through.
     function take(): var {
         prepared.asked = true
         if (!prepared.incubator)
             return null
-        if (prepared.incubator.status === Component.Loading)
+        if (prepared.incubator.status === Component.Loading) // qmllint disable compiler
             prepared.incubator.forceCompletion()
         if (prepared.incubator.status !== Component.Ready)
             return null
@@ -93,9 +97,11 @@ Item {
 
     // The component for a page of its kind made new; loaded at once if it is
     // not yet.
+    // Left to the interpreter (the marked line): compiled by Qt 6.4, the
+    // making of the component failed with a TypeError.
     function newComponent(): var {
         prepared.asked = true
-        if (!prepared.component || prepared.component.status !== Component.Ready)
+        if (!prepared.component || prepared.component.status !== Component.Ready) // qmllint disable compiler
             prepared.component = Qt.createComponent(prepared.source)
         return prepared.component
     }

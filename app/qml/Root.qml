@@ -46,9 +46,11 @@ Rectangle {
 
     // The page for the home route: the one made behind the splash the first
     // time when it takes no arguments, otherwise a new one.
+    // Left to the interpreter (the marked line): the router's pages and their
+    // arguments are maps, which Qt 6.4's compiler cannot read.
     function homePage(props: var, replacing: bool): var {
-        const plain = props.tab === undefined && props.tutorial === undefined && props.surahNumber === undefined
-        const prepared = replacing && plain ? homeAhead.take() : null
+        var plain = props.tab === undefined && props.tutorial === undefined && props.surahNumber === undefined // qmllint disable compiler
+        var prepared = replacing && plain ? homeAhead.take() : null
         if (prepared) {
             // It was made at the window's size of then: from now on it
             // follows the stack, as the pages the stack makes do.
@@ -77,12 +79,14 @@ Rectangle {
         source: "RootPages.qml"
         onLoaded: {
             if (root.waiting)
-                root.show(root.waiting.operation, root.waiting.page)
+                root.show(root.waitingOperation, root.waitingPage)
         }
     }
     // A page asked for while the pages could not be made at once (their
     // types still loading on the loader thread for another load).
-    property var waiting: null
+    property bool waiting: false
+    property int waitingOperation: Router.Replace
+    property var waitingPage: null
     // Returns var, not RootPages: Qt 6.4 does not keep a QML type named only
     // in a function's signature loaded, and once the type loader drops it the
     // frame's meta-object names a freed type (a crash when this frame is
@@ -96,8 +100,10 @@ Rectangle {
     }
 
     // The page of a Router page: its component and what it is given.
+    // Left to the interpreter (the marked line): the router's pages and their
+    // arguments are maps, which Qt 6.4's compiler cannot read.
     function pageFor(page: var, replacing: bool): var {
-        const args = page.args || {}
+        var args = page.args || {} // qmllint disable compiler
         switch (page.route) {
         case Router.Splash:
             return { component: root.startSplash || splashPage, props: {} }
@@ -105,7 +111,7 @@ Rectangle {
             return root.homePage({ tab: args.tab, tutorial: args.tutorial, surahNumber: args.surah }, replacing)
         }
         // The other pages: none yet while their types are still loading.
-        const pages = root.pages()
+        var pages = root.pages()
         return pages ? pages.pageFor(page) : null
     }
 
@@ -135,22 +141,27 @@ Rectangle {
         AccessibleExtra.hidden: ModalLayers.count > 0
     }
 
+    // Left to the interpreter (the marked line): the router's pages and their
+    // arguments are maps, which Qt 6.4's compiler cannot read.
     function show(operation: int, page: var) {
         if (operation === Router.Pop) {
             if (stack.depth > 1)
                 stack.pop()
             return
         }
-        const p = root.pageFor(page, operation !== Router.Push)
+        var p = root.pageFor(page, operation !== Router.Push)
         if (!p) {
             // Shown once the pages are loaded (see the loader above).
-            root.waiting = { operation: operation, page: page }
+            root.waitingOperation = operation
+            root.waitingPage = page
+            root.waiting = true
             return
         }
-        root.waiting = null
-        let item
+        root.waiting = false
+        root.waitingPage = null
+        var item
         if (operation === Router.Push) {
-            item = stack.push(p.component, p.props)
+            item = stack.push(p.component, p.props) // qmllint disable compiler
         } else {
             if (stack.depth > 0)
                 stack.clear(StackView.Immediate)
@@ -188,12 +199,19 @@ Rectangle {
     TutorialOverlay {}
 
     property bool completed: false
-    Component.onCompleted: {
-        // The controls' shared tip lets clicks through to the controls it
-        // covers (see InputMode.letClicksThrough).
-        const tip = root.ToolTip.toolTip
+    // The controls' shared tip lets clicks through to the controls it covers
+    // (see InputMode.letClicksThrough). Left to the interpreter on purpose
+    // (the untyped parameter): compiled by Qt 6.4, the read
+    // of the tip's content item read another property of the popup and
+    // crashed.
+    // qmllint disable compiler
+    function letClicksThroughTip(tip) {
         if (tip && tip.contentItem)
             InputMode.letClicksThrough(tip.contentItem.parent)
+    }
+    // qmllint enable compiler
+    Component.onCompleted: {
+        root.letClicksThroughTip(root.ToolTip.toolTip)
         if (Router.depth === 0)
             Router.go(Router.Splash)
         else if (root.startSplash)

@@ -14,7 +14,7 @@ Item {
     property var components: ({})
 
     Component.onCompleted: {
-        for (let route = 0; route <= Router.NotFound; ++route) {
+        for (var route = 0; route <= Router.NotFound; ++route) {
             if (route !== Router.Splash && route !== Router.Home)
                 pages.components[route] = Qt.createComponent(Router.pageUrl(route), Component.Asynchronous, pages)
         }
@@ -23,7 +23,7 @@ Item {
     // The component of `route`'s page, loaded at once if it is not yet (a
     // load still running on the loader thread is then waited for).
     function component(route: int): var {
-        let made = pages.components[route]
+        var made = pages.components[route]
         if (!made || made.status !== Component.Ready) {
             made = Qt.createComponent(Router.pageUrl(route), Component.PreferSynchronous, pages)
             if (made.status === Component.Error)
@@ -35,8 +35,10 @@ Item {
 
     // The page of a Router page (not the splash's nor the home's): its
     // component and what it is given, the route's arguments.
+    // Left to the interpreter (the marked line): the router's pages and their
+    // arguments are maps, which Qt 6.4's compiler cannot read.
     function pageFor(page: var): var {
-        const route = page.route === undefined ? Router.NotFound : page.route
+        var route = page.route === undefined ? Router.NotFound : page.route // qmllint disable compiler
         if (route === Router.NotFound)
             return { component: pages.component(Router.NotFound), props: { location: page.location } }
         return { component: pages.component(route), props: page.args || {} }

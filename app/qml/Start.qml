@@ -52,6 +52,8 @@ Item {
         function onFontsReadyChanged() { start.incubateFrame() }
     }
 
+    // Left to the interpreter (the marked line): an incubator has no QML type
+    // for Qt 6.4's compiler to read it through.
     function incubateFrame() {
         if (start.frame || start.frameIncubator || !AppRoot.fontsReady || !start.frameComponent
                 || start.frameComponent.status !== Component.Ready) {
@@ -64,7 +66,7 @@ Item {
         start.frameIncubator = start.frameComponent.incubateObject(start, {
             visible: false, width: start.width, height: start.height, startSplash: start.splash
         }, Qt.Asynchronous)
-        if (start.frameIncubator.status === Component.Ready)
+        if (start.frameIncubator.status === Component.Ready) // qmllint disable compiler
             start.showFrame()
         else
             start.frameIncubator.onStatusChanged = status => {
@@ -75,8 +77,10 @@ Item {
             }
     }
 
+    // Left to the interpreter (the marked line): an incubator has no QML type
+    // for Qt 6.4's compiler to read it through.
     function showFrame() {
-        const frame = start.frameIncubator.object
+        const frame = start.frameIncubator.object // qmllint disable compiler
         start.frameIncubator = null
         frame.width = Qt.binding(() => start.width)
         frame.height = Qt.binding(() => start.height)
@@ -87,7 +91,7 @@ Item {
     }
 
     Component.onCompleted: {
-        start.splash = splashComponent.createObject(start, { width: start.width, height: start.height })
+        start.splash = splashComponent.createObject(start, { width: start.width, height: start.height }) as Item
         start.splash.width = Qt.binding(() => start.width)
         start.splash.height = Qt.binding(() => start.height)
         if (Router.depth === 0)

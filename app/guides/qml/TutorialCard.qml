@@ -55,7 +55,7 @@ Item {
         Column {
             objectName: "tutorialText"
             width: parent.width
-            spacing: parent.spacing
+            spacing: column.spacing
             Accessible.role: Accessible.StaticText
             Accessible.name: card.spokenStep
             AppText {

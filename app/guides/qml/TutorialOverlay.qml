@@ -33,7 +33,9 @@ Popup {
     exit: null
     visible: TutorialController.active && TutorialController.count > 0
 
-    property var targetRect: null
+    // The target's place in the window; empty while there is none.
+    property rect targetRect
+    readonly property bool hasTarget: targetRect.width > 0 && targetRect.height > 0
     readonly property int stepIndex: TutorialController.index
     readonly property string guideTitle: TutorialController.currentTutorial >= 0
                                          ? TutorialController.guideTitle(TutorialController.currentTutorial) : ""
@@ -43,17 +45,16 @@ Popup {
 
     function measure() {
         if (!visible) return
-        const key = TutorialController.targetKey
-        const item = key.length > 0 ? GuideTargets.item(key) : null
-        let rect = null
+        var key = TutorialController.targetKey
+        var item = key.length > 0 ? GuideTargets.item(key) : null
+        var rect = Qt.rect(0, 0, 0, 0)
         if (item && item.visible && item.width > 0 && item.height > 0 && item.Window.window === overlay.parent.Window.window) {
-            const p = item.mapToItem(null, 0, 0)
+            var p = item.mapToItem(null, 0, 0)
             rect = Qt.rect(p.x, p.y, item.width, item.height)
         }
-        const old = targetRect
-        if (rect === null && old === null) return
-        if (rect !== null && old !== null && rect.x === old.x && rect.y === old.y
-                && rect.width === old.width && rect.height === old.height) return
+        var old = targetRect
+        if (rect.x === old.x && rect.y === old.y && rect.width === old.width && rect.height === old.height)
+            return
         targetRect = rect
     }
 
@@ -75,7 +76,7 @@ Popup {
         function onFrameSwapped() { if (overlay.visible) measureLater.restart() }
     }
     onStepIndexChanged: {
-        targetRect = null
+        targetRect = Qt.rect(0, 0, 0, 0)
         fade.restart()
         measureLater.restart()
         // A step the user moved to is said; the first is read with the
@@ -88,13 +89,13 @@ Popup {
     // The keys go back where they were when the guide ends (the reader).
     property Item focusBefore: null
     onAboutToShow: {
-        const win = parent ? parent.Window.window : null
+        var win = parent ? parent.Window.window : null
         focusBefore = win ? win.activeFocusItem : null
         ModalLayers.add(overlay)
     }
     onClosed: {
         ModalLayers.remove(overlay)
-        const before = focusBefore
+        var before = focusBefore
         focusBefore = null
         if (before && before.visible) before.forceActiveFocus()
     }
@@ -156,9 +157,10 @@ Popup {
             TutorialCard {
                 id: card
                 objectName: "tutorialCard"
-                readonly property var place: TutorialController.placeCard(overlay.targetRect, stage.width,
+                readonly property rect place: TutorialController.cardRect(overlay.targetRect, stage.width,
                                                                           stage.height, implicitHeight)
-                readonly property string placement: place.mode
+                readonly property string placement: TutorialController.cardPlacement(overlay.targetRect, stage.width,
+                                                                                     stage.height, implicitHeight)
                 x: place.x
                 y: place.y
                 width: place.width

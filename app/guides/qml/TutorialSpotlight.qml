@@ -17,12 +17,14 @@ import Kaltor.Shell
 // window's far corners took hundreds of megabytes.
 Item {
     id: spot
-    property var targetRect: null
+    // The target's place; empty for none.
+    property rect targetRect
+    readonly property bool hasTarget: targetRect.width > 0 && targetRect.height > 0
     property color color: AppTheme.guideScrim
     readonly property real grow: 8
     readonly property real radius: 12
     // Whole pixels, so that the bands meet without a seam.
-    readonly property rect hole: spot.targetRect
+    readonly property rect hole: spot.hasTarget
         ? Qt.rect(Math.round(spot.targetRect.x - spot.grow), Math.round(spot.targetRect.y - spot.grow),
                   Math.round(spot.targetRect.width + 2 * spot.grow), Math.round(spot.targetRect.height + 2 * spot.grow))
         : Qt.rect(0, 0, 0, 0)
@@ -30,14 +32,14 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        visible: !spot.targetRect
+        visible: !spot.hasTarget
         color: spot.color
     }
 
     Item {
         objectName: "spotlightHole"
         anchors.fill: parent
-        visible: !!spot.targetRect
+        visible: spot.hasTarget
 
         // Above, below, left and right of the hole.
         Rectangle {

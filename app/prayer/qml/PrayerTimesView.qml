@@ -18,13 +18,13 @@ Item {
 
     // Keeps the control that has the keys in view (the list below the fold).
     function reveal(item: Item) {
-        let inside = false
-        for (let it = item; it && !inside; it = it.parent)
+        var inside = false
+        for (var it = item; it && !inside; it = it.parent)
             inside = it === blocks
         if (!inside)
             return
-        const top = item.mapToItem(blocks, 0, 0).y + blocks.y
-        const bottom = top + item.height
+        var top = item.mapToItem(blocks, 0, 0).y + blocks.y
+        var bottom = top + item.height
         if (top < page.contentY)
             page.contentY = Math.max(0, top - 8)
         else if (bottom > page.contentY + page.height)
@@ -33,7 +33,7 @@ Item {
     Connections {
         target: view.Window.window
         enabled: view.visible
-        function onActiveFocusItemChanged() { view.reveal(view.Window.window.activeFocusItem) }
+        function onActiveFocusItemChanged() { view.reveal(view.Window.activeFocusItem) }
     }
 
     PrayerTimesController {

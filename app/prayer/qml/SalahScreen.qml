@@ -12,7 +12,11 @@ Item {
     // 0: Prayer Times, 1: Qibla. Not stored; a new screen starts on Prayer Times.
     property int selectedTab: 0
     // The keys on arrival: the chosen segment.
-    function takeKeys() { segments.itemAt(root.selectedTab)?.forceActiveFocus() }
+    function takeKeys() {
+        var segment = segments.itemAt(root.selectedTab)
+        if (segment)
+            segment.forceActiveFocus()
+    }
 
     ColumnLayout {
         anchors.fill: parent
@@ -63,14 +67,16 @@ Item {
                 Repeater {
                     id: segments
                     model: ListModel {
-                        ListElement { label: qsTr("Prayer Times"); icon: Icons.Schedule }
-                        ListElement { label: qsTr("Qibla"); icon: Icons.Explore }
+                        // The icons are named by index below: a role that
+                        // names an enum cannot be compiled.
+                        ListElement { label: qsTr("Prayer Times") }
+                        ListElement { label: qsTr("Qibla") }
                     }
                     delegate: Item {
                         id: segment
                         required property string label
-                        required property int icon
                         required property int index
+                        readonly property int icon: index === 0 ? Icons.Schedule : Icons.Explore
                         readonly property bool selected: root.selectedTab === index
                         objectName: "salahTab" + index
                         width: selector.half

@@ -15,12 +15,22 @@ Rectangle {
     objectName: "settingsScreen"
     color: AppTheme.background
 
-    // The three guide tiles: guide and icon.
-    ListModel {
-        id: tutorialModel
-        ListElement { guideId: TutorialController.Athkaar; iconGlyph: Icons.PlayCircleOutline }
-        ListElement { guideId: TutorialController.Quran; iconGlyph: Icons.MenuBook }
-        ListElement { guideId: TutorialController.Duas; iconGlyph: Icons.VolunteerActivism }
+    // The three guide tiles, in this order: guide and icon. (Named here, not
+    // in ListElements: a role that names an enum cannot be compiled.)
+    readonly property int guideCount: 3
+    function guideAt(index: int): int {
+        switch (index) {
+        case 0: return TutorialController.Athkaar
+        case 1: return TutorialController.Quran
+        default: return TutorialController.Duas
+        }
+    }
+    function guideIcon(index: int): int {
+        switch (index) {
+        case 0: return Icons.PlayCircleOutline
+        case 1: return Icons.MenuBook
+        default: return Icons.VolunteerActivism
+        }
     }
     ListModel {
         id: presetModel
@@ -28,12 +38,19 @@ Rectangle {
         ListElement { label: qsTr("7\" tablet (landscape)"); presetWidth: 1920; presetHeight: 1200 }
         ListElement { label: qsTr("10\" tablet (landscape)"); presetWidth: 2560; presetHeight: 1600 }
     }
-    // The theme dialog's choices.
+    // The theme dialog's choices; the mode of each is themeChoiceMode(index).
     ListModel {
         id: themeChoiceModel
-        ListElement { label: qsTr("Light"); mode: ThemeModeNotifier.Light }
-        ListElement { label: qsTr("Dark"); mode: ThemeModeNotifier.Dark }
-        ListElement { label: qsTr("System default"); mode: ThemeModeNotifier.System }
+        ListElement { label: qsTr("Light") }
+        ListElement { label: qsTr("Dark") }
+        ListElement { label: qsTr("System default") }
+    }
+    function themeChoiceMode(index: int): int {
+        switch (index) {
+        case 0: return ThemeModeNotifier.Light
+        case 1: return ThemeModeNotifier.Dark
+        default: return ThemeModeNotifier.System
+        }
     }
     function themeLabel(mode: int): string {
         switch (mode) {
@@ -68,14 +85,14 @@ Rectangle {
 
     // Keeps the tile that has the keyboard focus in view.
     function reveal(item: Item) {
-        const flick = scroll.contentItem
-        let inside = false
-        for (let p = item; p && !inside; p = p.parent)
+        var flick = scroll.contentItem as Flickable
+        var inside = false
+        for (var p = item; p && !inside; p = p.parent)
             inside = p === list
         if (!inside || !flick)
             return
-        const top = item.mapToItem(list, 0, 0).y + list.y
-        const bottom = top + item.height
+        var top = item.mapToItem(list, 0, 0).y + list.y
+        var bottom = top + item.height
         if (top < flick.contentY)
             flick.contentY = Math.max(0, top - 8)
         else if (bottom > flick.contentY + flick.height)
@@ -83,7 +100,7 @@ Rectangle {
     }
     Connections {
         target: screen.Window.window
-        function onActiveFocusItemChanged() { screen.reveal(screen.Window.window.activeFocusItem) }
+        function onActiveFocusItemChanged() { screen.reveal(screen.Window.activeFocusItem) }
     }
     function showThemeDialog() { themeDialog.open() }
 
@@ -151,15 +168,15 @@ Rectangle {
                 onClicked: screen.showThemeDialog()
             }
 
-            SectionHeader { text: qsTr("Tutorials"); visible: tutorialModel.count > 0 }
+            SectionHeader { text: qsTr("Tutorials"); visible: screen.guideCount > 0 }
             Repeater {
-                model: tutorialModel
+                model: screen.guideCount
                 SettingsTile {
-                    required property int guideId
-                    required property int iconGlyph
+                    required property int index
+                    readonly property int guideId: screen.guideAt(index)
                     objectName: "guideTile"
                     Layout.fillWidth: true
-                    iconCode: iconGlyph
+                    iconCode: screen.guideIcon(index)
                     title: TutorialController.guideTitle(guideId)
                     onClicked: settingsState.requestTutorial(guideId)
                 }
@@ -252,11 +269,11 @@ Rectangle {
         title: qsTr("Theme")
         width: Math.min(parent ? parent.width - 48 : 320, 360)
         standardButtons: Dialog.NoButton
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        closePolicy: Popup.CloseOnEscape + Popup.CloseOnPressOutside
         onOpened: {
-            let current = themeChoices.itemAt(0)
-            for (let i = 0; i < themeChoices.count; ++i) {
-                if (themeChoiceModel.get(i).mode === ThemeModeNotifier.themeMode)
+            var current = themeChoices.itemAt(0)
+            for (var i = 0; i < themeChoices.count; ++i) {
+                if (screen.themeChoiceMode(i) === ThemeModeNotifier.themeMode)
                     current = themeChoices.itemAt(i)
             }
             if (current)
@@ -272,7 +289,8 @@ Rectangle {
                 model: themeChoiceModel
                 RadioButton {
                     required property string label
-                    required property int mode
+                    required property int index
+                    readonly property int mode: screen.themeChoiceMode(index)
                     objectName: "themeChoice_" + label
                     Layout.fillWidth: true
                     text: label

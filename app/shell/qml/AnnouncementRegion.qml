@@ -15,6 +15,14 @@ Item {
     Accessible.name: ""
 
     property int turn: 0
+    // A notice shown afresh with the announcement's words. (Its own typed
+    // function: Qt 6.4's qmlcachegen crashes compiling these writes on the
+    // repeater's item held in a local of the handler below.)
+    function renew(notice: Item) {
+        notice.Accessible.name = Announcer.text
+        notice.visible = false
+        notice.visible = true
+    }
 
     Repeater {
         id: notices
@@ -31,13 +39,10 @@ Item {
     Connections {
         target: Announcer
         function onAnnounced() {
-            const notice = notices.itemAt(region.turn)
+            var notice = notices.itemAt(region.turn)
             region.turn = (region.turn + 1) % notices.count
-            if (notice) {
-                notice.Accessible.name = Announcer.text
-                notice.visible = false
-                notice.visible = true
-            }
+            if (notice)
+                region.renew(notice)
         }
     }
 }

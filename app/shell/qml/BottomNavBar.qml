@@ -30,7 +30,7 @@ Item {
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             height: 24
-            color: parent.color
+            color: background.color
         }
     }
 
@@ -40,11 +40,12 @@ Item {
         anchors.topMargin: 8
         anchors.bottomMargin: 8
         Repeater {
+            id: entries
             model: bar.destinations
             delegate: BottomNavItem {
                 required property var modelData
                 objectName: "barEntry_" + AthkaarType.key(modelData)
-                width: row.width / (bar.destinations.length + 1)
+                width: row.width / (entries.count + 1)
                 height: row.height
                 iconCode: AthkaarType.icon(modelData)
                 label: AthkaarType.label(modelData)
@@ -54,7 +55,7 @@ Item {
         }
         BottomNavItem {
             objectName: "barEntry_settings"
-            width: row.width / (bar.destinations.length + 1)
+            width: row.width / (entries.count + 1)
             height: row.height
             iconCode: Icons.Settings
             label: qsTr("Settings")

@@ -46,7 +46,7 @@ Popup {
     modal: true
     dim: true
     focus: true
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    closePolicy: Popup.CloseOnEscape + Popup.CloseOnPressOutside
     padding: 0
     width: Math.min(parentWidth, maxWidth)
     x: Math.round((parentWidth - width) / 2)
@@ -54,7 +54,7 @@ Popup {
     y: parentHeight - height
 
     onAboutToShow: {
-        _focusBefore = parent && parent.Window.window ? parent.Window.window.activeFocusItem : null
+        _focusBefore = parent ? parent.Window.activeFocusItem : null
         _applied = false
         currentFraction = clampFraction(heightFraction)
         SheetStack.push(sheet)
@@ -63,7 +63,7 @@ Popup {
     onClosed: {
         SheetStack.remove(sheet)
         ModalLayers.remove(sheet)
-        const before = _focusBefore
+        var before = _focusBefore
         _focusBefore = null
         if (before && before.visible) before.forceActiveFocus()
         if (!_applied) dismissed()
@@ -78,15 +78,15 @@ Popup {
     onOpened: {
         if (!keysToFirstControl)
             return
-        const keys = contentItem.Window.activeFocusItem
+        var keys = contentItem.Window.activeFocusItem
         if (keys && keys.activeFocusOnTab && sheet.holds(keys))
             return
-        const first = sheetContent.nextItemInFocusChain(true)
+        var first = sheetContent.nextItemInFocusChain(true)
         if (first && sheet.holds(first))
             first.forceActiveFocus(Qt.TabFocusReason)
     }
     function holds(item: Item): bool {
-        for (let it = item; it; it = it.parent) {
+        for (var it = item; it; it = it.parent) {
             if (it === sheet.contentItem)
                 return true
         }
@@ -96,13 +96,13 @@ Popup {
     // Moves the scrollable by the key's distance; false when the key is not
     // a scrolling key or there is nothing to scroll.
     function scrollByKey(key: int): bool {
-        const f = scrollable
+        var f = sheet.scrollable as Flickable
         if (!f || f.contentHeight <= f.height) return false
-        const line = 48
-        const page = Math.max(line, f.height - line)
-        const top = f.originY
-        const bottom = f.originY + f.contentHeight - f.height
-        let y = f.contentY
+        var line = 48
+        var page = Math.max(line, f.height - line)
+        var top = f.originY
+        var bottom = f.originY + f.contentHeight - f.height
+        var y = f.contentY
         switch (key) {
         case Qt.Key_Down: y += line; break
         case Qt.Key_Up: y -= line; break

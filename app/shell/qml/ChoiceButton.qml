@@ -30,7 +30,9 @@ T.RadioButton {
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
                              implicitContentHeight + topPadding + bottomPadding)
     autoExclusive: false
-    checked: chosen
+    // The mark follows `chosen`; a click, which checks the button itself,
+    // puts it back (below).
+    Binding on checked { value: choice.chosen }
     focusPolicy: Qt.TabFocus
     activeFocusOnTab: !oneStop || chosen
     hoverEnabled: true
@@ -40,11 +42,11 @@ T.RadioButton {
     // When another choice of the group has the keys they come along (Qt 6.4
     // keeps a focused item's Tab stop when it is taken away).
     onClicked: {
-        const keys = Window.activeFocusItem
+        var keys = Window.activeFocusItem
         if (choice.oneStop && keys && keys !== choice && keys.parent === choice.parent)
             choice.forceActiveFocus(Qt.TabFocusReason)
         choice.chosenRequested()
-        checked = Qt.binding(() => choice.chosen)
+        choice.checked = choice.chosen
     }
     Keys.onReturnPressed: choice.chosenRequested()
     Keys.onEnterPressed: choice.chosenRequested()

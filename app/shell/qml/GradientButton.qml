@@ -46,7 +46,7 @@ AbstractButton {
         if (!enabled || !_keysWhileDisabled)
             return
         _keysWhileDisabled = false
-        const keys = Window.activeFocusItem
+        var keys = Window.activeFocusItem
         if (!keys || !keys.activeFocusOnTab)
             forceActiveFocus()
     }
@@ -56,28 +56,36 @@ AbstractButton {
     // in it depends on the row's laid-out width: a row whose width limited
     // its label, and a label limited by the row, could settle with a row of
     // no width whose label ran from the centre to the right.
-    // (No ids inside: the content item is a deferred property. The label is
-    // the row's second child.)
-    contentItem: Item {
-        implicitWidth: control.glyphRoom + children[0].children[1].implicitWidth
-        implicitHeight: Math.max(20, children[0].children[1].implicitHeight)
+    // (A component of its own, so that its parts can be named: an id inside
+    // the content item would make the deferred property immediate.)
+    component Content: Item {
+        id: content
+        required property real glyphRoom
+        required property int iconCode
+        required property string text
+        required property bool busy
+        // The control's available width.
+        required property real room
+        implicitWidth: content.glyphRoom + label.implicitWidth
+        implicitHeight: Math.max(20, label.implicitHeight)
         Row {
             anchors.centerIn: parent
             spacing: 8
-            opacity: control.busy ? 0 : 1
+            opacity: content.busy ? 0 : 1
             Icon {
                 objectName: "buttonIcon"
-                visible: control.iconCode !== 0
+                visible: content.iconCode !== 0
                 anchors.verticalCenter: parent.verticalCenter
-                code: control.iconCode
+                code: content.iconCode
                 size: 20
                 color: AppTheme.onGradient
             }
             AppText {
+                id: label
                 objectName: "buttonLabel"
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.max(0, Math.min(implicitWidth, control.availableWidth - control.glyphRoom))
-                text: control.text
+                width: Math.max(0, Math.min(implicitWidth, content.room - content.glyphRoom))
+                text: content.text
                 role: "titleMedium"
                 fontWeight: 600
                 fontLetterSpacing: 0.1
@@ -89,13 +97,20 @@ AbstractButton {
         ProgressSpinner {
             objectName: "busySpinner"
             anchors.centerIn: parent
-            visible: control.busy
-            running: control.busy
+            visible: content.busy
+            running: content.busy
             width: 20
             height: 20
             strokeWidth: 2
             color: AppTheme.onGradient
         }
+    }
+    contentItem: Content {
+        glyphRoom: control.glyphRoom
+        iconCode: control.iconCode
+        text: control.text
+        busy: control.busy
+        room: control.availableWidth
     }
 
     background: Item {

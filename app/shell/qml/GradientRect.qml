@@ -7,7 +7,7 @@ import QtQuick.Shapes
 Shape {
     id: shape
     property real radius: 0
-    property var colors: ["transparent", "transparent"]
+    property list<color> colors: ["transparent", "transparent"]
     property real x1: 0
     property real y1: 0
     property real x2: 1

@@ -8,7 +8,8 @@ import Kaltor.Shell
 Rectangle {
     id: screen
     property string title
-    property var sections: []   // [{title, body}]
+    // The sections: their `heading` and `content`.
+    property ListModel sections: ListModel {}
     color: AppTheme.background
     // A form named after its title, which a screen reader says as the keys
     // come in: to the back button, the page's first control.
@@ -49,10 +50,12 @@ Rectangle {
             Repeater {
                 model: screen.sections
                 LegalSection {
-                    required property var modelData
+                    required property string heading
+                    required property string content
+                    objectName: "legalSection"
                     width: parent.width
-                    title: modelData.title
-                    body: modelData.body
+                    title: heading
+                    body: content
                 }
             }
             Item { width: 1; height: 24 }

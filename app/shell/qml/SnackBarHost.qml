@@ -15,8 +15,9 @@ Item {
     readonly property var hostWindow: Window.window
     x: 0
     y: 0
-    width: hostWindow ? hostWindow.width : 0
-    height: hostWindow ? hostWindow.height : 0
+    // The window's size, 0 without one.
+    width: Window.width
+    height: Window.height
     z: 10000
     enabled: false
 
@@ -34,7 +35,7 @@ Item {
 
     // A floating bar rises above an open sheet: it never covers the
     // sheet's buttons ("Done").
-    readonly property var sheet: SheetStack.top
+    readonly property Popup sheet: SheetStack.top as Popup
     readonly property real sheetTop: sheet && sheet.visible ? sheet.y : height
 
     Rectangle {

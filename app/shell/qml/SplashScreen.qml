@@ -175,7 +175,7 @@ Item {
                                 required property int index
                                 objectName: "loadingDot" + index
                                 readonly property real t: {
-                                    let m = (splash.dotsValue - 0.2 * index) % 1
+                                    var m = (splash.dotsValue - 0.2 * index) % 1
                                     if (m < 0) m += 1
                                     return Math.max(0, Math.min(1, m * 2))
                                 }

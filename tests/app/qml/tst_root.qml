@@ -229,6 +229,36 @@ Item {
             }
         }
 
+        // The legal pages show each of their sections, its heading and text.
+        function test_legalPagesShowEverySection_data() {
+            return [
+                { tag: "privacy policy", route: Router.PrivacyPolicy, count: 8,
+                  first: "1. Introduction", last: "8. Changes and Contact" },
+                { tag: "terms", route: Router.TermsAndConditions, count: 10,
+                  first: "1. Acceptance", last: "10. Contact" }
+            ]
+        }
+        function test_legalPagesShowEverySection(data) {
+            const root = makeRoot()
+            const stack = stackOf(root)
+            Router.go(data.route)
+            const sections = []
+            const collect = item => {
+                if (item.objectName === "legalSection")
+                    sections.push(item)
+                for (let i = 0; i < item.children.length; ++i)
+                    collect(item.children[i])
+            }
+            collect(stack.currentItem)
+            compare(sections.length, data.count)
+            compare(sections[0].title, data.first)
+            compare(sections[data.count - 1].title, data.last)
+            for (const section of sections) {
+                verify(section.body.length > 40, section.title + ": " + section.body)
+                verify(section.height > 0, section.title)
+            }
+        }
+
         // A control's tip covers the controls next to it: a click on one of
         // them goes through the tip, while it shows and as it fades out.
         function test_tipLetsAClickThroughToTheControlUnderIt() {

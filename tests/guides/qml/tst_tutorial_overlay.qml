@@ -63,7 +63,7 @@ Item {
 
             mouseClick(find("tutorialNext"))
             tryCompare(card, "placement", "below", 30000)
-            tryVerify(function() { return overlay.targetRect !== null }, 30000)
+            tryVerify(function() { return overlay.hasTarget }, 30000)
             tryCompare(card.parent, "opacity", 1, 30000)
             compare(overlay.targetRect.y, 40)
             compare(card.y, 92)

@@ -44,6 +44,27 @@ Item {
             Item { width: 10; height: 10 }
         }
     }
+    // A group of choices whose owner decides: it takes a request unless the
+    // choice is locked.
+    Row {
+        id: choices
+        x: 20
+        y: 100
+        property int chosen: 0
+        property int locked: -1
+        Repeater {
+            id: choiceRepeater
+            model: 3
+            ChoiceButton {
+                required property int index
+                width: 60
+                height: 40
+                text: "Choice " + index
+                chosen: choices.chosen === index
+                onChosenRequested: if (index !== choices.locked) choices.chosen = index
+            }
+        }
+    }
     AppText { id: roleText; role: "titleLarge"; text: "Settings" }
     AppText { id: sizedText; fontSize: 20; fontWeight: 700; fontLetterSpacing: -0.5; text: "Kaltor" }
 
@@ -194,6 +215,33 @@ Item {
             waitForRendering(window, 30000)
             first.visible = true
             tryCompare(face, "paintCount", 3, 30000)
+        }
+
+        // The mark is the group's choice: a click the group takes moves it,
+        // a refused one leaves the clicked choice unchecked, and a choice the
+        // group makes by itself afterwards still shows.
+        function test_choiceMarkFollowsTheGroup() {
+            const first = choiceRepeater.itemAt(0)
+            const second = choiceRepeater.itemAt(1)
+            const third = choiceRepeater.itemAt(2)
+            choices.chosen = 0
+            choices.locked = 2
+            verify(first.checked)
+            mouseClick(second)
+            compare(choices.chosen, 1)
+            verify(second.checked)
+            verify(!first.checked)
+            mouseClick(third)
+            compare(choices.chosen, 1)
+            verify(!third.checked, "a refused choice stays unchecked")
+            verify(second.checked)
+            choices.chosen = 2
+            verify(third.checked, "the group's own choice shows after a refused click")
+            verify(!second.checked)
+            mouseClick(second)
+            mouseClick(second)
+            verify(second.checked, "clicking the chosen one keeps it chosen")
+            choices.locked = -1
         }
 
         function test_disabledGradientButtonIgnoresTaps() {
