@@ -346,6 +346,10 @@ def duas_collection(ctx):
     wait_until(lambda: any(n.description == "Arabic" for n in p.find_all(R.ROLE_LABEL)), "the Arabic text")
     p.click(p.wait_for(R.ROLE_PUSH_BUTTON, "Save " + title))
     sheet = p.wait_for(R.ROLE_DIALOG, "Save to Collection")
+    # Opened (its transition over), the sheet gives the keys to its first
+    # entry: a name typed before then loses its last letters to it.
+    wait_until(lambda: p.focused() is not None and p.focused().name == "Create new collection",
+               "the sheet to open")
     p.click(p.wait_for(R.ROLE_LIST_ITEM, "Create new collection", root=sheet))
     p.wait_for(R.ROLE_TEXT, "Collection name")
     p.type_text("Journey")
