@@ -323,7 +323,7 @@ def quran_bookmark(ctx):
     button = p.wait_for(R.ROLE_PUSH_BUTTON, "Bookmark verse ", contains=True)
     verse = int(button.name.rsplit(" ", 1)[1])
     p.click(button)
-    p.wait_for(R.ROLE_LABEL, f"Bookmarked verse {verse}")
+    p.wait_for_notice(f"Bookmarked verse {verse}")
     wait_until(lambda: stored_bookmarks(p) == [(2, verse)], f"the bookmark to be stored (prefs: {p.prefs()})")
     p.click(p.wait_for(R.ROLE_PUSH_BUTTON, "Back"))
     p.click(p.wait_for(R.ROLE_PAGE_TAB, "Bookmarks"))
