@@ -502,12 +502,16 @@ TEST_F(ReaderViewTest, SheetsScrollByWheelAndKeysAndGiveTheFocusBack) {
       QCoreApplication::instance()->notify(view_.get(), &wheel);
       ASSERT_TRUE(test::waitUntil([&] { return flick->property("contentY").toReal() > 10; }));
 
-      // The keys: End to the bottom, Home back to the top.
+      // The keys: End to the bottom, Home back to the top, even while the
+      // list has not yet made its last rows (it only guesses its height).
+      const auto origin = [&] { return flick->property("originY").toReal(); };
       QTest::keyClick(view_.get(), Qt::Key_End);
-      const qreal bottom = flick->property("contentHeight").toReal() - flick->height();
+      const qreal bottom = origin() + flick->property("contentHeight").toReal() - flick->height();
       EXPECT_NEAR(flick->property("contentY").toReal(), bottom, 1.0) << c.sheet;
+      test::drawFrames(view_.get());
+      EXPECT_TRUE(flick->property("atYEnd").toBool()) << c.sheet << " stopped short of its end";
       QTest::keyClick(view_.get(), Qt::Key_Home);
-      EXPECT_NEAR(flick->property("contentY").toReal(), 0.0, 1.0) << c.sheet;
+      EXPECT_NEAR(flick->property("contentY").toReal(), origin(), 1.0) << c.sheet;
       QTest::keyClick(view_.get(), Qt::Key_Down);
       EXPECT_GT(flick->property("contentY").toReal(), 10) << c.sheet;
 

@@ -61,6 +61,7 @@ Popup {
         ModalLayers.add(sheet)
     }
     onClosed: {
+        keptAtEnd = false
         SheetStack.remove(sheet)
         ModalLayers.remove(sheet)
         var before = _focusBefore
@@ -113,8 +114,39 @@ Popup {
         default: return false
         }
         f.cancelFlick()
-        f.contentY = Math.max(top, Math.min(bottom, y))
+        sheet.keptAtEnd = key === Qt.Key_End
+        if (sheet.keptAtEnd)
+            sheet.toEnd()
+        else
+            f.contentY = Math.max(top, Math.min(bottom, y))
         return true
+    }
+
+    // After End the scrollable stays at its end while the rows made for it
+    // take their heights (a list guesses the height of rows not made yet,
+    // and a row's layout sizes it only before the next frame), until the
+    // user moves it or presses another key.
+    property bool keptAtEnd: false
+    function toEnd() {
+        var f = sheet.scrollable as Flickable
+        var list = f as ListView
+        if (list)
+            list.positionViewAtEnd()
+        else
+            f.contentY = Math.max(f.originY, f.originY + f.contentHeight - f.height)
+    }
+    // Once the change in hand is over (the list lays its rows out again).
+    Timer {
+        id: keepAtEnd
+        interval: 0
+        onTriggered: if (sheet.keptAtEnd && sheet.visible && sheet.scrollable) sheet.toEnd()
+    }
+    Connections {
+        target: sheet.scrollable
+        enabled: sheet.keptAtEnd
+        function onContentHeightChanged() { keepAtEnd.restart() }
+        function onHeightChanged() { keepAtEnd.restart() }
+        function onMovementStarted() { sheet.keptAtEnd = false }
     }
 
     Overlay.modal: Rectangle { color: AppTheme.scrim }
